@@ -1,0 +1,10 @@
+#include "core/AttachCoreDLL.h"
+
+namespace Orlun_MolecularDataModel {
+
+// The library's static initialisation stands in for a load-time entry point;
+// a call here only ties the program to the library, so that the linker keeps
+// it. The core has nothing to register.
+void AttachCoreDLL() {}
+
+} // namespace Orlun_MolecularDataModel

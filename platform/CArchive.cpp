@@ -1,0 +1,348 @@
+#include "platform/CArchive.h"
+
+#include "platform/CFile.h"
+#include "platform/CObject.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+static_assert(std::endian::native == std::endian::little, "the stored forms are little-endian");
+
+namespace {
+
+constexpr uint16_t nullTag = 0x0000;
+constexpr uint16_t newClassTag = 0xFFFF;
+constexpr uint16_t classTag = 0x8000;
+constexpr uint16_t bigObjectTag = 0x7FFF;
+constexpr uint32_t bigClassTag = 0x80000000u;
+
+} // namespace
+
+CArchive::CArchive(CFile* file, Mode mode, unsigned bufferSize)
+    : m_file(file), m_mode(mode), m_buffer(std::max(bufferSize, 512u))
+{
+}
+
+CArchive::~CArchive()
+{
+    if (m_mode == store && !m_closed && m_file != nullptr) {
+        try {
+            Flush();
+        } catch (...) {
+        }
+    }
+}
+
+std::string CArchive::GetFileName() const
+{
+    return m_file != nullptr ? m_file->GetFilePath() : std::string();
+}
+
+void CArchive::ThrowArchiveException(int cause) const
+{
+    throw CArchiveException(cause, GetFileName());
+}
+
+void CArchive::CheckOpen() const
+{
+    if (m_closed || m_file == nullptr)
+        ThrowArchiveException(CArchiveException::genericException);
+}
+
+void CArchive::CheckLoading() const
+{
+    CheckOpen();
+    if (m_mode != load)
+        ThrowArchiveException(CArchiveException::writeOnly);
+}
+
+void CArchive::CheckStoring() const
+{
+    CheckOpen();
+    if (m_mode != store)
+        ThrowArchiveException(CArchiveException::readOnly);
+}
+
+void CArchive::Flush()
+{
+    CheckOpen();
+    if (m_mode == store) {
+        if (m_bufferPos > 0)
+            m_file->Write(m_buffer.data(), static_cast<unsigned>(m_bufferPos));
+        m_bufferPos = 0;
+    } else {
+        const size_t unread = m_bufferEnd - m_bufferPos;
+        if (unread > 0)
+            m_file->Seek(-static_cast<int64_t>(unread), CFile::current);
+        m_bufferPos = m_bufferEnd = 0;
+    }
+}
+
+void CArchive::Close()
+{
+    if (m_closed)
+        return;
+    Flush();
+    m_closed = true;
+}
+
+void CArchive::FillBuffer()
+{
+    m_bufferPos = 0;
+    m_bufferEnd = m_file->Read(m_buffer.data(), static_cast<unsigned>(m_buffer.size()));
+}
+
+unsigned CArchive::Read(void* buffer, unsigned count)
+{
+    CheckLoading();
+    auto* out = static_cast<unsigned char*>(buffer);
+    unsigned done = 0;
+    while (done < count) {
+        if (m_bufferPos == m_bufferEnd) {
+            // Large reads bypass the buffer.
+            if (count - done >= m_buffer.size()) {
+                const unsigned n = m_file->Read(out + done, count - done);
+                done += n;
+                break;
+            }
+            FillBuffer();
+            if (m_bufferEnd == 0)
+                break;
+        }
+        const size_t n = std::min<size_t>(count - done, m_bufferEnd - m_bufferPos);
+        std::memcpy(out + done, m_buffer.data() + m_bufferPos, n);
+        m_bufferPos += n;
+        done += static_cast<unsigned>(n);
+    }
+    return done;
+}
+
+void CArchive::ReadExact(void* buffer, size_t count)
+{
+    auto* out = static_cast<unsigned char*>(buffer);
+    while (count > 0) {
+        const unsigned chunk = static_cast<unsigned>(std::min<size_t>(count, 1u << 30));
+        if (Read(out, chunk) != chunk)
+            ThrowArchiveException(CArchiveException::endOfFile);
+        out += chunk;
+        count -= chunk;
+    }
+}
+
+void CArchive::Write(const void* buffer, unsigned count)
+{
+    CheckStoring();
+    const auto* in = static_cast<const unsigned char*>(buffer);
+    if (m_bufferPos + count > m_buffer.size()) {
+        Flush();
+        if (count >= m_buffer.size()) {
+            m_file->Write(in, count);
+            return;
+        }
+    }
+    std::memcpy(m_buffer.data() + m_bufferPos, in, count);
+    m_bufferPos += count;
+}
+
+uint64_t CArchive::GetBytesLeft() const
+{
+    CheckLoading();
+    const uint64_t length = m_file->GetLength();
+    const uint64_t position = m_file->GetPosition();
+    const uint64_t inFile = length > position ? length - position : 0;
+    return inFile + (m_bufferEnd - m_bufferPos);
+}
+
+void CArchive::EnsureBytesLeft(uint64_t count, uint64_t elementSize) const
+{
+    const uint64_t left = GetBytesLeft();
+    if (elementSize != 0 && count > left / elementSize)
+        ThrowArchiveException(CArchiveException::endOfFile);
+}
+
+CArchive& CArchive::operator<<(const std::string& text)
+{
+    const size_t length = text.size();
+    if (length < 0xFF) {
+        *this << static_cast<uint8_t>(length);
+    } else if (length < 0xFFFE) {
+        *this << static_cast<uint8_t>(0xFF) << static_cast<uint16_t>(length);
+    } else {
+        if (length > std::numeric_limits<uint32_t>::max())
+            ThrowArchiveException(CArchiveException::genericException);
+        *this << static_cast<uint8_t>(0xFF) << static_cast<uint16_t>(0xFFFF) << static_cast<uint32_t>(length);
+    }
+    Write(text.data(), static_cast<unsigned>(length));
+    return *this;
+}
+
+CArchive& CArchive::operator>>(std::string& text)
+{
+    uint8_t shortLength = 0;
+    *this >> shortLength;
+    uint32_t length = shortLength;
+    if (shortLength == 0xFF) {
+        uint16_t mediumLength = 0;
+        *this >> mediumLength;
+        length = mediumLength;
+        if (mediumLength == 0xFFFF)
+            *this >> length;
+    }
+    EnsureBytesLeft(length);
+    std::string value(length, '\0');
+    ReadExact(value.data(), length);
+    text = std::move(value);
+    return *this;
+}
+
+void CArchive::WriteCount(uint32_t count)
+{
+    if (count < 0xFFFF) {
+        *this << static_cast<uint16_t>(count);
+    } else {
+        *this << static_cast<uint16_t>(0xFFFF) << count;
+    }
+}
+
+uint32_t CArchive::ReadCount()
+{
+    uint16_t shortCount = 0;
+    *this >> shortCount;
+    if (shortCount != 0xFFFF)
+        return shortCount;
+    uint32_t count = 0;
+    *this >> count;
+    return count;
+}
+
+void CArchive::WriteIndexTag(uint32_t index, uint32_t bigFlag)
+{
+    if (index < bigObjectTag) {
+        *this << static_cast<uint16_t>(bigFlag != 0 ? (classTag | index) : index);
+    } else {
+        *this << bigObjectTag << (bigFlag | index);
+    }
+}
+
+void CArchive::WriteClass(const CRuntimeClass* cls)
+{
+    CheckStoring();
+    auto it = m_storedIndices.find(cls);
+    if (it != m_storedIndices.end()) {
+        WriteIndexTag(it->second, bigClassTag);
+        return;
+    }
+    const uint16_t nameLength = static_cast<uint16_t>(std::strlen(cls->m_className));
+    *this << newClassTag << static_cast<uint16_t>(cls->m_schema) << nameLength;
+    Write(cls->m_className, nameLength);
+    m_storedIndices.emplace(cls, m_nextStoreIndex++);
+}
+
+void CArchive::WriteObject(const CObject* object)
+{
+    CheckStoring();
+    if (object == nullptr) {
+        *this << nullTag;
+        return;
+    }
+    auto it = m_storedIndices.find(object);
+    if (it != m_storedIndices.end()) {
+        WriteIndexTag(it->second, 0);
+        return;
+    }
+    WriteClass(object->GetRuntimeClass());
+    m_storedIndices.emplace(object, m_nextStoreIndex++);
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
+size_t CArchive::ReadClassEntry(uint16_t tag, uint32_t bigTag)
+{
+    if (tag == newClassTag) {
+        uint16_t schema = 0;
+        uint16_t nameLength = 0;
+        *this >> schema >> nameLength;
+        EnsureBytesLeft(nameLength);
+        std::string name(nameLength, '\0');
+        ReadExact(name.data(), nameLength);
+        const CRuntimeClass* cls = CRuntimeClass::FromName(name);
+        if (cls == nullptr)
+            ThrowArchiveException(CArchiveException::badClass);
+        m_loaded.push_back(LoadedEntry{cls, schema, nullptr});
+        return m_loaded.size() - 1;
+    }
+    const uint32_t index = tag == bigObjectTag ? (bigTag & ~bigClassTag) : (tag & ~classTag);
+    if (index == 0 || index >= m_loaded.size() || m_loaded[index].cls == nullptr)
+        ThrowArchiveException(CArchiveException::badIndex);
+    return index;
+}
+
+const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, uint32_t* schema)
+{
+    CheckLoading();
+    uint16_t tag = 0;
+    *this >> tag;
+    uint32_t bigTag = 0;
+    if (tag == bigObjectTag)
+        *this >> bigTag;
+    const bool isClass = tag == newClassTag || (tag != bigObjectTag && (tag & classTag) != 0) ||
+                         (tag == bigObjectTag && (bigTag & bigClassTag) != 0);
+    if (!isClass)
+        ThrowArchiveException(CArchiveException::badIndex);
+    const LoadedEntry& entry = m_loaded[ReadClassEntry(tag, bigTag)];
+    if (requested != nullptr && !entry.cls->IsDerivedFrom(requested))
+        ThrowArchiveException(CArchiveException::badClass);
+    if (schema != nullptr)
+        *schema = entry.schema;
+    return entry.cls;
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* requested)
+{
+    CheckLoading();
+    uint16_t tag = 0;
+    *this >> tag;
+    uint32_t bigTag = 0;
+    if (tag == bigObjectTag)
+        *this >> bigTag;
+    const bool isClass = tag == newClassTag || (tag != bigObjectTag && (tag & classTag) != 0) ||
+                         (tag == bigObjectTag && (bigTag & bigClassTag) != 0);
+
+    if (!isClass) {
+        const uint32_t index = tag == bigObjectTag ? bigTag : tag;
+        if (index == 0)
+            return nullptr;
+        if (index >= m_loaded.size() || m_loaded[index].cls != nullptr || m_loaded[index].object == nullptr)
+            ThrowArchiveException(CArchiveException::badIndex);
+        CObject* object = m_loaded[index].object;
+        if (requested != nullptr && !object->IsKindOf(requested))
+            ThrowArchiveException(CArchiveException::badClass);
+        return object;
+    }
+
+    const size_t classIndex = ReadClassEntry(tag, bigTag);
+    const CRuntimeClass* cls = m_loaded[classIndex].cls;
+    const uint32_t storedSchema = m_loaded[classIndex].schema;
+    if (requested != nullptr && !cls->IsDerivedFrom(requested))
+        ThrowArchiveException(CArchiveException::badClass);
+    std::unique_ptr<CObject> object(cls->CreateObject());
+    if (!object)
+        ThrowArchiveException(CArchiveException::badClass);
+
+    // The object takes its index before its data, so that references back to it resolve.
+    m_loaded.push_back(LoadedEntry{nullptr, 0, object.get()});
+    const size_t objectIndex = m_loaded.size() - 1;
+    const uint32_t previousSchema = m_objectSchema;
+    m_objectSchema = storedSchema;
+    try {
+        object->Serialize(*this);
+    } catch (...) {
+        m_objectSchema = previousSchema;
+        m_loaded[objectIndex].object = nullptr;
+        throw;
+    }
+    m_objectSchema = previousSchema;
+    return object.release();
+}

@@ -1,0 +1,149 @@
+#pragma once
+// A buffered binary archive over a file, storing or loading, with the class
+// library's byte forms: little-endian integers and IEEE numbers, the
+// length-prefixed text, the array count, and object serialisation by class
+// record (16-bit tags, indices shared by class records and objects).
+//
+// Loading treats its input as untrusted: every read is bounded by the bytes
+// that are left, and running short throws CArchiveException(endOfFile).
+
+#include "platform/CException.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CFile;
+class CObject;
+struct CRuntimeClass;
+
+class CArchive {
+public:
+    enum Mode { store = 0, load = 1 };
+    // The object schema before any reader or writer sets it.
+    static constexpr uint32_t schemaUnset = 0xFFFFFFFFu;
+
+    CArchive(CFile* file, Mode mode, unsigned bufferSize = 4096);
+    // A storing archive is flushed; errors at that point are swallowed.
+    ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsLoading() const { return m_mode == load; }
+    bool IsStoring() const { return m_mode == store; }
+    CFile* GetFile() const { return m_file; }
+    // The file name used in exception messages.
+    std::string GetFileName() const;
+
+    // Storing: writes the buffer to the file. Loading: puts the file back at
+    // the archive's read position and empties the buffer.
+    void Flush();
+    // Flushes; afterwards every read or write throws.
+    void Close();
+
+    uint32_t GetObjectSchema() const { return m_objectSchema; }
+    void SetObjectSchema(uint32_t schema) { m_objectSchema = schema; }
+
+    // Raw bytes. Read returns the number of bytes read, fewer at the end.
+    unsigned Read(void* buffer, unsigned count);
+    void Write(const void* buffer, unsigned count);
+    // Reads exactly count bytes or throws endOfFile.
+    void ReadExact(void* buffer, size_t count);
+
+    // Bytes that a loading archive can still read.
+    uint64_t GetBytesLeft() const;
+    // Throws endOfFile unless count elements of elementSize bytes can still be read.
+    void EnsureBytesLeft(uint64_t count, uint64_t elementSize = 1) const;
+
+    CArchive& operator<<(char v) { return WriteValue(v); }
+    CArchive& operator<<(signed char v) { return WriteValue(v); }
+    CArchive& operator<<(unsigned char v) { return WriteValue(v); }
+    CArchive& operator<<(int16_t v) { return WriteValue(v); }
+    CArchive& operator<<(uint16_t v) { return WriteValue(v); }
+    CArchive& operator<<(int32_t v) { return WriteValue(v); }
+    CArchive& operator<<(uint32_t v) { return WriteValue(v); }
+    CArchive& operator<<(float v) { return WriteValue(v); }
+    CArchive& operator<<(double v) { return WriteValue(v); }
+    // The length-prefixed text form.
+    CArchive& operator<<(const std::string& text);
+    CArchive& operator<<(const char* text) { return *this << std::string(text); }
+
+    CArchive& operator>>(char& v) { return ReadValue(v); }
+    CArchive& operator>>(signed char& v) { return ReadValue(v); }
+    CArchive& operator>>(unsigned char& v) { return ReadValue(v); }
+    CArchive& operator>>(int16_t& v) { return ReadValue(v); }
+    CArchive& operator>>(uint16_t& v) { return ReadValue(v); }
+    CArchive& operator>>(int32_t& v) { return ReadValue(v); }
+    CArchive& operator>>(uint32_t& v) { return ReadValue(v); }
+    CArchive& operator>>(float& v) { return ReadValue(v); }
+    CArchive& operator>>(double& v) { return ReadValue(v); }
+    CArchive& operator>>(std::string& text);
+
+    // Stored forms are 32-bit: the widths that differ between platforms are refused.
+    CArchive& operator<<(bool) = delete;
+    CArchive& operator<<(long) = delete;
+    CArchive& operator<<(unsigned long) = delete;
+    CArchive& operator<<(long long) = delete;
+    CArchive& operator<<(unsigned long long) = delete;
+    CArchive& operator>>(bool&) = delete;
+    CArchive& operator>>(long&) = delete;
+    CArchive& operator>>(unsigned long&) = delete;
+    CArchive& operator>>(long long&) = delete;
+    CArchive& operator>>(unsigned long long&) = delete;
+
+    // The array count: 16 bits, or 0xFFFF followed by 32 bits.
+    void WriteCount(uint32_t count);
+    uint32_t ReadCount();
+
+    // Object serialisation. ReadObject creates the stored object (or returns one
+    // read before); requested, when given, is the class it must be a kind of.
+    void WriteObject(const CObject* object);
+    CObject* ReadObject(const CRuntimeClass* requested);
+    void WriteClass(const CRuntimeClass* cls);
+    // Reads a class tag; the stored schema goes to schema when given.
+    const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, uint32_t* schema = nullptr);
+
+    [[noreturn]] void ThrowArchiveException(int cause) const;
+
+private:
+    template <typename T>
+    CArchive& WriteValue(T v)
+    {
+        Write(&v, sizeof v);
+        return *this;
+    }
+    template <typename T>
+    CArchive& ReadValue(T& v)
+    {
+        ReadExact(&v, sizeof v);
+        return *this;
+    }
+
+    void CheckOpen() const;
+    void CheckLoading() const;
+    void CheckStoring() const;
+    void FillBuffer();
+    void WriteIndexTag(uint32_t index, uint32_t bigFlag);
+
+    struct LoadedEntry {
+        const CRuntimeClass* cls = nullptr; // set for class records
+        uint32_t schema = 0;                // stored schema of a class record
+        CObject* object = nullptr;          // set for objects
+    };
+    // Reads a class tag whose first 16 bits were already read.
+    size_t ReadClassEntry(uint16_t tag, uint32_t bigTag);
+
+    CFile* m_file;
+    Mode m_mode;
+    bool m_closed = false;
+    uint32_t m_objectSchema = schemaUnset;
+    std::vector<unsigned char> m_buffer;
+    size_t m_bufferPos = 0; // next byte to read or write
+    size_t m_bufferEnd = 0; // loading: end of the valid bytes
+
+    // Object serialisation state: indices start at 1, 0 stands for null.
+    std::unordered_map<const void*, uint32_t> m_storedIndices;
+    std::vector<LoadedEntry> m_loaded{LoadedEntry{}};
+    uint32_t m_nextStoreIndex = 1;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Number formatting and parsing that ignore the user's locale: the decimal
+// point is always '.', whatever LC_NUMERIC says.
+
+#include <string>
+
+namespace NumberText {
+
+// printf-style formatting in the "C" locale.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// strtod and strtol in the "C" locale (same acceptance and end pointer).
+double ToDouble(const char* text, char** end);
+long ToLong(const char* text, char** end, int base = 10);
+
+// The shortest text that reads back to the same double.
+std::string FromDouble(double value);
+
+} // namespace NumberText
