@@ -1,0 +1,52 @@
+#include "platform/LargeStack.h"
+
+#include <exception>
+#include <pthread.h>
+#include <stdexcept>
+
+namespace {
+
+thread_local bool onLargeStack = false;
+
+struct Job {
+    const std::function<void()>* work;
+    std::exception_ptr error;
+};
+
+void* RunJob(void* argument)
+{
+    auto* job = static_cast<Job*>(argument);
+    onLargeStack = true;
+    try {
+        (*job->work)();
+    } catch (...) {
+        job->error = std::current_exception();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace LargeStack {
+
+void Run(const std::function<void()>& work, size_t stackBytes)
+{
+    if (onLargeStack) {
+        work();
+        return;
+    }
+    Job job{&work, nullptr};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, stackBytes);
+    pthread_t thread;
+    const int failed = pthread_create(&thread, &attributes, &RunJob, &job);
+    pthread_attr_destroy(&attributes);
+    if (failed != 0)
+        throw std::runtime_error("cannot start a thread for a deep operation");
+    pthread_join(thread, nullptr);
+    if (job.error)
+        std::rethrow_exception(job.error);
+}
+
+} // namespace LargeStack

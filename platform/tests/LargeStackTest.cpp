@@ -1,0 +1,39 @@
+#include "platform/LargeStack.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// Each level keeps a 1 KB buffer alive, so 20000 levels need about 20 MB of stack,
+// more than a default thread has.
+int Deep(int depth)
+{
+    volatile char buffer[1024];
+    buffer[0] = static_cast<char>(depth);
+    if (depth == 0)
+        return buffer[0];
+    return Deep(depth - 1) + 1 + buffer[0] * 0;
+}
+
+TEST(LargeStack, RunsDeepRecursion)
+{
+    int result = -1;
+    LargeStack::Run([&] { result = Deep(20000); });
+    EXPECT_EQ(result, 20000);
+}
+
+TEST(LargeStack, RethrowsInTheCaller)
+{
+    EXPECT_THROW(LargeStack::Run([] { throw std::logic_error("x"); }), std::logic_error);
+}
+
+TEST(LargeStack, NestedRunsInline)
+{
+    int calls = 0;
+    LargeStack::Run([&] { LargeStack::Run([&] { ++calls; }); });
+    EXPECT_EQ(calls, 1);
+}
+
+} // namespace
