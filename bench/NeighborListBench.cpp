@@ -1,0 +1,64 @@
+// Neighbour list: filing a uniform random cloud at atom density (0.1 points
+// per cubic angstrom) and finding all pairs within 4 angstroms. The time per
+// point should stay flat as the cloud grows.
+
+#include "core/NeighborList.h"
+#include "core/Random.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+constexpr double density = 0.1;
+constexpr double cutoff = 4.0;
+
+const Point3d::Array& Cloud(int count)
+{
+    static std::map<int, Point3d::Array> clouds;
+    Point3d::Array& points = clouds[count];
+    if (points.empty()) {
+        const double half = std::cbrt(count / density) / 2.0;
+        RandomInteger generator(static_cast<uint32_t>(count));
+        UniformRandomSequence coordinate(generator, -half, half);
+        points.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const double x = coordinate();
+            const double y = coordinate();
+            const double z = coordinate();
+            points.emplace_back(x, y, z);
+        }
+    }
+    return points;
+}
+
+void BM_AddAndGetPairs(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const Point3d::Array& points = Cloud(count);
+    int pairs = 0;
+    for (auto _ : state) {
+        NeighborList list(cutoff, 1003);
+        for (const Point3d& p : points)
+            list.Add(p);
+        std::vector<int> first, second;
+        pairs = list.GetPairs(first, second);
+        benchmark::DoNotOptimize(first.data());
+        benchmark::DoNotOptimize(second.data());
+    }
+    state.counters["pairs"] = pairs;
+    // Seconds per point.
+    state.counters["per_point"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(BM_AddAndGetPairs)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
