@@ -1,5 +1,6 @@
 #include "platform/LargeStack.h"
 
+#include <cstdint>
 #include <exception>
 #include <pthread.h>
 #include <stdexcept>
@@ -7,6 +8,8 @@
 namespace {
 
 thread_local bool onLargeStack = false;
+// Lowest usable address of this thread's stack, found on first use.
+thread_local const char* stackLimit = nullptr;
 
 struct Job {
     const std::function<void()>* work;
@@ -47,6 +50,22 @@ void Run(const std::function<void()>& work, size_t stackBytes)
     pthread_join(thread, nullptr);
     if (job.error)
         std::rethrow_exception(job.error);
+}
+
+size_t Remaining()
+{
+    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
+    if (stackLimit == nullptr) {
+        pthread_attr_t attributes;
+        void* address = nullptr;
+        size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+            return SIZE_MAX;
+        pthread_attr_getstack(&attributes, &address, &size);
+        pthread_attr_destroy(&attributes);
+        stackLimit = static_cast<const char*>(address);
+    }
+    return frame > stackLimit ? static_cast<size_t>(frame - stackLimit) : 0;
 }
 
 } // namespace LargeStack

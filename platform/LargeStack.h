@@ -9,9 +9,14 @@
 
 namespace LargeStack {
 
-constexpr size_t defaultStackBytes = size_t(256) << 20;
+// Address space only: pages are committed as the recursion touches them.
+constexpr size_t defaultStackBytes = size_t(4) << 30;
 
 // Runs work at once when the calling thread already runs on a large stack.
 void Run(const std::function<void()>& work, size_t stackBytes = defaultStackBytes);
+
+// The stack bytes left below the caller's frame on the calling thread, so that
+// deep work can fail cleanly before it overflows.
+size_t Remaining();
 
 } // namespace LargeStack

@@ -24,6 +24,24 @@ TEST(LargeStack, RunsDeepRecursion)
     EXPECT_EQ(result, 20000);
 }
 
+TEST(LargeStack, RemainingShrinksWithDepth)
+{
+    size_t outer = 0;
+    size_t inner = 0;
+    LargeStack::Run([&] {
+        outer = LargeStack::Remaining();
+        [&] {
+            volatile char buffer[64 * 1024];
+            buffer[0] = 0;
+            inner = LargeStack::Remaining() + buffer[0];
+        }();
+    });
+    EXPECT_GT(outer, size_t(1) << 30);
+    EXPECT_LT(inner, outer - 64 * 1024);
+    EXPECT_GT(LargeStack::Remaining(), 0u); // the calling thread's own stack
+    EXPECT_LT(LargeStack::Remaining(), size_t(1) << 30);
+}
+
 TEST(LargeStack, RethrowsInTheCaller)
 {
     EXPECT_THROW(LargeStack::Run([] { throw std::logic_error("x"); }), std::logic_error);
