@@ -1,0 +1,112 @@
+#include "datamodel/objects/ClassHierarchy.h"
+
+#include "datamodel/objects/CompressionInteger.h"
+#include "datamodel/objects/CompressionObject.h"
+#include "datamodel/objects/RuntimeMap.h"
+#include "platform/CArchive.h"
+
+#include <stdexcept>
+#include <unordered_map>
+
+namespace Orlun_MolecularDataModel {
+
+namespace {
+
+// The hierarchies of the archive being written or read.
+struct HierarchyTables {
+    std::unordered_map<std::string, unsigned> numbers;  // most-derived name -> number
+    std::vector<std::vector<std::string>> names;        // number - 1 -> names (reading)
+};
+
+HierarchyTables& Tables()
+{
+    static HierarchyTables tables;
+    return tables;
+}
+
+} // namespace
+
+void ClassHierarchy::AddClass(const std::string& name)
+{
+    m_names.insert(m_names.begin(), name);
+}
+
+void ClassHierarchy::Serialize(CArchive& ar)
+{
+    HierarchyTables& tables = Tables();
+    if (ar.IsStoring()) {
+        if (m_names.empty())
+            throw std::logic_error("a class hierarchy without names cannot be written");
+        CompressionInteger::Write(m_oid, ar);
+        auto it = tables.numbers.find(m_names.front());
+        if (it != tables.numbers.end()) {
+            CompressionObject::SetClassHierarchy(it->second);
+            CompressionInteger::Write(it->second, ar);
+            return;
+        }
+        CompressionInteger::Write(0u, ar);
+        const unsigned number = static_cast<unsigned>(tables.numbers.size()) + 1;
+        tables.numbers.emplace(m_names.front(), number);
+        CompressionObject::SetClassHierarchy(number);
+        CompressionInteger::Write(static_cast<int32_t>(number), ar);
+        ar << static_cast<int32_t>(m_names.size());
+        for (const std::string& name : m_names)
+            ar << name;
+        return;
+    }
+
+    m_oid = CompressionInteger::ReadUnsignedInteger(ar);
+    const uint32_t known = CompressionInteger::ReadUnsignedInteger(ar);
+    if (known != 0) {
+        if (known > tables.names.size())
+            ar.ThrowArchiveException(CArchiveException::badIndex);
+        m_names = tables.names[known - 1];
+        CompressionObject::SetClassHierarchy(known);
+        return;
+    }
+    // Numbers are given out in order, so a new list takes the next one.
+    const int32_t number = CompressionInteger::ReadInteger(ar);
+    if (number <= 0 || static_cast<size_t>(number) != tables.names.size() + 1)
+        ar.ThrowArchiveException(CArchiveException::badIndex);
+    int32_t count = 0;
+    ar >> count;
+    if (count <= 0)
+        ar.ThrowArchiveException(CArchiveException::genericException);
+    ar.EnsureBytesLeft(static_cast<uint64_t>(count)); // a name takes at least its length byte
+    std::vector<std::string> names(static_cast<size_t>(count));
+    for (std::string& name : names)
+        ar >> name;
+    m_names = names;
+    tables.names.push_back(std::move(names));
+    tables.numbers.emplace(m_names.front(), static_cast<unsigned>(number));
+    CompressionObject::SetClassHierarchy(static_cast<unsigned>(number));
+}
+
+Base* ClassHierarchy::CreateMostKnownDerivedObject() const
+{
+    for (const std::string& name : m_names)
+        if (Base* object = RuntimeMap::CreateObject(name))
+            return object;
+    return nullptr;
+}
+
+void ClassHierarchy::SetAsCurrentClass() const
+{
+    if (!m_names.empty())
+        SetAsCurrentClass(m_names.front());
+}
+
+void ClassHierarchy::SetAsCurrentClass(const std::string& className)
+{
+    const HierarchyTables& tables = Tables();
+    auto it = tables.numbers.find(className);
+    if (it != tables.numbers.end())
+        CompressionObject::SetClassHierarchy(it->second);
+}
+
+void ClassHierarchy::DeleteClassCompression()
+{
+    Tables() = HierarchyTables{};
+}
+
+} // namespace Orlun_MolecularDataModel

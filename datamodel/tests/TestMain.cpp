@@ -1,0 +1,12 @@
+#include "core/AttachCoreDLL.h"
+#include "datamodel/objects/AttachDataModelDLL.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    Orlun_MolecularDataModel::AttachCoreDLL();
+    Orlun_MolecularDataModel::AttachDataModelDLL();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
