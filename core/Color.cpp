@@ -42,19 +42,6 @@ int ClampToByte(long v)
     return v < 0 ? 0 : (v > 255 ? 255 : static_cast<int>(v));
 }
 
-// Puts the classic locale on a stream for the scope of one operation.
-class ClassicLocaleScope {
-public:
-    explicit ClassicLocaleScope(std::ios& stream) : m_stream(stream), m_saved(stream.imbue(std::locale::classic())) {}
-    ~ClassicLocaleScope() { m_stream.imbue(m_saved); }
-    ClassicLocaleScope(const ClassicLocaleScope&) = delete;
-    ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
-
-private:
-    std::ios& m_stream;
-    std::locale m_saved;
-};
-
 } // namespace
 
 float Color::ByteToFloat(unsigned char v)
@@ -273,7 +260,7 @@ void Color::Serialize(CArchive& ar)
 
 std::ostream& operator<<(std::ostream& os, const Color& c)
 {
-    ClassicLocaleScope classic(os);
+    NumberText::ClassicLocaleScope classic(os);
     const std::streamsize width = os.width();
     const int r = c.GetR(), g = c.GetG(), b = c.GetB(), a = c.GetA();
     if (width <= 0) {
@@ -290,7 +277,7 @@ std::ostream& operator<<(std::ostream& os, const Color& c)
 
 std::istream& operator>>(std::istream& is, Color& c)
 {
-    ClassicLocaleScope classic(is);
+    NumberText::ClassicLocaleScope classic(is);
     int r, g, b, a;
     if (is >> r >> g >> b >> a)
         c.SetRGB(r, g, b, a);

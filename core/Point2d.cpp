@@ -1,6 +1,7 @@
 #include "core/Point2d.h"
 
 #include "platform/CArchive.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,19 +36,6 @@ struct RotationCache {
     }
 };
 RotationCache rotationCache;
-
-// Text forms use the classic locale whatever the stream is imbued with.
-class ClassicLocaleScope {
-public:
-    explicit ClassicLocaleScope(std::ios& stream) : m_stream(stream), m_saved(stream.imbue(std::locale::classic())) {}
-    ~ClassicLocaleScope() { m_stream.imbue(m_saved); }
-    ClassicLocaleScope(const ClassicLocaleScope&) = delete;
-    ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
-
-private:
-    std::ios& m_stream;
-    std::locale m_saved;
-};
 
 } // namespace
 
@@ -340,7 +328,7 @@ CArchive& operator>>(CArchive& ar, Point2d& p)
 
 std::ostream& operator<<(std::ostream& os, const Point2d& p)
 {
-    ClassicLocaleScope classic(os);
+    NumberText::ClassicLocaleScope classic(os);
     const std::streamsize width = os.width();
     os << p.GetX();
     if (width < 1)
@@ -352,7 +340,7 @@ std::ostream& operator<<(std::ostream& os, const Point2d& p)
 
 std::istream& operator>>(std::istream& is, Point2d& p)
 {
-    ClassicLocaleScope classic(is);
+    NumberText::ClassicLocaleScope classic(is);
     double x, y;
     if (!(is >> x))
         return is;

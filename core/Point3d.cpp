@@ -2,6 +2,7 @@
 
 #include "core/Random.h"
 #include "platform/CArchive.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,19 +37,6 @@ struct RotationCache {
     }
 };
 RotationCache rotationCache;
-
-// Text forms use the classic locale whatever the stream is imbued with.
-class ClassicLocaleScope {
-public:
-    explicit ClassicLocaleScope(std::ios& stream) : m_stream(stream), m_saved(stream.imbue(std::locale::classic())) {}
-    ~ClassicLocaleScope() { m_stream.imbue(m_saved); }
-    ClassicLocaleScope(const ClassicLocaleScope&) = delete;
-    ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
-
-private:
-    std::ios& m_stream;
-    std::locale m_saved;
-};
 
 bool WritesDoubles(const CArchive& ar)
 {
@@ -681,7 +669,7 @@ CArchive& operator>>(CArchive& ar, Point3d& p)
 
 std::ostream& operator<<(std::ostream& os, const Point3d& p)
 {
-    ClassicLocaleScope classic(os);
+    NumberText::ClassicLocaleScope classic(os);
     const std::streamsize width = os.width();
     if (width < 1) {
         os << p.GetX() << ' ' << p.GetY() << ' ' << p.GetZ();
@@ -697,7 +685,7 @@ std::ostream& operator<<(std::ostream& os, const Point3d& p)
 
 std::istream& operator>>(std::istream& is, Point3d& p)
 {
-    ClassicLocaleScope classic(is);
+    NumberText::ClassicLocaleScope classic(is);
     double x, y, z;
     if (is >> x >> y >> z)
         p.SetXYZ(x, y, z);

@@ -1,6 +1,7 @@
 #include "core/Rational.h"
 
 #include "platform/CArchive.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -86,19 +87,6 @@ int Compare(const Rational& a, const Rational& b)
     const int64_t right = bn * ad;
     return left < right ? -1 : (right < left ? 1 : 0);
 }
-
-// Integers in the text form ignore the stream's locale (no digit grouping).
-class ClassicLocaleScope {
-public:
-    explicit ClassicLocaleScope(std::ios& stream) : m_stream(stream), m_saved(stream.imbue(std::locale::classic())) {}
-    ~ClassicLocaleScope() { m_stream.imbue(m_saved); }
-    ClassicLocaleScope(const ClassicLocaleScope&) = delete;
-    ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
-
-private:
-    std::ios& m_stream;
-    std::locale m_saved;
-};
 
 } // namespace
 
@@ -277,7 +265,7 @@ std::ostream& operator<<(std::ostream& os, const Rational& r)
 
 std::istream& operator>>(std::istream& is, Rational& r)
 {
-    ClassicLocaleScope classic(is);
+    NumberText::ClassicLocaleScope classic(is);
     short numerator;
     char separator;
     if (!(is >> numerator >> separator))
