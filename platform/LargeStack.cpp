@@ -32,12 +32,8 @@ void* RunJob(void* argument)
 
 namespace LargeStack {
 
-void Run(const std::function<void()>& work, size_t stackBytes)
+void RunOnNewThread(const std::function<void()>& work, size_t stackBytes)
 {
-    if (onLargeStack) {
-        work();
-        return;
-    }
     Job job{&work, nullptr};
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -50,6 +46,19 @@ void Run(const std::function<void()>& work, size_t stackBytes)
     pthread_join(thread, nullptr);
     if (job.error)
         std::rethrow_exception(job.error);
+}
+
+void Run(const std::function<void()>& work, size_t stackBytes)
+{
+    if (onLargeStack)
+        work();
+    else
+        RunOnNewThread(work, stackBytes);
+}
+
+bool OnLargeStack()
+{
+    return onLargeStack;
 }
 
 size_t Remaining()

@@ -47,6 +47,26 @@ TEST(LargeStack, RethrowsInTheCaller)
     EXPECT_THROW(LargeStack::Run([] { throw std::logic_error("x"); }), std::logic_error);
 }
 
+// A recursion that asks for a new stack per level when it runs low.
+int DeepWithStack(int depth)
+{
+    if (depth == 0)
+        return 0;
+    volatile char buffer[1024];
+    buffer[0] = 0;
+    int result = 0;
+    LargeStack::WithStack([&] { result = DeepWithStack(depth - 1) + 1 + buffer[0]; });
+    return result;
+}
+
+TEST(LargeStack, WithStackChainsNewStacksWhenLow)
+{
+    // Started on a small stack, the recursion continues on new large ones.
+    int result = -1;
+    LargeStack::RunOnNewThread([&] { result = DeepWithStack(5000); }, size_t(1) << 20);
+    EXPECT_EQ(result, 5000);
+}
+
 TEST(LargeStack, NestedRunsInline)
 {
     int calls = 0;
