@@ -1,0 +1,271 @@
+#pragma once
+// A member of one ordered tree: at most one parent, owned ordered children, the
+// selection, visibility, clipping and modified flags, an activation counter,
+// display hints, event registrations with the TreeNode-level event mask, and
+// invariant paths (the child indices from the root) that name a node.
+//
+// Every atom, bond and residue is a tree node, so a node is kept small: the child
+// array and the registrations are allocated on first use, flags are bits.
+//
+// Raising events from a class level. Each level that defines events keeps a mask
+// byte and has its own non-virtual IsEventMaskSet and DoNotify, and overrides
+// SetEventMask, UnsetEventMask and ClearEventMask for its class type:
+//
+//     bool IsEventMaskSet(unsigned type, unsigned short code) const
+//     {
+//         return type == classType ? (m_levelMask & code) != 0 : BaseLevel::IsEventMaskSet(type, code);
+//     }
+//     void DoNotify(unsigned type, unsigned short code, const char* attribute = nullptr)
+//     {
+//         RaiseEvent(type, code, attribute, IsEventMaskSet(type, code));
+//     }
+//
+// (BaseLevel being the class it derives from) and raises its events with
+// DoNotify(classType, code). A registration for (type, code) then sets the bits
+// through SetEventMask at the level that owns the type.
+
+#include "datamodel/objects/Base.h"
+#include "datamodel/objects/Event.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CObArray;
+
+namespace Orlun_MolecularDataModel {
+
+using IntArray = std::vector<int>;
+
+class TreeNode : public Base {
+    DECLARE_MODEL_CLASS(TreeNode)
+
+public:
+    // Event codes of the TreeNode level.
+    enum EventCode : unsigned short {
+        eventAny = 1,
+        eventCreated = 2,
+        eventDestroyed = 4,
+        eventParentChanged = 8,
+        eventChildrenChanged = 16,
+        eventSelectionChanged = 32,
+        eventVisibilityChanged = 64,
+        eventActivationChanged = 128,
+    };
+
+    TreeNode();
+    // Appended to parent (when given), whose selected bit it takes; raises 2.
+    explicit TreeNode(TreeNode* parent);
+    // Deletes the children, the last first, while any are left (a child may delete
+    // its siblings); raises 4; leaves the parent.
+    ~TreeNode() override;
+    TreeNode& operator=(const TreeNode&) = delete;
+
+    // The legacy form: parent and child array as object references, then the
+    // selected, visible and clipped bytes.
+    void Serialize(CArchive& ar) override;
+    void GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
+                                Storage* storage) override;
+    // Replaces the parent by its copy and the children by theirs.
+    void DeepenShallowCopy() override;
+    void SetEventMask(unsigned classType, unsigned short code) override;
+    void UnsetEventMask(unsigned classType, unsigned short code) override;
+    void ClearEventMask() override;
+
+    // May the node move under parent.
+    virtual bool IsValidParent(TreeNode* parent);
+    virtual bool HasChild(unsigned classType) const;
+    virtual bool HasChild(const TreeNode* node) const;
+    virtual bool HasDescendent(unsigned classType) const;
+    virtual bool HasDescendent(const TreeNode* node) const;
+    virtual bool HasAncestor(unsigned classType) const;
+    virtual bool HasAncestor(const TreeNode* node) const;
+    virtual void Activate();
+    virtual void Deactivate();
+    // Nothing when already selected (the children are not visited).
+    virtual void Select(bool recurse);
+    // Unselects the node and its selected ancestors; with recurse, the subtree.
+    virtual void UnSelect(bool recurse);
+    virtual void SelectIfChildrenSelected();
+    virtual void SetVisible(bool recurse);
+    virtual void SetInvisible(bool recurse);
+    // Raises 64 also when unchanged.
+    virtual void SetClipped(bool clipped);
+    virtual bool IsVisible() const;
+
+protected:
+    virtual void SetVisibility(bool visible);
+    // Selects the unselected part of the subtree (with recurse).
+    virtual void SetSelect(bool recurse);
+
+public:
+    // Structure. SetParent does nothing when parent is the current one, is this
+    // node or one of its descendants, or IsValidParent refuses; otherwise the node
+    // leaves its parent, is appended to the new one and raises 8.
+    void SetParent(TreeNode* parent);
+    // The same, inserted at index (clamped to the child count); parent not null.
+    void SetParentAt(TreeNode* parent, int index);
+    TreeNode* GetParent() const { return m_parent; }
+    // Null when index is outside the children.
+    TreeNode* GetChild(int index) const;
+    int GetNumChildren() const;
+    int GetNumChildren(unsigned classType) const;
+    int GetNumChildren(const unsigned* classTypes, int count) const;
+    int GetNumDescendents() const;
+    int GetNumDescendents(unsigned classType) const;
+    int GetNumDescendents(const unsigned* classTypes, int count) const;
+    // The depth (the root has none).
+    int GetNumAncestors() const;
+    int GetNumAncestors(unsigned classType) const;
+    int GetNumAncestors(const unsigned* classTypes, int count) const;
+    // -1 when node is not a child.
+    int FindChildIndex(const TreeNode* node) const;
+    // Index in the parent, -1 without parent.
+    int GetIndex() const;
+    TreeNode* GetRoot();
+    const TreeNode* GetRoot() const;
+    // Null when the nodes are in different trees.
+    TreeNode* FindCommonAncestor(const TreeNode* node);
+
+    // Flags.
+    // The selected bit, and active.
+    bool IsSelected() const;
+    bool IsClipped() const { return (m_flags & flagClipped) != 0; }
+    bool IsModified() const { return (m_flags & flagModified) != 0; }
+    // Marks the node and its ancestors.
+    void SetModified();
+    // Clears the node and its subtree.
+    void ClearModified();
+
+    // Activation: active when the counter is 0 or less and the parent is active.
+    bool IsActive() const;
+    bool IsObjectActive() const { return m_deactivation <= 0; }
+
+    // Display hints; bit 1 = draw this subtree.
+    void SetHint(unsigned char bits) { m_hints = static_cast<unsigned char>(m_hints | bits); }
+    void ClearHint(unsigned char bits) { m_hints = static_cast<unsigned char>(m_hints & ~bits); }
+    // The node and every ancestor have one of the bits.
+    bool CheckHint(unsigned char bits) const;
+
+    // Paths. GetTreePosition gives the child indices from the node up to the child
+    // of the root (root side first with fromRoot) and returns their count.
+    int GetTreePosition(IntArray& positions, bool fromRoot) const;
+    // "/" and each index from the root's child down, each followed by "/".
+    std::string GetInvariant() const;
+    // Relative to this node: "" gives null, "/" this node, "/3/1/" the second
+    // child of the fourth child; null when an index is outside the children.
+    TreeNode* FindInvariant(const char* path);
+
+    // A parentless deep copy of the subtree.
+    TreeNode* TreeCopy() const;
+
+    // Events.
+    // A tree registration covers the node and its descendants. An equal
+    // registration is kept once.
+    void RegisterEvent(unsigned classType, unsigned short eventType, Event::Callback callback,
+                       bool treeEvent, void* data = nullptr, const char* attribute = nullptr);
+    void UnregisterEvent(unsigned classType, unsigned short eventType, Event::Callback callback,
+                         bool treeEvent, void* data = nullptr, const char* attribute = nullptr);
+    // Removes every registration of the subtree.
+    void UnregisterAllEvents();
+    // Removes the node's registrations with that data (all of them for null).
+    void UnregisterAllEvents(const void* data);
+    static bool GetEventNotify() { return m_notify; }
+    // Off: events only mark nodes modified.
+    static void SetEventNotify(bool notify) { m_notify = notify; }
+
+protected:
+    // Shares the children of other until DeepenShallowCopy, without owning them:
+    // only the copy operations (ShallowCopy inside Base::Copy) make copies.
+    TreeNode(const TreeNode& other);
+
+    // Inserts at index (appends when index is outside 0..count); raises 16 here.
+    void AddChild(TreeNode* child, int index = -1);
+    // Raises 16 here when child was one.
+    void RemoveChild(TreeNode* child);
+
+    // Event delivery from node up to its root.
+    static void ProcessEvent(TreeNode* node, unsigned classType, unsigned short eventType,
+                             const char* attribute, bool any);
+    // Gives the subtree the mask bits of the tree registrations of its ancestors.
+    void SetMaskFromParents();
+    void PropagateSetEventMask(unsigned classType, unsigned short eventType, bool tree);
+    // Clears the bits that no registration wants any more, here and, for tree
+    // registrations, in the subtree.
+    void PropagateUnsetEventMask(unsigned classType, unsigned short eventType, bool tree);
+    // Clears every mask of the subtree.
+    void PropagateClearEventMask();
+
+    bool IsEventMaskSet(unsigned classType, unsigned short eventType) const
+    {
+        return classType == TreeNode::classType ? (m_eventMask & eventType) != 0
+                                                : Base::IsEventMaskSet(classType, eventType);
+    }
+    void DoNotify(unsigned classType, unsigned short eventType, const char* attribute = nullptr)
+    {
+        RaiseEvent(classType, eventType, attribute, IsEventMaskSet(classType, eventType));
+    }
+    // The body of every level's DoNotify: marks the node and its ancestors
+    // modified, then, unless notification is off, delivers the event when the
+    // wildcard is wanted or levelMaskSet.
+    void RaiseEvent(unsigned classType, unsigned short eventType, const char* attribute, bool levelMaskSet);
+
+    // The root of the tree copy in progress, null otherwise.
+    static const TreeNode* GetCopyRoot() { return m_pCopyRoot; }
+
+private:
+    friend class TreeNodeLegacyRead;
+
+    enum Flag : uint8_t {
+        flagSelected = 1,
+        flagModified = 2,
+        flagVisible = 4,
+        flagClipped = 8,
+    };
+    // Bits of m_state: bookkeeping, never stored.
+    enum State : uint8_t {
+        stateBorrowedChildren = 1, // the child array belongs to the source of a shallow copy
+        stateArchiveArray = 2,     // the child array was read from an archive (legacy form)
+        stateLinked = 4,           // keyed load: listed by the parent
+        stateWalking = 8,          // keyed load: on the current ancestor walk
+        stateRooted = 16,          // keyed load: the parents lead to a root
+        stateLoading = 32,         // legacy load in progress: the links may not hold yet
+        stateUnderTreeEvents = 64, // a tree registration here or above has set masks here
+        stateReading = 128,        // legacy load: the node's own part is being read
+    };
+
+    bool WouldCutLoop(const TreeNode* parent) const;
+    void NotifyActiveChanged();
+    void SetFlag(uint8_t flag, bool on);
+    // Forgets a borrowed child array; creates the array when create is set.
+    void OwnChildArray(bool create);
+    void DeleteChildArray();
+    // The bits of code that this node's registrations (tree ones only) want.
+    uint8_t RegisteredBits(unsigned classType, bool treeOnly) const;
+    uint8_t AncestorTreeBits(unsigned classType) const;
+    void RemoveRegistration(size_t index);
+
+    void LoadParent(CArchive& ar, TreeNode* parent);
+    void LoadChild(CArchive& ar, int index, TreeNode* child);
+    void CheckLoadedLinks(CArchive& ar);
+    void DropLinks();
+    void WriteLegacy(CArchive& ar);
+
+    static bool m_notify;
+    static const TreeNode* m_pCopyRoot;
+    static uint64_t m_lastSerial;
+
+    // Base leaves 4 bytes after the identifier: the counter fills them.
+    int32_t m_deactivation = 0;
+    TreeNode* m_parent = nullptr;
+    CObArray* m_children = nullptr;
+    std::vector<Event>* m_events = nullptr;
+    uint8_t m_eventMask = 0;
+    uint8_t m_flags = flagVisible;
+    uint8_t m_hints = 255;
+    uint8_t m_state = 0;
+};
+
+static_assert(sizeof(TreeNode) <= 48, "a tree node must stay small: millions of them make a structure");
+
+} // namespace Orlun_MolecularDataModel
