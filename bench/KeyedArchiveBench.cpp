@@ -7,8 +7,8 @@
 #include "datamodel/objects/PropertyStorageString.h"
 #include "datamodel/objects/SimpleStorage.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
 #include "platform/LargeStack.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,22 +106,14 @@ BenchNode* Chain(int objects)
 
 std::vector<uint8_t> Write(Base& root)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(8);
-        Base::WriteProperties(ar, root);
-        ar.Close();
-    }
-    return file.Detach();
+    return ArchiveBytes::Store([&](CArchive& ar) { Base::WriteProperties(ar, root); }, 8);
 }
 
 Base* Read(const std::vector<uint8_t>& bytes)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    ar.SetObjectSchema(8);
-    return Base::ReadProperties(ar);
+    Base* root = nullptr;
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) { root = Base::ReadProperties(ar); }, 8);
+    return root;
 }
 
 void Delete(Base* root)

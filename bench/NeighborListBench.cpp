@@ -3,7 +3,7 @@
 // point should stay flat as the cloud grows.
 
 #include "core/NeighborList.h"
-#include "core/Random.h"
+#include "tests/support/RandomPoints.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,15 +24,7 @@ const Point3d::Array& Cloud(int count)
     Point3d::Array& points = clouds[count];
     if (points.empty()) {
         const double half = std::cbrt(count / density) / 2.0;
-        RandomInteger generator(static_cast<uint32_t>(count));
-        UniformRandomSequence coordinate(generator, -half, half);
-        points.reserve(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            const double x = coordinate();
-            const double y = coordinate();
-            const double z = coordinate();
-            points.emplace_back(x, y, z);
-        }
+        points = RandomPoints::Cloud(static_cast<uint32_t>(count), count, -half, half);
     }
     return points;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/CArchive.h"
 #include "platform/CException.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -184,22 +184,14 @@ TEST(Color, StreamFormIgnoresTheStreamLocale)
 
 TEST(Color, SerializeIsOneLittleEndianWord)
 {
-    CMemFile out;
-    {
-        CArchive ar(&out, CArchive::store);
-        Color(1, 2, 3, 4).Serialize(ar);
-    }
-    EXPECT_EQ(out.GetData(), (std::vector<uint8_t>{1, 2, 3, 4}));
+    const std::vector<uint8_t> stored = ArchiveBytes::Store([](CArchive& ar) { Color(1, 2, 3, 4).Serialize(ar); });
+    EXPECT_EQ(stored, (std::vector<uint8_t>{1, 2, 3, 4}));
 
-    CMemFile in(out.GetData());
-    CArchive ar(&in, CArchive::load);
     Color c;
-    c.Serialize(ar);
+    ArchiveBytes::Load(stored, [&](CArchive& ar) { c.Serialize(ar); });
     EXPECT_EQ(c, Color(1, 2, 3, 4));
 
-    CMemFile shortFile(std::vector<uint8_t>{1, 2, 3});
-    CArchive shortArchive(&shortFile, CArchive::load);
     Color kept(9, 9, 9, 9);
-    EXPECT_THROW(kept.Serialize(shortArchive), CArchiveException);
+    EXPECT_THROW(ArchiveBytes::Load({1, 2, 3}, [&](CArchive& ar) { kept.Serialize(ar); }), CArchiveException);
     EXPECT_EQ(kept, Color(9, 9, 9, 9));
 }

@@ -2,7 +2,7 @@
 
 #include "platform/CArchive.h"
 #include "platform/CException.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -127,23 +127,13 @@ void ExpectSame(const GraphicsAttributes& a, const GraphicsAttributes& b)
 
 std::vector<uint8_t> Store(GraphicsAttributes a, uint32_t schema)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(schema);
-        a.Serialize(ar);
-    }
-    return file.GetData();
+    return ArchiveBytes::Store([&](CArchive& ar) { a.Serialize(ar); }, schema);
 }
 
 // Reads into a and returns the bytes left unread.
 uint64_t Load(const std::vector<uint8_t>& bytes, uint32_t schema, GraphicsAttributes& a)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    ar.SetObjectSchema(schema);
-    a.Serialize(ar);
-    return ar.GetBytesLeft();
+    return ArchiveBytes::Load(bytes, [&](CArchive& ar) { a.Serialize(ar); }, schema);
 }
 
 // The fields after the lights, in their stored order.

@@ -2,7 +2,7 @@
 
 #include "platform/CArchive.h"
 #include "platform/CException.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@ namespace {
 
 std::vector<uint8_t> Store(LightSource light, uint32_t schema)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(schema);
-        light.Serialize(ar);
-    }
-    return file.GetData();
+    return ArchiveBytes::Store([&](CArchive& ar) { light.Serialize(ar); }, schema);
+}
+
+// Reads into light and returns the bytes left unread.
+uint64_t Load(const std::vector<uint8_t>& bytes, uint32_t schema, LightSource& light)
+{
+    return ArchiveBytes::Load(bytes, [&](CArchive& ar) { light.Serialize(ar); }, schema);
 }
 
 void ExpectLight(const LightSource& l, const Point3d& position, const Color& color, bool enabled)
@@ -52,36 +52,27 @@ TEST(LightSource, StoredFormAtSchema8)
     };
     EXPECT_EQ(Store(sample, 8), golden);
 
-    CMemFile file(golden);
-    CArchive ar(&file, CArchive::load);
-    ar.SetObjectSchema(8);
     LightSource read;
-    read.Serialize(ar);
+    const uint64_t left = Load(golden, 8, read);
     ExpectLight(read, sample.GetPosition(), sample.GetColor(), true);
-    EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    EXPECT_EQ(left, 0u);
 }
 
 TEST(LightSource, AnyNonZeroEnabledByteIsTrue)
 {
     std::vector<uint8_t> bytes = Store(sample, 8);
     bytes.back() = 0x7F;
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    ar.SetObjectSchema(8);
     LightSource read;
-    read.Serialize(ar);
+    Load(bytes, 8, read);
     EXPECT_TRUE(read.GetEnabled());
 }
 
 TEST(LightSource, OldSchemaReadsNothing)
 {
-    CMemFile file(Store(sample, 8));
-    CArchive ar(&file, CArchive::load);
-    ar.SetObjectSchema(6);
     LightSource read;
-    read.Serialize(ar);
+    const uint64_t left = Load(Store(sample, 8), 6, read);
     ExpectLight(read, Point3d(0.0, 0.0, 1.0), Color::White(), false);
-    EXPECT_EQ(ar.GetBytesLeft(), 17u);
+    EXPECT_EQ(left, 17u);
 }
 
 TEST(LightSource, UnsetSchemaReadsBackWhatItWrote)
@@ -89,22 +80,17 @@ TEST(LightSource, UnsetSchemaReadsBackWhatItWrote)
     // With the schema unset the position goes as three doubles.
     const std::vector<uint8_t> bytes = Store(sample, CArchive::schemaUnset);
     ASSERT_EQ(bytes.size(), 4u + 24u + 1u);
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
     LightSource read;
-    read.Serialize(ar);
+    const uint64_t left = Load(bytes, CArchive::schemaUnset, read);
     ExpectLight(read, sample.GetPosition(), sample.GetColor(), true);
-    EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    EXPECT_EQ(left, 0u);
 }
 
 TEST(LightSource, ShortReadThrowsAndKeepsTheLight)
 {
     std::vector<uint8_t> bytes = Store(sample, 8);
     bytes.pop_back();
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    ar.SetObjectSchema(8);
     LightSource read;
-    EXPECT_THROW(read.Serialize(ar), CArchiveException);
+    EXPECT_THROW(Load(bytes, 8, read), CArchiveException);
     ExpectLight(read, Point3d(0.0, 0.0, 1.0), Color::White(), false);
 }

@@ -3,12 +3,15 @@
 #include "core/Random.h"
 #include "platform/CArchive.h"
 #include "platform/CException.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/PointExpectations.h"
+#include "tests/support/RandomPoints.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -21,18 +24,7 @@ void ExpectMatrixNear(const Matrix3x3& actual, const Matrix3x3& expected, double
             EXPECT_NEAR(actual.Get(i, j), expected.Get(i, j), tol) << "element (" << i << ", " << j << ")";
 }
 
-void ExpectPointNear(const Point3d& actual, const Point3d& expected, double tol)
-{
-    EXPECT_NEAR(actual.GetX(), expected.GetX(), tol);
-    EXPECT_NEAR(actual.GetY(), expected.GetY(), tol);
-    EXPECT_NEAR(actual.GetZ(), expected.GetZ(), tol);
-}
-
-Point3d RandomPoint(UniformRandomSequence& s)
-{
-    const double x = s(), y = s(), z = s();
-    return Point3d(x, y, z);
-}
+using PointExpectations::ExpectPointNear;
 
 // Rodrigues' formula for the right-handed turn of p about the unit vector u.
 Point3d RodriguesTurn(const Point3d& p, const Point3d& u, double degrees)
@@ -131,11 +123,11 @@ TEST(Matrix3x3Test, RotationAboutDirectionMatchesRodrigues)
     RandomInteger gen(11);
     UniformRandomSequence s(gen, -1, 1);
     for (int trial = 0; trial < 20; ++trial) {
-        const Point3d axis = RandomPoint(s) * 3.0;
+        const Point3d axis = RandomPoints::Next(s) * 3.0;
         const double degrees = 360.0 * s();
         const Matrix3x3 m(axis, degrees);
         ExpectProperRotation(m, 1e-6);
-        const Point3d p = RandomPoint(s);
+        const Point3d p = RandomPoints::Next(s);
         ExpectPointNear(p * m, RodriguesTurn(p, Normalize(axis), degrees), 1e-5);
     }
 }
@@ -164,7 +156,7 @@ TEST(Matrix3x3Test, RotationFromVectorToVector)
     RandomInteger gen(5);
     UniformRandomSequence s(gen, -1, 1);
     for (int trial = 0; trial < 20; ++trial) {
-        const Point3d from = RandomPoint(s), to = RandomPoint(s) * 4.0;
+        const Point3d from = RandomPoints::Next(s), to = RandomPoints::Next(s) * 4.0;
         m.SetRotation(from, to);
         ExpectProperRotation(m, 1e-6);
         ExpectPointNear(Normalize(from) * m, Normalize(to), 1e-5);
@@ -270,35 +262,27 @@ TEST(Matrix3x3Test, InvertReportsSingularAndLeavesMatrixUnchanged)
 TEST(Matrix3x3Test, ArchiveFormIsNineDoublesWhateverTheSchema)
 {
     for (uint32_t schema : {CArchive::schemaUnset, 0u, 8u}) {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            ar.SetObjectSchema(schema);
-            Matrix3x3 m = kSample;
-            m.Serialize(ar);
-        }
-        ASSERT_EQ(file.GetLength(), 72u);
-        file.Seek(0, CFile::begin);
-        CArchive ar(&file, CArchive::load);
-        ar.SetObjectSchema(schema);
+        const std::vector<uint8_t> stored = ArchiveBytes::Store(
+            [](CArchive& ar) {
+                Matrix3x3 m = kSample;
+                m.Serialize(ar);
+            },
+            schema);
+        ASSERT_EQ(stored.size(), 72u);
         Matrix3x3 back;
-        back.Serialize(ar);
+        ArchiveBytes::Load(stored, [&](CArchive& ar) { back.Serialize(ar); }, schema);
         ExpectMatrixNear(back, kSample, 0.0);
     }
 }
 
 TEST(Matrix3x3Test, ShortArchiveThrowsAndLeavesMatrixUnchanged)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
+    const std::vector<uint8_t> eightDoubles = ArchiveBytes::Store([](CArchive& ar) {
         for (int k = 0; k < 8; ++k)
             ar << 1.0;
-    }
-    file.Seek(0, CFile::begin);
-    CArchive ar(&file, CArchive::load);
+    });
     Matrix3x3 m = kSample;
-    EXPECT_THROW(ar >> m, CArchiveException);
+    EXPECT_THROW(ArchiveBytes::Load(eightDoubles, [&](CArchive& ar) { ar >> m; }), CArchiveException);
     ExpectMatrixNear(m, kSample, 0.0);
 }
 

@@ -2,11 +2,14 @@
 
 #include "core/Random.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/PointExpectations.h"
+#include "tests/support/RandomPoints.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -19,24 +22,13 @@ void ExpectMatrixNear(const Matrix4x4& actual, const Matrix4x4& expected, double
             EXPECT_NEAR(actual.Get(i, j), expected.Get(i, j), tol) << "element (" << i << ", " << j << ")";
 }
 
-void ExpectPointNear(const Point3d& actual, const Point3d& expected, double tol)
-{
-    EXPECT_NEAR(actual.GetX(), expected.GetX(), tol);
-    EXPECT_NEAR(actual.GetY(), expected.GetY(), tol);
-    EXPECT_NEAR(actual.GetZ(), expected.GetZ(), tol);
-}
+using PointExpectations::ExpectPointNear;
 
 void ExpectPointEq(const Point3d& actual, const Point3d& expected)
 {
     EXPECT_EQ(actual.GetX(), expected.GetX());
     EXPECT_EQ(actual.GetY(), expected.GetY());
     EXPECT_EQ(actual.GetZ(), expected.GetZ());
-}
-
-Point3d RandomPoint(UniformRandomSequence& s)
-{
-    const double x = s(), y = s(), z = s();
-    return Point3d(x, y, z);
 }
 
 const Matrix4x4 kIdentity(Matrix4x4::IdentityMatrix);
@@ -154,7 +146,7 @@ TEST(Matrix4x4Test, RotationAboutAxisThroughPointKeepsThePoint)
     RandomInteger gen(21);
     UniformRandomSequence s(gen, -3, 3);
     for (int trial = 0; trial < 10; ++trial) {
-        const Point3d axis = RandomPoint(s), point = RandomPoint(s), q = RandomPoint(s);
+        const Point3d axis = RandomPoints::Next(s), point = RandomPoints::Next(s), q = RandomPoints::Next(s);
         const double degrees = 60.0 * s();
         const Matrix4x4 m(axis, point, degrees);
         ExpectPointNear(point * m, point, 1e-5);
@@ -237,18 +229,10 @@ TEST(Matrix4x4Test, ArchiveFormIsSixteenDoublesWhateverTheSchema)
     Matrix4x4 m(Point3d(1, 2, 3), Point3d(4, 5, 6), 33);
     m.Set(0, 3, 0.25);
     for (uint32_t schema : {CArchive::schemaUnset, 8u}) {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            ar.SetObjectSchema(schema);
-            ar << m;
-        }
-        ASSERT_EQ(file.GetLength(), 128u);
-        file.Seek(0, CFile::begin);
-        CArchive ar(&file, CArchive::load);
-        ar.SetObjectSchema(schema);
+        const std::vector<uint8_t> stored = ArchiveBytes::Store([&](CArchive& ar) { ar << m; }, schema);
+        ASSERT_EQ(stored.size(), 128u);
         Matrix4x4 back;
-        back.Serialize(ar);
+        ArchiveBytes::Load(stored, [&](CArchive& ar) { back.Serialize(ar); }, schema);
         ExpectMatrixNear(back, m, 0.0);
     }
 }

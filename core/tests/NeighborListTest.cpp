@@ -1,6 +1,6 @@
 #include "core/NeighborList.h"
 
-#include "core/Random.h"
+#include "tests/support/RandomPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +16,6 @@ using namespace Orlun_MolecularDataModel;
 namespace {
 
 using Pair = std::pair<int, int>;
-
-Point3d::Array RandomCloud(uint32_t seed, int count, double low, double high)
-{
-    RandomInteger generator(seed);
-    UniformRandomSequence coordinate(generator, low, high);
-    Point3d::Array points;
-    for (int i = 0; i < count; ++i) {
-        const double x = coordinate();
-        const double y = coordinate();
-        const double z = coordinate();
-        points.emplace_back(x, y, z);
-    }
-    return points;
-}
 
 std::set<Pair> BrutePairs(const Point3d::Array& points, double cutoff)
 {
@@ -187,7 +173,7 @@ TEST(NeighborListTest, MatchesBruteForceOnRandomClouds)
     };
     for (const Cloud& c : clouds) {
         SCOPED_TRACE(c.seed);
-        const Point3d::Array points = RandomCloud(c.seed, c.count, c.low, c.high);
+        const Point3d::Array points = RandomPoints::Cloud(c.seed, c.count, c.low, c.high);
         NeighborList list(c.cutoff, 1003);
         for (const Point3d& p : points)
             list.Add(p);
@@ -197,7 +183,7 @@ TEST(NeighborListTest, MatchesBruteForceOnRandomClouds)
         EXPECT_EQ(pairs.size(), expected.size());
         EXPECT_EQ(UniquePairs(pairs), expected);
 
-        for (const Point3d& q : RandomCloud(c.seed + 100, 50, c.low, c.high)) {
+        for (const Point3d& q : RandomPoints::Cloud(c.seed + 100, 50, c.low, c.high)) {
             std::vector<int> found;
             const int nearest = list.GetNeighbors(q, found);
             std::vector<int> within;

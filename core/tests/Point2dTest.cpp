@@ -1,7 +1,7 @@
 #include "core/Point2d.h"
 
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -85,26 +85,22 @@ TEST(Point2dTest, ArchiveIsTwoDoublesWhateverTheSchema)
 {
     const Point2d p(0.1, -7.25);
     for (uint32_t schema : {CArchive::schemaUnset, 6u, 8u}) {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            ar.SetObjectSchema(schema);
-            ar << p;
-        }
-        EXPECT_EQ(file.GetData().size(), 16u);
+        const std::vector<uint8_t> bytes = ArchiveBytes::Store([&](CArchive& ar) { ar << p; }, schema);
+        EXPECT_EQ(bytes.size(), 16u);
 
-        CMemFile in(file.GetData());
-        CArchive ar(&in, CArchive::load);
-        ar.SetObjectSchema(schema);
-        const Point2d back(ar);
-        EXPECT_EQ(back.GetX(), 0.1);
-        EXPECT_EQ(back.GetY(), -7.25);
+        ArchiveBytes::Load(
+            bytes,
+            [](CArchive& ar) {
+                const Point2d back(ar);
+                EXPECT_EQ(back.GetX(), 0.1);
+                EXPECT_EQ(back.GetY(), -7.25);
+            },
+            schema);
     }
 
-    CMemFile shortFile(std::vector<uint8_t>(12, 0));
-    CArchive ar(&shortFile, CArchive::load);
     Point2d q;
-    EXPECT_THROW(q.Serialize(ar), CArchiveException);
+    EXPECT_THROW(ArchiveBytes::Load(std::vector<uint8_t>(12, 0), [&](CArchive& ar) { q.Serialize(ar); }),
+                 CArchiveException);
 }
 
 TEST(Point2dTest, TextForm)

@@ -2,7 +2,7 @@
 
 #include "core/Random.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +27,13 @@ void ExpectPoint(const Point3d& p, double x, double y, double z, double tol = 1e
 
 std::vector<uint8_t> Store(const Point3d& p, uint32_t schema)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(schema);
-        ar << p;
-    }
-    return file.GetData();
+    return ArchiveBytes::Store([&](CArchive& ar) { ar << p; }, schema);
 }
 
 Point3d Load(const std::vector<uint8_t>& bytes, uint32_t schema)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    ar.SetObjectSchema(schema);
     Point3d p(9.0, 9.0, 9.0);
-    p.Serialize(ar);
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) { p.Serialize(ar); }, schema);
     return p;
 }
 

@@ -24,7 +24,7 @@
 #include "core/Vertex.h"
 #include "platform/CArchive.h"
 #include "platform/CException.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,29 +36,19 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ArchiveBytes::Bytes;
 
 template <typename T>
 Bytes Store(T p, uint32_t schema)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(schema);
-        p.Serialize(ar);
-    }
-    return file.GetData();
+    return ArchiveBytes::Store([&](CArchive& ar) { p.Serialize(ar); }, schema);
 }
 
 // Loads p from bytes; returns the bytes left unread.
 template <typename T>
 uint64_t Load(const Bytes& bytes, uint32_t schema, T& p)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    ar.SetObjectSchema(schema);
-    p.Serialize(ar);
-    return ar.GetBytesLeft();
+    return ArchiveBytes::Load(bytes, [&](CArchive& ar) { p.Serialize(ar); }, schema);
 }
 
 // Little-endian byte builder for hand-made stored forms.

@@ -11,6 +11,7 @@
 #include "core/TrianglePrimitive.h"
 #include "core/UnlitShapePrimitive.h"
 #include "core/Vertex.h"
+#include "tests/support/PointExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,7 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-void ExpectNear(const Point3d& p, const Point3d& q, double tol = 1e-6)
-{
-    EXPECT_NEAR(p.GetX(), q.GetX(), tol);
-    EXPECT_NEAR(p.GetY(), q.GetY(), tol);
-    EXPECT_NEAR(p.GetZ(), q.GetZ(), tol);
-}
+using PointExpectations::ExpectPointNear;
 
 } // namespace
 
@@ -39,7 +35,7 @@ TEST(PrimitiveTest, VertexEqualityIgnoresAlpha)
 
     VertexNormal v(Point3d(), Point3d(0, 3, 4), Color());
     v.Normalize();
-    ExpectNear(v.GetNormal(), Point3d(0, 0.6, 0.8));
+    ExpectPointNear(v.GetNormal(), Point3d(0, 0.6, 0.8));
 }
 
 TEST(PrimitiveTest, TriangleEqualityIgnoresColourAndID)
@@ -86,22 +82,22 @@ TEST(PrimitiveTest, CylinderMoves)
 {
     CylinderPrimitive c(Point3d(1, 0, 0), Color(), Point3d(2, 0, 0), Color(), 1.0, 1);
     c.Rotate(Point3d(0, 0, 1), 90.0);
-    ExpectNear(c.GetEnd1(), Point3d(0, 1, 0));
-    ExpectNear(c.GetEnd2(), Point3d(0, 2, 0));
+    ExpectPointNear(c.GetEnd1(), Point3d(0, 1, 0));
+    ExpectPointNear(c.GetEnd2(), Point3d(0, 2, 0));
 
     // About the line through (0, 1, 0) along z the end there stays put.
     c.Rotate(Point3d(0, 0, 1), Point3d(0, 1, 0), 180.0);
-    ExpectNear(c.GetEnd1(), Point3d(0, 1, 0));
-    ExpectNear(c.GetEnd2(), Point3d(0, 0, 0));
+    ExpectPointNear(c.GetEnd1(), Point3d(0, 1, 0));
+    ExpectPointNear(c.GetEnd2(), Point3d(0, 0, 0));
 
     c.Translate(Point3d(1, 1, 1));
-    ExpectNear(c.GetEnd1(), Point3d(1, 2, 1));
-    ExpectNear(c.GetEnd2(), Point3d(1, 1, 1));
+    ExpectPointNear(c.GetEnd1(), Point3d(1, 2, 1));
+    ExpectPointNear(c.GetEnd2(), Point3d(1, 1, 1));
 
     Matrix4x4 scale(Matrix4x4::IdentityMatrix);
     scale.SetScale(2.0);
     c.Transform(scale);
-    ExpectNear(c.GetEnd1(), Point3d(2, 4, 2));
+    ExpectPointNear(c.GetEnd1(), Point3d(2, 4, 2));
     EXPECT_EQ(c.GetRadius(), 1.0);
 }
 
@@ -116,7 +112,7 @@ TEST(PrimitiveTest, ArcPoints)
     ASSERT_EQ(arc.GetNumPoints(), 4);
     for (int i = 0; i < 4; ++i) {
         const double a = i * std::numbers::pi / 6.0;
-        ExpectNear(arc.GetPointAt(i), Point3d(1 + std::cos(a), 1 + std::sin(a), 0));
+        ExpectPointNear(arc.GetPointAt(i), Point3d(1 + std::cos(a), 1 + std::sin(a), 0));
     }
 
     // The setters do not recompute the points.

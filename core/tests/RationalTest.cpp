@@ -3,7 +3,7 @@
 #include "core/Random.h"
 #include "platform/CArchive.h"
 #include "platform/CException.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -300,18 +300,12 @@ TEST(RationalTest, ReadsText)
 
 TEST(RationalTest, ArchiveForm)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(3);
-        ar << Rational(-1, 2) << Rational(0, -5);
-    }
-    EXPECT_EQ(file.GetData(), (std::vector<uint8_t>{0xFF, 0xFF, 0x02, 0x00, 0x00, 0x00, 0xFB, 0xFF}));
+    const std::vector<uint8_t> stored =
+        ArchiveBytes::Store([](CArchive& ar) { ar << Rational(-1, 2) << Rational(0, -5); }, 3);
+    EXPECT_EQ(stored, (std::vector<uint8_t>{0xFF, 0xFF, 0x02, 0x00, 0x00, 0x00, 0xFB, 0xFF}));
 
-    CMemFile in(file.GetData());
-    CArchive ar(&in, CArchive::load);
     Rational a, b;
-    ar >> a >> b;
+    ArchiveBytes::Load(stored, [&](CArchive& ar) { ar >> a >> b; });
     ExpectParts(a, -1, 2);
     ExpectParts(b, 0, -5);
 }
@@ -320,19 +314,15 @@ TEST(RationalTest, ReadingGoesThroughTheNormalForm)
 {
     // -32768 / -1 as stored parts: the positive value does not fit, so it is
     // the nearest one that does.
-    CMemFile file(std::vector<uint8_t>{0x00, 0x80, 0xFF, 0xFF, 0x02, 0x00, 0x04, 0x00});
-    CArchive ar(&file, CArchive::load);
     Rational a, b;
-    ar >> a >> b;
+    ArchiveBytes::Load({0x00, 0x80, 0xFF, 0xFF, 0x02, 0x00, 0x04, 0x00}, [&](CArchive& ar) { ar >> a >> b; });
     ExpectParts(a, 32767, 1);
     ExpectParts(b, 1, 2);
 }
 
 TEST(RationalTest, ShortArchiveThrows)
 {
-    CMemFile file(std::vector<uint8_t>{0x01, 0x00, 0x02});
-    CArchive ar(&file, CArchive::load);
     Rational r(5, 7);
-    EXPECT_THROW(ar >> r, CArchiveException);
+    EXPECT_THROW(ArchiveBytes::Load({0x01, 0x00, 0x02}, [&](CArchive& ar) { ar >> r; }), CArchiveException);
     ExpectParts(r, 5, 7);
 }

@@ -1,6 +1,6 @@
 #include "core/Spline.h"
 
-#include "core/Random.h"
+#include "tests/support/RandomPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +28,7 @@ void ExpectSamePoints(const Point3d::Array& a, const Point3d::Array& b)
 
 Point3d::Array Guide(uint32_t seed, int count)
 {
-    RandomInteger generator(seed);
-    UniformRandomSequence coordinate(generator, -5.0, 5.0);
-    Point3d::Array points;
-    for (int i = 0; i < count; ++i) {
-        const double x = coordinate();
-        const double y = coordinate();
-        const double z = coordinate();
-        points.emplace_back(x, y, z);
-    }
-    return points;
+    return RandomPoints::Cloud(seed, count, -5.0, 5.0);
 }
 
 Point3d::Array Cubic(Spline spline, const Point3d::Array& guide)

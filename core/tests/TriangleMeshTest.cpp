@@ -5,7 +5,8 @@
 #include "core/TriangleMeshPrimitive.h"
 #include "platform/CArchive.h"
 #include "platform/CException.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/PointExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ArchiveBytes::Bytes;
 
 // Reaches the block so that sharing can be seen.
 class MeshProbe : public TriangleMeshPrimitive {
@@ -44,29 +45,15 @@ MeshProbe MakeMesh()
 
 Bytes Store(TriangleMeshPrimitive mesh, uint32_t schema)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(schema);
-        mesh.Serialize(ar);
-    }
-    return file.GetData();
+    return ArchiveBytes::Store([&](CArchive& ar) { mesh.Serialize(ar); }, schema);
 }
 
 void Load(const Bytes& bytes, uint32_t schema, TriangleMeshPrimitive& mesh)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    ar.SetObjectSchema(schema);
-    mesh.Serialize(ar);
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) { mesh.Serialize(ar); }, schema);
 }
 
-void ExpectNear(const Point3d& p, const Point3d& q, double tol = 1e-6)
-{
-    EXPECT_NEAR(p.GetX(), q.GetX(), tol);
-    EXPECT_NEAR(p.GetY(), q.GetY(), tol);
-    EXPECT_NEAR(p.GetZ(), q.GetZ(), tol);
-}
+using PointExpectations::ExpectPointNear;
 
 } // namespace
 
@@ -193,21 +180,21 @@ TEST(TriangleMeshTest, TransformAllTurnsNormalsWithoutMovingThem)
     Matrix4x4 shift(Matrix4x4::IdentityMatrix);
     shift.SetTranslation(10, 20, 30);
     mesh.TransformAll(shift);
-    ExpectNear(mesh.GetVertexAt(0).GetPoint(), Point3d(13, 18, 35));
-    ExpectNear(mesh.GetVertexAt(0).GetNormal(), Point3d(1, 0, 0));
+    ExpectPointNear(mesh.GetVertexAt(0).GetPoint(), Point3d(13, 18, 35));
+    ExpectPointNear(mesh.GetVertexAt(0).GetNormal(), Point3d(1, 0, 0));
 
     mesh.TransformAll(Matrix4x4(Point3d(0, 0, 1), 90.0));
-    ExpectNear(mesh.GetVertexAt(0).GetPoint(), Point3d(-18, 13, 35), 1e-5);
-    ExpectNear(mesh.GetVertexAt(0).GetNormal(), Point3d(0, 1, 0), 1e-5);
+    ExpectPointNear(mesh.GetVertexAt(0).GetPoint(), Point3d(-18, 13, 35), 1e-5);
+    ExpectPointNear(mesh.GetVertexAt(0).GetNormal(), Point3d(0, 1, 0), 1e-5);
 
     // Transform and Rotate move positions only.
     mesh.Transform(Matrix4x4(Point3d(0, 0, 1), 90.0));
-    ExpectNear(mesh.GetVertexAt(0).GetNormal(), Point3d(0, 1, 0), 1e-5);
+    ExpectPointNear(mesh.GetVertexAt(0).GetNormal(), Point3d(0, 1, 0), 1e-5);
     mesh.Rotate(Point3d(0, 0, 1), -90.0);
-    ExpectNear(mesh.GetVertexAt(0).GetPoint(), Point3d(-18, 13, 35), 1e-5);
+    ExpectPointNear(mesh.GetVertexAt(0).GetPoint(), Point3d(-18, 13, 35), 1e-5);
     mesh.Translate(Point3d(18, -13, -35));
-    ExpectNear(mesh.GetVertexAt(0).GetPoint(), Point3d(0, 0, 0), 1e-5);
-    ExpectNear(mesh.GetVertexAt(0).GetNormal(), Point3d(0, 1, 0), 1e-5);
+    ExpectPointNear(mesh.GetVertexAt(0).GetPoint(), Point3d(0, 0, 0), 1e-5);
+    ExpectPointNear(mesh.GetVertexAt(0).GetNormal(), Point3d(0, 1, 0), 1e-5);
 }
 
 TEST(TriangleMeshTest, StoredFormKeepsGeometryNotIDs)

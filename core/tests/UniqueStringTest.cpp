@@ -1,11 +1,12 @@
 #include "core/UniqueString.h"
 
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -82,24 +83,22 @@ TEST(UniqueStringTest, TableFindsOnlyWhatWasAdded)
 TEST(UniqueStringTest, SerializeRoundTripInterns)
 {
     const std::string withNul("a\0b", 3);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
+    const std::vector<uint8_t> stored = ArchiveBytes::Store([&](CArchive& ar) {
         UniqueString("Helium").Serialize(ar);
         UniqueString(withNul).Serialize(ar);
         UniqueString("").Serialize(ar);
-    }
+    });
     const std::vector<uint8_t> expected{6, 'H', 'e', 'l', 'i', 'u', 'm', 3, 'a', 0, 'b', 0};
-    EXPECT_EQ(file.GetData(), expected);
+    EXPECT_EQ(stored, expected);
 
-    CMemFile input(file.GetData());
-    CArchive ar(&input, CArchive::load);
     UniqueString helium("x");
     UniqueString nul("x");
     UniqueString empty("x");
-    helium.Serialize(ar);
-    nul.Serialize(ar);
-    empty.Serialize(ar);
+    ArchiveBytes::Load(stored, [&](CArchive& ar) {
+        helium.Serialize(ar);
+        nul.Serialize(ar);
+        empty.Serialize(ar);
+    });
     EXPECT_EQ(helium.StringPtr(), UniqueString("Helium").StringPtr());
     EXPECT_EQ(nul.String(), withNul);
     EXPECT_NE(nul.StringPtr(), UniqueString("a").StringPtr());
@@ -109,9 +108,7 @@ TEST(UniqueStringTest, SerializeRoundTripInterns)
 TEST(UniqueStringTest, TruncatedArchiveThrows)
 {
     const std::vector<uint8_t> bytes{10, 'a', 'b'};
-    CMemFile input(bytes);
-    CArchive ar(&input, CArchive::load);
     UniqueString name("kept");
-    EXPECT_THROW(name.Serialize(ar), CArchiveException);
+    EXPECT_THROW(ArchiveBytes::Load(bytes, [&](CArchive& ar) { name.Serialize(ar); }), CArchiveException);
     EXPECT_EQ(name.String(), "kept");
 }

@@ -1,25 +1,13 @@
 #include "datamodel/objects/CompressionInteger.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
 namespace {
-
-std::vector<uint8_t> Written(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    return file.Detach();
-}
 
 struct Case {
     int64_t value;
@@ -38,11 +26,9 @@ TEST(CompressionInteger, SignedValues)
     };
     for (const Case& c : cases) {
         const auto value = static_cast<int32_t>(c.value);
-        const auto bytes = Written([&](CArchive& ar) { CompressionInteger::Write(value, ar); });
+        const auto bytes = ArchiveBytes::Store([&](CArchive& ar) { CompressionInteger::Write(value, ar); });
         EXPECT_EQ(bytes, c.bytes) << c.value;
-        CMemFile file(bytes);
-        CArchive ar(&file, CArchive::load);
-        EXPECT_EQ(CompressionInteger::ReadInteger(ar), value);
+        ArchiveBytes::Load(bytes, [&](CArchive& ar) { EXPECT_EQ(CompressionInteger::ReadInteger(ar), value); });
     }
 }
 
@@ -56,25 +42,20 @@ TEST(CompressionInteger, UnsignedValues)
     };
     for (const Case& c : cases) {
         const auto value = static_cast<uint32_t>(c.value);
-        const auto bytes = Written([&](CArchive& ar) { CompressionInteger::Write(value, ar); });
+        const auto bytes = ArchiveBytes::Store([&](CArchive& ar) { CompressionInteger::Write(value, ar); });
         EXPECT_EQ(bytes, c.bytes) << c.value;
-        CMemFile file(bytes);
-        CArchive ar(&file, CArchive::load);
-        EXPECT_EQ(CompressionInteger::ReadUnsignedInteger(ar), value);
+        ArchiveBytes::Load(bytes, [&](CArchive& ar) { EXPECT_EQ(CompressionInteger::ReadUnsignedInteger(ar), value); });
     }
 }
 
 TEST(CompressionInteger, ReadsTheLongFormOfSmallValuesAndFailsWhenCut)
 {
     const std::vector<uint8_t> longFive{0xFF, 0x05, 0x00, 0x00, 0x00};
-    CMemFile file(longFive);
-    CArchive ar(&file, CArchive::load);
-    EXPECT_EQ(CompressionInteger::ReadInteger(ar), 5);
+    ArchiveBytes::Load(longFive, [](CArchive& ar) { EXPECT_EQ(CompressionInteger::ReadInteger(ar), 5); });
 
     const std::vector<uint8_t> cut{0xFF, 0x05, 0x00};
-    CMemFile cutFile(cut);
-    CArchive cutArchive(&cutFile, CArchive::load);
-    EXPECT_THROW(CompressionInteger::ReadInteger(cutArchive), CArchiveException);
+    EXPECT_THROW(ArchiveBytes::Load(cut, [](CArchive& ar) { CompressionInteger::ReadInteger(ar); }),
+                 CArchiveException);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "datamodel/molecule/ElementFactory.h"
 
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -50,19 +50,12 @@ const Element* ByType(int z)
 
 std::vector<uint8_t> Store(const Element& element)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        const_cast<Element&>(element).Serialize(ar);
-    }
-    return file.GetData();
+    return ArchiveBytes::Store([&](CArchive& ar) { const_cast<Element&>(element).Serialize(ar); });
 }
 
 void Load(const std::vector<uint8_t>& bytes, Element& element)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    element.Serialize(ar);
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) { element.Serialize(ar); });
 }
 
 struct OwnedElement {

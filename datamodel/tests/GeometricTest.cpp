@@ -7,7 +7,7 @@
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/Geometric2d.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -199,17 +199,9 @@ TEST(Geometric, StoredForms)
     EXPECT_EQ(read.GetChild(0)->GetLabel(), "kept");
     EXPECT_EQ(static_cast<Geometric2d*>(read.GetChild(1))->GetXY(), Point2d(0.1, -7.5));
 
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(8);
-        ar.WriteObject(&root);
-        ar.Close();
-    }
-    CMemFile in(file.Detach());
-    CArchive ar(&in, CArchive::load);
-    ar.SetObjectSchema(8);
-    std::unique_ptr<CObject> legacy(ar.ReadObject(&Object::runtimeClass));
+    const ArchiveBytes::Bytes stored = ArchiveBytes::Store([&](CArchive& ar) { ar.WriteObject(&root); }, 8);
+    std::unique_ptr<CObject> legacy;
+    ArchiveBytes::Load(stored, [&](CArchive& ar) { legacy.reset(ar.ReadObject(&Object::runtimeClass)); }, 8);
     ASSERT_NE(legacy, nullptr);
     auto* legacyG = static_cast<Object&>(*legacy).GetChild(0);
     ASSERT_TRUE(legacyG->IsA(Geometric::classType));

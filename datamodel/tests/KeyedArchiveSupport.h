@@ -4,7 +4,7 @@
 
 #include "datamodel/objects/Base.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,27 +13,18 @@
 
 namespace Orlun_MolecularDataModel::KeyedTest {
 
-using Bytes = std::vector<uint8_t>;
+using ArchiveBytes::Bytes;
 
 inline Bytes WriteKeyed(Base& root)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(8);
-        Base::WriteProperties(ar, root);
-        ar.Close();
-    }
-    return file.Detach();
+    return ArchiveBytes::Store([&](CArchive& ar) { Base::WriteProperties(ar, root); }, 8);
 }
 
 inline Base* ReadKeyed(const Bytes& bytes)
 {
-    CMemFile file(bytes);
-    file.SetFilePath("test.doc");
-    CArchive ar(&file, CArchive::load);
-    ar.SetObjectSchema(8);
-    return Base::ReadProperties(ar);
+    Base* root = nullptr;
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) { root = Base::ReadProperties(ar); }, 8);
+    return root;
 }
 
 // The identifier the next object will get.

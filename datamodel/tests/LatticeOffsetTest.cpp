@@ -2,7 +2,7 @@
 
 #include "core/Point3d.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +25,13 @@ void ExpectOffset(const LatticeOffset& offset, int i, int j, int k)
 
 std::vector<uint8_t> Store(LatticeOffset offset)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        offset.Serialize(ar);
-    }
-    return file.GetData();
+    return ArchiveBytes::Store([&](CArchive& ar) { offset.Serialize(ar); });
 }
 
 LatticeOffset Load(const std::vector<uint8_t>& bytes)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
     LatticeOffset offset(7, 7, 7);
-    offset.Serialize(ar);
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) { offset.Serialize(ar); });
     return offset;
 }
 
@@ -189,9 +182,7 @@ TEST(LatticeOffset, ReadingKeepsTheLow16Bits)
 TEST(LatticeOffset, ShortInputThrows)
 {
     const std::vector<uint8_t> bytes{0x01, 0, 0, 0, 0x02, 0, 0, 0, 0x03, 0};
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
     LatticeOffset offset(7, 8, 9);
-    EXPECT_THROW(offset.Serialize(ar), CArchiveException);
+    EXPECT_THROW(ArchiveBytes::Load(bytes, [&](CArchive& ar) { offset.Serialize(ar); }), CArchiveException);
     ExpectOffset(offset, 7, 8, 9);
 }

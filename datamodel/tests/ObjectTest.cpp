@@ -7,7 +7,7 @@
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/Object.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -562,18 +562,9 @@ TEST(Object, KeyedFormOfABareObjectHasNoOptionalParts)
 TEST(Object, LegacyFormKeepsEveryFieldAndSharesReferences)
 {
     Document d;
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(8);
-        ar.WriteObject(&d.root);
-        ar.Close();
-    }
-    const Bytes bytes = file.Detach();
-    CMemFile in(bytes);
-    CArchive ar(&in, CArchive::load);
-    ar.SetObjectSchema(8);
-    std::unique_ptr<CObject> read(ar.ReadObject(&Object::runtimeClass));
+    const Bytes bytes = ArchiveBytes::Store([&](CArchive& ar) { ar.WriteObject(&d.root); }, 8);
+    std::unique_ptr<CObject> read;
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) { read.reset(ar.ReadObject(&Object::runtimeClass)); }, 8);
     ASSERT_NE(read, nullptr);
     ExpectReadDocument(d, static_cast<Object&>(*read));
 }

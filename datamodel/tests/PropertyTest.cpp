@@ -6,7 +6,7 @@
 #include "datamodel/objects/DataStorage.h"
 #include "datamodel/objects/Property.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,23 +26,13 @@ constexpr unsigned readWrite = DataStorage::Readable | DataStorage::Writable;
 template <typename T>
 Bytes Store(T& value)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(8);
-        value.Serialize(ar);
-        ar.Close();
-    }
-    return file.Detach();
+    return ArchiveBytes::Store([&](CArchive& ar) { value.Serialize(ar); }, 8);
 }
 
 template <typename T>
 void Load(const Bytes& bytes, T& value)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    ar.SetObjectSchema(8);
-    value.Serialize(ar);
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) { value.Serialize(ar); }, 8);
 }
 
 template <typename T>

@@ -4,7 +4,7 @@
 #include "datamodel/molecule/ResidueData.h"
 
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +28,12 @@ ResidueData* ByType(int type)
 
 std::vector<uint8_t> Store(ResidueData& data)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        data.Serialize(ar);
-    }
-    return file.GetData();
+    return ArchiveBytes::Store([&](CArchive& ar) { data.Serialize(ar); });
 }
 
 void Load(const std::vector<uint8_t>& bytes, ResidueData& data)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    data.Serialize(ar);
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) { data.Serialize(ar); });
 }
 
 void AppendText(std::vector<uint8_t>& bytes, const std::string& text)

@@ -5,7 +5,7 @@
 #include "datamodel/objects/PropertyStorageObject.h"
 #include "datamodel/objects/TreeNode.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -183,21 +183,16 @@ TEST(TreeNodeKeyed, TheFakeWriterMakesSoundTrees)
 
 Bytes WriteLegacy(const TreeNode& node)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(8);
-        ar.WriteObject(&node);
-        ar.Close();
-    }
-    return file.Detach();
+    return ArchiveBytes::Store([&](CArchive& ar) { ar.WriteObject(&node); }, 8);
 }
 
 std::unique_ptr<TreeNode> ReadLegacy(const Bytes& bytes)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    return std::unique_ptr<TreeNode>(static_cast<TreeNode*>(ar.ReadObject(&TreeNode::runtimeClass)));
+    std::unique_ptr<TreeNode> node;
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) {
+        node.reset(static_cast<TreeNode*>(ar.ReadObject(&TreeNode::runtimeClass)));
+    });
+    return node;
 }
 
 // The legacy form keeps no counter and no hints.

@@ -1,6 +1,7 @@
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
 #include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +12,14 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-    }
-    return file.GetData();
-}
-
+using ArchiveBytes::Bytes;
+using ArchiveBytes::Load;
+using ArchiveBytes::Store;
 
 int CauseOfLoad(const Bytes& bytes, const std::function<void(CArchive&)>& read)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
     try {
-        read(ar);
+        Load(bytes, read);
     } catch (const CArchiveException& e) {
         return e.m_cause;
     }
@@ -46,8 +36,6 @@ TEST(Archive, IntegersAndFloatsAreLittleEndian)
                          0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
     EXPECT_EQ(bytes, expected);
 
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
     uint8_t b = 0;
     int16_t s = 0;
     uint16_t w = 0;
@@ -55,7 +43,7 @@ TEST(Archive, IntegersAndFloatsAreLittleEndian)
     uint32_t u = 0;
     float f = 0;
     double d = 0;
-    ar >> b >> s >> w >> i >> u >> f >> d;
+    const uint64_t left = Load(bytes, [&](CArchive& ar) { ar >> b >> s >> w >> i >> u >> f >> d; });
     EXPECT_EQ(b, 0xAB);
     EXPECT_EQ(s, -2);
     EXPECT_EQ(w, 0x1234);
@@ -63,7 +51,7 @@ TEST(Archive, IntegersAndFloatsAreLittleEndian)
     EXPECT_EQ(u, 0x01020304u);
     EXPECT_EQ(f, 1.0f);
     EXPECT_EQ(d, 1.0);
-    EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    EXPECT_EQ(left, 0u);
 }
 
 struct TextCase {
@@ -90,10 +78,8 @@ TEST(Archive, TextLengthPrefixForEachLengthClass)
         ASSERT_EQ(bytes.size(), c.prefix.size() + c.length) << c.length;
         EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(c.prefix.size())), c.prefix) << c.length;
 
-        CMemFile file(bytes);
-        CArchive ar(&file, CArchive::load);
         std::string back;
-        ar >> back;
+        Load(bytes, [&](CArchive& ar) { ar >> back; });
         EXPECT_EQ(back, text) << c.length;
     }
 }
@@ -109,9 +95,7 @@ TEST(Archive, CountForm)
     for (const auto& [count, expected] : cases) {
         const Bytes bytes = Store([&](CArchive& ar) { ar.WriteCount(count); });
         EXPECT_EQ(bytes, expected) << count;
-        CMemFile file(bytes);
-        CArchive ar(&file, CArchive::load);
-        EXPECT_EQ(ar.ReadCount(), count);
+        Load(bytes, [&](CArchive& ar) { EXPECT_EQ(ar.ReadCount(), count); });
     }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
 #include "platform/CObArray.h"
 #include "platform/CObject.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ArchiveBytes::Bytes;
 
 // A small tree of objects: each node stores its name, a reference to its
 // parent (a back reference while the parent is still being read) and its children.
@@ -69,21 +69,19 @@ PLATFORM_IMPLEMENT_RUNTIME_CLASS(OtherObject, CObject, "XXOther", 3)
 
 Bytes StoreObject(const CObject* object)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.WriteObject(object);
-    }
-    return file.GetData();
+    return ArchiveBytes::Store([&](CArchive& ar) { ar.WriteObject(object); });
 }
 
 std::unique_ptr<TestNode> LoadNode(const Bytes& bytes, uint32_t schema = CArchive::schemaUnset)
 {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    ar.SetObjectSchema(schema);
-    std::unique_ptr<TestNode> node(static_cast<TestNode*>(ar.ReadObject(&TestNode::runtimeClass)));
-    EXPECT_EQ(ar.GetObjectSchema(), schema); // restored after the object
+    std::unique_ptr<TestNode> node;
+    ArchiveBytes::Load(
+        bytes,
+        [&](CArchive& ar) {
+            node.reset(static_cast<TestNode*>(ar.ReadObject(&TestNode::runtimeClass)));
+            EXPECT_EQ(ar.GetObjectSchema(), schema); // restored after the object
+        },
+        schema);
     return node;
 }
 
@@ -139,14 +137,10 @@ TEST(ObjectSerialization, NullAndSharedObjects)
     shared.value = 5;
     CObArray array;
     array.m_objects = {&shared, &shared, nullptr};
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.WriteObject(&array);
-    }
-    CMemFile input(file.GetData());
-    CArchive ar(&input, CArchive::load);
-    std::unique_ptr<CObArray> back(static_cast<CObArray*>(ar.ReadObject(&CObArray::runtimeClass)));
+    std::unique_ptr<CObArray> back;
+    ArchiveBytes::Load(StoreObject(&array), [&](CArchive& ar) {
+        back.reset(static_cast<CObArray*>(ar.ReadObject(&CObArray::runtimeClass)));
+    });
     ASSERT_EQ(back->m_objects.size(), 3u);
     EXPECT_EQ(back->m_objects[0], back->m_objects[1]);
     EXPECT_EQ(back->m_objects[2], nullptr);
@@ -163,23 +157,22 @@ TEST(ObjectSerialization, IndicesBeyond0x7FFEUseTheLongTag)
     for (auto& object : objects)
         first.m_objects.push_back(&object);
     again.m_objects = {&objects.back()};
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
+    const Bytes bytes = ArchiveBytes::Store([&](CArchive& ar) {
         ar.WriteObject(&first);
         ar.WriteObject(&again);
-    }
-    const Bytes& bytes = file.GetData();
+    });
     // The last reference: 0x7FFF and a 32-bit index (class records 1 and 3, arrays 2 and count + 4).
     const uint32_t lastIndex = 3 + static_cast<uint32_t>(count);
     const Bytes tail(bytes.end() - 6, bytes.end());
     EXPECT_EQ(tail, (Bytes{0xFF, 0x7F, static_cast<uint8_t>(lastIndex), static_cast<uint8_t>(lastIndex >> 8),
                            static_cast<uint8_t>(lastIndex >> 16), static_cast<uint8_t>(lastIndex >> 24)}));
 
-    CMemFile input(bytes);
-    CArchive ar(&input, CArchive::load);
-    std::unique_ptr<CObArray> a(static_cast<CObArray*>(ar.ReadObject(nullptr)));
-    std::unique_ptr<CObArray> b(static_cast<CObArray*>(ar.ReadObject(nullptr)));
+    std::unique_ptr<CObArray> a;
+    std::unique_ptr<CObArray> b;
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) {
+        a.reset(static_cast<CObArray*>(ar.ReadObject(nullptr)));
+        b.reset(static_cast<CObArray*>(ar.ReadObject(nullptr)));
+    });
     ASSERT_EQ(a->m_objects.size(), count);
     ASSERT_EQ(b->m_objects.size(), 1u);
     EXPECT_EQ(b->m_objects[0], a->m_objects.back());
