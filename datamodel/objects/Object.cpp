@@ -1,6 +1,7 @@
 #include "datamodel/objects/Object.h"
 
 #include "core/DisplayList3D.h"
+#include "datamodel/objects/Filter.h"
 #include "datamodel/objects/PropertyStorageArchive.h"
 #include "datamodel/objects/PropertyStorageString.h"
 #include "datamodel/objects/SimpleStorage.h"
@@ -496,6 +497,16 @@ Object* Object::FindCommonAncestor(const Object* other)
     return AsObject(TreeNode::FindCommonAncestor(other));
 }
 
+Object* Object::FindCommonAncestor(const Object* other, const Filter& filter)
+{
+    for (TreeNode* node = TreeNode::FindCommonAncestor(other); node != nullptr; node = node->GetParent()) {
+        Object* object = AsObject(node);
+        if (object != nullptr && filter(object))
+            return object;
+    }
+    return nullptr;
+}
+
 Object* Object::TreeCopy() const
 {
     return AsObject(TreeNode::TreeCopy());
@@ -553,6 +564,11 @@ auto HasIDAndType(int32_t id, unsigned type)
 
 } // namespace
 
+Object* Object::FindChild(const Filter& filter) const
+{
+    return FindChildWhere([&filter](const Object& o) { return filter(&o); });
+}
+
 Object* Object::FindChild(const std::string& label) const
 {
     return FindChildWhere(HasLabel(label));
@@ -573,6 +589,11 @@ Object* Object::FindChild(int32_t id, unsigned classType) const
     return FindChildWhere(HasIDAndType(id, classType));
 }
 
+Object* Object::FindDescendent(const Filter& filter) const
+{
+    return VisitDescendents([&filter](const Object& o) { return filter(&o); });
+}
+
 Object* Object::FindDescendent(const std::string& label) const
 {
     return VisitDescendents(HasLabel(label));
@@ -591,6 +612,11 @@ Object* Object::FindDescendent(const std::string& label, unsigned classType) con
 Object* Object::FindDescendent(int32_t id, unsigned classType) const
 {
     return VisitDescendents(HasIDAndType(id, classType));
+}
+
+Object* Object::FindAncestor(const Filter& filter) const
+{
+    return FindAncestorWhere([&filter](const Object& o) { return filter(&o); });
 }
 
 Object* Object::FindAncestor(const std::string& label) const

@@ -23,6 +23,7 @@
 namespace Orlun_MolecularDataModel {
 
 class DisplayList3D;
+class Filter;
 
 class Object : public TreeNode {
     DECLARE_MODEL_CLASS(Object)
@@ -107,20 +108,26 @@ public:
     const Object* GetRoot() const;
     using TreeNode::FindCommonAncestor;
     Object* FindCommonAncestor(const Object* other);
+    // The nearest common ancestor that passes the filter; an object and itself
+    // give the object itself when it passes.
+    Object* FindCommonAncestor(const Object* other, const Filter& filter);
     Object* TreeCopy() const;
     // The live Object with that identifier, or null.
     static Object* GetObject(uint32_t oid);
 
     // Searches; the object itself is never a candidate and labels compare exactly.
     // Children in order; descendants depth first; ancestors nearest first.
+    Object* FindChild(const Filter& filter) const;
     Object* FindChild(const std::string& label) const;
     Object* FindChild(int32_t id) const;
     Object* FindChild(const std::string& label, unsigned classType) const;
     Object* FindChild(int32_t id, unsigned classType) const;
+    Object* FindDescendent(const Filter& filter) const;
     Object* FindDescendent(const std::string& label) const;
     Object* FindDescendent(int32_t id) const;
     Object* FindDescendent(const std::string& label, unsigned classType) const;
     Object* FindDescendent(int32_t id, unsigned classType) const;
+    Object* FindAncestor(const Filter& filter) const;
     Object* FindAncestor(const std::string& label) const;
     Object* FindAncestor(int32_t id) const;
     Object* FindAncestor(const std::string& label, unsigned classType) const;

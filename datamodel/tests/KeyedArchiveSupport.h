@@ -55,8 +55,9 @@ inline Bytes Compressed(uint32_t value)
 
 inline Bytes Text(const std::string& text)
 {
-    Bytes bytes{static_cast<uint8_t>(text.size())};
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    Bytes bytes(text.size() + 1);
+    bytes[0] = static_cast<uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), bytes.begin() + 1);
     return bytes;
 }
 

@@ -1,10 +1,8 @@
 #include "KeyedArchiveSupport.h"
 #include "ModelTestClasses.h"
 
-#include "datamodel/objects/ClassHierarchy.h"
-#include "datamodel/objects/PropertyStorageArchive.h"
-#include "datamodel/objects/PropertyStorageObject.h"
-#include "datamodel/objects/PropertyStorageString.h"
+#include "datamodel/objects/Storage.h"
+#include "datamodel/objects/TreeRoot.h"
 #include "platform/LargeStack.h"
 
 #include <gtest/gtest.h>
@@ -14,45 +12,6 @@
 #include <stdexcept>
 
 namespace Orlun_MolecularDataModel {
-
-// Stands in for an empty tree root until the tree classes exist: it names the
-// root's classes and writes the keys of the tree node and object levels with
-// their default values (the user property table as an empty block).
-class StandInTreeRoot : public Base {
-public:
-    void BuildClassHierarchy(ClassHierarchy& hierarchy) const override
-    {
-        for (const char* name : {"Base", "TreeNode", "Object", "TreeRoot"})
-            hierarchy.AddClass(name);
-    }
-    void SetCurrentClassHierarchy() const override { ClassHierarchy::SetAsCurrentClass("TreeRoot"); }
-
-    void GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string&, Storage*) override
-    {
-        if (mode == modeCount)
-            index += 13;
-        if (mode != modeValue || !ar.IsStoring())
-            return;
-        Storage::WriteProperty(ar, index, "Selected", Storage::BoolStorage, false);
-        Storage::WriteProperty(ar, index, "Visible", Storage::BoolStorage, true);
-        Storage::WriteProperty(ar, index, "Clip", Storage::BoolStorage, false);
-        Storage::WriteProperty(ar, index, "Inactive", Storage::IntStorage, int32_t(0));
-        PropertyStorageObject parent;
-        Storage::WriteProperty(ar, index, "Parent", parent);
-        Storage::WriteArrayProperty(ar, index, "Children", 0);
-        Storage::WriteProperty(ar, index, "Hints", Storage::UnsignedCharStorage, static_cast<unsigned char>(255));
-        PropertyStorageArchive properties;
-        Storage::WriteProperty(ar, index, "Property", properties);
-        PropertyStorageArchive color;
-        color.WriteEmbeddedArchive([](CArchive& inner) { inner << int32_t(0x00FFFFFF); });
-        Storage::WriteProperty(ar, index, "Color", color);
-        PropertyStorageString label;
-        Storage::WriteProperty(ar, index, "Label", label);
-        Storage::WriteProperty(ar, index, "LocalID", Storage::UnsignedIntStorage, uint32_t(0));
-        Storage::WriteProperty(ar, index, "UserEventMask", Storage::UnsignedCharStorage, static_cast<unsigned char>(0));
-        Storage::WriteProperty(ar, index, "DisplayStyle", Storage::UnsignedCharStorage, static_cast<unsigned char>(0));
-    }
-};
 
 // Writes one key whose name depends on its value: objects of one class that
 // write different keys.
@@ -84,7 +43,7 @@ using namespace KeyedTest;
 
 TEST(KeyedForm, RecordOfAnEmptyTreeRoot)
 {
-    StandInTreeRoot root;
+    TreeRoot root;
     const Bytes bytes = WriteKeyed(root);
 
     // The identifier (1000 would be FF E8 03 00 00), a new class list with
@@ -98,14 +57,19 @@ TEST(KeyedForm, RecordOfAnEmptyTreeRoot)
     ASSERT_GE(bytes.size(), head.size());
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
 
+    // The user property table is its count, 0, in a four-byte block.
     const Bytes rest = Text("Visible") + Bytes{0x00, 0x0D, 0x01} + Text("Clip") + Bytes{0x00, 0x0D, 0x00} +
                        Text("Inactive") + Bytes{0x00, 0x07, 0x00} + Text("Parent") + Bytes{0x00, 0x00, 0x01} +
                        Text("Children") + Bytes{0x01, 0x00} + Text("Hints") + Bytes{0x00, 0x04, 0xFF} +
-                       Text("Property") + Bytes{0x00, 0x02} + Int32(0) + Text("Color") + Bytes{0x00, 0x02} +
+                       Text("Property") + Bytes{0x00, 0x02} + Int32(4) + Int32(0) + Text("Color") + Bytes{0x00, 0x02} +
                        Int32(4) + Bytes{0xFF, 0xFF, 0xFF, 0x00} + Text("Label") + Bytes{0x00, 0x01, 0x00} +
                        Text("LocalID") + Bytes{0x00, 0x08, 0x00} + Text("UserEventMask") +
                        Bytes{0x00, 0x04, 0x00} + Text("DisplayStyle") + Bytes{0x00, 0x04, 0x00};
     EXPECT_EQ(bytes, head + rest);
+
+    std::unique_ptr<Base> read(ReadKeyed(bytes));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetClassType(), TreeRoot::classType);
 }
 
 TEST(KeyedForm, LaterObjectsOfAClassCarryOnlyTheirValues)

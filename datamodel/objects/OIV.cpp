@@ -1,0 +1,256 @@
+#include "datamodel/objects/OIV.h"
+
+#include "datamodel/objects/BaseCollection.h"
+#include "datamodel/objects/CopyEnumerator.h"
+#include "datamodel/objects/Enumerator.h"
+#include "datamodel/objects/Iterator.h"
+#include "datamodel/objects/TreeRoot.h"
+#include "platform/CArchive.h"
+
+#include <memory>
+
+namespace Orlun_MolecularDataModel {
+
+namespace {
+
+// Appends a reference to each object it is fed; a null object ends the walk.
+class ReferenceCollector : public Enumerator {
+public:
+    explicit ReferenceCollector(OIV::Array& references) : Enumerator(nullptr), m_references(references) {}
+
+    bool Enumerate(Object* object, int) override
+    {
+        if (object == nullptr)
+            return false;
+        m_references.emplace_back(object);
+        return true;
+    }
+
+private:
+    OIV::Array& m_references;
+};
+
+} // namespace
+
+OIV::OIV(const Object* object)
+{
+    if (object != nullptr)
+        m_data = new Data{object->GetInvariant(), 1, object->GetOID()};
+}
+
+OIV::OIV(const TreeRoot& root, uint32_t oid)
+{
+    if (oid == 0)
+        return;
+    const Object* object = Object::GetObject(oid);
+    if (object != nullptr && (object == &root || object->HasAncestor(&root)))
+        m_data = new Data{object->GetInvariant(), 1, oid};
+}
+
+OIV::OIV(const OIV& other) : m_data(other.m_data)
+{
+    if (m_data != nullptr)
+        ++m_data->useCount;
+}
+
+OIV& OIV::operator=(const OIV& other)
+{
+    if (m_data == other.m_data)
+        return *this;
+    Release();
+    m_data = other.m_data;
+    if (m_data != nullptr)
+        ++m_data->useCount;
+    return *this;
+}
+
+OIV::~OIV()
+{
+    Release();
+}
+
+void OIV::Release()
+{
+    if (m_data != nullptr && --m_data->useCount == 0)
+        delete m_data;
+    m_data = nullptr;
+}
+
+void OIV::Load(CArchive& ar)
+{
+    if (!ar.IsLoading())
+        return;
+    std::string path;
+    int32_t stored = 0;
+    ar >> path >> stored;
+    if (path.empty())
+        return;
+    // The stored count belongs to the writer's references: this one is alone,
+    // and has no identifier of this run.
+    Release();
+    m_data = new Data{std::move(path), 1, 0};
+}
+
+void OIV::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+        Load(ar);
+    else
+        Store(ar);
+}
+
+void OIV::Store(CArchive& ar)
+{
+    if (!ar.IsStoring())
+        return;
+    if (m_data == nullptr) {
+        ar << std::string() << int32_t(0);
+        return;
+    }
+    ar << m_data->path << static_cast<int32_t>(m_data->useCount);
+}
+
+Object* OIV::GetObject(const TreeRoot& root) const
+{
+    if (m_data == nullptr || m_data->path.empty())
+        return nullptr;
+    TreeNode* node = const_cast<TreeRoot&>(root).FindInvariant(m_data->path.c_str());
+    return node != nullptr && node->IsA(Object::classType) ? static_cast<Object*>(node) : nullptr;
+}
+
+Object* OIV::GetObject(const TreeRoot& root, unsigned int classType) const
+{
+    Object* object = GetObject(root);
+    return object != nullptr && object->IsA(classType) ? object : nullptr;
+}
+
+uint32_t OIV::GetOID(const TreeRoot& root) const
+{
+    const Object* object = GetObject(root);
+    return object != nullptr ? object->GetOID() : 0;
+}
+
+uint32_t OIV::GetOID(const TreeRoot& root, unsigned int classType) const
+{
+    const Object* object = GetObject(root, classType);
+    return object != nullptr ? object->GetOID() : 0;
+}
+
+bool OIV::IsA(const TreeRoot& root, unsigned int classType) const
+{
+    const Object* object = GetObject(root);
+    return object != nullptr && object->IsA(classType);
+}
+
+bool OIV::IsValid(const TreeRoot& root) const
+{
+    return GetObject(root) != nullptr;
+}
+
+bool OIV::IsValid(const TreeRoot& root, unsigned int classType) const
+{
+    return GetObject(root, classType) != nullptr;
+}
+
+bool OIV::operator==(const OIV& other) const
+{
+    if (m_data == other.m_data)
+        return true;
+    if (m_data == nullptr || other.m_data == nullptr)
+        return false;
+    if (m_data->oid != 0 && other.m_data->oid != 0)
+        return m_data->oid == other.m_data->oid;
+    return m_data->path == other.m_data->path;
+}
+
+void OIV::GetOIVArray(const BaseCollection& collection, Array& references)
+{
+    ReferenceCollector collector(references);
+    collection.Enumerate(collector);
+}
+
+// ---- OIV::Array
+
+OIV::Array::Array(const BaseCollection& collection)
+{
+    AddObjects(collection);
+}
+
+OIV::Array::Array(const Iterator& iterator)
+{
+    AddObjects(iterator);
+}
+
+OIV::Array& OIV::Array::operator=(const BaseCollection& collection)
+{
+    clear();
+    AddObjects(collection);
+    return *this;
+}
+
+int OIV::Array::AddObjects(const TreeRoot& root, const OIDArray& oids)
+{
+    reserve(size() + oids.size());
+    for (uint32_t oid : oids)
+        emplace_back(root, oid);
+    return static_cast<int>(size());
+}
+
+int OIV::Array::AddObjects(const BaseCollection& collection)
+{
+    ReferenceCollector collector(*this);
+    return collection.Enumerate(collector) ? 1 : 0;
+}
+
+int OIV::Array::AddObjects(const Iterator& iterator)
+{
+    std::unique_ptr<Iterator> walk(iterator.Copy());
+    if (walk == nullptr)
+        return 0;
+    ReferenceCollector collector(*this);
+    return walk->Enumerate(collector) ? 1 : 0;
+}
+
+int OIV::Array::Enumerate(const TreeRoot& root, Enumerator& enumerator) const
+{
+    if (!enumerator.Initialize())
+        return 0;
+    bool result = false;
+    for (size_t i = 0; i < size(); ++i) {
+        Object* object = (*this)[i].GetObject(root);
+        if (object == nullptr)
+            continue;
+        result = enumerator.Enumerate(object, static_cast<int>(i));
+        if (!result)
+            break;
+    }
+    enumerator.Finalize();
+    return result ? 1 : 0;
+}
+
+int OIV::Array::GetObjects(const TreeRoot& root, BaseCollection& target) const
+{
+    CopyEnumerator copier(target, nullptr);
+    Enumerate(root, copier);
+    return copier.GetCount();
+}
+
+int OIV::Array::GetObjects(const TreeRoot& root, const Filter& filter, BaseCollection& target) const
+{
+    CopyEnumerator copier(target, &filter);
+    Enumerate(root, copier);
+    return copier.GetCount();
+}
+
+int OIV::Array::GetObjects(const TreeRoot& root, OIDArray& oids) const
+{
+    int appended = 0;
+    for (const OIV& reference : *this)
+        if (const uint32_t oid = reference.GetOID(root)) {
+            oids.push_back(oid);
+            ++appended;
+        }
+    return appended;
+}
+
+} // namespace Orlun_MolecularDataModel

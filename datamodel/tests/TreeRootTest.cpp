@@ -1,0 +1,265 @@
+// The tree root: selection and visibility queries, applicable objects, class
+// listings, named groups, whole-model selection and Empty.
+
+#include "TreeNodeTestClasses.h"
+
+#include "datamodel/objects/FilterLabel.h"
+#include "datamodel/objects/Geometric.h"
+#include "datamodel/objects/NamedCollection.h"
+#include "datamodel/objects/OrdCollection.h"
+#include "datamodel/objects/SetCollection.h"
+#include "datamodel/objects/TreeRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Orlun_MolecularDataModel {
+
+// Stand-ins for the molecular classes: the queries only see class types.
+class RootTestMolecule : public Object {
+    DECLARE_MODEL_CLASS(RootTestMolecule)
+
+public:
+    RootTestMolecule() = default;
+    explicit RootTestMolecule(TreeNode* parent) : Object(parent) {}
+
+protected:
+    RootTestMolecule(const RootTestMolecule& other) = default;
+};
+
+class RootTestAtom : public Geometric {
+    DECLARE_MODEL_CLASS(RootTestAtom)
+
+public:
+    RootTestAtom() = default;
+    explicit RootTestAtom(Object* parent) : Geometric(parent) {}
+
+protected:
+    RootTestAtom(const RootTestAtom& other) = default;
+};
+
+class RootTestBond : public Object {
+    DECLARE_MODEL_CLASS(RootTestBond)
+
+public:
+    RootTestBond() = default;
+    explicit RootTestBond(TreeNode* parent) : Object(parent) {}
+
+protected:
+    RootTestBond(const RootTestBond& other) = default;
+};
+
+IMPLEMENT_MODEL_CLASS(RootTestMolecule, Object)
+IMPLEMENT_MODEL_CLASS(RootTestAtom, Geometric)
+IMPLEMENT_MODEL_CLASS(RootTestBond, Object)
+
+namespace {
+
+// root
+//   m1 "M1": a1 "A1", a2 "A2", a3 "A3", b1 "B1", b2 "B2"
+//   m2 "M2": a4 "A4"
+struct Model {
+    TreeRoot root;
+    RootTestMolecule* m1 = new RootTestMolecule(&root);
+    RootTestAtom* a1 = new RootTestAtom(m1);
+    RootTestAtom* a2 = new RootTestAtom(m1);
+    RootTestAtom* a3 = new RootTestAtom(m1);
+    RootTestBond* b1 = new RootTestBond(m1);
+    RootTestBond* b2 = new RootTestBond(m1);
+    RootTestMolecule* m2 = new RootTestMolecule(&root);
+    RootTestAtom* a4 = new RootTestAtom(m2);
+
+    Model()
+    {
+        const char* labels[] = {"M1", "A1", "A2", "A3", "B1", "B2", "M2", "A4"};
+        int i = 0;
+        for (Object* object : All())
+            object->SetLabel(labels[i++]);
+    }
+    std::vector<Object*> All() const { return {m1, a1, a2, a3, b1, b2, m2, a4}; }
+};
+
+std::vector<std::string> Labels(const BaseCollection& collection)
+{
+    std::vector<std::string> labels;
+    for (POSITION pos = collection.GetStartPosition(); pos != nullptr;) {
+        Object* object = collection.GetNext(pos);
+        labels.push_back(object != nullptr ? object->GetLabel() : "null");
+    }
+    return labels;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(TreeRoot, ApplicableObjectsWithAndWithoutASelection)
+{
+    Model m;
+    m.a2->SetInvisible(false);
+
+    OrdCollection atoms;
+    EXPECT_EQ(m.root.GetApplicableObjects(atoms, RootTestAtom::classType), 3);
+    EXPECT_EQ(Labels(atoms), (Names{"A1", "A3", "A4"}));
+    OrdCollection everything;
+    m.root.GetApplicableObjects(everything);
+    EXPECT_EQ(Labels(everything), (Names{"M1", "A1", "A3", "B1", "B2", "M2", "A4"}));
+    EXPECT_EQ(m.root.GetFirstOneOf(FilterLabel("A", Filter::include)), m.a1);
+    EXPECT_TRUE(m.root.CheckForObjects(FilterLabel("B2", Filter::include)));
+
+    // Only a hidden atom is selected: nothing visible applies.
+    m.a2->Select(false);
+    OrdCollection none;
+    EXPECT_EQ(m.root.GetApplicableObjects(none, RootTestAtom::classType), 0);
+    OrdCollection selection;
+    EXPECT_EQ(m.root.GetApplicableObjects(selection), 1);
+    EXPECT_EQ(Labels(selection), (Names{"A2"}));
+    // The first one of what applies, else of everything.
+    EXPECT_EQ(m.root.GetFirstOneOf(FilterLabel("A", Filter::include)), m.a1);
+    EXPECT_FALSE(m.root.CheckForObjects(FilterLabel("B2", Filter::include)));
+
+    m.a3->Select(false);
+    OrdCollection selectedAtoms;
+    EXPECT_EQ(m.root.GetApplicableObjects(selectedAtoms, RootTestAtom::classType), 1);
+    EXPECT_EQ(Labels(selectedAtoms), (Names{"A3"}));
+    EXPECT_EQ(m.root.GetFirstOneOf(FilterLabel("A", Filter::include)), m.a3);
+}
+
+TEST(TreeRoot, SelectionSetTypes)
+{
+    Model m;
+    m.m1->Select(true);
+    OrdCollection all;
+    m.root.GetSelectionSet(all, TreeRoot::allObjects);
+    EXPECT_EQ(Labels(all), (Names{"M1", "A1", "A2", "A3", "B1", "B2"}));
+    OrdCollection topmost;
+    m.root.GetSelectionSet(topmost, TreeRoot::topmostObjects);
+    EXPECT_EQ(Labels(topmost), (Names{"M1"}));
+    EXPECT_EQ(m.root.GetNumSelected(TreeRoot::allObjects), 6);
+    EXPECT_EQ(m.root.GetNumSelected(RootTestAtom::classType, TreeRoot::allObjects), 3);
+    EXPECT_EQ(m.root.GetNumSelected(FilterLabel("B", Filter::include), TreeRoot::allObjects), 2);
+
+    OrdCollection bondsAndAtoms;
+    m.root.GetSelectionSet(bondsAndAtoms, ClassTypeArray{RootTestBond::classType, RootTestAtom::classType},
+                           TreeRoot::allObjects);
+    EXPECT_EQ(Labels(bondsAndAtoms), (Names{"A1", "A2", "A3", "B1", "B2"}));
+
+    OIDArray oids{42};
+    m.root.GetSelectionSetOIDArray(oids);
+    EXPECT_EQ(oids, (OIDArray{m.m1->GetOID(), m.a1->GetOID(), m.a2->GetOID(), m.a3->GetOID(), m.b1->GetOID(),
+                              m.b2->GetOID()}));
+
+    // A deactivated selection does not count.
+    EXPECT_TRUE(m.root.IsAnySelected());
+    m.m1->Deactivate();
+    EXPECT_FALSE(m.root.IsAnySelected());
+}
+
+TEST(TreeRoot, UnselectedAndInvisibleSets)
+{
+    Model m;
+    delete m.m2; // one molecule
+    m.a2->Select(false);
+    OrdCollection unselected;
+    EXPECT_TRUE(m.root.GetUnselectedSet(unselected, ClassTypeArray{RootTestAtom::classType, RootTestBond::classType},
+                                        TreeRoot::allObjects));
+    EXPECT_EQ(Labels(unselected), (Names{"M1", "A1", "A3", "B1", "B2"}));
+
+    m.a3->SetInvisible(false);
+    OrdCollection invisible;
+    m.root.GetInvisibleSet(invisible, ClassTypeArray{RootTestAtom::classType}, TreeRoot::allObjects);
+    EXPECT_EQ(Labels(invisible), (Names{"M1", "A3", "B1", "B2"}));
+
+    EXPECT_EQ(m.root.GetNumVisible(TreeRoot::allObjects), 5);
+    m.m1->SetInvisible(false);
+    OrdCollection topmostVisible;
+    m.root.GetVisibleSet(topmostVisible, TreeRoot::topmostObjects);
+    EXPECT_EQ(Labels(topmostVisible), (Names{"A1", "A2", "B1", "B2"}));
+    OIDArray oids;
+    m.root.GetVisibleSetOIDArray(oids);
+    EXPECT_EQ(oids, (OIDArray{m.a1->GetOID(), m.a2->GetOID(), m.b1->GetOID(), m.b2->GetOID()}));
+}
+
+TEST(TreeRoot, WholeModelSelectionAndVisibility)
+{
+    Model m;
+    m.a1->SetInvisible(false);
+    m.root.Select(false);
+    for (Object* object : m.All())
+        EXPECT_TRUE(object->IsSelected()) << object->GetLabel();
+    EXPECT_FALSE(m.root.IsSelected());
+
+    m.root.SetInvisible(true);
+    m.root.SetVisible(false);
+    for (Object* object : m.All())
+        EXPECT_TRUE(object->IsVisible()) << object->GetLabel();
+    EXPECT_FALSE(m.root.IsVisible());
+}
+
+TEST(TreeRoot, ClassListings)
+{
+    Model m;
+    ClassTypeArray types;
+    EXPECT_EQ(m.root.GetClasses(types, true), 4);
+    EXPECT_EQ(types, (ClassTypeArray{TreeRoot::classType, RootTestMolecule::classType, RootTestAtom::classType,
+                                     RootTestBond::classType}));
+    ClassNameArray names;
+    m.root.GetClassNames(names, FilterLabel("A", Filter::include), false);
+    EXPECT_EQ(names, (Names{"XXRootTestAtom"}));
+    m.root.GetCommonClassNames(names, false);
+    EXPECT_EQ(names, (Names{"RootTestMolecule", "RootTestAtom", "RootTestBond"}));
+
+    m.b2->Select(false);
+    m.a4->Select(false);
+    m.root.GetSelectedClasses(types);
+    EXPECT_EQ(types, (ClassTypeArray{RootTestBond::classType, RootTestAtom::classType}));
+    m.root.GetSelectedCommonClassNames(names);
+    EXPECT_EQ(names, (Names{"RootTestBond", "RootTestAtom"}));
+}
+
+TEST(TreeRoot, NamedGroups)
+{
+    Model m;
+    for (Object* atom : {m.a1, m.a3, m.a4})
+        atom->Select(false);
+    NamedCollection* group = m.root.CreateNamedCollection("Site");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetParent(), &m.root);
+    EXPECT_EQ(Labels(*group), (Names{"A1", "A3", "A4"}));
+    EXPECT_EQ(m.root.FindNamedCollection("Site"), group);
+    EXPECT_EQ(m.root.FindNamedCollection("site"), nullptr);
+
+    // Groups travel with a copy of the tree, holding the copied members.
+    std::unique_ptr<Object> copy(m.root.TreeCopy());
+    ASSERT_TRUE(copy->IsA(TreeRoot::classType));
+    auto* copiedRoot = static_cast<TreeRoot*>(copy.get());
+    NamedCollection* copiedGroup = copiedRoot->FindNamedCollection("Site");
+    ASSERT_NE(copiedGroup, nullptr);
+    EXPECT_EQ(Labels(*copiedGroup), (Names{"A1", "A3", "A4"}));
+    EXPECT_FALSE(copiedGroup->IsMember(m.a1));
+    EXPECT_TRUE(copiedGroup->IsMember(copiedRoot->GetChild(0)->GetChild(0)));
+}
+
+void CountDestroyed(Event& event)
+{
+    ++*static_cast<int*>(event.GetData());
+}
+
+TEST(TreeRoot, EmptyDeletesEveryChildOnce)
+{
+    Model m;
+    int destroyed = 0;
+    m.root.RegisterEvent(TreeNode::classType, TreeNode::eventDestroyed, CountDestroyed, true, &destroyed);
+    // A child that takes a later sibling with it.
+    auto* killer = new TestSiblingKiller(&m.root);
+    auto* victim = new TestLeaf(&m.root);
+    killer->m_victims.push_back(victim->GetOID());
+
+    m.root.Empty();
+    EXPECT_EQ(m.root.GetNumChildren(), 0);
+    EXPECT_EQ(destroyed, 10); // the eight objects of the model and the two nodes
+}
+
+} // namespace
+} // namespace Orlun_MolecularDataModel
