@@ -18,6 +18,10 @@ function(zyl_add_library_tests label)
   set(target ${label}_tests)
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock)
+  # GCC 12 reports false overlaps inside std::string concatenation at -O2 and above.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   target_compile_definitions(${target} PRIVATE
     ZYL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${target}
