@@ -1,0 +1,456 @@
+#include "datamodel/objects/ChemDoc.h"
+
+#include "core/DisplayList3D.h"
+#include "core/GraphicsAttributes.h"
+#include "datamodel/graphics/DecoratedAnnotation.h"
+#include "datamodel/objects/CSchemaException.h"
+#include "datamodel/objects/ClassFrame.h"
+#include "datamodel/objects/Geometric.h"
+#include "datamodel/objects/OrdCollection.h"
+#include "datamodel/objects/TreeRoot.h"
+#include "platform/CArchive.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace Orlun_MolecularDataModel {
+
+PLATFORM_IMPLEMENT_RUNTIME_CLASS(ChemDoc, CObject, "XXChemDoc", modelClassSchema)
+
+DataModelOptions ChemDoc::m_defaultOptions;
+
+namespace {
+
+constexpr char header[] = "Orlun Viewer Version: ";
+constexpr int32_t currentVersion = 0x40001;
+// The tree in the keyed form; below it, in the class library's object form.
+constexpr int32_t keyedVersion = 0x40000;
+// The object schema is stored from this version on.
+constexpr int32_t schemaVersion = 0x40001;
+// The view settings follow the tree, and the stereo flag is stored, from this
+// version on; below it the matrix comes first.
+constexpr int32_t viewBlockVersion = 0x20000;
+constexpr int32_t currentSchema = 8;
+// Streams of this object schema or older keep annotation positions as fractions
+// of the view size.
+constexpr uint32_t lastFractionalSchema = 7;
+
+// The view settings as stored in the stream.
+struct StoredView {
+    float viewSize = 0.0f;
+    int32_t projection = 0;
+    int32_t quality = 0;
+    uint32_t background = 0;
+    bool depthCue = false;
+    bool stereo = false;
+    bool hasStereo = false;
+};
+
+StoredView ReadView(CArchive& ar, bool withStereo)
+{
+    StoredView view;
+    uint8_t depthCue = 0;
+    ar >> view.viewSize >> view.projection >> view.quality >> view.background >> depthCue;
+    view.background &= 0x00FFFFFFu;
+    view.depthCue = depthCue != 0;
+    if (withStereo) {
+        uint8_t stereo = 0;
+        ar >> stereo;
+        view.stereo = stereo != 0;
+        view.hasStereo = true;
+    }
+    return view;
+}
+
+// Deletes what a read made when it cannot become the document's root: the whole
+// tree around a node (a stored root may name a parent that lists it).
+void DeleteRead(Base* object)
+{
+    if (object != nullptr && object->IsA(TreeNode::classType))
+        delete static_cast<TreeNode*>(object)->GetRoot();
+    else
+        delete object;
+}
+
+// The object a read returned, as the new root: a parentless tree root.
+std::unique_ptr<TreeRoot> AdoptRoot(CArchive& ar, Base* object)
+{
+    if (object == nullptr || !object->IsA(TreeRoot::classType)) {
+        DeleteRead(object);
+        ar.ThrowArchiveException(CArchiveException::badClass);
+    }
+    auto* root = static_cast<TreeRoot*>(object);
+    if (root->TreeNode::GetParent() != nullptr) {
+        DeleteRead(root);
+        ar.ThrowArchiveException(CArchiveException::badIndex);
+    }
+    return std::unique_ptr<TreeRoot>(root);
+}
+
+std::unique_ptr<TreeRoot> ReadLegacyRoot(CArchive& ar)
+{
+    CObject* object = ar.ReadObject(&TreeRoot::runtimeClass);
+    return AdoptRoot(ar, static_cast<TreeRoot*>(object));
+}
+
+// Old streams keep the positions of the decorated annotations as fractions of
+// the view size. Only the applicable ones are scaled: the selected visible ones
+// when anything is selected, else the visible ones.
+void RescaleAnnotations(TreeRoot& root, double viewSize)
+{
+    OrdCollection annotations;
+    root.GetApplicableObjects(annotations, DecoratedAnnotation::classType);
+    for (int i = 0; i < annotations.GetSize(); ++i) {
+        auto* annotation = static_cast<DecoratedAnnotation*>(annotations[i]);
+        const Point2d p = annotation->GetXY();
+        annotation->SetXY(Point2d(p.GetX() * viewSize, p.GetY() * viewSize));
+    }
+}
+
+// Calls f on each descendant of root, depth first in child order, without
+// recursion: trees read from files may be of any depth.
+template <typename F>
+void ForEachDescendent(TreeNode& root, F&& f)
+{
+    std::vector<TreeNode*> pending;
+    for (int i = root.GetNumChildren() - 1; i >= 0; --i)
+        pending.push_back(root.GetChild(i));
+    while (!pending.empty()) {
+        TreeNode* node = pending.back();
+        pending.pop_back();
+        f(*node);
+        for (int i = node->GetNumChildren() - 1; i >= 0; --i)
+            pending.push_back(node->GetChild(i));
+    }
+}
+
+} // namespace
+
+ChemDoc::ChemDoc()
+    : m_root(std::make_unique<TreeRoot>()), m_matrix(Matrix4x4::IdentityMatrix), m_options(m_defaultOptions)
+{
+}
+
+ChemDoc::ChemDoc(const ChemDoc& other)
+    : CObject(), m_root(static_cast<TreeRoot*>(other.m_root->TreeCopy())), m_matrix(other.m_matrix),
+      m_options(other.m_options)
+{
+}
+
+ChemDoc::~ChemDoc() = default;
+
+std::unique_ptr<TreeRoot> ChemDoc::SetTreeRoot(std::unique_ptr<TreeRoot> root)
+{
+    if (root.get() == m_root.get()) {
+        root.release(); // already the document's: one owner only
+        return nullptr;
+    }
+    if (!root)
+        root = std::make_unique<TreeRoot>();
+    else if (root->TreeNode::GetParent() != nullptr)
+        root->SetParent(nullptr);
+    std::swap(root, m_root);
+    return root;
+}
+
+const char* ChemDoc::GetHeader()
+{
+    return header;
+}
+
+int32_t ChemDoc::GetVersion()
+{
+    return currentVersion;
+}
+
+int64_t ChemDoc::FindAndReadHeader(CArchive& ar)
+{
+    const size_t length = std::strlen(header);
+    size_t matched = 0;
+    int64_t read = 0;
+    while (matched < length) {
+        char byte = 0;
+        if (ar.Read(&byte, 1) != 1)
+            return -1;
+        ++read;
+        // The first character occurs nowhere else in the header, so a mismatch
+        // can only restart the match at that character.
+        if (byte == header[matched])
+            ++matched;
+        else
+            matched = byte == header[0] ? 1 : 0;
+    }
+    return read - static_cast<int64_t>(length);
+}
+
+void ChemDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        Write(ar);
+    else
+        Read(ar);
+}
+
+void ChemDoc::Write(CArchive& ar)
+{
+    ar << std::string(header) << currentVersion << currentSchema;
+    ar.SetObjectSchema(currentSchema);
+    Base::WriteProperties(ar, *m_root);
+    ar << static_cast<float>(m_options.GetViewSize()) << static_cast<int32_t>(m_options.GetProjectionMode())
+       << static_cast<int32_t>(m_options.GetGraphicsQuality())
+       << (m_options.GetBackgroundColor().GetRGB() & 0x00FFFFFFu) << static_cast<uint8_t>(m_options.GetDepthCue())
+       << static_cast<uint8_t>(m_options.GetUseStereo()) << m_matrix;
+}
+
+void ChemDoc::Read(CArchive& ar)
+{
+    if (FindAndReadHeader(ar) < 0)
+        ar.ThrowArchiveException(CArchiveException::badSchema);
+    int32_t version = 0;
+    ar >> version;
+    if (version > currentVersion)
+        throw CSchemaException();
+
+    std::unique_ptr<TreeRoot> root;
+    Matrix4x4 matrix;
+    StoredView view;
+    if (version >= viewBlockVersion) {
+        if (version >= keyedVersion) {
+            if (version >= schemaVersion) {
+                uint32_t schema = 0;
+                ar >> schema;
+                ar.SetObjectSchema(schema);
+            }
+            root = AdoptRoot(ar, Base::ReadProperties(ar));
+        } else {
+            root = ReadLegacyRoot(ar);
+        }
+        view = ReadView(ar, true);
+        ar >> matrix;
+    } else {
+        ar >> matrix;
+        root = ReadLegacyRoot(ar);
+        view = ReadView(ar, false);
+    }
+    if (ar.GetObjectSchema() <= lastFractionalSchema)
+        RescaleAnnotations(*root, view.viewSize);
+
+    // The whole stream has been read: only now does the document change.
+    m_root = std::move(root);
+    m_matrix = matrix;
+    SetViewSize(view.viewSize);
+    SetProjection(view.projection);
+    SetGraphQuality(view.quality);
+    SetBkColor(Color(view.background));
+    SetDepthCue(view.depthCue);
+    if (view.hasStereo)
+        SetStereo(view.stereo);
+}
+
+ChemDoc* ChemDoc::CreateCheckpoint() const
+{
+    try {
+        return new ChemDoc(*this);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool ChemDoc::RestoreCheckpoint(const ChemDoc* checkpoint)
+{
+    if (checkpoint == nullptr || checkpoint == this)
+        return true;
+    std::unique_ptr<TreeRoot> root(static_cast<TreeRoot*>(checkpoint->m_root->TreeCopy()));
+    m_root = std::move(root);
+    m_matrix = checkpoint->m_matrix;
+    m_options = checkpoint->m_options;
+    return true;
+}
+
+void ChemDoc::ReplaceChemDoc(const ChemDoc* other)
+{
+    if (other == nullptr || other == this)
+        return;
+    std::unique_ptr<TreeRoot> root(static_cast<TreeRoot*>(other->m_root->TreeCopy()));
+    DataModelOptions options;
+    other->GetOptions(options);
+    m_root = std::move(root);
+    m_matrix = other->m_matrix;
+    m_options = options;
+}
+
+void ChemDoc::ReplaceTreeRoot(const TreeRoot* root)
+{
+    if (root == nullptr || root == m_root.get())
+        return;
+    // Copied before the old root goes: root may lie inside it.
+    m_root.reset(static_cast<TreeRoot*>(root->TreeCopy()));
+}
+
+// ---- Drawing and view
+
+void ChemDoc::Display(DisplayList3D& list, bool selectedOnly) const
+{
+    m_root->DisplayAll(list, selectedOnly);
+}
+
+void ChemDoc::DisplayExtents(DisplayList3D& list, bool selectedOnly) const
+{
+    m_root->DisplayAllExtents(list, selectedOnly);
+}
+
+Point3d ChemDoc::GetBoundingBox(Point3d& min, Point3d& max, bool selectedOnly) const
+{
+    DisplayList3D list;
+    list.SetRenderMode(DisplayList3D::Fast);
+    DisplayExtents(list, selectedOnly);
+    DisplayList3D::DotArray dots;
+    list.GetPickDots(dots);
+    if (dots.empty()) {
+        min = max = Point3d::origin;
+        return Point3d::origin;
+    }
+    min = Point3d::maximum;
+    max = Point3d::minimum;
+    // Summed in doubles: the points are floats and may be millions.
+    double sum[3] = {0.0, 0.0, 0.0};
+    for (const DotPrimitive& dot : dots) {
+        const Point3d p = dot.GetCoord() * m_matrix;
+        min.Minimum(p);
+        max.Maximum(p);
+        sum[0] += p.GetX();
+        sum[1] += p.GetY();
+        sum[2] += p.GetZ();
+    }
+    const double n = static_cast<double>(dots.size());
+    return Point3d(sum[0] / n, sum[1] / n, sum[2] / n);
+}
+
+Point3d ChemDoc::GetCenterOfGeometry() const
+{
+    Point3d min;
+    Point3d max;
+    return GetBoundingBox(min, max, false);
+}
+
+void ChemDoc::Center(bool selectedOnly)
+{
+    Point3d min;
+    Point3d max;
+    const Point3d center = GetBoundingBox(min, max, selectedOnly);
+    Matrix4x4 translation(Matrix4x4::IdentityMatrix);
+    translation.SetTranslation(-center.GetX(), -center.GetY(), -center.GetZ());
+    m_matrix *= translation;
+}
+
+void ChemDoc::FitToScreen(bool selectedOnly)
+{
+    Point3d min;
+    Point3d max;
+    GetBoundingBox(min, max, selectedOnly);
+    const Point3d middle = (min + max) * 0.5;
+    Matrix4x4 translation(Matrix4x4::IdentityMatrix);
+    translation.SetTranslation(-middle.GetX(), -middle.GetY(), -middle.GetZ());
+    m_matrix *= translation;
+    const double largest =
+        std::max({max.GetX() - min.GetX(), max.GetY() - min.GetY(), max.GetZ() - min.GetZ()});
+    SetViewSize(largest >= 1.0 ? largest + 5.0 : 10.0);
+}
+
+void ChemDoc::ApplyMatrix()
+{
+    // Listeners of the moved events may delete objects: each is looked up again
+    // by its identifier before it moves.
+    std::vector<uint32_t> geometrics;
+    ForEachDescendent(*m_root, [&](TreeNode& node) {
+        if (node.IsA(Geometric::classType))
+            geometrics.push_back(node.GetOID());
+    });
+    const Matrix4x4 matrix = m_matrix;
+    for (uint32_t oid : geometrics)
+        if (auto* geometric = static_cast<Geometric*>(Base::GetObject(oid)))
+            geometric->SetXYZ(matrix.Transform(geometric->GetXYZ()));
+    m_matrix.SetIdentity();
+}
+
+void ChemDoc::SetSelectCallBack(unsigned classType, bool install, Event::Callback callback, void* data)
+{
+    ForEachDescendent(*m_root, [&](TreeNode& node) {
+        if (!node.IsA(classType))
+            return;
+        if (install)
+            node.RegisterEvent(TreeNode::classType, TreeNode::eventSelectionChanged, callback, false, data);
+        else
+            node.UnregisterEvent(TreeNode::classType, TreeNode::eventSelectionChanged, callback, false, data);
+    });
+}
+
+// ---- Options
+
+void ChemDoc::GetOptions(DataModelOptions& options) const
+{
+    options = m_options;
+    options.SetModelMatrix(m_matrix);
+    options.SetSyncronizeViews(m_defaultOptions.GetSyncronizeViews());
+}
+
+void ChemDoc::SetOptions(const DataModelOptions& options)
+{
+    m_options = options;
+    m_matrix = options.GetModelMatrix();
+    m_defaultOptions.SetSyncronizeViews(options.GetSyncronizeViews());
+}
+
+void ChemDoc::GetDefaultOptions(DataModelOptions& options)
+{
+    options = m_defaultOptions;
+}
+
+void ChemDoc::SetDefaultOptions(const DataModelOptions& options)
+{
+    m_defaultOptions = options;
+}
+
+bool ChemDoc::GetSyncronizedViews()
+{
+    return m_defaultOptions.GetSyncronizeViews();
+}
+
+void ChemDoc::SetSyncronizedViews(bool on)
+{
+    m_defaultOptions.SetSyncronizeViews(on);
+}
+
+void ChemDoc::GetGraphAttr(GraphicsAttributes& attributes) const
+{
+    m_options.GetGraphicsAttributes(attributes);
+    attributes.SetMatrix(m_matrix);
+}
+
+void ChemDoc::GetDefGraphAttr(GraphicsAttributes& attributes)
+{
+    m_defaultOptions.GetGraphicsAttributes(attributes);
+}
+
+void ChemDoc::SetDefGraphAttr(const GraphicsAttributes& attributes)
+{
+    m_defaultOptions.SetGraphicsAttributes(attributes);
+}
+
+LightSource ChemDoc::GetLightSource(int n) const
+{
+    return LightSource(m_options.GetLightingDirection(n), m_options.GetLightingColor(n),
+                       m_options.GetLightEnabled(n));
+}
+
+void ChemDoc::SetLightSource(int n, const LightSource& light)
+{
+    m_options.SetLightEnabled(n, light.GetEnabled());
+    m_options.SetLightingColor(n, light.GetColor());
+    m_options.SetLightingDirection(n, light.GetPosition());
+}
+
+} // namespace Orlun_MolecularDataModel
