@@ -22,7 +22,8 @@ constexpr uint32_t bigClassTag = 0x80000000u;
 } // namespace
 
 CArchive::CArchive(CFile* file, Mode mode, unsigned bufferSize)
-    : m_file(file), m_mode(mode), m_buffer(std::max(bufferSize, 512u))
+    : m_file(file), m_mode(mode), m_buffer(std::make_unique_for_overwrite<unsigned char[]>(std::max(bufferSize, 512u))),
+      m_bufferSize(std::max(bufferSize, 512u))
 {
 }
 
@@ -71,7 +72,7 @@ void CArchive::Flush()
     CheckOpen();
     if (m_mode == store) {
         if (m_bufferPos > 0)
-            m_file->Write(m_buffer.data(), static_cast<unsigned>(m_bufferPos));
+            m_file->Write(m_buffer.get(), static_cast<unsigned>(m_bufferPos));
         m_bufferPos = 0;
     } else {
         const size_t unread = m_bufferEnd - m_bufferPos;
@@ -92,7 +93,7 @@ void CArchive::Close()
 void CArchive::FillBuffer()
 {
     m_bufferPos = 0;
-    m_bufferEnd = m_file->Read(m_buffer.data(), static_cast<unsigned>(m_buffer.size()));
+    m_bufferEnd = m_file->Read(m_buffer.get(), static_cast<unsigned>(m_bufferSize));
 }
 
 unsigned CArchive::Read(void* buffer, unsigned count)
@@ -103,7 +104,7 @@ unsigned CArchive::Read(void* buffer, unsigned count)
     while (done < count) {
         if (m_bufferPos == m_bufferEnd) {
             // Large reads bypass the buffer.
-            if (count - done >= m_buffer.size()) {
+            if (count - done >= m_bufferSize) {
                 const unsigned n = m_file->Read(out + done, count - done);
                 done += n;
                 break;
@@ -113,7 +114,7 @@ unsigned CArchive::Read(void* buffer, unsigned count)
                 break;
         }
         const size_t n = std::min<size_t>(count - done, m_bufferEnd - m_bufferPos);
-        std::memcpy(out + done, m_buffer.data() + m_bufferPos, n);
+        std::memcpy(out + done, m_buffer.get() + m_bufferPos, n);
         m_bufferPos += n;
         done += static_cast<unsigned>(n);
     }
@@ -136,14 +137,14 @@ void CArchive::Write(const void* buffer, unsigned count)
 {
     CheckStoring();
     const auto* in = static_cast<const unsigned char*>(buffer);
-    if (m_bufferPos + count > m_buffer.size()) {
+    if (m_bufferPos + count > m_bufferSize) {
         Flush();
-        if (count >= m_buffer.size()) {
+        if (count >= m_bufferSize) {
             m_file->Write(in, count);
             return;
         }
     }
-    std::memcpy(m_buffer.data() + m_bufferPos, in, count);
+    std::memcpy(m_buffer.get() + m_bufferPos, in, count);
     m_bufferPos += count;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/CException.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -138,7 +139,9 @@ private:
     Mode m_mode;
     bool m_closed = false;
     uint32_t m_objectSchema = schemaUnset;
-    std::vector<unsigned char> m_buffer;
+    // Not zero-filled: archives over small embedded blocks are made by the thousand.
+    std::unique_ptr<unsigned char[]> m_buffer;
+    size_t m_bufferSize;
     size_t m_bufferPos = 0; // next byte to read or write
     size_t m_bufferEnd = 0; // loading: end of the valid bytes
 
