@@ -1,30 +1,20 @@
 #pragma once
-// Passes selected objects; with the topmost flag only those whose parent
-// exists and is not selected. An optional sub-filter must pass as well.
+// Passes selected objects; with the topmost flag only those whose parent exists
+// and is not selected. An optional sub-filter must pass as well.
 
-#include "datamodel/objects/Filter.h"
-
-#include <memory>
+#include "datamodel/objects/FilterFlag.h"
 
 namespace Orlun_MolecularDataModel {
 
-class FilterSelection : public Filter {
+class FilterSelection : public FilterFlag {
 public:
-    FilterSelection(bool topmost, FilterMode mode);
-    FilterSelection(const Filter& sub, bool topmost, FilterMode mode);
-    FilterSelection(const FilterSelection& other);
-    FilterSelection& operator=(const FilterSelection& other);
-    ~FilterSelection() override;
+    FilterSelection(bool topmost, FilterMode mode) : FilterFlag(topmost, mode) {}
+    FilterSelection(const Filter& sub, bool topmost, FilterMode mode) : FilterFlag(sub, topmost, mode) {}
 
     Filter* Copy() const override;
 
 protected:
-    bool DoTest(const Object* object) const override;
-    virtual bool IsValidObject(const Object* object) const;
-
-private:
-    std::unique_ptr<Filter> m_sub;
-    bool m_topmost;
+    bool HasFlag(const TreeNode& node) const override;
 };
 
 } // namespace Orlun_MolecularDataModel
