@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr size_t minimumStackBytes = size_t(64) << 20;
+
 thread_local bool onLargeStack = false;
 // Lowest usable address of this thread's stack, found on first use.
 thread_local const char* stackLimit = nullptr;
@@ -35,12 +37,18 @@ namespace LargeStack {
 void RunOnNewThread(const std::function<void()>& work, size_t stackBytes)
 {
     Job job{&work, nullptr};
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, stackBytes);
     pthread_t thread;
-    const int failed = pthread_create(&thread, &attributes, &RunJob, &job);
-    pthread_attr_destroy(&attributes);
+    int failed = 0;
+    // Where address space is rationed, settle for a smaller stack.
+    for (size_t bytes = stackBytes;; bytes /= 2) {
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setstacksize(&attributes, bytes);
+        failed = pthread_create(&thread, &attributes, &RunJob, &job);
+        pthread_attr_destroy(&attributes);
+        if (failed == 0 || bytes <= minimumStackBytes)
+            break;
+    }
     if (failed != 0)
         throw std::runtime_error("cannot start a thread for a deep operation");
     pthread_join(thread, nullptr);
