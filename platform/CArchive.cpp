@@ -337,13 +337,16 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
     const size_t objectIndex = m_loaded.size() - 1;
     const uint32_t previousSchema = m_objectSchema;
     m_objectSchema = storedSchema;
+    m_beingRead.insert(object.get());
     try {
         object->Serialize(*this);
     } catch (...) {
+        m_beingRead.erase(object.get());
         m_objectSchema = previousSchema;
         m_loaded[objectIndex].object = nullptr;
         throw;
     }
+    m_beingRead.erase(object.get());
     m_objectSchema = previousSchema;
     return object.release();
 }

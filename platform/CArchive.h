@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CFile;
@@ -101,6 +102,9 @@ public:
     // read before); requested, when given, is the class it must be a kind of.
     void WriteObject(const CObject* object);
     CObject* ReadObject(const CRuntimeClass* requested);
+    // True while the object's own read is under way: it still belongs to that
+    // read, which deletes it if it fails, so nothing read inside may take it.
+    bool IsBeingRead(const CObject* object) const { return m_beingRead.contains(object); }
     void WriteClass(const CRuntimeClass* cls);
     // Reads a class tag; the stored schema goes to schema when given.
     const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, uint32_t* schema = nullptr);
@@ -148,5 +152,6 @@ private:
     // Object serialisation state: indices start at 1, 0 stands for null.
     std::unordered_map<const void*, uint32_t> m_storedIndices;
     std::vector<LoadedEntry> m_loaded{LoadedEntry{}};
+    std::unordered_set<const CObject*> m_beingRead;
     uint32_t m_nextStoreIndex = 1;
 };

@@ -237,8 +237,9 @@ void TreeNodeLegacyRead::Read(TreeNode& node, CArchive& ar)
 
 void TreeNodeLegacyRead::TakeChildren(TreeNode& node, CArchive& ar, CObArray* array)
 {
-    if (!TakeArchiveArray(array))
-        ar.ThrowArchiveException(CArchiveException::badIndex); // another node's array
+    // Another node's array, or one still being read (this node is inside it).
+    if (ar.IsBeingRead(array) || !TakeArchiveArray(array))
+        ar.ThrowArchiveException(CArchiveException::badIndex);
     node.m_children = array;
     node.m_state |= TreeNode::stateArchiveArray;
 

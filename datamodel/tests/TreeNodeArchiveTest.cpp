@@ -338,6 +338,8 @@ const std::vector<LegacyCase> legacyCases = {
          .Flags()
          .bytes,
      -1},
+    {"a child taking the array it is read in, then cut",
+     RootWithArray(1).NewOf(1).Tag(2).Tag(4).bytes, -1},
     {"a parent of another class", LegacyBytes().TreeNodeClass().ArrayClass().Tag(0).bytes, -1},
 };
 
