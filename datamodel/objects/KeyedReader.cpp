@@ -6,9 +6,11 @@
 #include "datamodel/objects/CompressionObject.h"
 #include "datamodel/objects/PropertyStorageObject.h"
 #include "datamodel/objects/PropertyStoragePair.h"
+#include "datamodel/objects/TreeNode.h"
 #include "platform/CArchive.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Orlun_MolecularDataModel {
 
@@ -58,6 +60,7 @@ Base* KeyedReader::Read(CArchive& ar)
         Base* root = reader.ReadRecords();
         reader.DropUnreachable(root);
         reader.CompleteRead();
+        reader.CheckTreeNodesOwned(root);
         ClearArchiveTables();
         return root;
     } catch (...) {
@@ -262,6 +265,29 @@ void KeyedReader::CompleteRead()
             continue;
         int index = static_cast<int>(i);
         m_made[i].object->GetSetObjectProperties(m_ar, Base::modeReadComplete, index, noKey, nullptr);
+    }
+}
+
+void KeyedReader::CheckTreeNodesOwned(const Base* root)
+{
+    const auto* top = dynamic_cast<const TreeNode*>(root);
+    if (top == nullptr)
+        return; // a carrier such as a list: its caller takes what it holds
+    while (top->GetParent() != nullptr)
+        top = top->GetParent();
+    // The links were checked for cycles already; marks keep the walks linear.
+    std::unordered_set<const TreeNode*> owned{top};
+    std::vector<const TreeNode*> walk;
+    for (uint32_t i = 0; i < m_made.size(); ++i) {
+        if (!IsAlive(i))
+            continue;
+        const auto* node = dynamic_cast<const TreeNode*>(m_made[i].object);
+        walk.clear();
+        for (; node != nullptr && !owned.contains(node); node = node->GetParent())
+            walk.push_back(node);
+        if (node == nullptr && !walk.empty())
+            m_ar.ThrowArchiveException(CArchiveException::badIndex);
+        owned.insert(walk.begin(), walk.end());
     }
 }
 

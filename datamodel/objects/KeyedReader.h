@@ -15,6 +15,8 @@
 //   classes);
 // - then calls modeReadComplete on every object it kept, where the classes check
 //   what only the whole archive can tell;
+// - fails when a tree node it kept is outside the tree of the returned root (its
+//   links were damaged): nothing would own it;
 // - clears the per-archive tables before and after, so one bad file never
 //   disturbs the next.
 
@@ -72,6 +74,7 @@ private:
 
     void DropUnreachable(const Base* root);
     void CompleteRead();
+    void CheckTreeNodesOwned(const Base* root);
     bool IsAlive(uint32_t made) const;
     void DropAll();
     void Drop(const std::vector<uint32_t>& which);
