@@ -18,6 +18,11 @@ BaseCollection::BaseCollection(const BaseCollection& other, ShallowCopyTag) : Ob
 
 BaseCollection::~BaseCollection() = default;
 
+bool BaseCollection::IsStoredReference(const Object* object) const
+{
+    return object == nullptr || TreeNode::GetParent() == nullptr || object->TreeNode::GetRoot() == TreeNode::GetRoot();
+}
+
 bool BaseCollection::Add(const Iterator& iterator)
 {
     std::unique_ptr<Iterator> walk(iterator.Copy());

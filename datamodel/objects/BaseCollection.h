@@ -77,6 +77,11 @@ protected:
     struct ShallowCopyTag {};
     BaseCollection(const BaseCollection& other, ShallowCopyTag);
 
+    // Whether the keyed form stores a reference to object: a collection that
+    // lives in a tree stores only the objects of that tree (as a tree copy keeps
+    // only those), since nothing would own the others once read back.
+    bool IsStoredReference(const Object* object) const;
+
     // Positions are indices + 1, so that null ends the walk.
     static POSITION ToPosition(size_t index) { return reinterpret_cast<POSITION>(index + 1); }
     static size_t ToIndex(POSITION pos) { return reinterpret_cast<uintptr_t>(pos) - 1; }

@@ -51,41 +51,46 @@ std::string NamedCollection::GetCommonName() const
     return commonName;
 }
 
-template <typename Action>
-void NamedCollection::ForEachLiveMember(Action action)
+template <typename Own, typename Action>
+void NamedCollection::ForEachLiveMember(Own own, Action action)
 {
-    if (m_atWork)
+    // The events raised on the way may delete the group: then nothing more.
+    const uint32_t oid = GetOID();
+    own();
+    if (GetObject(oid) != this || m_atWork)
         return;
     m_atWork = true;
     // A snapshot: what the action sets off may change the group or delete members.
-    for (uint32_t oid : GetLiveMemberOIDs())
-        if (Object* member = Object::GetObject(oid))
+    for (uint32_t memberOID : GetLiveMemberOIDs()) {
+        if (Object* member = Object::GetObject(memberOID))
             LargeStack::WithStack([&] { action(*member); });
+        if (GetObject(oid) != this)
+            return;
+    }
     m_atWork = false;
 }
 
 void NamedCollection::Select(bool recurse)
 {
-    SetCollection::Select(recurse);
-    ForEachLiveMember([recurse](Object& member) { member.Select(recurse); });
+    ForEachLiveMember([&] { SetCollection::Select(recurse); }, [recurse](Object& member) { member.Select(recurse); });
 }
 
 void NamedCollection::UnSelect(bool recurse)
 {
-    SetCollection::UnSelect(recurse);
-    ForEachLiveMember([recurse](Object& member) { member.UnSelect(recurse); });
+    ForEachLiveMember([&] { SetCollection::UnSelect(recurse); },
+                      [recurse](Object& member) { member.UnSelect(recurse); });
 }
 
 void NamedCollection::SetVisible(bool recurse)
 {
-    SetCollection::SetVisible(recurse);
-    ForEachLiveMember([recurse](Object& member) { member.SetVisible(recurse); });
+    ForEachLiveMember([&] { SetCollection::SetVisible(recurse); },
+                      [recurse](Object& member) { member.SetVisible(recurse); });
 }
 
 void NamedCollection::SetInvisible(bool recurse)
 {
-    SetCollection::SetInvisible(recurse);
-    ForEachLiveMember([recurse](Object& member) { member.SetInvisible(recurse); });
+    ForEachLiveMember([&] { SetCollection::SetInvisible(recurse); },
+                      [recurse](Object& member) { member.SetInvisible(recurse); });
 }
 
 } // namespace Orlun_MolecularDataModel

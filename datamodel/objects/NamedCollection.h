@@ -37,11 +37,12 @@ protected:
     NamedCollection(const NamedCollection& other, ShallowCopyTag tag);
 
 private:
-    // Calls action on every live member. A group may hold groups, itself
-    // included (a file can say anything): a group already at work skips its
-    // members, and each level of nesting runs on a stack with room.
-    template <typename Action>
-    void ForEachLiveMember(Action action);
+    // Calls own (the group's own part), then action on every live member, as
+    // long as the group lives. A group may hold groups, itself included (a file
+    // can say anything): a group already at work skips its members, and each
+    // level of nesting runs on a stack with room.
+    template <typename Own, typename Action>
+    void ForEachLiveMember(Own own, Action action);
 
     bool m_atWork = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/CArchive.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace Orlun_MolecularDataModel {
@@ -90,8 +91,11 @@ void OrdCollection::GetSetObjectProperties(CArchive& ar, int mode, int& index, c
 {
     if (mode == modeValue && ar.IsStoring()) {
         BaseCollection::GetSetObjectProperties(ar, mode, index, key, storage);
-        const int array = Storage::WriteArrayProperty(ar, index, arrayKey, GetSize());
-        for (Object* item : m_items) {
+        std::vector<Object*> items;
+        std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(items),
+                     [this](const Object* item) { return IsStoredReference(item); });
+        const int array = Storage::WriteArrayProperty(ar, index, arrayKey, static_cast<int>(items.size()));
+        for (Object* item : items) {
             PropertyStorageObject reference(item);
             Storage::WriteElement(ar, array, reference);
         }

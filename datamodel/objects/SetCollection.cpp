@@ -254,9 +254,13 @@ void SetCollection::GetSetObjectProperties(CArchive& ar, int mode, int& index, c
 {
     if (mode == modeValue && ar.IsStoring()) {
         BaseCollection::GetSetObjectProperties(ar, mode, index, key, storage);
-        const int array = Storage::WriteArrayProperty(ar, index, mapKey, m_count);
-        for (int32_t slot = m_first; slot != none; slot = m_slots[static_cast<size_t>(slot)].next) {
-            PropertyStorageObject reference(m_slots[static_cast<size_t>(slot)].object);
+        std::vector<Object*> members;
+        for (int32_t slot = m_first; slot != none; slot = m_slots[static_cast<size_t>(slot)].next)
+            if (IsStoredReference(m_slots[static_cast<size_t>(slot)].object))
+                members.push_back(m_slots[static_cast<size_t>(slot)].object);
+        const int array = Storage::WriteArrayProperty(ar, index, mapKey, static_cast<int>(members.size()));
+        for (Object* member : members) {
+            PropertyStorageObject reference(member);
             Storage::WriteElement(ar, array, reference);
         }
         return;

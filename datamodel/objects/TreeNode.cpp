@@ -42,19 +42,25 @@ TreeNode* ChildAt(const CObArray* children, size_t index)
     return static_cast<TreeNode*>(children->m_objects[index]);
 }
 
-// Calls f on each child; the children may change meanwhile.
-template <typename F>
-void ForEachChild(TreeNode* node, F&& f)
-{
-    WithStack([&] {
-        for (int i = 0; i < node->GetNumChildren(); ++i)
-            f(node->GetChild(i));
-    });
-}
-
 bool IsAlive(const Base* object, uint32_t oid)
 {
     return Base::GetObject(oid) == object;
+}
+
+// Calls f on each child; the children may change meanwhile. False when the
+// events that f set off destroyed node: the caller must not touch it again.
+template <typename F>
+bool ForEachChild(TreeNode* node, F&& f)
+{
+    const uint32_t oid = node->GetOID();
+    bool alive = true;
+    WithStack([&] {
+        for (int i = 0; alive && i < node->GetNumChildren(); ++i) {
+            f(node->GetChild(i));
+            alive = IsAlive(node, oid);
+        }
+    });
+    return alive;
 }
 
 bool IsOfAny(const TreeNode* node, const unsigned* classTypes, int count)
@@ -345,12 +351,23 @@ TreeNode::~TreeNode()
         delete m_events;
         return;
     }
+    // Listeners of the destruction events (this node's and its children's) may
+    // delete an ancestor: the ancestor then lets this node go instead.
+    m_flags |= flagDestroying;
     if (m_children != nullptr && !(m_state & stateBorrowedChildren)) {
         // A child may delete its siblings (an atom its bonds): take the last one
-        // while any are left; each leaves this node as it is destroyed.
+        // while any are left; each leaves this node as it is destroyed. A child
+        // whose destruction is what deletes this node is only let go.
         WithStack([this] {
-            while (m_children != nullptr && !m_children->m_objects.empty())
-                delete ChildAt(m_children, m_children->m_objects.size() - 1);
+            while (m_children != nullptr && !m_children->m_objects.empty()) {
+                TreeNode* child = ChildAt(m_children, m_children->m_objects.size() - 1);
+                if (child->m_flags & flagDestroying) {
+                    m_children->m_objects.pop_back();
+                    child->m_parent = nullptr;
+                } else {
+                    delete child;
+                }
+            }
         });
     }
     DeleteChildArray();
@@ -404,21 +421,33 @@ void TreeNode::SetParent(TreeNode* parent)
 {
     if (parent == m_parent || WouldCutLoop(parent) || !IsValidParent(parent))
         return;
+    // The listeners of the parents' events may delete this node, or the new parent.
+    const uint32_t oid = GetOID();
+    const uint32_t parentOID = parent != nullptr ? parent->GetOID() : 0;
     if (m_parent != nullptr)
         m_parent->RemoveChild(this);
-    if (parent != nullptr)
+    if (!IsAlive(this, oid))
+        return;
+    if (parent != nullptr && IsAlive(parent, parentOID))
         parent->AddChild(this);
-    DoNotify(classType, eventParentChanged);
+    if (IsAlive(this, oid))
+        DoNotify(classType, eventParentChanged);
 }
 
 void TreeNode::SetParentAt(TreeNode* parent, int index)
 {
     if (parent == nullptr || WouldCutLoop(parent) || !IsValidParent(parent))
         return;
+    const uint32_t oid = GetOID();
+    const uint32_t parentOID = parent->GetOID();
     if (m_parent != nullptr)
         m_parent->RemoveChild(this);
-    parent->AddChild(this, index);
-    DoNotify(classType, eventParentChanged);
+    if (!IsAlive(this, oid))
+        return;
+    if (IsAlive(parent, parentOID))
+        parent->AddChild(this, index);
+    if (IsAlive(this, oid))
+        DoNotify(classType, eventParentChanged);
 }
 
 void TreeNode::AddChild(TreeNode* child, int index)
@@ -610,18 +639,23 @@ void TreeNode::Select(bool recurse)
     if (m_flags & flagSelected)
         return;
     m_flags |= flagSelected;
-    if (recurse)
-        ForEachChild(this, [](TreeNode* child) { child->Select(true); });
+    if (recurse && !ForEachChild(this, [](TreeNode* child) { child->Select(true); }))
+        return;
     DoNotify(classType, eventSelectionChanged);
 }
 
 void TreeNode::UnSelect(bool recurse)
 {
     if (m_flags & flagSelected) {
+        const uint32_t oid = GetOID();
         SetFlag(flagSelected, false);
         if (m_parent != nullptr)
             WithStack([this] { m_parent->UnSelect(false); });
+        if (!IsAlive(this, oid))
+            return;
         DoNotify(classType, eventSelectionChanged);
+        if (!IsAlive(this, oid))
+            return;
     }
     if (recurse)
         ForEachChild(this, [](TreeNode* child) { child->UnSelect(true); });
@@ -639,7 +673,8 @@ void TreeNode::SelectIfChildrenSelected()
 {
     if ((m_flags & flagSelected) || GetNumChildren() == 0)
         return;
-    ForEachChild(this, [](TreeNode* child) { child->SelectIfChildrenSelected(); });
+    if (!ForEachChild(this, [](TreeNode* child) { child->SelectIfChildrenSelected(); }))
+        return;
     for (int i = 0; i < GetNumChildren(); ++i)
         if (!GetChild(i)->IsSelected())
             return;
@@ -661,17 +696,19 @@ void TreeNode::SetVisibility(bool visible)
 
 void TreeNode::SetVisible(bool recurse)
 {
+    const uint32_t oid = GetOID();
     if (!IsVisible())
         SetVisibility(true);
-    if (recurse)
+    if (recurse && IsAlive(this, oid))
         ForEachChild(this, [](TreeNode* child) { child->SetVisible(true); });
 }
 
 void TreeNode::SetInvisible(bool recurse)
 {
+    const uint32_t oid = GetOID();
     if (IsVisible())
         SetVisibility(false);
-    if (recurse)
+    if (recurse && IsAlive(this, oid))
         ForEachChild(this, [](TreeNode* child) { child->SetInvisible(true); });
 }
 
@@ -735,7 +772,10 @@ void TreeNode::Activate()
 
 void TreeNode::NotifyActiveChanged()
 {
+    const uint32_t oid = GetOID();
     DoNotify(classType, eventActivationChanged);
+    if (!IsAlive(this, oid))
+        return;
     ForEachChild(this, [](TreeNode* child) {
         if (child->m_deactivation <= 0)
             child->NotifyActiveChanged();

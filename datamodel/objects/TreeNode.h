@@ -221,6 +221,7 @@ private:
         flagModified = 2,
         flagVisible = 4,
         flagClipped = 8,
+        flagDestroying = 16, // in the destructor: never stored or copied
     };
     // Bits of m_state: bookkeeping, never stored.
     enum State : uint8_t {

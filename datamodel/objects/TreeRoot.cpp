@@ -57,14 +57,18 @@ bool TreeRoot::AnyDescendent(const Filter& filter)
 
 void TreeRoot::Select(bool)
 {
+    const uint32_t oid = GetOID();
     Object::Select(true);
-    UnSelect(false);
+    if (GetObject(oid) == this) // a listener may have deleted the root
+        UnSelect(false);
 }
 
 void TreeRoot::SetVisible(bool)
 {
+    const uint32_t oid = GetOID();
     Object::SetVisible(true);
-    SetInvisible(false);
+    if (GetObject(oid) == this) // a listener may have deleted the root
+        SetInvisible(false);
 }
 
 void TreeRoot::Empty()

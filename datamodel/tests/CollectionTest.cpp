@@ -5,12 +5,14 @@
 #include "KeyedArchiveSupport.h"
 
 #include "datamodel/objects/Enumerator.h"
+#include "datamodel/objects/Event.h"
 #include "datamodel/objects/FilterLabel.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/Geometric2d.h"
 #include "datamodel/objects/NamedCollection.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/SetCollection.h"
+#include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
@@ -20,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -403,6 +406,45 @@ TEST(NamedCollection, AGroupSelectsAndShowsItsLiveMembers)
     EXPECT_EQ(Walk(copy), (std::vector<Object*>{nullptr, m.b}));
 }
 
+TEST(NamedCollection, AListenerThatDeletesTheGroupEndsItsWork)
+{
+    // Selecting or showing the members of a group raises their events; a
+    // listener may delete the group meanwhile.
+    for (int operation = 0; operation < 4; ++operation) {
+        Labelled m;
+        auto* group = new NamedCollection(&m.root, "G");
+        for (Object* object : {m.a, m.b, m.c})
+            group->Add(object);
+        if (operation % 2 == 1) {
+            TreeNode::SetEventNotify(false);
+            group->Select(false);
+            group->SetInvisible(false);
+            TreeNode::SetEventNotify(true);
+        }
+        struct Victim {
+            NamedCollection* group;
+            uint32_t trigger;
+        } victim{group, m.a->GetOID()};
+        const unsigned short code = operation < 2 ? TreeNode::eventSelectionChanged : TreeNode::eventVisibilityChanged;
+        m.root.RegisterEvent(
+            TreeNode::classType, code,
+            [](Event& e) {
+                auto* v = static_cast<Victim*>(e.GetData());
+                if (v->group != nullptr && e.GetTreeNodeOID() == v->trigger)
+                    delete std::exchange(v->group, nullptr);
+            },
+            true, &victim);
+        switch (operation) {
+        case 0: group->Select(false); break;
+        case 1: group->UnSelect(false); break;
+        case 2: group->SetInvisible(false); break;
+        default: group->SetVisible(false); break;
+        }
+        EXPECT_EQ(victim.group, nullptr) << operation;
+        EXPECT_EQ(m.root.GetNumChildren(), 3) << operation;
+    }
+}
+
 TEST(NamedCollection, GroupsWithinGroups)
 {
     // Groups that hold themselves or each other (as a file may have them), and
@@ -488,6 +530,48 @@ TEST(Collection, KeyedFormRoundTrip)
     EXPECT_EQ(readGroup->GetLabel(), "G");
     EXPECT_EQ(Walk(*readOrdered),
               (std::vector<Object*>{read->GetChild(1), nullptr, read->GetChild(1), read->GetChild(0)}));
+}
+
+TEST(Collection, TheKeyedFormOfACollectionInATreeKeepsOnlyThatTree)
+{
+    // Objects outside the tree (taken out of it, but alive) would belong to
+    // nobody once read back: they are not stored, as a tree copy keeps them not.
+    TreeRoot root;
+    auto* a = new Object(&root);
+    auto* group = new NamedCollection(&root, "G");
+    auto* ordered = new OrdCollection;
+    ordered->SetParent(&root);
+    Object outside;
+    auto* below = new Object(&outside);
+    for (Object* object : {below, a, &outside}) {
+        group->Add(object);
+        ordered->Add(object);
+    }
+    // Apart from a tree, a collection keeps them all.
+    OrdCollection alone;
+    alone.Add(below);
+
+    const uint32_t from = KeyedTest::NextOID();
+    {
+        std::unique_ptr<Base> read(KeyedTest::ReadKeyed(KeyedTest::WriteKeyed(root)));
+        const auto& readRoot = static_cast<const TreeRoot&>(*read);
+        ASSERT_EQ(readRoot.GetNumChildren(), 3);
+        EXPECT_EQ(Walk(*static_cast<NamedCollection*>(readRoot.GetChild(1))),
+                  (std::vector<Object*>{readRoot.GetChild(0)}));
+        EXPECT_EQ(Walk(*static_cast<OrdCollection*>(readRoot.GetChild(2))),
+                  (std::vector<Object*>{readRoot.GetChild(0)}));
+    }
+    EXPECT_EQ(KeyedTest::AliveSince(from), 0);
+    EXPECT_EQ(group->GetSize(), 3);
+    EXPECT_EQ(ordered->GetSize(), 3);
+
+    std::unique_ptr<Base> read(KeyedTest::ReadKeyed(KeyedTest::WriteKeyed(alone)));
+    const auto& readAlone = static_cast<const OrdCollection&>(*read);
+    ASSERT_EQ(readAlone.GetSize(), 1);
+    ASSERT_NE(readAlone[0], nullptr);
+    EXPECT_NE(readAlone[0]->GetParent(), nullptr);
+    // The read made the object and its parent, which the caller now holds.
+    delete readAlone[0]->GetParent();
 }
 
 TEST(Collection, LegacyFormRoundTripAndTruncation)

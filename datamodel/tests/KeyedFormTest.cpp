@@ -1,6 +1,7 @@
 #include "KeyedArchiveSupport.h"
 #include "ModelTestClasses.h"
 
+#include "datamodel/objects/PropertyStorageObject.h"
 #include "datamodel/objects/Storage.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/LargeStack.h"
@@ -36,6 +37,34 @@ public:
 };
 
 IMPLEMENT_MODEL_CLASS(TestFickle, TestNode)
+
+// A tree object that refers to any object, in its tree or not, without owning it.
+class TestLink : public Object {
+    DECLARE_MODEL_CLASS(TestLink)
+
+public:
+    TestLink() = default;
+    explicit TestLink(Object* parent) : Object(parent) {}
+    void GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key, Storage* storage) override
+    {
+        if (mode == modeValue && ar.IsLoading() && key == "Target") {
+            m_target = storage->GetObjectAs<Object>();
+            return;
+        }
+        Object::GetSetObjectProperties(ar, mode, index, key, storage);
+        if (mode == modeCount)
+            ++index;
+        if (mode == modeValue && ar.IsStoring()) {
+            PropertyStorageObject target(m_target);
+            Storage::WriteProperty(ar, index, "Target", target);
+        }
+        if (mode == modeDropLinks)
+            m_target = nullptr;
+    }
+    Object* m_target = nullptr;
+};
+
+IMPLEMENT_MODEL_CLASS(TestLink, Object)
 
 namespace {
 
@@ -261,6 +290,27 @@ TEST(KeyedForm, ARecordOfNoKnownClassIsReadAndDropped)
     ASSERT_EQ(read->GetChildren().size(), 1u);
     EXPECT_EQ(read->GetChildren()[0]->m_label, "kept");
     EXPECT_EQ(AliveSince(from), 2);
+}
+
+TEST(KeyedForm, ATreeRootWhoseObjectsReachBeyondItsTreeFailsAndLeavesNothing)
+{
+    // The link's target (and the tree around the target) would belong to nobody.
+    TreeRoot root;
+    auto* link = new TestLink(&root);
+    Object elsewhere;
+    link->m_target = new Object(&elsewhere);
+    const Bytes bytes = WriteKeyed(root);
+
+    const uint32_t from = NextOID();
+    EXPECT_THROW(ReadKeyed(bytes), CArchiveException);
+    EXPECT_EQ(AliveSince(from), 0);
+
+    // Within the tree, the link reads back.
+    link->m_target = new Object(&root);
+    std::unique_ptr<Base> read(ReadKeyed(WriteKeyed(root)));
+    const auto& readRoot = static_cast<const TreeRoot&>(*read);
+    ASSERT_EQ(readRoot.GetNumChildren(), 2);
+    EXPECT_EQ(static_cast<TestLink*>(readRoot.GetChild(0))->m_target, readRoot.GetChild(1));
 }
 
 TEST(KeyedForm, ARootOfNoKnownClassReadsAsNothing)

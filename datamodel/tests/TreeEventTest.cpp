@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -443,6 +444,108 @@ TEST_F(EventTree, ACallbackThatUnregistersEverythingAtItsLevel)
     a2->Select(false);
     EXPECT_EQ(TakeLog(), "X:T32@a1");
 }
+
+TEST_F(EventTree, AListenerMayDeleteTheRootWhileASubtreeIsDestroyed)
+{
+    TreeNode* top = root.release(); // the listener deletes it
+    On(top, TreeNode::eventDestroyed, true, "D", [&](Event& e) {
+        if (top != nullptr && e.GetTreeNode(false) == a1)
+            delete std::exchange(top, nullptr);
+    });
+    delete mol;
+    EXPECT_EQ(top, nullptr);
+}
+
+TEST_F(EventTree, AListenerMayDeleteTheMovingNodeOrItsNewParent)
+{
+    // The old parent announces that a child left: the listener deletes that child.
+    TreeNode* moving = a1;
+    On(mol, TreeNode::eventChildrenChanged, false, "M", [&](Event&) {
+        if (moving != nullptr && moving->GetParent() == nullptr)
+            delete std::exchange(moving, nullptr);
+    });
+    a1->SetParent(root.get());
+    EXPECT_EQ(moving, nullptr);
+    EXPECT_EQ(root->GetNumChildren(), 1);
+    EXPECT_EQ(mol->GetNumChildren(), 1);
+
+    // Now it deletes the new parent: the node is left without one.
+    TreeNode* target = new TreeNode(root.get());
+    On(mol, TreeNode::eventChildrenChanged, false, "T", [&](Event&) {
+        if (target != nullptr)
+            delete std::exchange(target, nullptr);
+    });
+    a2->SetParentAt(target, 0);
+    EXPECT_EQ(target, nullptr);
+    EXPECT_EQ(a2->GetParent(), nullptr);
+    EXPECT_EQ(mol->GetNumChildren(), 0);
+    delete a2;
+}
+
+// A listener at the root deletes the molecule (with a1 and a2) when the event
+// reaches it from the trigger node, while the operation that raised the event is
+// still at work on the tree: the operation must leave the deleted nodes alone.
+struct DeletingCase {
+    const char* name;
+    unsigned short code;
+    const char* trigger; // "mol" or "a1"
+    std::function<void(TreeNode* root, TestLevelNode* mol, TestLevelNode* a1)> operation;
+};
+
+void PrintTo(const DeletingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DeletingListener : public EventTree, public testing::WithParamInterface<DeletingCase> {};
+
+TEST_P(DeletingListener, TheOperationStopsAtTheDeletedNodes)
+{
+    const DeletingCase& c = GetParam();
+    TreeNode::SetEventNotify(false);
+    mol->Select(true);
+    TreeNode::SetEventNotify(true);
+    const uint32_t trigger = (std::string(c.trigger) == "mol" ? static_cast<TreeNode*>(mol) : a1)->GetOID();
+    TreeNode* victim = mol;
+    On(root.get(), c.code, true, "D", [&](Event& e) {
+        if (victim != nullptr && e.GetTreeNodeOID() == trigger)
+            delete std::exchange(victim, nullptr);
+    });
+    c.operation(root.get(), mol, a1);
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(root->GetNumChildren(), 0);
+}
+
+const DeletingCase deletingCases[] = {
+    {"DestroyedChild", TreeNode::eventDestroyed, "a1", [](TreeNode*, TestLevelNode*, TestLevelNode* a1) { delete a1; }},
+    {"SelectWalk", TreeNode::eventSelectionChanged, "a1",
+     [](TreeNode* root, TestLevelNode* mol, TestLevelNode*) {
+         TreeNode::SetEventNotify(false);
+         mol->UnSelect(true);
+         TreeNode::SetEventNotify(true);
+         root->Select(true);
+     }},
+    {"UnSelectOfTheParent", TreeNode::eventSelectionChanged, "mol",
+     [](TreeNode*, TestLevelNode*, TestLevelNode* a1) { a1->UnSelect(true); }},
+    {"UnSelectOfTheNode", TreeNode::eventSelectionChanged, "a1",
+     [](TreeNode*, TestLevelNode*, TestLevelNode* a1) { a1->UnSelect(true); }},
+    {"InvisibleWalk", TreeNode::eventVisibilityChanged, "a1",
+     [](TreeNode* root, TestLevelNode*, TestLevelNode*) { root->SetInvisible(true); }},
+    {"VisibleWalk", TreeNode::eventVisibilityChanged, "mol",
+     [](TreeNode* root, TestLevelNode* mol, TestLevelNode*) {
+         TreeNode::SetEventNotify(false);
+         mol->SetInvisible(false);
+         TreeNode::SetEventNotify(true);
+         root->SetVisible(true);
+     }},
+    {"ActivationWalk", TreeNode::eventActivationChanged, "a1",
+     [](TreeNode*, TestLevelNode* mol, TestLevelNode*) { mol->Deactivate(); }},
+    {"ActivationOfTheNode", TreeNode::eventActivationChanged, "mol",
+     [](TreeNode*, TestLevelNode* mol, TestLevelNode*) { mol->Deactivate(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, DeletingListener, testing::ValuesIn(deletingCases),
+                         [](const testing::TestParamInfo<DeletingCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace Orlun_MolecularDataModel
