@@ -6,7 +6,7 @@
 #include "datamodel/objects/CompressionObject.h"
 #include "datamodel/objects/PropertyStorageObject.h"
 #include "datamodel/objects/PropertyStoragePair.h"
-#include "datamodel/objects/TreeNode.h"
+#include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
 
 #include <unordered_map>
@@ -270,11 +270,11 @@ void KeyedReader::CompleteRead()
 
 void KeyedReader::CheckTreeNodesOwned(const Base* root)
 {
-    const auto* top = dynamic_cast<const TreeNode*>(root);
-    if (top == nullptr)
-        return; // a carrier such as a list: its caller takes what it holds
-    while (top->GetParent() != nullptr)
-        top = top->GetParent();
+    // A document's tree owns all it holds; other roots (a list carrying objects,
+    // say) leave what they hold to the caller.
+    if (root == nullptr || !root->IsA(TreeRoot::classType))
+        return;
+    const auto* top = static_cast<const TreeRoot*>(root);
     // The links were checked for cycles already; marks keep the walks linear.
     std::unordered_set<const TreeNode*> owned{top};
     std::vector<const TreeNode*> walk;

@@ -15,8 +15,8 @@
 //   classes);
 // - then calls modeReadComplete on every object it kept, where the classes check
 //   what only the whole archive can tell;
-// - fails when a tree node it kept is outside the tree of the returned root (its
-//   links were damaged): nothing would own it;
+// - fails a read whose root is a tree root when it kept a tree node outside that
+//   tree (one that only a collection refers to, say), which nothing would own;
 // - clears the per-archive tables before and after, so one bad file never
 //   disturbs the next.
 

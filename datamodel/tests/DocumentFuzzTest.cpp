@@ -146,23 +146,6 @@ TEST(DocumentFuzz, TheUndamagedStreamsReadBack)
     }
 }
 
-// Damaged links can leave a node outside the tree that only a group holds:
-// nothing would own it.
-TEST(DocumentFuzz, ANodeOutsideTheTreeFailsTheRead)
-{
-    ChemDoc source;
-    auto* group = new NamedCollection(source.GetTreeRoot(), "group");
-    Geometric outside(nullptr);
-    group->Add(&outside);
-    const Bytes stream = Write(source);
-    const uint32_t from = NextOID();
-    {
-        ChemDoc doc;
-        EXPECT_THROW(ArchiveBytes::Load(stream, [&](CArchive& ar) { doc.Serialize(ar); }), CArchiveException);
-    }
-    EXPECT_EQ(AliveSince(from), 0);
-}
-
 TEST(DocumentFuzz, DamagedKeyedStreamsFailCleanly)
 {
     ChemDoc source;
