@@ -2,6 +2,7 @@
 
 #include "platform/CFile.h"
 #include "platform/CObject.h"
+#include "platform/LargeStack.h"
 
 #include <algorithm>
 #include <bit>
@@ -339,7 +340,9 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
     m_objectSchema = storedSchema;
     m_beingRead.insert(object.get());
     try {
-        object->Serialize(*this);
+        // Objects nest as deep as the stream says (an array inside an array ...).
+        LargeStack::WithStackOrFail([&] { object->Serialize(*this); },
+                                    [&] { ThrowArchiveException(CArchiveException::genericException); });
     } catch (...) {
         m_beingRead.erase(object.get());
         m_objectSchema = previousSchema;

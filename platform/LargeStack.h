@@ -40,4 +40,17 @@ void WithStack(Work&& work)
         RunOnNewThread([&] { work(); });
 }
 
+// The same for a recursion whose depth a file decides: calls fail, which
+// throws, when even a large stack runs low.
+template <typename Work, typename Fail>
+void WithStackOrFail(Work&& work, Fail&& fail)
+{
+    if (Remaining() >= levelReserve)
+        work();
+    else if (OnLargeStack())
+        fail();
+    else
+        RunOnNewThread([&] { work(); });
+}
+
 } // namespace LargeStack

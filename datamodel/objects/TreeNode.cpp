@@ -29,12 +29,7 @@ using LargeStack::WithStack;
 template <typename Work>
 void WithArchiveStack(CArchive& ar, Work&& work)
 {
-    if (LargeStack::OnLargeStack() && LargeStack::Remaining() < LargeStack::levelReserve)
-        ar.ThrowArchiveException(CArchiveException::genericException);
-    if (LargeStack::Remaining() >= LargeStack::levelReserve)
-        work();
-    else
-        LargeStack::Run([&] { work(); });
+    LargeStack::WithStackOrFail(work, [&] { ar.ThrowArchiveException(CArchiveException::genericException); });
 }
 
 TreeNode* ChildAt(const CObArray* children, size_t index)

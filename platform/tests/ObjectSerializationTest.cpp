@@ -1,6 +1,7 @@
 #include "platform/CArchive.h"
 #include "platform/CObArray.h"
 #include "platform/CObject.h"
+#include "platform/LargeStack.h"
 #include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,47 @@ public:
     }
 };
 PLATFORM_IMPLEMENT_RUNTIME_CLASS(OtherObject, CObject, "XXOther", 3)
+
+// Holds one more object: a chain of boxes nests as deep as the stream says.
+class Box : public CObject {
+    PLATFORM_DECLARE_RUNTIME_CLASS(Box)
+public:
+    CObject* inner = nullptr;
+
+    ~Box() override
+    {
+        // One link at a time: a deep chain must not recurse here either.
+        while (auto* next = dynamic_cast<Box*>(inner)) {
+            inner = next->inner;
+            next->inner = nullptr;
+            delete next;
+        }
+        delete inner;
+    }
+
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar.WriteObject(inner);
+        else
+            inner = ar.ReadObject(nullptr);
+    }
+};
+PLATFORM_IMPLEMENT_RUNTIME_CLASS(Box, CObject, "XXBox", 1)
+
+// A chain of depth boxes: the class record with the outermost box, then each
+// inner box as a new object of class index 1 (two bytes a level), then null.
+Bytes BoxChain(int depth)
+{
+    Bytes bytes{0xFF, 0xFF, 0x01, 0x00, 0x05, 0x00, 'X', 'X', 'B', 'o', 'x'};
+    for (int i = 1; i < depth; ++i) {
+        bytes.push_back(0x01);
+        bytes.push_back(0x80);
+    }
+    bytes.push_back(0x00);
+    bytes.push_back(0x00);
+    return bytes;
+}
 
 Bytes StoreObject(const CObject* object)
 {
@@ -206,6 +248,31 @@ TEST(ObjectSerialization, DamagedStreamsFailWithTheirCause)
         EXPECT_EQ(CauseOfLoad(Bytes(full.begin(), full.begin() + static_cast<long>(cut))),
                   CArchiveException::endOfFile)
             << cut;
+}
+
+// Objects nested far deeper than an ordinary stack allows are read on a
+// large one; where even that runs low, the read fails cleanly.
+TEST(ObjectSerialization, DeepNestingReadsOrFailsCleanly)
+{
+    constexpr int depth = 100000;
+    std::unique_ptr<CObject> chain;
+    ArchiveBytes::Load(BoxChain(depth), [&](CArchive& ar) { chain.reset(ar.ReadObject(&Box::runtimeClass)); });
+    int levels = 0;
+    for (const CObject* box = chain.get(); box != nullptr; box = static_cast<const Box*>(box)->inner)
+        ++levels;
+    EXPECT_EQ(levels, depth);
+
+    int cause = CArchiveException::none;
+    LargeStack::RunOnNewThread(
+        [&] {
+            try {
+                ArchiveBytes::Load(BoxChain(300000), [](CArchive& ar) { delete ar.ReadObject(nullptr); });
+            } catch (const CArchiveException& e) {
+                cause = e.m_cause;
+            }
+        },
+        size_t(4) << 20);
+    EXPECT_EQ(cause, CArchiveException::genericException);
 }
 
 TEST(RuntimeClass, LookupAndDerivation)
