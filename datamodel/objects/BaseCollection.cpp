@@ -3,6 +3,7 @@
 #include "datamodel/objects/CopyEnumerator.h"
 #include "datamodel/objects/FilterType.h"
 #include "datamodel/objects/Iterator.h"
+#include "datamodel/objects/PropertyStorageObject.h"
 
 #include <memory>
 
@@ -18,9 +19,18 @@ BaseCollection::BaseCollection(const BaseCollection& other, ShallowCopyTag) : Ob
 
 BaseCollection::~BaseCollection() = default;
 
-bool BaseCollection::IsStoredReference(const Object* object) const
+void BaseCollection::WriteReferences(CArchive& ar, int& index, const char* key,
+                                     const std::vector<Object*>& objects) const
 {
-    return object == nullptr || TreeNode::GetParent() == nullptr || object->TreeNode::GetRoot() == TreeNode::GetRoot();
+    std::vector<Object*> stored;
+    for (Object* object : objects)
+        if (object == nullptr || TreeNode::GetParent() == nullptr || object->TreeNode::GetRoot() == TreeNode::GetRoot())
+            stored.push_back(object);
+    const int array = Storage::WriteArrayProperty(ar, index, key, static_cast<int>(stored.size()));
+    for (Object* object : stored) {
+        PropertyStorageObject reference(object);
+        Storage::WriteElement(ar, array, reference);
+    }
 }
 
 bool BaseCollection::Add(const Iterator& iterator)

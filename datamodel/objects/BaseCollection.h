@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Orlun_MolecularDataModel {
 
@@ -77,10 +78,10 @@ protected:
     struct ShallowCopyTag {};
     BaseCollection(const BaseCollection& other, ShallowCopyTag);
 
-    // Whether the keyed form stores a reference to object: a collection that
-    // lives in a tree stores only the objects of that tree (as a tree copy keeps
-    // only those), since nothing would own the others once read back.
-    bool IsStoredReference(const Object* object) const;
+    // Writes the objects as the array property key of the keyed form. A
+    // collection that lives in a tree stores only the objects of that tree (as a
+    // tree copy keeps only those), since nothing would own the others once read.
+    void WriteReferences(CArchive& ar, int& index, const char* key, const std::vector<Object*>& objects) const;
 
     // Positions are indices + 1, so that null ends the walk.
     static POSITION ToPosition(size_t index) { return reinterpret_cast<POSITION>(index + 1); }

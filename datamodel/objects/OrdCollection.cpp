@@ -3,12 +3,11 @@
 #include "datamodel/objects/Enumerator.h"
 #include "datamodel/objects/Filter.h"
 #include "datamodel/objects/Iterator.h"
-#include "datamodel/objects/PropertyStorageObject.h"
 #include "datamodel/objects/SetCollection.h"
+#include "datamodel/objects/Storage.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>
-#include <iterator>
 #include <stdexcept>
 
 namespace Orlun_MolecularDataModel {
@@ -91,14 +90,7 @@ void OrdCollection::GetSetObjectProperties(CArchive& ar, int mode, int& index, c
 {
     if (mode == modeValue && ar.IsStoring()) {
         BaseCollection::GetSetObjectProperties(ar, mode, index, key, storage);
-        std::vector<Object*> items;
-        std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(items),
-                     [this](const Object* item) { return IsStoredReference(item); });
-        const int array = Storage::WriteArrayProperty(ar, index, arrayKey, static_cast<int>(items.size()));
-        for (Object* item : items) {
-            PropertyStorageObject reference(item);
-            Storage::WriteElement(ar, array, reference);
-        }
+        WriteReferences(ar, index, arrayKey, m_items);
         return;
     }
     if (mode == modeValue) {

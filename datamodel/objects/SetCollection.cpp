@@ -3,7 +3,7 @@
 #include "datamodel/objects/Enumerator.h"
 #include "datamodel/objects/Filter.h"
 #include "datamodel/objects/OrdCollection.h"
-#include "datamodel/objects/PropertyStorageObject.h"
+#include "datamodel/objects/Storage.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>
@@ -255,14 +255,10 @@ void SetCollection::GetSetObjectProperties(CArchive& ar, int mode, int& index, c
     if (mode == modeValue && ar.IsStoring()) {
         BaseCollection::GetSetObjectProperties(ar, mode, index, key, storage);
         std::vector<Object*> members;
+        members.reserve(static_cast<size_t>(m_count));
         for (int32_t slot = m_first; slot != none; slot = m_slots[static_cast<size_t>(slot)].next)
-            if (IsStoredReference(m_slots[static_cast<size_t>(slot)].object))
-                members.push_back(m_slots[static_cast<size_t>(slot)].object);
-        const int array = Storage::WriteArrayProperty(ar, index, mapKey, static_cast<int>(members.size()));
-        for (Object* member : members) {
-            PropertyStorageObject reference(member);
-            Storage::WriteElement(ar, array, reference);
-        }
+            members.push_back(m_slots[static_cast<size_t>(slot)].object);
+        WriteReferences(ar, index, mapKey, members);
         return;
     }
     if (mode == modeValue) {
