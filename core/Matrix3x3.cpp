@@ -1,5 +1,6 @@
 #include "core/Matrix3x3.h"
 
+#include "core/GaussJordan.h"
 #include "core/Matrix4x4.h"
 #include "platform/CArchive.h"
 
@@ -174,39 +175,7 @@ void Matrix3x3::Transpose()
 
 bool Matrix3x3::Invert()
 {
-    // Gauss-Jordan with partial pivoting on an identity companion.
-    Matrix3x3 a = *this;
-    Matrix3x3 inv(IdentityMatrix);
-    for (int i = 0; i < 3; ++i) {
-        int pivot = i;
-        for (int r = i + 1; r < 3; ++r)
-            if (std::fabs(a.Get(r, i)) > std::fabs(a.Get(pivot, i)))
-                pivot = r;
-        const double p = a.Get(pivot, i);
-        if (p == 0.0)
-            return false;
-        if (pivot != i)
-            for (int j = 0; j < 3; ++j) {
-                std::swap(a.m_m[3 * i + j], a.m_m[3 * pivot + j]);
-                std::swap(inv.m_m[3 * i + j], inv.m_m[3 * pivot + j]);
-            }
-        if (p != 1.0)
-            for (int j = 0; j < 3; ++j) {
-                a.m_m[3 * i + j] /= p;
-                inv.m_m[3 * i + j] /= p;
-            }
-        for (int r = 0; r < 3; ++r) {
-            const double f = a.Get(r, i);
-            if (r == i || f == 0.0)
-                continue;
-            for (int j = 0; j < 3; ++j) {
-                a.m_m[3 * r + j] -= f * a.m_m[3 * i + j];
-                inv.m_m[3 * r + j] -= f * inv.m_m[3 * i + j];
-            }
-        }
-    }
-    *this = inv;
-    return true;
+    return GaussJordan::Invert<3>(m_m);
 }
 
 void Matrix3x3::SetIdentity()

@@ -1,5 +1,6 @@
 #include "core/Matrix4x4.h"
 
+#include "core/GaussJordan.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>
@@ -157,39 +158,7 @@ void Matrix4x4::Transpose()
 
 bool Matrix4x4::Invert()
 {
-    // Gauss-Jordan with partial pivoting on an identity companion.
-    Matrix4x4 a = *this;
-    Matrix4x4 inv(IdentityMatrix);
-    for (int i = 0; i < 4; ++i) {
-        int pivot = i;
-        for (int r = i + 1; r < 4; ++r)
-            if (std::fabs(a.Get(r, i)) > std::fabs(a.Get(pivot, i)))
-                pivot = r;
-        const double p = a.Get(pivot, i);
-        if (p == 0.0)
-            return false;
-        if (pivot != i)
-            for (int j = 0; j < 4; ++j) {
-                std::swap(a.m_m[4 * i + j], a.m_m[4 * pivot + j]);
-                std::swap(inv.m_m[4 * i + j], inv.m_m[4 * pivot + j]);
-            }
-        if (p != 1.0)
-            for (int j = 0; j < 4; ++j) {
-                a.m_m[4 * i + j] /= p;
-                inv.m_m[4 * i + j] /= p;
-            }
-        for (int r = 0; r < 4; ++r) {
-            const double f = a.Get(r, i);
-            if (r == i || f == 0.0)
-                continue;
-            for (int j = 0; j < 4; ++j) {
-                a.m_m[4 * r + j] -= f * a.m_m[4 * i + j];
-                inv.m_m[4 * r + j] -= f * inv.m_m[4 * i + j];
-            }
-        }
-    }
-    *this = inv;
-    return true;
+    return GaussJordan::Invert<4>(m_m);
 }
 
 void Matrix4x4::SetIdentity()

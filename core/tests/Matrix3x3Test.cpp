@@ -243,6 +243,18 @@ TEST(Matrix3x3Test, InvertRoundTripAndExactDiagonal)
         ExpectMatrixNear(m * inv, Matrix3x3(Matrix3x3::IdentityMatrix), 1e-9);
         ExpectMatrixNear(inv * m, Matrix3x3(Matrix3x3::IdentityMatrix), 1e-9);
     }
+
+    // Tiny elements are not taken for rounding residues: a row or a column of
+    // small scale still inverts.
+    const Matrix3x3 smallScale[] = {
+        Matrix3x3(1e-20, 0, 0, 0, 1, 0, 0, 0, 1),
+        Matrix3x3(1, 1e-20, 0, 1, 2e-20, 0, 0, 0, 1),
+    };
+    for (const Matrix3x3& m : smallScale) {
+        Matrix3x3 inv = m;
+        ASSERT_TRUE(inv.Invert());
+        ExpectMatrixNear(m * inv, Matrix3x3(Matrix3x3::IdentityMatrix), 1e-9);
+    }
 }
 
 TEST(Matrix3x3Test, InvertReportsSingularAndLeavesMatrixUnchanged)
@@ -251,6 +263,10 @@ TEST(Matrix3x3Test, InvertReportsSingularAndLeavesMatrixUnchanged)
         Matrix3x3(1, 0, 3, 4, 0, 6, 7, 0, 9), // zero column
         Matrix3x3(1, 2, 3, 2, 4, 6, 0, 0, 1), // one row twice another
         Matrix3x3(),
+        // Singular, but elimination leaves a rounding residue for the last pivot.
+        Matrix3x3(1, 2, 3, 4, 5, 6, 7, 8, 9),
+        Matrix3x3(1.7061612816468159, 0, 0, 7.8788597086414107, 0.55795108908177937, -1.7306755156475511,
+                  -7.5450748619346868, 0, 0),
     };
     for (const Matrix3x3& original : singular) {
         Matrix3x3 m = original;

@@ -222,6 +222,12 @@ TEST(Matrix4x4Test, InvertRoundTripAndSingularDetection)
     ExpectMatrixNear(zeroColumn, original, 0.0);
     Matrix4x4 zero;
     EXPECT_FALSE(zero.Invert());
+
+    // Singular, but elimination leaves a rounding residue for a pivot.
+    Matrix4x4 residue(1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 0, 0, 0, 1);
+    const Matrix4x4 residueOriginal = residue;
+    EXPECT_FALSE(residue.Invert());
+    ExpectMatrixNear(residue, residueOriginal, 0.0);
 }
 
 TEST(Matrix4x4Test, ArchiveFormIsSixteenDoublesWhateverTheSchema)
