@@ -11,6 +11,8 @@
 #include "platform/CArchive.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -108,6 +110,11 @@ void RescaleAnnotations(TreeRoot& root, double viewSize)
         const Point2d p = annotation->GetXY();
         annotation->SetXY(Point2d(p.GetX() * viewSize, p.GetY() * viewSize));
     }
+}
+
+bool IsFinite(const Point3d& p)
+{
+    return std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ());
 }
 
 // Calls f on each descendant of root, depth first in child order, without
@@ -317,15 +324,27 @@ Point3d ChemDoc::GetBoundingBox(Point3d& min, Point3d& max, bool selectedOnly) c
     max = Point3d::minimum;
     // Summed in doubles: the points are floats and may be millions.
     double sum[3] = {0.0, 0.0, 0.0};
+    int64_t counted = 0;
     for (const DotPrimitive& dot : dots) {
+        // A point at no finite place (a NaN or infinite position, or one the
+        // matrix throws beyond the floats) bounds nothing.
+        if (!IsFinite(dot.GetCoord()))
+            continue;
         const Point3d p = dot.GetCoord() * m_matrix;
+        if (!IsFinite(p))
+            continue;
+        ++counted;
         min.Minimum(p);
         max.Maximum(p);
         sum[0] += p.GetX();
         sum[1] += p.GetY();
         sum[2] += p.GetZ();
     }
-    const double n = static_cast<double>(dots.size());
+    if (counted == 0) {
+        min = max = Point3d::origin;
+        return Point3d::origin;
+    }
+    const double n = static_cast<double>(counted);
     return Point3d(sum[0] / n, sum[1] / n, sum[2] / n);
 }
 
@@ -351,13 +370,16 @@ void ChemDoc::FitToScreen(bool selectedOnly)
     Point3d min;
     Point3d max;
     GetBoundingBox(min, max, selectedOnly);
-    const Point3d middle = (min + max) * 0.5;
+    // Halved before adding: the sum of two large floats is no float.
+    const Point3d middle(min.GetX() * 0.5 + max.GetX() * 0.5, min.GetY() * 0.5 + max.GetY() * 0.5,
+                         min.GetZ() * 0.5 + max.GetZ() * 0.5);
     Matrix4x4 translation(Matrix4x4::IdentityMatrix);
     translation.SetTranslation(-middle.GetX(), -middle.GetY(), -middle.GetZ());
     m_matrix *= translation;
     const double largest =
         std::max({max.GetX() - min.GetX(), max.GetY() - min.GetY(), max.GetZ() - min.GetZ()});
-    SetViewSize(largest >= 1.0 ? largest + 5.0 : 10.0);
+    // A box wider than the largest float still gets a finite view size.
+    SetViewSize(largest >= 1.0 ? std::min(largest + 5.0, static_cast<double>(FLT_MAX)) : 10.0);
 }
 
 void ChemDoc::ApplyMatrix()

@@ -85,7 +85,8 @@ public:
     void Display(DisplayList3D& list, bool selectedOnly) const;
     void DisplayExtents(DisplayList3D& list, bool selectedOnly) const;
     // The box of the pick points of DisplayExtents in view coordinates (through
-    // the view matrix); returns their mean. All three are the origin without points.
+    // the view matrix); returns their mean. Points at no finite place are left
+    // out. All three are the origin without points.
     Point3d GetBoundingBox(Point3d& min, Point3d& max, bool selectedOnly) const;
     // The mean of all pick points in view coordinates; the origin without any.
     Point3d GetCenterOfGeometry() const;

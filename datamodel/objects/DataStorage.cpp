@@ -3,6 +3,7 @@
 #include "datamodel/objects/Base.h"
 #include "datamodel/objects/ObjectProperty.h"
 #include "datamodel/objects/PropertyStorageObject.h"
+#include "datamodel/objects/TreeNode.h"
 #include "platform/CArchive.h"
 #include "platform/NumberText.h"
 
@@ -342,6 +343,20 @@ void DataStorage::ResolveReference()
         current = 0;
     m_value.oid = current;
     m_unresolved = false;
+}
+
+void DataStorage::ReferToCopy(const TreeNode* root)
+{
+    if (m_type != ObjectData || m_unresolved || root == nullptr)
+        return;
+    Base* object = Base::GetObject(m_value.oid);
+    if (object == nullptr || !object->IsA(TreeNode::classType))
+        return;
+    const auto* node = static_cast<const TreeNode*>(object);
+    if (node != root && !node->HasAncestor(root))
+        return;
+    if (const Base* copy = node->Copy())
+        m_value.oid = copy->GetOID();
 }
 
 void DataStorage::Serialize(CArchive& ar, bool legacy)

@@ -14,6 +14,7 @@ class CArchive;
 namespace Orlun_MolecularDataModel {
 
 class Base;
+class TreeNode;
 
 class DataStorage {
 public:
@@ -107,6 +108,10 @@ public:
     // reference read from the archive into the identifier of the object that the
     // read made for it (0 when the archive held no such object).
     void ResolveReference();
+    // Inside the tree copy of root: a reference to a node of root's subtree is
+    // turned to that node's copy, so that the copy refers within itself as the
+    // original did (an undo checkpoint outlives the objects it was taken from).
+    void ReferToCopy(const TreeNode* root);
 
 private:
     void SetFlag(unsigned flag, bool on);

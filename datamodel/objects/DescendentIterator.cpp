@@ -30,7 +30,7 @@ void DescendentIterator::Reset()
     m_stack.clear();
     m_stack.reserve(10);
     if (GetRoot() != nullptr)
-        m_stack.push_back({GetRoot(), 0});
+        m_stack.push_back({GetRoot(), GetRoot()->GetOID(), 0});
 }
 
 Iterator* DescendentIterator::Copy() const
@@ -54,7 +54,7 @@ Object* DescendentIterator::GotoNext(bool includeRoot)
     }
     while (!m_stack.empty()) {
         Place& top = m_stack.back();
-        if (top.next >= top.node->GetNumChildren()) {
+        if (Base::GetObject(top.oid) != top.node || top.next >= top.node->GetNumChildren()) {
             m_stack.pop_back();
             continue;
         }
@@ -64,12 +64,12 @@ Object* DescendentIterator::GotoNext(bool includeRoot)
         if (!child->IsA(Object::classType)) {
             // Not returned, but its subtree is walked.
             if (child->GetNumChildren() > 0)
-                m_stack.push_back({child, 0});
+                m_stack.push_back({child, child->GetOID(), 0});
             continue;
         }
         auto* object = static_cast<Object*>(child);
         if (Continue(object))
-            m_stack.push_back({object, 0});
+            m_stack.push_back({object, object->GetOID(), 0});
         return object;
     }
     m_done = true;

@@ -3,10 +3,13 @@
 // object (when included), then each child followed by its own subtree. The
 // walk keeps an explicit stack of places (node, next child index), so trees
 // of any depth are walked without recursion, and child counts are read at
-// every step, so children appended meanwhile are visited too.
+// every step, so children appended meanwhile are visited too. A node deleted
+// meanwhile (by whoever was handed an object) is not walked on: its place is
+// checked by identifier before each use.
 
 #include "datamodel/objects/TreeIterator.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -33,7 +36,8 @@ protected:
 private:
     struct Place {
         const TreeNode* node;
-        int next; // index of the next child to return
+        uint32_t oid; // the node's identifier, to tell that it still exists
+        int next;     // index of the next child to return
     };
 
     bool m_done = false;

@@ -161,6 +161,13 @@ void Object::GetSetObjectProperties(CArchive& ar, int mode, int& index, const st
     }
 }
 
+void Object::DeepenShallowCopy()
+{
+    TreeNode::DeepenShallowCopy();
+    if (m_properties)
+        m_properties->ReferToCopies(GetCopyRoot());
+}
+
 void Object::SetEventMask(unsigned classType, unsigned short code)
 {
     if (classType == Object::classType)

@@ -56,6 +56,9 @@ public:
     void SetEventMask(unsigned classType, unsigned short code) override;
     void UnsetEventMask(unsigned classType, unsigned short code) override;
     void ClearEventMask() override;
+    // Also turns the user properties' references into the copied subtree to
+    // the copies.
+    void DeepenShallowCopy() override;
 
     virtual std::string GetLabel() const;
     // Raises eventLabelChanged, also when the label stays the same.

@@ -257,6 +257,12 @@ void Property::ResolveReferences()
         entry.value->ResolveReference();
 }
 
+void Property::ReferToCopies(const TreeNode* root)
+{
+    for (Entry& entry : m_entries)
+        entry.value->ReferToCopy(root);
+}
+
 void Property::Serialize(CArchive& ar, bool legacy)
 {
     if (ar.IsStoring()) {

@@ -18,6 +18,7 @@ class CArchive;
 namespace Orlun_MolecularDataModel {
 
 class Base;
+class TreeNode;
 
 class Property : public CObject {
     PLATFORM_DECLARE_RUNTIME_CLASS(Property)
@@ -92,6 +93,8 @@ public:
     void SerializeLegacy(CArchive& ar);
     // After a keyed read: DataStorage::ResolveReference on every value.
     void ResolveReferences();
+    // Inside the tree copy of root: DataStorage::ReferToCopy on every value.
+    void ReferToCopies(const TreeNode* root);
 
 private:
     struct Entry {

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -691,6 +693,32 @@ TEST(ChemDocCheckpoint, ReplaceTreeRootCopiesEvenFromInsideTheOldTree)
     EXPECT_EQ(doc.GetTreeRoot()->GetChild(0)->GetLabel(), "kept");
 }
 
+TEST(ChemDocCheckpoint, ReferencesWithinTheTreeFollowTheCopies)
+{
+    ChemDoc doc;
+    auto* target = new Object(doc.GetTreeRoot());
+    auto* holder = new Object(target);
+    holder->SetProperty("Target", static_cast<const Base*>(target), 6);
+    holder->SetProperty("Root", static_cast<const Base*>(doc.GetTreeRoot()), 6);
+    Object outside;
+    holder->SetProperty("Outside", static_cast<const Base*>(&outside), 6);
+    const std::unique_ptr<ChemDoc> checkpoint(doc.CreateCheckpoint());
+
+    // The originals go before the undo.
+    delete target;
+    ASSERT_TRUE(doc.RestoreCheckpoint(checkpoint.get()));
+    Object* restored = doc.GetTreeRoot()->GetChild(0);
+    ASSERT_NE(restored, nullptr);
+    Base* reference = nullptr;
+    ASSERT_TRUE(restored->GetChild(0)->GetProperty("Target", reference));
+    EXPECT_EQ(reference, restored);
+    ASSERT_TRUE(restored->GetChild(0)->GetProperty("Root", reference));
+    EXPECT_EQ(reference, doc.GetTreeRoot());
+    // An object outside the copied tree is still the one referred to.
+    ASSERT_TRUE(restored->GetChild(0)->GetProperty("Outside", reference));
+    EXPECT_EQ(reference, &outside);
+}
+
 TEST(ChemDocOwnership, SetTreeRootHandsBackThePreviousRoot)
 {
     ChemDoc doc;
@@ -732,6 +760,54 @@ TEST(ChemDocView, FitToScreenOnAnEmptyDocument)
     EXPECT_EQ(doc.GetViewSize(), 10.0f);
     EXPECT_EQ(DescribeMatrix(*doc.GetMatrix()), DescribeMatrix(m));
 }
+
+struct DegenerateExtentsCase {
+    const char* name;
+    std::vector<Point3d> points;
+    float viewSize;
+};
+
+class ChemDocDegenerateExtents : public testing::TestWithParam<DegenerateExtentsCase> {};
+
+bool IsFinite(const Matrix4x4& m)
+{
+    for (int i = 0; i < 16; ++i)
+        if (!std::isfinite(static_cast<const double*>(m)[i]))
+            return false;
+    return true;
+}
+
+// Points at no finite place bound nothing, and boxes near the float limits
+// still give a finite view.
+TEST_P(ChemDocDegenerateExtents, FitAndCenterKeepTheViewFinite)
+{
+    ChemDoc doc;
+    for (const Point3d& p : GetParam().points)
+        new ChemDocTestPoint(doc.GetTreeRoot(), p);
+    doc.FitToScreen(false);
+    EXPECT_TRUE(IsFinite(*doc.GetMatrix()));
+    EXPECT_EQ(doc.GetViewSize(), GetParam().viewSize);
+    doc.Center(false);
+    EXPECT_TRUE(IsFinite(*doc.GetMatrix()));
+    const Point3d center = doc.GetCenterOfGeometry();
+    EXPECT_TRUE(std::isfinite(center.GetX()) && std::isfinite(center.GetY()) && std::isfinite(center.GetZ()));
+}
+
+constexpr double hugeCoordinate = 3e38;
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const double infinite = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChemDocDegenerateExtents,
+    testing::Values(
+        DegenerateExtentsCase{"OnePointNearTheLimit", {Point3d(hugeCoordinate, hugeCoordinate, 0)}, 10.0f},
+        DegenerateExtentsCase{"BoxWiderThanAFloat",
+                              {Point3d(-hugeCoordinate, 0, 0), Point3d(hugeCoordinate, 0, 0)},
+                              std::numeric_limits<float>::max()},
+        DegenerateExtentsCase{"OnlyANaN", {Point3d(notANumber, 0, 0)}, 10.0f},
+        DegenerateExtentsCase{"NaNBesideAPoint", {Point3d(notANumber, 1, 1), Point3d(1, 2, 3)}, 10.0f},
+        DegenerateExtentsCase{"InfinityBesideAPoint", {Point3d(0, infinite, 0), Point3d(0, 8, 0)}, 10.0f}),
+    [](const testing::TestParamInfo<DegenerateExtentsCase>& info) { return std::string(info.param.name); });
 
 TEST(ChemDocView, FitToScreenCentresTheBoxAndSizesTheView)
 {

@@ -252,5 +252,24 @@ TEST(Enumerator, VisibleShowsAndHidesSubtrees)
     EXPECT_TRUE(model.x->IsVisible());
 }
 
+// A listener of the action deletes what the walk stands on: the object just
+// handed out (it has a child), or that object's parent. The walk ends normally.
+TEST(Enumerator, WalkSurvivesAnActionThatDeletesObjects)
+{
+    const Event::Callback deleteNode = [](Event& event) { delete event.GetTreeNode(true); };
+    const Event::Callback deleteParent = [](Event& event) { delete event.GetTreeNode(true)->GetParent(); };
+    for (const Event::Callback callback : {deleteNode, deleteParent}) {
+        Model model;
+        model.d1->RegisterEvent(TreeNode::classType, TreeNode::eventSelectionChanged, callback, false);
+        SelectEnumerator selectOne(true, false);
+        DescendentIterator all(&model.root, false);
+        EXPECT_TRUE(all.Enumerate(selectOne));
+        EXPECT_EQ(model.root.GetNumChildren(), callback == deleteNode ? 2 : 1);
+        if (callback == deleteNode) {
+            EXPECT_TRUE(model.flat->IsSelected());
+        }
+    }
+}
+
 } // namespace
 } // namespace Orlun_MolecularDataModel
