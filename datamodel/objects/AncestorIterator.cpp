@@ -34,12 +34,13 @@ Object* AncestorIterator::GotoNext(bool includeRoot)
     while (!m_done) {
         const TreeNode* next;
         if (m_last != nullptr)
-            next = m_last->GetParent();
+            next = Base::GetObject(m_lastOID) == m_last ? m_last->GetParent() : nullptr;
         else if (GetRoot() == nullptr)
             next = nullptr;
         else
             next = includeRoot ? GetRoot() : GetRoot()->TreeNode::GetParent();
         m_last = next;
+        m_lastOID = next != nullptr ? next->GetOID() : 0;
         if (next == nullptr)
             m_done = true;
         else if (next->IsA(Object::classType))

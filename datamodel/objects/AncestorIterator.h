@@ -4,6 +4,8 @@
 
 #include "datamodel/objects/TreeIterator.h"
 
+#include <cstdint>
+
 namespace Orlun_MolecularDataModel {
 
 class TreeNode;
@@ -26,6 +28,7 @@ protected:
 private:
     // The node reached last; null before the first step.
     const TreeNode* m_last = nullptr;
+    uint32_t m_lastOID = 0; // to tell that m_last still exists
     bool m_done = false;
 };
 

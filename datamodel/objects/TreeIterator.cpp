@@ -1,24 +1,30 @@
 #include "datamodel/objects/TreeIterator.h"
 
 #include "datamodel/objects/FilterType.h"
+#include "datamodel/objects/Object.h"
 
 namespace Orlun_MolecularDataModel {
 
-TreeIterator::TreeIterator(const Object* root, bool includeRoot) : m_root(root), m_includeRoot(includeRoot) {}
+TreeIterator::TreeIterator(const Object* root, bool includeRoot)
+    : m_root(root), m_rootOID(root != nullptr ? root->GetOID() : 0), m_includeRoot(includeRoot)
+{
+}
 
 TreeIterator::TreeIterator(const Object* root, unsigned int classType, bool includeRoot)
-    : m_root(root), m_filter(std::make_unique<FilterType>(classType, Filter::include)), m_includeRoot(includeRoot)
+    : m_root(root), m_rootOID(root != nullptr ? root->GetOID() : 0),
+      m_filter(std::make_unique<FilterType>(classType, Filter::include)), m_includeRoot(includeRoot)
 {
 }
 
 TreeIterator::TreeIterator(const Object* root, const Filter& filter, bool includeRoot)
-    : m_root(root), m_filter(filter.Copy()), m_includeRoot(includeRoot)
+    : m_root(root), m_rootOID(root != nullptr ? root->GetOID() : 0), m_filter(filter.Copy()),
+      m_includeRoot(includeRoot)
 {
 }
 
 TreeIterator::TreeIterator(const TreeIterator& other)
-    : Iterator(other), m_root(other.m_root), m_filter(Filter::CopyOf(other.m_filter.get())),
-      m_includeRoot(other.m_includeRoot)
+    : Iterator(other), m_root(other.m_root), m_rootOID(other.m_rootOID),
+      m_filter(Filter::CopyOf(other.m_filter.get())), m_includeRoot(other.m_includeRoot)
 {
 }
 
@@ -26,6 +32,7 @@ TreeIterator& TreeIterator::operator=(const TreeIterator& other)
 {
     if (this != &other) {
         m_root = other.m_root;
+        m_rootOID = other.m_rootOID;
         m_filter = Filter::CopyOf(other.m_filter.get());
         m_includeRoot = other.m_includeRoot;
     }
@@ -33,6 +40,11 @@ TreeIterator& TreeIterator::operator=(const TreeIterator& other)
 }
 
 TreeIterator::~TreeIterator() = default;
+
+Object* TreeIterator::GetRoot() const
+{
+    return m_root != nullptr && Base::GetObject(m_rootOID) == m_root ? const_cast<Object*>(m_root) : nullptr;
+}
 
 Object* TreeIterator::GetNext()
 {

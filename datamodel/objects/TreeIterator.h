@@ -7,6 +7,7 @@
 #include "datamodel/objects/Filter.h"
 #include "datamodel/objects/Iterator.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Orlun_MolecularDataModel {
@@ -30,11 +31,14 @@ protected:
     virtual Object* GotoNext(bool includeRoot) = 0;
 
     // The walk hands out the tree's objects whatever the constness of its start.
-    Object* GetRoot() const { return const_cast<Object*>(m_root); }
+    // Null once the start object has been deleted (by whoever was handed an
+    // object of the walk).
+    Object* GetRoot() const;
     bool GetIncludeRoot() const { return m_includeRoot; }
 
 private:
     const Object* m_root;
+    uint32_t m_rootOID;
     std::unique_ptr<Filter> m_filter;
     bool m_includeRoot;
 };

@@ -284,6 +284,33 @@ private:
     bool m_initialize;
 };
 
+// Whoever is handed an object may delete it or the walk's start: the walk then
+// ends instead of reading freed memory.
+TEST(Iterator, WalksEndWhenTheirObjectsAreDeleted)
+{
+    {
+        Tree tree;
+        ChildIterator children(tree.a, true);
+        EXPECT_EQ(children.GetNext(), tree.a);
+        delete tree.a;
+        EXPECT_EQ(children.GetNext(), nullptr);
+    }
+    {
+        Tree tree;
+        AncestorIterator ancestors(tree.a2a, false);
+        EXPECT_EQ(ancestors.GetNext(), tree.a2);
+        delete tree.a2;
+        EXPECT_EQ(ancestors.GetNext(), nullptr);
+    }
+    {
+        Tree tree;
+        DescendentIterator descendants(tree.c, true);
+        EXPECT_EQ(descendants.GetNext(), tree.c);
+        delete tree.c;
+        EXPECT_EQ(descendants.GetNext(), nullptr);
+    }
+}
+
 TEST(Iterator, EnumerateFeedsTheRemainingObjects)
 {
     Tree tree;
