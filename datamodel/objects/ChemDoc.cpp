@@ -242,6 +242,9 @@ void ChemDoc::Read(CArchive& ar)
         root = ReadLegacyRoot(ar);
         view = ReadView(ar, false);
     }
+    // A view size at no finite, positive value (a damaged file) keeps the current one.
+    if (!std::isfinite(view.viewSize) || view.viewSize <= 0.0f)
+        view.viewSize = GetViewSize();
     if (ar.GetObjectSchema() <= lastFractionalSchema)
         RescaleAnnotations(*root, view.viewSize);
 

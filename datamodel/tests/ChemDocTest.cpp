@@ -20,8 +20,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -477,6 +477,22 @@ TEST_P(ChemDocRescale, VersionWithoutSchemaFollowsTheArchiveSchema)
 INSTANTIATE_TEST_SUITE_P(Table, ChemDocRescale,
                          testing::Values(RescaleCase{"nothing selected: the visible ones", false, "ab"},
                                          RescaleCase{"a selection: its visible part", true, "a"}));
+
+TEST(ChemDocStream, AStoredViewSizeThatIsNoSizeKeepsTheCurrentOne)
+{
+    for (const double bad : {std::nan(""), HUGE_VAL, -3.0, 0.0}) {
+        ChemDoc source;
+        source.SetViewSize(bad);
+        auto* note = new DecoratedAnnotation(source.GetTreeRoot());
+        note->SetXY(Point2d(0.5, -0.25));
+        ChemDoc doc;
+        const float before = doc.GetViewSize();
+        Read(doc, Write(source), 7); // annotations are rescaled by the view size
+        EXPECT_EQ(doc.GetViewSize(), before) << bad;
+        const Point2d p = static_cast<const Geometric2d*>(doc.GetTreeRoot()->GetChild(0))->GetXY();
+        EXPECT_TRUE(std::isfinite(p.GetX()) && std::isfinite(p.GetY())) << bad;
+    }
+}
 
 TEST(ChemDocStream, SchemaEightScalesNothing)
 {
