@@ -2,7 +2,12 @@
 
 namespace Orlun_MolecularDataModel {
 
-constinit const std::string UniqueStringTable::null;
+// Constant-initialised where the library's string allows it (not with clang
+// 14), so that static initialisers may use it whatever the order.
+#if __cpp_lib_constexpr_string >= 201907L
+constinit
+#endif
+const std::string UniqueStringTable::null;
 
 UniqueStringTable::~UniqueStringTable() = default;
 

@@ -353,3 +353,18 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
     m_objectSchema = previousSchema;
     return object.release();
 }
+
+std::vector<CObject*> CArchive::GetObjectsReadSince(size_t mark) const
+{
+    std::vector<CObject*> objects;
+    for (size_t i = mark; i < m_loaded.size(); ++i)
+        if (m_loaded[i].object != nullptr)
+            objects.push_back(m_loaded[i].object);
+    return objects;
+}
+
+void CArchive::ForgetObjectsReadSince(size_t mark)
+{
+    for (size_t i = mark; i < m_loaded.size(); ++i)
+        m_loaded[i].object = nullptr;
+}

@@ -105,6 +105,14 @@ public:
     // True while the object's own read is under way: it still belongs to that
     // read, which deletes it if it fails, so nothing read inside may take it.
     bool IsBeingRead(const CObject* object) const { return m_beingRead.contains(object); }
+    // Loading: a mark for the two calls below.
+    size_t GetReadMark() const { return m_loaded.size(); }
+    // The objects that ReadObject made since mark and still knows, in the order
+    // made (a failed read deletes its object and forgets it). The archive owns
+    // none of them: a reader that gives up on its read deletes them.
+    std::vector<CObject*> GetObjectsReadSince(size_t mark) const;
+    // Forgets those objects: references to them fail from now on.
+    void ForgetObjectsReadSince(size_t mark);
     void WriteClass(const CRuntimeClass* cls);
     // Reads a class tag; the stored schema goes to schema when given.
     const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, uint32_t* schema = nullptr);

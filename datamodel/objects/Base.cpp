@@ -88,6 +88,11 @@ Base* Base::GetObject(uint32_t oid)
     return it != m_OIDTable->end() ? it->second : nullptr;
 }
 
+size_t Base::GetNumObjects()
+{
+    return m_OIDTable != nullptr ? m_OIDTable->size() : 0;
+}
+
 void Base::Serialize(CArchive&) {}
 
 void Base::GetDepth(int& depth) const

@@ -90,6 +90,9 @@ public:
     uint32_t GetOID() const { return m_oid; }
     // The live object with that identifier, or null.
     static Base* GetObject(uint32_t oid);
+    // How many model objects are alive, the class prototypes among them: what a
+    // deleted document or a failed read leaves behind shows here.
+    static size_t GetNumObjects();
 
     // Deep copy of the objects reachable through DeepenShallowCopy: within one
     // outermost Copy an object is copied once, so shared links stay shared. Runs on

@@ -6,6 +6,7 @@
 #include "datamodel/objects/CSchemaException.h"
 #include "datamodel/objects/ClassFrame.h"
 #include "datamodel/objects/Geometric.h"
+#include "datamodel/objects/KeyedReader.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
@@ -67,35 +68,19 @@ StoredView ReadView(CArchive& ar, bool withStereo)
     return view;
 }
 
-// Deletes what a read made when it cannot become the document's root: the whole
-// tree around a node (a stored root may name a parent that lists it).
-void DeleteRead(Base* object)
+// The root of the class library's object form. Its read has placed every object
+// it made in the tree around the root; a root that names a parent is refused
+// with that whole tree.
+std::unique_ptr<TreeRoot> ReadLegacyRoot(CArchive& ar)
 {
-    if (object != nullptr && object->IsA(TreeNode::classType))
-        delete static_cast<TreeNode*>(object)->GetRoot();
-    else
-        delete object;
-}
-
-// The object a read returned, as the new root: a parentless tree root.
-std::unique_ptr<TreeRoot> AdoptRoot(CArchive& ar, Base* object)
-{
-    if (object == nullptr || !object->IsA(TreeRoot::classType)) {
-        DeleteRead(object);
+    auto* root = static_cast<TreeRoot*>(ar.ReadObject(&TreeRoot::runtimeClass));
+    if (root == nullptr)
         ar.ThrowArchiveException(CArchiveException::badClass);
-    }
-    auto* root = static_cast<TreeRoot*>(object);
     if (root->TreeNode::GetParent() != nullptr) {
-        DeleteRead(root);
+        delete root->GetRoot();
         ar.ThrowArchiveException(CArchiveException::badIndex);
     }
     return std::unique_ptr<TreeRoot>(root);
-}
-
-std::unique_ptr<TreeRoot> ReadLegacyRoot(CArchive& ar)
-{
-    CObject* object = ar.ReadObject(&TreeRoot::runtimeClass);
-    return AdoptRoot(ar, static_cast<TreeRoot*>(object));
 }
 
 // Old streams keep the positions of the decorated annotations as fractions of
@@ -214,6 +199,10 @@ void ChemDoc::Write(CArchive& ar)
 
 void ChemDoc::Read(CArchive& ar)
 {
+    // A document is a stream of its own, never an object inside another read: it
+    // would take the objects of that read (the outer root among them) as its own.
+    if (ar.IsBeingRead(this))
+        ar.ThrowArchiveException(CArchiveException::badClass);
     if (FindAndReadHeader(ar) < 0)
         ar.ThrowArchiveException(CArchiveException::badSchema);
     int32_t version = 0;
@@ -231,7 +220,7 @@ void ChemDoc::Read(CArchive& ar)
                 ar >> schema;
                 ar.SetObjectSchema(schema);
             }
-            root = AdoptRoot(ar, Base::ReadProperties(ar));
+            root.reset(KeyedReader::ReadTreeRoot(ar));
         } else {
             root = ReadLegacyRoot(ar);
         }

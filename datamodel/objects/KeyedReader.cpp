@@ -54,10 +54,22 @@ void KeyedReader::ClearArchiveTables()
 
 Base* KeyedReader::Read(CArchive& ar)
 {
+    return Read(ar, false);
+}
+
+TreeRoot* KeyedReader::ReadTreeRoot(CArchive& ar)
+{
+    return static_cast<TreeRoot*>(Read(ar, true));
+}
+
+Base* KeyedReader::Read(CArchive& ar, bool treeRootOnly)
+{
     ClearArchiveTables();
     KeyedReader reader(ar);
     try {
         Base* root = reader.ReadRecords();
+        if (treeRootOnly && (root == nullptr || !root->IsA(TreeRoot::classType)))
+            ar.ThrowArchiveException(CArchiveException::badClass);
         reader.DropUnreachable(root);
         reader.CompleteRead();
         reader.CheckTreeNodesOwned(root);

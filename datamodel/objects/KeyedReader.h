@@ -17,6 +17,8 @@
 //   what only the whole archive can tell;
 // - fails a read whose root is a tree root when it kept a tree node outside that
 //   tree (one that only a collection refers to, say), which nothing would own;
+// - for a document, fails a read whose root is no tree root: a document owns
+//   nothing but its tree, and could own nothing else the read kept;
 // - clears the per-archive tables before and after, so one bad file never
 //   disturbs the next.
 
@@ -33,10 +35,13 @@ class CArchive;
 namespace Orlun_MolecularDataModel {
 
 class Base;
+class TreeRoot;
 
 class KeyedReader {
 public:
     static Base* Read(CArchive& ar);
+    // The root of a document: a tree root, else the read fails with badClass.
+    static TreeRoot* ReadTreeRoot(CArchive& ar);
     // Called by Base at the end of the levels: no level took the value.
     static void NoteValueDropped();
     // Clears the dictionaries, the hierarchy tables and the identifier map.
@@ -62,6 +67,8 @@ private:
     };
 
     explicit KeyedReader(CArchive& ar) : m_ar(ar) {}
+
+    static Base* Read(CArchive& ar, bool treeRootOnly);
 
     Base* ReadRecords();
     void BeginRecord();

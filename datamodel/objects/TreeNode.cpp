@@ -120,6 +120,11 @@ bool TakeArchiveArray(const CObArray* array)
     return archiveArrays->insert(array).second;
 }
 
+bool IsTakenArchiveArray(const CObArray* array)
+{
+    return archiveArrays != nullptr && archiveArrays->contains(array);
+}
+
 void ReleaseArchiveArray(const CObArray* array)
 {
     archiveArrays->erase(array);
@@ -131,13 +136,19 @@ void ReleaseArchiveArray(const CObArray* array)
 
 } // namespace
 
-// Reading the legacy form. Every node read within one outermost read belongs to
-// it. The stored parent comes first and may be a node not read yet (whose record,
-// read at once, lists this node back); a parent takes its children when its array
-// is read. A node gets one parent, the one it names, and never becomes its own
-// ancestor (checked with a union-find over the links made). While the read runs
-// the nodes are marked loading: if it fails, their destructors touch nothing but
-// their own children, and the nodes that no one deletes are deleted at the end.
+// Reading the legacy form. Every object made within one outermost node read
+// belongs to it. The stored parent comes first and may be a node not read yet
+// (whose record, read at once, lists this node back); a parent takes its children
+// when its array is read. A node gets one parent, the one it names, and never
+// becomes its own ancestor (checked with a union-find over the links made).
+//
+// Ownership: a read that succeeds has placed every object it made in one tree
+// (a node of it, or a node's child array); anything else, a node that no parent
+// lists or an object of another class that an array or a user property brought
+// in, fails the read, since nothing would own it. While the read runs the nodes
+// are marked loading and their destructors touch nothing but their own object;
+// a failed read makes every object it made forget its links and deletes each
+// once (the one whose read failed is deleted by the archive).
 class TreeNodeLegacyRead {
 public:
     static void Load(TreeNode& node, CArchive& ar);
@@ -151,13 +162,18 @@ private:
         TreeNode* up = nullptr;       // towards the root of the links made (union-find)
     };
 
+    explicit TreeNodeLegacyRead(size_t mark) : m_mark(mark) {}
+
     NodeState* Find(const TreeNode* node);
     TreeNode* LinkRoot(TreeNode* node);
     void Read(TreeNode& node, CArchive& ar);
     void TakeChildren(TreeNode& node, CArchive& ar, CObArray* array);
-    void Complete(CArchive& ar);
-    void Abandon(TreeNode& outermost);
+    void Complete(CArchive& ar, TreeNode& outermost);
+    void CheckOwned(CArchive& ar, TreeNode& outermost);
+    void Abandon(CArchive& ar, TreeNode& outermost);
 
+    // The archive's mark when the outermost node's data began.
+    size_t m_mark;
     std::unordered_map<const TreeNode*, NodeState> m_states;
     std::vector<TreeNode*> m_order;
 
@@ -172,14 +188,14 @@ void TreeNodeLegacyRead::Load(TreeNode& node, CArchive& ar)
         m_current->Read(node, ar);
         return;
     }
-    TreeNodeLegacyRead read;
+    TreeNodeLegacyRead read(ar.GetReadMark());
     m_current = &read;
     try {
         read.Read(node, ar);
-        read.Complete(ar);
+        read.Complete(ar, node);
     } catch (...) {
         m_current = nullptr;
-        read.Abandon(node);
+        read.Abandon(ar, node);
         throw;
     }
     m_current = nullptr;
@@ -211,7 +227,7 @@ void TreeNodeLegacyRead::Read(TreeNode& node, CArchive& ar)
     if (node.m_children != nullptr || !m_states.emplace(&node, NodeState{node.GetOID()}).second)
         ar.ThrowArchiveException(CArchiveException::badIndex); // not a new node
     m_order.push_back(&node);
-    node.m_state |= TreeNode::stateLoading | TreeNode::stateReading;
+    node.m_state |= TreeNode::stateLoading;
 
     auto* parent = static_cast<TreeNode*>(ar.ReadObject(&TreeNode::runtimeClass));
     // A parent read just now may have listed the node already: it must be this one.
@@ -233,7 +249,6 @@ void TreeNodeLegacyRead::Read(TreeNode& node, CArchive& ar)
     node.SetFlag(TreeNode::flagSelected, selected != 0);
     node.SetFlag(TreeNode::flagVisible, visible != 0);
     node.SetFlag(TreeNode::flagClipped, clipped != 0);
-    node.m_state &= static_cast<uint8_t>(~TreeNode::stateReading);
 }
 
 void TreeNodeLegacyRead::TakeChildren(TreeNode& node, CArchive& ar, CObArray* array)
@@ -267,7 +282,7 @@ void TreeNodeLegacyRead::TakeChildren(TreeNode& node, CArchive& ar, CObArray* ar
         state->listedBy = &node;
     }
     if (cause != 0) {
-        objects.clear(); // owned elsewhere, or by no one: the read deletes them
+        objects.clear(); // the read deletes them
         ar.ThrowArchiveException(cause);
     }
     std::erase(objects, nullptr);
@@ -278,7 +293,7 @@ void TreeNodeLegacyRead::TakeChildren(TreeNode& node, CArchive& ar, CObArray* ar
     }
 }
 
-void TreeNodeLegacyRead::Complete(CArchive& ar)
+void TreeNodeLegacyRead::Complete(CArchive& ar, TreeNode& outermost)
 {
     for (TreeNode* node : m_order) {
         const NodeState& state = m_states.at(node);
@@ -287,28 +302,46 @@ void TreeNodeLegacyRead::Complete(CArchive& ar)
             (node->m_parent != nullptr && state.listedBy != node->m_parent))
             ar.ThrowArchiveException(CArchiveException::badIndex);
     }
+    CheckOwned(ar, outermost);
     for (TreeNode* node : m_order)
         node->m_state &= static_cast<uint8_t>(~TreeNode::stateLoading);
 }
 
-// The nodes whose reads failed were deleted as the failure passed them (each
-// with the children it had taken). Every node left forgets its links and all but
-// the outermost, which belongs to the caller, are deleted.
-void TreeNodeLegacyRead::Abandon(TreeNode& outermost)
+// The links hold and make no loop, and they join nodes of this read only: the
+// tree of the outermost node holds every node read when it counts them all.
+void TreeNodeLegacyRead::CheckOwned(CArchive& ar, TreeNode& outermost)
 {
-    std::vector<TreeNode*> alive;
-    for (TreeNode* node : m_order)
-        if (IsAlive(node, m_states.at(node).oid))
-            alive.push_back(node);
-    for (TreeNode* node : alive) {
-        node->m_parent = nullptr;
-        if (node->m_children != nullptr)
-            node->m_children->m_objects.clear();
+    size_t inTree = 0;
+    ForSubtree(outermost.GetRoot(), [&](TreeNode*) { ++inTree; });
+    if (inTree != m_order.size())
+        ar.ThrowArchiveException(CArchiveException::badIndex);
+    for (CObject* object : ar.GetObjectsReadSince(m_mark)) {
+        const bool owned = object->IsKindOf(&TreeNode::runtimeClass) ||
+                           (object->IsKindOf(&CObArray::runtimeClass) && IsTakenArchiveArray(static_cast<CObArray*>(object)));
+        if (!owned)
+            ar.ThrowArchiveException(CArchiveException::badIndex);
     }
-    for (TreeNode* node : alive)
-        if (node != &outermost)
-            delete node;
-    outermost.m_state &= static_cast<uint8_t>(~(TreeNode::stateLoading | TreeNode::stateReading));
+}
+
+void TreeNodeLegacyRead::Abandon(CArchive& ar, TreeNode& outermost)
+{
+    std::vector<CObject*> made = ar.GetObjectsReadSince(m_mark);
+    ar.ForgetObjectsReadSince(m_mark);
+    std::vector<Base*> models{&outermost};
+    for (CObject* object : made)
+        if (object->IsKindOf(&Base::runtimeClass))
+            models.push_back(static_cast<Base*>(object));
+    for (Base* model : models) {
+        try {
+            int unused = 0;
+            model->GetSetObjectProperties(ar, Base::modeDropLinks, unused, std::string(), nullptr);
+        } catch (...) {
+        }
+    }
+    for (CObject* object : made)
+        delete object;
+    // The outermost node is its caller's.
+    outermost.m_state &= static_cast<uint8_t>(~TreeNode::stateLoading);
 }
 
 TreeNode::TreeNode() = default;
@@ -332,17 +365,9 @@ TreeNode::TreeNode(const TreeNode& other)
 TreeNode::~TreeNode()
 {
     if (m_state & stateLoading) {
-        // A failed legacy read: the parent may be gone already, and a child still
-        // reading (it took this node as its parent) is deleted by its own reader.
-        if (m_children != nullptr && !(m_state & stateBorrowedChildren)) {
-            std::vector<CObject*> children = std::move(m_children->m_objects);
-            WithStack([&] {
-                for (auto it = children.rbegin(); it != children.rend(); ++it)
-                    if (!(static_cast<TreeNode*>(*it)->m_state & stateReading))
-                        delete *it;
-            });
-        }
-        DeleteChildArray();
+        // A failed legacy read: it deletes the other objects it made, this
+        // node's children and child array among them.
+        ForgetArchiveArray();
         delete m_events;
         return;
     }
@@ -381,6 +406,15 @@ void TreeNode::DeleteChildArray()
     }
     m_children = nullptr;
     m_state &= static_cast<uint8_t>(~(stateBorrowedChildren | stateArchiveArray));
+}
+
+void TreeNode::ForgetArchiveArray()
+{
+    if (!(m_state & stateArchiveArray))
+        return;
+    ReleaseArchiveArray(m_children);
+    m_children = nullptr;
+    m_state &= static_cast<uint8_t>(~stateArchiveArray);
 }
 
 void TreeNode::OwnChildArray(bool create)
@@ -1227,13 +1261,14 @@ void TreeNode::CheckLoadedLinks(CArchive& ar)
         walked->m_state = static_cast<uint8_t>((walked->m_state & ~stateWalking) | stateRooted);
 }
 
-// The read failed or left the node unreachable: the reader deletes every node it
-// made, each alone.
+// The read failed or left the node unreachable: the reader deletes every object
+// it made, each alone. A child array read from an archive is one of them.
 void TreeNode::DropLinks()
 {
     m_parent = nullptr;
     if (m_children != nullptr)
         m_children->m_objects.clear();
+    ForgetArchiveArray();
     DeleteChildArray();
 }
 

@@ -232,7 +232,6 @@ private:
         stateRooted = 16,          // keyed load: the parents lead to a root
         stateLoading = 32,         // legacy load in progress: the links may not hold yet
         stateUnderTreeEvents = 64, // a tree registration here or above has set masks here
-        stateReading = 128,        // legacy load: the node's own part is being read
     };
 
     bool WouldCutLoop(const TreeNode* parent) const;
@@ -241,6 +240,8 @@ private:
     // Forgets a borrowed child array; creates the array when create is set.
     void OwnChildArray(bool create);
     void DeleteChildArray();
+    // Lets go of a child array read from an archive without deleting it.
+    void ForgetArchiveArray();
     // The bits of code that this node's registrations (tree ones only) want.
     uint8_t RegisteredBits(unsigned classType, bool treeOnly) const;
     uint8_t AncestorTreeBits(unsigned classType) const;
