@@ -1,0 +1,31 @@
+#pragma once
+// The fuzz targets: each takes one input as outside data, the way the program
+// would. A target returns normally when the input was handled soundly (read,
+// or refused with the reader's own exception); it aborts on a broken rule that
+// the sanitizers cannot see. The libFuzzer harnesses (built with ZYL_FUZZ) and
+// the regression test run the same functions.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ZylFuzz {
+
+using Target = void (*)(const uint8_t* data, size_t size);
+
+// The document stream as the program opens it; a document read is then drawn,
+// fitted, checkpointed, saved and read back.
+void ReadDocument(const uint8_t* data, size_t size);
+// One record of the keyed form, whatever its root.
+void ReadKeyedArchive(const uint8_t* data, size_t size);
+// The regular expressions (pattern and text from the input), the number texts
+// and the point texts; the first byte chooses.
+void ParseTexts(const uint8_t* data, size_t size);
+
+// Attaches the libraries once, then runs target on the input: aborts when a
+// model object made by it is still alive afterwards.
+void Run(Target target, const uint8_t* data, size_t size);
+
+// Aborts with the message when the rule does not hold.
+void Require(bool rule, const char* message);
+
+} // namespace ZylFuzz

@@ -1,0 +1,196 @@
+// Writes the seed corpora of the fuzz harnesses with the project's own writers:
+//     fuzz_make_seeds <corpus folder>
+// fills <corpus folder>/<harness>/ for every harness. The document seeds hold
+// every object kind registered today, in the keyed form and in the older
+// object form.
+
+#include "core/AttachCoreDLL.h"
+#include "core/Matrix4x4.h"
+#include "datamodel/graphics/DecoratedAnnotation.h"
+#include "datamodel/objects/AttachDataModelDLL.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/Geometric.h"
+#include "datamodel/objects/Geometric2d.h"
+#include "datamodel/objects/NamedCollection.h"
+#include "datamodel/objects/OrdCollection.h"
+#include "datamodel/objects/SetCollection.h"
+#include "datamodel/objects/TreeRoot.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Store(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.SetObjectSchema(8);
+        write(ar);
+    }
+    return file.Detach();
+}
+
+void WriteFile(const std::filesystem::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    WriteFile(path, Bytes(text.begin(), text.end()));
+}
+
+// Every registered model class, every kind of user property, the stored flags,
+// a named group, a set and a list.
+void Populate(TreeRoot& root)
+{
+    auto* molecule = new Object(&root);
+    molecule->SetLabel("mol");
+    molecule->SetID(7);
+    molecule->SetColor(Color(10, 20, 30));
+    auto* a1 = new Geometric(molecule);
+    a1->SetXYZ(Point3d(1, 2, 3));
+    a1->SetLabel("C1");
+    a1->Select(false);
+    auto* a2 = new Geometric(molecule);
+    a2->SetXYZ(Point3d(-1, 0.5, 2));
+    a2->SetLabel("O2");
+    a2->SetInvisible(false);
+    auto* plain = new TreeNode(molecule);
+    plain->SetClipped(true);
+    plain->Deactivate();
+    const int32_t numbers[] = {1, -2, 3};
+    const float reals[] = {0.5f, 1.5f};
+    const unsigned char bytes[] = {9, 8, 7, 6};
+    molecule->SetProperty("Flag");
+    molecule->SetProperty("Mark", 42, 0);
+    molecule->SetProperty("Charge", 0.25f, DataStorage::Readable);
+    molecule->SetProperty("Name", "water", DataStorage::Readable | DataStorage::Writable);
+    molecule->SetProperty("Numbers", 3, numbers, 0);
+    molecule->SetProperty("Reals", 2, reals, 0);
+    molecule->SetProperty("Bytes", 4, bytes, 0);
+    molecule->SetProperty("Partner", a1, 0);
+    a2->SetProperty("Back", molecule, 0);
+    auto* shape = new Geometric2d(&root);
+    shape->SetXY(Point2d(0.25, 0.75));
+    auto* note = new DecoratedAnnotation(&root);
+    note->SetLabel("note");
+    note->SetXY(Point2d(0.5, 0.5));
+    auto* group = new NamedCollection(&root, "group");
+    group->Add(a1);
+    group->Add(a2);
+    auto* set = new SetCollection;
+    set->SetParent(&root);
+    set->Add(molecule);
+    set->Add(a2);
+    auto* list = new OrdCollection;
+    list->SetParent(&root);
+    list->Add(a2);
+    list->Add(molecule);
+    list->Add(a2);
+}
+
+// A document stream before the keyed form: the version, then (below 0x20000)
+// the matrix before the root, else the root before the view settings.
+Bytes OldDocument(const TreeRoot& root, int32_t version)
+{
+    return Store([&](CArchive& ar) {
+        const Matrix4x4 matrix(Matrix4x4::IdentityMatrix);
+        ar << std::string(ChemDoc::GetHeader()) << version;
+        if (version < 0x20000)
+            ar << matrix;
+        ar.WriteObject(&root);
+        ar << 20.0f << int32_t(0) << int32_t(1) << uint32_t(0x00102030) << uint8_t(1);
+        if (version >= 0x20000)
+            ar << uint8_t(0) << matrix;
+    });
+}
+
+void WriteDocumentSeeds(const std::filesystem::path& dir)
+{
+    ChemDoc empty;
+    ChemDoc full;
+    Populate(*full.GetTreeRoot());
+    full.SetViewSize(12.5);
+    WriteFile(dir / "empty-keyed.doc", Store([&](CArchive& ar) { empty.Serialize(ar); }));
+    WriteFile(dir / "every-kind-keyed.doc", Store([&](CArchive& ar) { full.Serialize(ar); }));
+    // Version 0x40000: the keyed form without a stored schema.
+    Bytes noSchema = Store([&](CArchive& ar) { full.Serialize(ar); });
+    const size_t version = 1 + std::string(ChemDoc::GetHeader()).size();
+    noSchema[version] = 0x00;
+    noSchema.erase(noSchema.begin() + static_cast<std::ptrdiff_t>(version + 4),
+                   noSchema.begin() + static_cast<std::ptrdiff_t>(version + 8));
+    WriteFile(dir / "every-kind-keyed-0x40000.doc", noSchema);
+    WriteFile(dir / "empty-old-0x30000.doc", OldDocument(*empty.GetTreeRoot(), 0x30000));
+    WriteFile(dir / "every-kind-old-0x30000.doc", OldDocument(*full.GetTreeRoot(), 0x30000));
+    WriteFile(dir / "every-kind-old-0x10000.doc", OldDocument(*full.GetTreeRoot(), 0x10000));
+}
+
+void WriteKeyedSeeds(const std::filesystem::path& dir)
+{
+    TreeRoot root;
+    Populate(root);
+    WriteFile(dir / "tree-root.keyed", Store([&](CArchive& ar) { Base::WriteProperties(ar, root); }));
+    // A list as the root, holding objects of a tree it is not in.
+    OrdCollection list;
+    list.Add(static_cast<Object*>(root.GetChild(0)));
+    list.Add(static_cast<Object*>(root.GetChild(0)->GetChild(1)));
+    WriteFile(dir / "list-root.keyed", Store([&](CArchive& ar) { Base::WriteProperties(ar, list); }));
+    Geometric lone;
+    lone.SetXYZ(Point3d(1, 2, 3));
+    lone.SetLabel("lone");
+    WriteFile(dir / "lone-object.keyed", Store([&](CArchive& ar) { Base::WriteProperties(ar, lone); }));
+}
+
+// The first byte chooses: 0 a pattern found in a text, 1 a pattern matching a
+// whole text (pattern NUL text), 2 numbers, 3 points.
+void WriteTextSeeds(const std::filesystem::path& dir)
+{
+    using namespace std::string_literals;
+    const std::pair<const char*, std::string> seeds[] = {
+        {"pattern-groups", "\x00"s + "^(C|N)([0-9]+)\\>.*$" + '\0' + "C12 atom"},
+        {"pattern-sets", "\x01"s + "[A-Z][^0-9]*[a-z]?x+|O\\.3" + '\0' + "Cax"},
+        {"pattern-star", "\x00"s + "*H" + '\0' + "CH"},
+        {"pattern-range", "\x01"s + "-5-12" + '\0' + "7"},
+        {"numbers", "\x02"s + "-1.25e-3, 42;0x1F 7.5 inf nan"},
+        {"points", "\x03"s + "1.5 -2 3e2, 4,5,6"},
+    };
+    for (const auto& [name, text] : seeds)
+        WriteFile(dir / name, text);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    AttachCoreDLL();
+    AttachDataModelDLL();
+    const std::filesystem::path corpus(argv[1]);
+    const std::pair<const char*, void (*)(const std::filesystem::path&)> harnesses[] = {
+        {"document", &WriteDocumentSeeds},
+        {"keyed_archive", &WriteKeyedSeeds},
+        {"text_parsers", &WriteTextSeeds},
+    };
+    for (const auto& [name, write] : harnesses) {
+        std::filesystem::create_directories(corpus / name);
+        write(corpus / name);
+    }
+    return 0;
+}
