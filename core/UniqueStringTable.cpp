@@ -2,11 +2,9 @@
 
 namespace Orlun_MolecularDataModel {
 
-// Constant-initialised where the library's string allows it (not with clang
-// 14), so that static initialisers may use it whatever the order.
-#if __cpp_lib_constexpr_string >= 201907L
-constinit
-#endif
+// An empty string's constructor is a constant expression with gcc 12's library,
+// so the text is ready before any static initialiser runs; clang 14 cannot
+// evaluate it at compile time, so constinit is not demanded.
 const std::string UniqueStringTable::null;
 
 UniqueStringTable::~UniqueStringTable() = default;

@@ -3,6 +3,7 @@
 # missing), then configures and builds.
 #   scripts/setup.sh          the program and its libraries, in build/
 #   scripts/setup.sh --tests  everything with the tests, sanitized, in build-tests/
+#   scripts/setup.sh --fuzz   the libFuzzer harnesses (clang), sanitized, in build-fuzz/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     locales
 )
+# Only the fuzz build uses clang, its libFuzzer and the coverage tools.
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-dev llvm)
+fi
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -34,7 +39,11 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
     $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
-if [ "${1:-}" = "--tests" ]; then
+if [ "${1:-}" = "--fuzz" ]; then
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYL_FUZZ=ON \
+        -DZYL_TESTS=OFF >/dev/null
+    cmake --build build-fuzz
+elif [ "${1:-}" = "--tests" ]; then
     cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZYL_SANITIZE=ON -DZYL_TESTS=ON >/dev/null
     cmake --build build-tests
 else

@@ -1,6 +1,7 @@
 #include "ModelTestClasses.h"
 
 #include "datamodel/objects/Base.h"
+#include "datamodel/objects/TreeNode.h"
 #include "platform/LargeStack.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,19 @@ TEST(Base, IdentifiersCountUpAndAreNeverReused)
     EXPECT_EQ(Base::GetObject(secondOID), nullptr);
     EXPECT_EQ(Base::GetObject(first->GetOID()), first.get());
     EXPECT_EQ(Base::GetObject(fourth->GetOID()), fourth.get());
+}
+
+TEST(Base, TheLiveObjectsAreCounted)
+{
+    const size_t before = Base::GetNumObjects();
+    auto root = std::make_unique<TreeNode>();
+    auto* child = new TreeNode(root.get());
+    new TreeNode(child);
+    EXPECT_EQ(Base::GetNumObjects(), before + 3);
+    delete child;
+    EXPECT_EQ(Base::GetNumObjects(), before + 1);
+    root.reset();
+    EXPECT_EQ(Base::GetNumObjects(), before);
 }
 
 TEST(Base, NumbersThatNameNoLiveObjectGiveNull)

@@ -190,6 +190,43 @@ TEST(ObjectSerialization, NullAndSharedObjects)
     delete back->m_objects[0];
 }
 
+// A reader that gives up on its read learns from the archive every object made
+// since its mark (not the one whose read failed: the archive deleted that one),
+// and can make the archive forget them.
+TEST(ObjectSerialization, ObjectsReadSinceAMarkCanBeListedAndForgotten)
+{
+    OtherObject first;
+    OtherObject second;
+    CObArray array;
+    array.m_objects = {&first, &second, &first};
+    const Bytes bytes = ArchiveBytes::Store([&](CArchive& ar) {
+        ar.WriteObject(&array);
+        ar.WriteObject(&first); // a reference back to the first element
+    });
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) {
+        const size_t mark = ar.GetReadMark();
+        std::unique_ptr<CObArray> back(static_cast<CObArray*>(ar.ReadObject(&CObArray::runtimeClass)));
+        const std::vector<CObject*> made = ar.GetObjectsReadSince(mark);
+        ASSERT_EQ(made.size(), 3u);
+        EXPECT_EQ(made[0], back.get());
+        EXPECT_EQ(made[1], back->m_objects[0]);
+        EXPECT_EQ(made[2], back->m_objects[1]);
+        EXPECT_TRUE(ar.GetObjectsReadSince(ar.GetReadMark()).empty());
+
+        ar.ForgetObjectsReadSince(mark);
+        EXPECT_TRUE(ar.GetObjectsReadSince(mark).empty());
+        delete made[1];
+        delete made[2];
+        // The stored reference back to the first element now names nothing.
+        try {
+            ar.ReadObject(nullptr);
+            ADD_FAILURE() << "a forgotten object was handed out";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+        }
+    });
+}
+
 TEST(ObjectSerialization, IndicesBeyond0x7FFEUseTheLongTag)
 {
     const size_t count = 0x8002;
