@@ -252,16 +252,25 @@ void KeyedReader::DropUnreachable(const Base* root)
             pending.push_back(it->second);
         }
     }
+    auto reach = [&](uint32_t j) {
+        if (j != UINT32_MAX && !reached[j]) {
+            reached[j] = true;
+            pending.push_back(j);
+        }
+    };
     while (!pending.empty()) {
         const uint32_t i = pending.back();
         pending.pop_back();
-        for (uint32_t k = first[i]; k < first[i + 1]; ++k) {
-            const uint32_t j = takenObjects[k];
-            if (j != UINT32_MAX && !reached[j]) {
-                reached[j] = true;
-                pending.push_back(j);
+        for (uint32_t k = first[i]; k < first[i + 1]; ++k)
+            reach(takenObjects[k]);
+        // A node kept keeps its parent too: the node points at it, also when it
+        // was the parent that listed the node.
+        const Base* object = m_made[i].object;
+        if (object->IsA(TreeNode::classType))
+            if (const TreeNode* parent = static_cast<const TreeNode*>(object)->GetParent()) {
+                auto it = indexOf.find(parent->GetOID());
+                reach(it != indexOf.end() ? it->second : UINT32_MAX);
             }
-        }
     }
     std::vector<uint32_t> unreachable;
     for (size_t i = 0; i < count; ++i)
