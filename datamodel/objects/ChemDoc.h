@@ -64,8 +64,10 @@ public:
 
     // Writes the stream, or reads it and, on success only, takes its tree, view
     // settings and matrix. Throws CArchiveException (badSchema without a header,
-    // badClass when the stored root is no tree root, any cause for damage) and
-    // CSchemaException for a newer version; the document is then unchanged.
+    // badClass when the stored root is no tree root or the document is itself an
+    // object of another read, any cause for damage) and CSchemaException for a
+    // newer version; the document is then unchanged, and every object the read
+    // made has been deleted.
     void Serialize(CArchive& ar) override;
 
     // Undo. A full copy (tree, matrix, options), owned by the caller; null when

@@ -46,7 +46,7 @@ public:
     OIV(const TreeRoot& root, uint32_t oid);
     OIV(const OIV& other);
     OIV& operator=(const OIV& other);
-    ~OIV();
+    virtual ~OIV();
 
     // Reads a path and an int32; a non-empty path replaces the reference by a
     // new one of its own, an empty one leaves it as it was.

@@ -316,8 +316,9 @@ void TreeNodeLegacyRead::CheckOwned(CArchive& ar, TreeNode& outermost)
     if (inTree != m_order.size())
         ar.ThrowArchiveException(CArchiveException::badIndex);
     for (CObject* object : ar.GetObjectsReadSince(m_mark)) {
-        const bool owned = object->IsKindOf(&TreeNode::runtimeClass) ||
-                           (object->IsKindOf(&CObArray::runtimeClass) && IsTakenArchiveArray(static_cast<CObArray*>(object)));
+        const bool owned =
+            object->IsKindOf(&TreeNode::runtimeClass) ||
+            (object->IsKindOf(&CObArray::runtimeClass) && IsTakenArchiveArray(static_cast<CObArray*>(object)));
         if (!owned)
             ar.ThrowArchiveException(CArchiveException::badIndex);
     }
