@@ -127,13 +127,21 @@ void WriteDocumentSeeds(const std::filesystem::path& dir)
     full.SetViewSize(12.5);
     WriteFile(dir / "empty-keyed.doc", Store([&](CArchive& ar) { empty.Serialize(ar); }));
     WriteFile(dir / "every-kind-keyed.doc", Store([&](CArchive& ar) { full.Serialize(ar); }));
-    // Version 0x40000: the keyed form without a stored schema.
-    Bytes noSchema = Store([&](CArchive& ar) { full.Serialize(ar); });
+    // Version 0x40000: the keyed form without a stored schema, read with the
+    // archive's own. Points inside would need one of 7 or more: the seed has none.
+    ChemDoc flat;
+    auto* object = new Object(flat.GetTreeRoot());
+    object->SetLabel("flat");
+    object->SetProperty("Name", "no points", DataStorage::Readable);
+    auto* note = new DecoratedAnnotation(flat.GetTreeRoot());
+    note->SetXY(Point2d(0.5, -0.25));
+    (new NamedCollection(flat.GetTreeRoot(), "notes"))->Add(note);
+    Bytes noSchema = Store([&](CArchive& ar) { flat.Serialize(ar); });
     const size_t version = 1 + std::string(ChemDoc::GetHeader()).size();
     noSchema[version] = 0x00;
     noSchema.erase(noSchema.begin() + static_cast<std::ptrdiff_t>(version + 4),
                    noSchema.begin() + static_cast<std::ptrdiff_t>(version + 8));
-    WriteFile(dir / "every-kind-keyed-0x40000.doc", noSchema);
+    WriteFile(dir / "no-points-keyed-0x40000.doc", noSchema);
     WriteFile(dir / "empty-old-0x30000.doc", OldDocument(*empty.GetTreeRoot(), 0x30000));
     WriteFile(dir / "every-kind-old-0x30000.doc", OldDocument(*full.GetTreeRoot(), 0x30000));
     WriteFile(dir / "every-kind-old-0x10000.doc", OldDocument(*full.GetTreeRoot(), 0x10000));
