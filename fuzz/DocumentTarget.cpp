@@ -6,8 +6,8 @@
 #include "platform/CArchive.h"
 #include "platform/CException.h"
 #include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,16 +31,6 @@ bool Load(ChemDoc& doc, const void* data, size_t size)
     }
 }
 
-std::vector<uint8_t> Save(ChemDoc& doc)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        doc.Serialize(ar);
-    }
-    return file.Detach();
-}
-
 } // namespace
 
 void ReadDocument(const uint8_t* data, size_t size)
@@ -58,7 +48,7 @@ void ReadDocument(const uint8_t* data, size_t size)
     std::unique_ptr<ChemDoc> checkpoint(doc.CreateCheckpoint());
     Require(checkpoint != nullptr, "no checkpoint");
     doc.RestoreCheckpoint(checkpoint.get());
-    const std::vector<uint8_t> saved = Save(doc);
+    const std::vector<uint8_t> saved = ArchiveBytes::Store([&](CArchive& ar) { doc.Serialize(ar); });
 
     // What the program saved, it reads back whole.
     ChemDoc again;

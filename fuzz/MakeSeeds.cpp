@@ -16,7 +16,7 @@
 #include "datamodel/objects/SetCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -29,17 +29,12 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ArchiveBytes::Bytes;
 
+// The writers of this build store at object schema 8.
 Bytes Store(const std::function<void(CArchive&)>& write)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        ar.SetObjectSchema(8);
-        write(ar);
-    }
-    return file.Detach();
+    return ArchiveBytes::Store(write, 8);
 }
 
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes)
