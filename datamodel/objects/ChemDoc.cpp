@@ -7,6 +7,7 @@
 #include "datamodel/objects/ClassFrame.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/KeyedReader.h"
+#include "datamodel/objects/NoModifyScope.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
@@ -293,11 +294,13 @@ void ChemDoc::ReplaceTreeRoot(const TreeRoot* root)
 
 void ChemDoc::Display(DisplayList3D& list, bool selectedOnly) const
 {
+    NoModifyScope drawing;
     m_root->DisplayAll(list, selectedOnly);
 }
 
 void ChemDoc::DisplayExtents(DisplayList3D& list, bool selectedOnly) const
 {
+    NoModifyScope drawing;
     m_root->DisplayAllExtents(list, selectedOnly);
 }
 

@@ -1,5 +1,6 @@
 #include "datamodel/objects/TreeNode.h"
 
+#include "datamodel/objects/NoModifyScope.h"
 #include "datamodel/objects/PropertyStorageObject.h"
 #include "platform/CArchive.h"
 #include "platform/CObArray.h"
@@ -755,6 +756,8 @@ void TreeNode::SetClipped(bool clipped)
 
 void TreeNode::SetModified()
 {
+    if (NoModifyScope::IsActive())
+        return;
     for (TreeNode* node = this; node != nullptr && !(node->m_flags & flagModified); node = node->m_parent)
         node->m_flags |= flagModified;
 }

@@ -1,5 +1,6 @@
 #include "TreeNodeTestClasses.h"
 
+#include "datamodel/objects/NoModifyScope.h"
 #include "datamodel/objects/TreeNode.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,25 @@ TEST(Modified, SetUpwardClearedDownward)
     tree.a3->Select(false);
     TreeNode::SetEventNotify(true);
     EXPECT_EQ(tree.Which([](const TreeNode* n) { return n->IsModified(); }), "root mol a3");
+}
+
+TEST(Modified, NothingIsMarkedWhileANoModifyScopeLives)
+{
+    SmallTree tree;
+    tree.root->ClearModified();
+    tree.CountEvents(TreeNode::eventSelectionChanged);
+    {
+        NoModifyScope outer;
+        {
+            NoModifyScope inner;
+            tree.a1->Select(true);
+        }
+        tree.a2->SetModified();
+    }
+    EXPECT_EQ(tree.Which([](const TreeNode* n) { return n->IsModified(); }), "");
+    EXPECT_GT(SmallTree::s_events, 0); // events still fire
+    tree.a2->SetModified();
+    EXPECT_EQ(tree.Which([](const TreeNode* n) { return n->IsModified(); }), "root mol a2");
 }
 
 TEST(Hints, AClearedHintHidesTheSubtree)
