@@ -11,6 +11,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     locales
+    libosmesa6-dev
 )
 # Only the fuzz build uses clang, its libFuzzer and the coverage tools.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -1,0 +1,973 @@
+#include "renderer/CRenderGL.h"
+
+#include "renderer/CDC.h"
+#include "renderer/GLFunctions.h"
+#include "renderer/TubeFrame.h"
+#include "renderer/ViewFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Orlun_MolecularDataModel;
+
+PLATFORM_IMPLEMENT_ABSTRACT_RUNTIME_CLASS(CRenderGL, CRender3D, "CRenderGL", 0)
+
+namespace {
+
+// The marker bitmap: 8 x 8 pixels at most, rows padded to 4 bytes.
+constexpr std::array<GLubyte, 64> solidPattern = [] {
+    std::array<GLubyte, 64> pattern{};
+    pattern.fill(0xFF);
+    return pattern;
+}();
+
+// Unlit primitives show their colour as it is; alpha plays no part.
+void SetColor(const GLFunctions& gl, const Color& color)
+{
+    gl.Color3ub(color.GetR(), color.GetG(), color.GetB());
+}
+
+Color Opaque(const Color& color)
+{
+    return Color(color.GetR(), color.GetG(), color.GetB());
+}
+
+// x, y and z of the homogeneous image of p, and its weight.
+void TransformPoint(const Point3d& p, const Matrix4x4& m, double out[3], double& weight)
+{
+    const double in[4] = {p.GetX(), p.GetY(), p.GetZ(), 1.0};
+    for (int k = 0; k < 3; ++k)
+        out[k] = in[0] * m.Get(0, k) + in[1] * m.Get(1, k) + in[2] * m.Get(2, k) + in[3] * m.Get(3, k);
+    weight = in[0] * m.Get(0, 3) + in[1] * m.Get(1, 3) + in[2] * m.Get(2, 3) + in[3] * m.Get(3, 3);
+}
+
+bool IsCornerOf(const TriangleMeshPrimitive& mesh, int index)
+{
+    return index >= 0 && index < mesh.GetNumVertices();
+}
+
+bool HasCorners(const TriangleMeshPrimitive& mesh, const TriangleIndex& t)
+{
+    return IsCornerOf(mesh, t.a) && IsCornerOf(mesh, t.b) && IsCornerOf(mesh, t.c);
+}
+
+} // namespace
+
+CRenderGL::CRenderGL()
+    : m_sphereTessellations{SphereTessellation(6, 4), SphereTessellation(10, 8), SphereTessellation(16, 10),
+                            SphereTessellation(24, 16), SphereTessellation(48, 32)},
+      m_cylinderTessellations{CylinderTessellation(4), CylinderTessellation(12), CylinderTessellation(16),
+                              CylinderTessellation(24), CylinderTessellation(48)}
+{
+}
+
+CRenderGL::~CRenderGL() = default;
+
+// ---- State ----
+
+void CRenderGL::SetWindowSize(int cx, int cy)
+{
+    SetWindowSize(CSize(cx, cy));
+}
+
+void CRenderGL::SetWindowSize(const CSize& size)
+{
+    if (m_errorCode != 0 || size.cx <= 0 || size.cy <= 0)
+        return;
+    m_view.windowSize = size;
+}
+
+Color CRenderGL::GetBkColor()
+{
+    MakeCurrent(true);
+    float rgba[4] = {m_fog.background.GetR() / 255.0f, m_fog.background.GetG() / 255.0f,
+                     m_fog.background.GetB() / 255.0f, 1.0f};
+    if (CanCallGL())
+        m_gl->GetFloatv(GL_COLOR_CLEAR_VALUE, rgba);
+    return Color(static_cast<int>(rgba[0] * 255), static_cast<int>(rgba[1] * 255), static_cast<int>(rgba[2] * 255));
+}
+
+void CRenderGL::SetBkColor(Color color)
+{
+    if (m_errorCode != 0)
+        return;
+    MakeCurrent(true);
+    if (CanCallGL())
+        m_gl->ClearColor(color.GetR() / 255.0f, color.GetG() / 255.0f, color.GetB() / 255.0f, 1.0f);
+    m_fog.background = color;
+}
+
+void CRenderGL::Clear()
+{
+    if (m_errorCode != 0)
+        return;
+    MakeCurrent(true);
+    if (!CanCallGL())
+        return;
+    const GLFunctions& gl = *m_gl;
+    if (IsDoubleBuffered())
+        gl.DrawBuffer(m_drawBuffers[ViewFrame::Centre]);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Flush();
+    gl.Finish();
+    if (IsDoubleBuffered())
+        SwapBuffers();
+}
+
+LightSource CRenderGL::GetLight(int i) const
+{
+    return m_lights.lights[i >= 0 && i < numLights ? i : 0];
+}
+
+void CRenderGL::SetLight(int i, const LightSource& light)
+{
+    if (i >= 0 && i < numLights)
+        m_lights.lights[i] = light;
+}
+
+const Plane& CRenderGL::GetClipPlane(int i) const
+{
+    return m_clipPlanes[i >= 0 && i < numClipPlanes ? i : 0].plane;
+}
+
+void CRenderGL::SetClipPlane(int i, const Plane& plane)
+{
+    if (i >= 0 && i < numClipPlanes)
+        m_clipPlanes[i].plane = plane;
+}
+
+void CRenderGL::SetClipPlaneEnabled(int i, int on)
+{
+    if (i >= 0 && i < numClipPlanes)
+        m_clipPlanes[i].enabled = on != 0;
+}
+
+int CRenderGL::GetClipPlaneEnabled(int i) const
+{
+    return i >= 0 && i < numClipPlanes && m_clipPlanes[i].enabled ? 1 : 0;
+}
+
+void CRenderGL::SetClipPlaneType(int i, ClipPlaneType type)
+{
+    if (i >= 0 && i < numClipPlanes)
+        m_clipPlanes[i].type = type;
+}
+
+CRender3D::ClipPlaneType CRenderGL::GetClipPlaneType(int i) const
+{
+    return i >= 0 && i < numClipPlanes ? m_clipPlanes[i].type : FixedToViewer;
+}
+
+void CRenderGL::SetPerspectiveAngle(float degrees)
+{
+    MakeCurrent(true);
+    m_view.perspectiveAngle = std::clamp(degrees, 5.0f, 160.0f);
+}
+
+float CRenderGL::GetViewingDistance() const
+{
+    ViewState perspective = m_view;
+    perspective.projection = Perspective;
+    return static_cast<float>(ViewFrame(perspective, false, ViewFrame::Centre).GetViewingDistance());
+}
+
+void CRenderGL::GetModelMatrix(Matrix4x4* matrix) const
+{
+    *matrix = m_view.modelMatrix;
+}
+
+void CRenderGL::SetModelMatrix(const Matrix4x4* matrix)
+{
+    m_view.modelMatrix = *matrix;
+}
+
+void CRenderGL::SetGraphicsAttributes(const GraphicsAttributes& attributes)
+{
+    if (m_errorCode != 0)
+        return;
+    SetBkColor(attributes.GetBkColor());
+    SetFog(attributes.GetFog());
+    for (int i = 0; i < numLights; ++i)
+        SetLight(i, attributes.GetLight(i));
+    SetModelMatrix(&attributes.GetMatrix());
+    SetPerspectiveAngle(static_cast<float>(attributes.GetPerspectiveAngle()));
+    SetProjection(static_cast<Projection>(attributes.GetProjection()));
+    SetQuality(attributes.GetQuality());
+    SetStereoAngle(static_cast<float>(attributes.GetStereoAngle()));
+    SetStereoSeparationAdjFactor(static_cast<float>(attributes.GetStereoSeparationFactor()));
+    SetStereoSkewAdjFactor(static_cast<float>(attributes.GetStereoSkewFactor()));
+    SetStereo(attributes.GetStereo());
+    SetViewSize(static_cast<float>(attributes.GetViewSize()));
+}
+
+void CRenderGL::SetError(int code)
+{
+    if (code == m_errorCode)
+        return;
+    m_errorCode = code;
+    if (code != 0)
+        ReportError();
+}
+
+// ---- Binding ----
+
+bool CRenderGL::BindGL(const CDC& dc)
+{
+    auto gl = std::make_unique<GLFunctions>();
+    if (!gl->Load(dc))
+        return false;
+    for (int eye = 0; eye < 3; ++eye)
+        m_drawBuffers[eye] = dc.GetDrawBuffer(eye);
+    m_gl = std::move(gl);
+    return true;
+}
+
+void CRenderGL::SetFixedState()
+{
+    const GLFunctions& gl = *m_gl;
+    gl.ClearDepth(1.0);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+    const GLfloat lightPosition[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+    const GLfloat lightDiffuse[4] = {0.7f, 0.7f, 0.7f, 1.0f};
+    gl.Lightfv(GL_LIGHT0, GL_POSITION, lightPosition);
+    gl.Lightfv(GL_LIGHT0, GL_DIFFUSE, lightDiffuse);
+    const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+    gl.LightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    const GLfloat specular[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    gl.Materialfv(GL_FRONT, GL_SPECULAR, specular);
+    gl.Materialf(GL_FRONT, GL_SHININESS, 50.0f);
+    gl.Fogi(GL_FOG_MODE, GL_LINEAR);
+    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Hint(GL_LINE_SMOOTH_HINT, GL_DONT_CARE);
+}
+
+// ---- Mapping between model and window ----
+
+int CRenderGL::ModelToScreen(Point3d& p)
+{
+    MakeCurrent(true);
+    p = p * SetUp3D(ViewFrame::Centre, true, false);
+    return 1;
+}
+
+int CRenderGL::ScreenToModel(Point3d& p)
+{
+    MakeCurrent(true);
+    Matrix4x4 inverse = SetUp3D(ViewFrame::Centre, true, false);
+    if (!inverse.Invert())
+        return 0;
+    p = p * inverse;
+    return 1;
+}
+
+int CRenderGL::ModelToScreen2d(Point3d& p)
+{
+    MakeCurrent(true);
+    const Point3d q = p * SetUpOverlayTransform();
+    p = Point3d(q.GetX(), q.GetY(), 0.0);
+    return 1;
+}
+
+int CRenderGL::ScreenToModel2d(Point3d& p)
+{
+    MakeCurrent(true);
+    Matrix4x4 inverse = SetUpOverlayTransform();
+    if (!inverse.Invert())
+        return 0;
+    const Point3d q = Point3d(p.GetX(), p.GetY(), 0.0) * inverse;
+    p = Point3d(q.GetX(), q.GetY(), 0.0);
+    return 1;
+}
+
+// ---- Frames ----
+
+Matrix4x4 CRenderGL::SetUp3D(int eye, bool loadIdentity, bool turn)
+{
+    const ViewFrame frame(m_view, m_fog.on, eye);
+    Matrix4x4 model = m_view.modelMatrix;
+    if (turn && m_view.IsSideBySide())
+        model *= Matrix4x4(Y, m_view.stereoAngle);
+    const Matrix4x4 centre = ViewFrame::CentreTranslation(m_view);
+    m_modelView = model * centre;
+    m_degenerateFrame = frame.IsDegenerate();
+    if (CanCallGL()) {
+        const GLFunctions& gl = *m_gl;
+        gl.MatrixMode(GL_PROJECTION);
+        if (loadIdentity)
+            gl.LoadIdentity();
+        gl.MultMatrixd(frame.GetProjection());
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.LoadIdentity();
+        if (m_fog.on)
+            gl.Enable(GL_FOG);
+        else
+            gl.Disable(GL_FOG);
+        const double v = m_view.viewSize;
+        gl.Fogf(GL_FOG_START, static_cast<GLfloat>(0.2 * v));
+        gl.Fogf(GL_FOG_END, static_cast<GLfloat>(1.2 * v));
+        const Color& bk = m_fog.background;
+        const GLfloat fogColor[4] = {bk.GetR() / 255.0f, bk.GetG() / 255.0f, bk.GetB() / 255.0f, 1.0f};
+        gl.Fogfv(GL_FOG_COLOR, fogColor);
+        gl.MultMatrixd(centre);
+        ApplyClipPlanes(FixedToViewer);
+        gl.MultMatrixd(model);
+        ApplyClipPlanes(MovesWithModel);
+    }
+    return m_modelView * frame.GetProjection() * frame.GetWindowMatrix();
+}
+
+Matrix4x4 CRenderGL::SetUpOverlayTransform()
+{
+    const ViewFrame frame = ViewFrame::Overlay(m_view);
+    const Matrix4x4 centre = ViewFrame::CentreTranslation(m_view);
+    if (CanCallGL()) {
+        const GLFunctions& gl = *m_gl;
+        gl.MatrixMode(GL_PROJECTION);
+        gl.LoadIdentity();
+        gl.MultMatrixd(frame.GetProjection());
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.LoadMatrixd(centre);
+    }
+    return centre * frame.GetProjection() * frame.GetWindowMatrix();
+}
+
+void CRenderGL::SetOverlayProjection()
+{
+    const GLFunctions& gl = *m_gl;
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    GLint largest[2] = {0, 0};
+    gl.GetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    gl.Viewport(-largest[0] / 2, -largest[1] / 2, largest[0], largest[1]);
+    gl.MultMatrixd(ViewFrame::PixelProjection(largest[0], largest[1]));
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+}
+
+void CRenderGL::ApplyClipPlanes(ClipPlaneType type)
+{
+    const GLFunctions& gl = *m_gl;
+    for (int i = 0; i < numClipPlanes; ++i) {
+        const ClipPlaneEntry& entry = m_clipPlanes[i];
+        if (entry.type != type)
+            continue;
+        if (entry.enabled) {
+            GLdouble equation[4];
+            entry.plane.GetABCD(equation[0], equation[1], equation[2], equation[3]);
+            gl.ClipPlane(GL_CLIP_PLANE0 + i, equation);
+            gl.Enable(GL_CLIP_PLANE0 + i);
+        } else {
+            gl.Disable(GL_CLIP_PLANE0 + i);
+        }
+    }
+}
+
+void CRenderGL::Render(const DisplayList3D* list)
+{
+    if (m_errorCode != 0)
+        return;
+    MakeCurrent(true);
+    // A failed switch leaves another renderer's context current.
+    if (!CanCallGL())
+        return;
+    const GLFunctions& gl = *m_gl;
+    if (IsDoubleBuffered())
+        gl.DrawBuffer(m_drawBuffers[ViewFrame::Centre]);
+    gl.Viewport(0, 0, m_view.windowSize.cx, m_view.windowSize.cy);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Enable(GL_CULL_FACE);
+    if (list != nullptr) {
+        const bool fast = list->GetRenderMode() == DisplayList3D::Fast;
+        if (fast) {
+            gl.Disable(GL_BLEND);
+            gl.LineWidth(1.0f);
+            gl.PointSize(1.0f);
+            gl.DepthFunc(GL_LESS);
+        } else {
+            gl.Enable(GL_BLEND);
+            gl.LineWidth(m_lineWidth);
+            gl.PointSize(m_lineWidth);
+            gl.DepthFunc(GL_LEQUAL);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        if (m_smoothingAllowed) {
+            if (fast)
+                gl.Disable(GL_LINE_SMOOTH);
+            else
+                gl.Enable(GL_LINE_SMOOTH);
+        }
+        RenderPrimitives(*list);
+    }
+    gl.Finish();
+    if (IsDoubleBuffered())
+        SwapBuffers();
+}
+
+void CRenderGL::RenderPrimitives(const DisplayList3D& list)
+{
+    const GLFunctions& gl = *m_gl;
+    const int w = m_view.windowSize.cx;
+    const int h = m_view.windowSize.cy;
+    const bool quadBuffered = m_view.hardwareStereo;
+    const bool sideBySide = m_view.IsSideBySide();
+
+    if (quadBuffered)
+        gl.DrawBuffer(m_drawBuffers[ViewFrame::Left]);
+    Matrix4x4 t = SetUp3D(quadBuffered ? ViewFrame::Left : ViewFrame::Centre, true, false);
+    gl.Viewport(0, 0, sideBySide ? w / 2 : w, h);
+    if (!m_degenerateFrame)
+        Do3DPrimitives(list, t);
+
+    Matrix4x4 s = SetUpOverlayTransform();
+    Matrix4x4 inverseS = s;
+    inverseS.Invert();
+    SetOverlayProjection();
+    if (sideBySide) {
+        gl.Enable(GL_SCISSOR_TEST);
+        gl.Scissor(0, 0, w / 2, h);
+        gl.Translated(w / 4.0, h / 2.0, 0.0);
+    } else {
+        gl.Translated(w / 2.0, h / 2.0, 0.0);
+    }
+    Do2DPrimitives(list, s, inverseS);
+
+    if (!quadBuffered && !sideBySide)
+        return;
+    if (sideBySide) {
+        t = SetUp3D(ViewFrame::Centre, true, true);
+        gl.Viewport(w / 2, 0, w / 2, h);
+        gl.Scissor(w / 2, 0, w, h);
+    } else {
+        gl.DrawBuffer(m_drawBuffers[ViewFrame::Right]);
+        gl.Viewport(0, 0, w, h);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        t = SetUp3D(ViewFrame::Right, true, false);
+    }
+    if (!m_degenerateFrame)
+        Do3DPrimitives(list, t);
+
+    s = SetUpOverlayTransform();
+    inverseS = s;
+    inverseS.Invert();
+    SetOverlayProjection();
+    gl.Translated(sideBySide ? 3 * w / 4.0 : w / 2.0, h / 2.0, 0.0);
+    Do2DPrimitives(list, s, inverseS);
+    if (sideBySide)
+        gl.Disable(GL_SCISSOR_TEST);
+}
+
+void CRenderGL::Do3DPrimitives(const DisplayList3D& list, const Matrix4x4& t)
+{
+    const GLFunctions& gl = *m_gl;
+    EnableLighting(false);
+    for (int i = 0; i < list.GetNumLines(); ++i)
+        Line(list.GetLine(i));
+    for (int i = 0; i < list.GetNumDashedLines(); ++i)
+        DashedLine(list.GetDashedLine(i));
+    for (int i = 0; i < list.GetNumDots(); ++i)
+        Dot(list.GetDot(i));
+    for (int i = 0; i < list.GetNumArcs(); ++i)
+        Arc(list.GetArc(i));
+    for (int i = 0; i < list.GetNumRect2D(); ++i)
+        Rect2D(list.GetRect2D(i));
+    for (int i = 0; i < list.GetNumText3D(); ++i)
+        if (!list.GetText3D(i).GetIsAnnotation())
+            Text3D(list.GetText3D(i));
+    EnableLighting(true);
+
+    const Point3d eye = EyePoint();
+    const bool fast = list.GetRenderMode() == DisplayList3D::Fast;
+    for (int i = 0; i < list.GetNumOpaqueSpheres(); ++i)
+        Sphere(list.GetOpaqueSphere(i), fast);
+    for (int i = 0; i < list.GetNumOpaqueEllipsoids(); ++i)
+        Ellipsoid(list.GetOpaqueEllipsoid(i), fast);
+    for (int i = 0; i < list.GetNumOpaqueCylinders(); ++i)
+        Cylinder(list.GetOpaqueCylinder(i), fast, eye);
+    FlushBatch();
+    // Cones are open at the base: their inside may show.
+    gl.Disable(GL_CULL_FACE);
+    gl.LightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    for (int i = 0; i < list.GetNumCones(); ++i)
+        Cone(list.GetCone(i), fast);
+    FlushBatch();
+    gl.Enable(GL_CULL_FACE);
+    gl.LightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    for (int i = 0; i < list.GetNumTriangles(); ++i)
+        Triangle(list.GetTriangle(i));
+    for (int i = 0; i < list.GetNumOpaqueTriangleMeshes(); ++i)
+        if (list.GetOpaqueTriangleMesh(i).GetNumVertices() > 0)
+            TriangleMesh(list.GetOpaqueTriangleMesh(i));
+    for (int i = 0; i < list.GetNumTransparentSpheres(); ++i)
+        Sphere(list.GetTransparentSphere(i), fast);
+    for (int i = 0; i < list.GetNumTransparentEllipsoids(); ++i)
+        Ellipsoid(list.GetTransparentEllipsoid(i), fast);
+    for (int i = 0; i < list.GetNumTransparentCylinders(); ++i)
+        Cylinder(list.GetTransparentCylinder(i), fast, eye);
+    for (int i = 0; i < list.GetNumTransparentTriangleMeshes(); ++i)
+        if (list.GetTransparentTriangleMesh(i).GetNumVertices() > 0)
+            TriangleMesh(list.GetTransparentTriangleMesh(i));
+    FlushBatch();
+
+    // The one thing a frame writes into the list, as the list's contract has it.
+    auto& writable = const_cast<DisplayList3D&>(list);
+    for (int i = 0; i < list.GetNumTextCallouts(); ++i) {
+        const Point3d p = list.GetTextCallout(i).GetLocation() * t;
+        writable.GetTextCallout(i).SetLocation2d(Point2d(p.GetX(), p.GetY()));
+    }
+}
+
+void CRenderGL::Do2DPrimitives(const DisplayList3D& list, const Matrix4x4& s, const Matrix4x4& inverseS)
+{
+    const GLFunctions& gl = *m_gl;
+    EnableLighting(false);
+    gl.PushAttrib(GL_DEPTH_BUFFER_BIT | GL_FOG_BIT);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_FOG);
+    for (int i = 0; i < list.GetNumText3D(); ++i)
+        if (list.GetText3D(i).GetIsAnnotation())
+            Text2D(list.GetText3D(i));
+    for (int i = 0; i < list.GetNumLineSegments(); ++i)
+        LineSegment(list.GetLineSegment(i));
+    for (int i = 0; i < list.GetNumPolylines(); ++i)
+        Polyline(list.GetPolyline(i));
+    for (int i = 0; i < list.GetNumRectangles(); ++i)
+        Rectangle(list.GetRectangle(i));
+    for (int i = 0; i < list.GetNumEllipses(); ++i)
+        Ellipse(list.GetEllipse(i));
+    for (int i = 0; i < list.GetNumTextStrings(); ++i)
+        TextString(list.GetTextString(i), s, inverseS);
+    for (int i = 0; i < list.GetNumTextBoxes(); ++i) {
+        Point2d lo;
+        Point2d hi;
+        TextBox(list.GetTextBox(i), lo, hi, s, inverseS);
+    }
+    for (int i = 0; i < list.GetNumTextCallouts(); ++i)
+        TextCallout(list.GetTextCallout(i), s, inverseS);
+    TrackBall();
+    EnableLighting(true);
+    gl.PopAttrib();
+}
+
+void CRenderGL::EnableLighting(bool on)
+{
+    if (m_errorCode != 0)
+        return;
+    const GLFunctions& gl = *m_gl;
+    m_lights.colorMaterial = GetIsHardwareAccelerated() != 0;
+    m_lights.lighting = on;
+    if (!on) {
+        gl.Disable(GL_LIGHTING);
+        gl.ShadeModel(GL_FLAT);
+        if (m_lights.colorMaterial)
+            gl.Disable(GL_COLOR_MATERIAL);
+        return;
+    }
+    gl.ShadeModel(GL_SMOOTH);
+    gl.Enable(GL_LIGHTING);
+    // Lights given under the identity stay fixed to the viewer.
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.PushMatrix();
+    gl.LoadIdentity();
+    GLfloat specular[4];
+    gl.GetLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    int next = 0;
+    for (const LightSource& entry : m_lights.lights) {
+        if (!entry.GetEnabled())
+            continue;
+        const GLenum light = GL_LIGHT0 + next++;
+        const Color c = entry.GetColor();
+        const GLfloat diffuse[4] = {0.8f * c.GetR() / 255.0f, 0.8f * c.GetG() / 255.0f, 0.8f * c.GetB() / 255.0f,
+                                    0.8f};
+        const Point3d p = entry.GetPosition();
+        const GLfloat position[4] = {static_cast<GLfloat>(p.GetX()), static_cast<GLfloat>(p.GetY()),
+                                     static_cast<GLfloat>(p.GetZ()), 0.0f};
+        gl.Lightfv(light, GL_DIFFUSE, diffuse);
+        gl.Lightfv(light, GL_POSITION, position);
+        gl.Lightfv(light, GL_SPECULAR, specular);
+        gl.Enable(light);
+    }
+    for (; next < numLights; ++next)
+        gl.Disable(GL_LIGHT0 + next);
+    gl.PopMatrix();
+    if (m_lights.colorMaterial) {
+        gl.ColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+        gl.Enable(GL_COLOR_MATERIAL);
+    } else {
+        gl.Disable(GL_COLOR_MATERIAL);
+    }
+}
+
+Point3d CRenderGL::EyePoint() const
+{
+    Matrix4x4 inverse = m_modelView;
+    // A model-view without inverse (no model matrix yet) keeps the eye
+    // where the viewer is.
+    const bool inverted = inverse.Invert();
+    if (m_view.projection == Perspective) {
+        const double d = std::max(GetViewingDistance() - m_view.viewSize / 2, 0.1);
+        const Point3d eye(0.0, 0.0, d);
+        return inverted ? eye * inverse : eye;
+    }
+    // A direction: the model-view's translation must not turn it.
+    return inverted ? inverse.Rotate(Point3d::kVector) : Point3d::kVector;
+}
+
+int CRenderGL::GetLevel(bool fast) const
+{
+    if (fast)
+        return 0;
+    return m_quality >= 0 && m_quality <= 2 ? m_quality + 1 : 4;
+}
+
+void CRenderGL::LoadName(unsigned int id)
+{
+    if (!m_selectionMode)
+        return;
+    FlushBatch();
+    m_gl->LoadName(id);
+}
+
+TriangleBatch& CRenderGL::Batch(BatchSpace space)
+{
+    if (space != m_batchSpace) {
+        FlushBatch();
+        m_batchSpace = space;
+    }
+    return m_batch;
+}
+
+void CRenderGL::FlushBatch()
+{
+    if (m_batch.GetNumTriangles() == 0) {
+        m_batch.Clear();
+        return;
+    }
+    const GLFunctions& gl = *m_gl;
+    if (m_batchSpace == BatchSpace::Eye) {
+        gl.MatrixMode(GL_MODELVIEW);
+        gl.PushMatrix();
+        gl.LoadIdentity();
+        m_batch.Draw(gl, m_lights.colorMaterial);
+        gl.PopMatrix();
+    } else {
+        m_batch.Draw(gl, m_lights.colorMaterial);
+    }
+}
+
+void CRenderGL::FlushBatchIfFull()
+{
+    if (m_batch.IsFull())
+        FlushBatch();
+}
+
+// ---- Unlit primitives ----
+
+void CRenderGL::Line(const LinePrimitive& line)
+{
+    const GLFunctions& gl = *m_gl;
+    if (m_selectionMode && line.GetID2() != 0) {
+        const Point3d middle = MidPoint(line.GetEnd1(), line.GetEnd2());
+        const Point3d* halves[2][2] = {{&line.GetEnd1(), &middle}, {&middle, &line.GetEnd2()}};
+        const unsigned int names[2] = {line.GetID1(), line.GetID2()};
+        for (int k = 0; k < 2; ++k) {
+            LoadName(names[k]);
+            gl.Begin(GL_LINES);
+            gl.Vertex3fv(*halves[k][0]);
+            gl.Vertex3fv(*halves[k][1]);
+            gl.End();
+        }
+        return;
+    }
+    LoadName(line.GetID1());
+    gl.Begin(GL_LINES);
+    SetColor(gl, line.GetColor1());
+    gl.Vertex3fv(line.GetEnd1());
+    SetColor(gl, line.GetColor2());
+    gl.Vertex3fv(line.GetEnd2());
+    gl.End();
+}
+
+void CRenderGL::DashedLine(const DashedLinePrimitive& line)
+{
+    const GLFunctions& gl = *m_gl;
+    LoadName(line.GetID());
+    const int dashes = line.GetNumDashes();
+    if (dashes <= 0)
+        return;
+    // Equal intervals, dashes on every other one: from end to end, or
+    // between a gap at each end.
+    const bool startBlank = line.GetStartBlank();
+    const int intervals = startBlank ? 2 * dashes + 1 : 2 * dashes - 1;
+    const Point3d start = line.GetEnd1();
+    const Point3d step = (line.GetEnd2() - start) / intervals;
+    SetColor(gl, line.GetColor1());
+    gl.Begin(GL_LINES);
+    for (int k = 0; k < dashes; ++k) {
+        const int interval = startBlank ? 2 * k + 1 : 2 * k;
+        gl.Vertex3fv(start + step * interval);
+        gl.Vertex3fv(start + step * (interval + 1));
+    }
+    gl.End();
+}
+
+void CRenderGL::Dot(const DotPrimitive& dot)
+{
+    const GLFunctions& gl = *m_gl;
+    LoadName(dot.GetID());
+    SetColor(gl, dot.GetColor());
+    gl.Begin(GL_POINTS);
+    gl.Vertex3fv(dot.GetCoord());
+    gl.End();
+}
+
+void CRenderGL::Arc(const ArcPrimitive& arc)
+{
+    const GLFunctions& gl = *m_gl;
+    LoadName(arc.GetID());
+    SetColor(gl, arc.GetColor());
+    gl.Begin(GL_LINE_STRIP);
+    for (int i = 0; i < arc.GetNumPoints(); ++i)
+        gl.Vertex3fv(arc.GetPointAt(i));
+    gl.End();
+}
+
+void CRenderGL::Rect2D(const Rect2DPrimitive& marker)
+{
+    const GLFunctions& gl = *m_gl;
+    LoadName(marker.GetID());
+    SetColor(gl, marker.GetColor());
+    gl.RasterPos3fv(marker.GetCoord());
+    const int w = std::min(marker.GetWidth(), 8);
+    const int h = std::min(marker.GetHeight(), 8);
+    if (w > 0 && h > 0)
+        gl.Bitmap(w, h, w / 2.0f, h / 2.0f, 0.0f, 0.0f, solidPattern.data());
+}
+
+// ---- Lit primitives ----
+
+void CRenderGL::Sphere(const SpherePrimitive& sphere, bool fast)
+{
+    LoadName(sphere.GetID());
+    // The tessellation's pole faces the viewer: only the centre moves with
+    // the model-view, so the sphere is built in eye coordinates.
+    double centre[3];
+    double weight;
+    TransformPoint(sphere.GetCenter(), m_modelView, centre, weight);
+    if (weight == 0.0)
+        return;
+    const bool transparent = sphere.GetColor().GetA() != 0;
+    m_sphereTessellations[GetLevel(fast)].AddSphere(Batch(BatchSpace::Eye), centre, sphere.GetRadius(),
+                                                    sphere.GetColor(), transparent);
+    FlushBatchIfFull();
+}
+
+void CRenderGL::Ellipsoid(const EllipsoidPrimitive& ellipsoid, bool fast)
+{
+    const GLFunctions& gl = *m_gl;
+    LoadName(ellipsoid.GetID());
+    // Drawn under its own model-view, with normals renormalised after the scaling.
+    FlushBatch();
+    Matrix4x4 place;
+    place.SetScale(ellipsoid.GetSize());
+    place *= ellipsoid.GetMatrix();
+    Matrix4x4 translation;
+    translation.SetTranslation(ellipsoid.GetCenter());
+    place *= translation;
+    gl.Enable(GL_NORMALIZE);
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.PushMatrix();
+    gl.MultMatrixd(place);
+    const double origin[3] = {0.0, 0.0, 0.0};
+    m_sphereTessellations[GetLevel(fast)].AddSphere(Batch(BatchSpace::Model), origin, 1.0, ellipsoid.GetColor(),
+                                                    true);
+    FlushBatch();
+    gl.PopMatrix();
+    gl.Disable(GL_NORMALIZE);
+}
+
+void CRenderGL::Cylinder(const CylinderPrimitive& cylinder, bool fast, const Point3d& eye)
+{
+    if (cylinder.GetColor1() == cylinder.GetColor2()) {
+        CylinderHalf(cylinder, fast, eye);
+        return;
+    }
+    const Point3d middle = MidPoint(cylinder.GetEnd1(), cylinder.GetEnd2());
+    CylinderPrimitive first(cylinder.GetEnd1(), cylinder.GetColor1(), middle, cylinder.GetColor1(),
+                            cylinder.GetRadius(), cylinder.GetID());
+    CylinderPrimitive second(middle, cylinder.GetColor2(), cylinder.GetEnd2(), cylinder.GetColor2(),
+                             cylinder.GetRadius(), cylinder.GetID());
+    first.SetIsCapped(cylinder.GetIsCapped());
+    second.SetIsCapped(cylinder.GetIsCapped());
+    CylinderHalf(first, fast, eye);
+    CylinderHalf(second, fast, eye);
+}
+
+void CRenderGL::CylinderHalf(const CylinderPrimitive& cylinder, bool fast, const Point3d& eye)
+{
+    LoadName(cylinder.GetID());
+    const Color color = cylinder.GetColor1();
+    const bool half = color.GetA() == 0 && cylinder.GetIsCapped();
+    const Point3d& end1 = cylinder.GetEnd1();
+    const Point3d& end2 = cylinder.GetEnd2();
+    Matrix4x4 frame;
+    bool placed;
+    if (half) {
+        const Point3d towardsViewer = m_view.projection == Perspective ? eye - MidPoint(end1, end2) : eye;
+        placed = HalfTubeFrame(end1, end2, towardsViewer, frame);
+    } else {
+        placed = AxisFrame(end1, end2, frame);
+    }
+    if (!placed)
+        return;
+    m_cylinderTessellations[GetLevel(fast)].AddTube(Batch(BatchSpace::Model), frame, cylinder.GetRadius(),
+                                                    Distance(end1, end2), half, color);
+    FlushBatchIfFull();
+}
+
+void CRenderGL::Cone(const ConePrimitive& cone, bool fast)
+{
+    LoadName(cone.GetID());
+    Matrix4x4 frame;
+    if (!AxisFrame(cone.GetBase(), cone.GetTip(), frame))
+        return;
+    m_cylinderTessellations[GetLevel(fast)].AddCone(Batch(BatchSpace::Model), frame, cone.GetRadius(),
+                                                    Distance(cone.GetBase(), cone.GetTip()), Opaque(cone.GetColor()));
+    FlushBatchIfFull();
+}
+
+void CRenderGL::Triangle(const TrianglePrimitive& triangle)
+{
+    LoadName(triangle.GetID());
+    TriangleBatch& batch = Batch(BatchSpace::Model);
+    const Color color = Opaque(triangle.GetColor());
+    const Point3d& n = triangle.GetNormal();
+    const double normal[3] = {n.GetX(), n.GetY(), n.GetZ()};
+    unsigned int corners[3];
+    const Point3d* points[3] = {&triangle.GetEnd1(), &triangle.GetEnd2(), &triangle.GetEnd3()};
+    for (int k = 0; k < 3; ++k) {
+        const double position[3] = {points[k]->GetX(), points[k]->GetY(), points[k]->GetZ()};
+        corners[k] = batch.AddVertex(position, normal, color);
+    }
+    batch.AddTriangle(corners[0], corners[1], corners[2]);
+    FlushBatchIfFull();
+}
+
+void CRenderGL::TriangleMesh(const TriangleMeshPrimitive& mesh)
+{
+    const GLFunctions& gl = *m_gl;
+    const bool twoSided = mesh.GetTwoSided();
+    if (twoSided) {
+        FlushBatch();
+        gl.Disable(GL_CULL_FACE);
+        gl.LightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    }
+    const bool perVertexIDs = mesh.GetNumOIDs() > 0 && mesh.GetNumOIDs() >= mesh.GetNumVertices();
+    if (m_selectionMode && perVertexIDs)
+        DrawTriangles(mesh);
+    else
+        DrawMesh(mesh);
+    if (twoSided) {
+        FlushBatch();
+        gl.Enable(GL_CULL_FACE);
+        gl.LightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    }
+}
+
+void CRenderGL::DrawMesh(const TriangleMeshPrimitive& mesh)
+{
+    const GLFunctions& gl = *m_gl;
+    LoadName(mesh.GetID());
+    if (mesh.GetRepresentation() != LitPrimitive::Solid) {
+        FlushBatch();
+        gl.Disable(GL_LIGHTING);
+        for (int i = 0; i < mesh.GetNumTriangles(); ++i) {
+            const TriangleIndex& t = mesh.GetTriangleAt(i);
+            if (!HasCorners(mesh, t))
+                continue;
+            gl.Begin(GL_LINE_LOOP);
+            DrawOneTriangleOutline(mesh.GetVertexAt(t.a), mesh.GetVertexAt(t.b), mesh.GetVertexAt(t.c));
+            gl.End();
+        }
+        gl.Enable(GL_LIGHTING);
+        return;
+    }
+    for (int i = 0; i < mesh.GetNumTriangles(); ++i) {
+        const TriangleIndex& t = mesh.GetTriangleAt(i);
+        if (HasCorners(mesh, t))
+            DrawOneTriangle(mesh.GetVertexAt(t.a), mesh.GetVertexAt(t.b), mesh.GetVertexAt(t.c));
+    }
+}
+
+void CRenderGL::DrawTriangles(const TriangleMeshPrimitive& mesh)
+{
+    const GLFunctions& gl = *m_gl;
+    const bool wire = mesh.GetRepresentation() != LitPrimitive::Solid;
+    if (wire) {
+        FlushBatch();
+        gl.Disable(GL_LIGHTING);
+    }
+    for (int i = 0; i < mesh.GetNumTriangles(); ++i) {
+        const TriangleIndex& t = mesh.GetTriangleAt(i);
+        if (!HasCorners(mesh, t))
+            continue;
+        LoadName(mesh.GetOIDAt(t.a));
+        if (wire) {
+            gl.Begin(GL_LINE_LOOP);
+            DrawOneTriangleOutline(mesh.GetVertexAt(t.a), mesh.GetVertexAt(t.b), mesh.GetVertexAt(t.c));
+            gl.End();
+        } else {
+            DrawOneTriangle(mesh.GetVertexAt(t.a), mesh.GetVertexAt(t.b), mesh.GetVertexAt(t.c));
+        }
+    }
+    if (wire)
+        gl.Enable(GL_LIGHTING);
+}
+
+void CRenderGL::DrawOneTriangle(const VertexNormal& a, const VertexNormal& b, const VertexNormal& c)
+{
+    TriangleBatch& batch = Batch(BatchSpace::Model);
+    unsigned int corners[3];
+    const VertexNormal* vertices[3] = {&a, &b, &c};
+    for (int k = 0; k < 3; ++k) {
+        const Point3d& p = vertices[k]->GetPoint();
+        const Point3d& n = vertices[k]->GetNormal();
+        const double position[3] = {p.GetX(), p.GetY(), p.GetZ()};
+        const double normal[3] = {n.GetX(), n.GetY(), n.GetZ()};
+        corners[k] = batch.AddVertex(position, normal, vertices[k]->GetColor());
+    }
+    batch.AddTriangle(corners[0], corners[1], corners[2]);
+    FlushBatchIfFull();
+}
+
+void CRenderGL::DrawOneTriangleOutline(const VertexNormal& a, const VertexNormal& b, const VertexNormal& c)
+{
+    const GLFunctions& gl = *m_gl;
+    for (const VertexNormal* v : {&a, &b, &c}) {
+        SetColor(gl, v->GetColor());
+        gl.Vertex3fv(v->GetPoint());
+    }
+}
+
+// ---- Texts and overlay shapes ----
+
+void CRenderGL::Text3D(const Text3DPrimitive&) {}
+
+void CRenderGL::Text2D(const Text3DPrimitive&) {}
+
+void CRenderGL::LineSegment(const LineSegmentPrimitive&) {}
+
+void CRenderGL::Polyline(const PolylinePrimitive&) {}
+
+void CRenderGL::Rectangle(const RectanglePrimitive&) {}
+
+void CRenderGL::Ellipse(const EllipsePrimitive&) {}
+
+void CRenderGL::TextString(const TextStringPrimitive&, const Matrix4x4&, const Matrix4x4&) {}
+
+void CRenderGL::TextBox(const TextBoxPrimitive&, Point2d&, Point2d&, const Matrix4x4&, const Matrix4x4&) {}
+
+void CRenderGL::TextCallout(const TextCalloutPrimitive&, const Matrix4x4&, const Matrix4x4&) {}
+
+void CRenderGL::TrackBall() {}

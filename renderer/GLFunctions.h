@@ -1,0 +1,72 @@
+#pragma once
+// The OpenGL entry points the renderer calls, taken from its target. The GL
+// header only lends its types and constants: nothing here links to a GL
+// library, whose functions would be another target's (or silent no-ops).
+
+#include <GL/gl.h>
+
+class CDC;
+
+// X(result, name, parameters) for each function glName.
+#define ZYL_GL_FUNCTIONS(X)                                                                                     \
+    X(void, Begin, (GLenum mode))                                                                               \
+    X(void, Bitmap, (GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*))                     \
+    X(void, BlendFunc, (GLenum, GLenum))                                                                        \
+    X(void, Clear, (GLbitfield))                                                                                \
+    X(void, ClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                                   \
+    X(void, ClearDepth, (GLdouble))                                                                             \
+    X(void, ClipPlane, (GLenum, const GLdouble*))                                                               \
+    X(void, Color3ub, (GLubyte, GLubyte, GLubyte))                                                              \
+    X(void, ColorMaterial, (GLenum, GLenum))                                                                    \
+    X(void, ColorPointer, (GLint, GLenum, GLsizei, const void*))                                                \
+    X(void, DepthFunc, (GLenum))                                                                                \
+    X(void, Disable, (GLenum))                                                                                  \
+    X(void, DisableClientState, (GLenum))                                                                       \
+    X(void, DrawBuffer, (GLenum))                                                                               \
+    X(void, DrawRangeElements, (GLenum, GLuint, GLuint, GLsizei, GLenum, const void*))                          \
+    X(void, Enable, (GLenum))                                                                                   \
+    X(void, EnableClientState, (GLenum))                                                                        \
+    X(void, End, ())                                                                                            \
+    X(void, Finish, ())                                                                                         \
+    X(void, Flush, ())                                                                                          \
+    X(void, Fogf, (GLenum, GLfloat))                                                                            \
+    X(void, Fogfv, (GLenum, const GLfloat*))                                                                    \
+    X(void, Fogi, (GLenum, GLint))                                                                              \
+    X(GLenum, GetError, ())                                                                                     \
+    X(void, GetFloatv, (GLenum, GLfloat*))                                                                      \
+    X(void, GetIntegerv, (GLenum, GLint*))                                                                      \
+    X(void, GetLightfv, (GLenum, GLenum, GLfloat*))                                                             \
+    X(void, Hint, (GLenum, GLenum))                                                                             \
+    X(void, LightModelfv, (GLenum, const GLfloat*))                                                             \
+    X(void, LightModeli, (GLenum, GLint))                                                                       \
+    X(void, Lightfv, (GLenum, GLenum, const GLfloat*))                                                          \
+    X(void, LineWidth, (GLfloat))                                                                               \
+    X(void, LoadIdentity, ())                                                                                   \
+    X(void, LoadMatrixd, (const GLdouble*))                                                                     \
+    X(void, LoadName, (GLuint))                                                                                 \
+    X(void, Materialf, (GLenum, GLenum, GLfloat))                                                               \
+    X(void, Materialfv, (GLenum, GLenum, const GLfloat*))                                                       \
+    X(void, MatrixMode, (GLenum))                                                                               \
+    X(void, MultMatrixd, (const GLdouble*))                                                                     \
+    X(void, NormalPointer, (GLenum, GLsizei, const void*))                                                      \
+    X(void, PointSize, (GLfloat))                                                                               \
+    X(void, PopAttrib, ())                                                                                      \
+    X(void, PopMatrix, ())                                                                                      \
+    X(void, PushAttrib, (GLbitfield))                                                                           \
+    X(void, PushMatrix, ())                                                                                     \
+    X(void, RasterPos3fv, (const GLfloat*))                                                                     \
+    X(void, Scissor, (GLint, GLint, GLsizei, GLsizei))                                                          \
+    X(void, ShadeModel, (GLenum))                                                                               \
+    X(void, Translated, (GLdouble, GLdouble, GLdouble))                                                         \
+    X(void, Vertex3fv, (const GLfloat*))                                                                        \
+    X(void, VertexPointer, (GLint, GLenum, GLsizei, const void*))                                               \
+    X(void, Viewport, (GLint, GLint, GLsizei, GLsizei))
+
+struct GLFunctions {
+#define ZYL_GL_POINTER(result, name, parameters) result(GLAPIENTRY* name) parameters = nullptr;
+    ZYL_GL_FUNCTIONS(ZYL_GL_POINTER)
+#undef ZYL_GL_POINTER
+
+    // Takes every entry point from the target; false when one is missing.
+    bool Load(const CDC& dc);
+};

@@ -1,0 +1,48 @@
+#pragma once
+// Lit triangles gathered into arrays and drawn with one call: positions,
+// normals, colours and the corners' indices. The arrays are kept from one
+// batch to the next, so that a frame allocates nothing once warm.
+//
+// Colours follow the rule of lit primitives: alpha 0 is opaque, any other
+// alpha a is the opacity a / 255. The batch draws them through colour
+// material tracking ambient and diffuse of both faces, which gives the same
+// materials as setting them one primitive at a time.
+
+#include "core/Color.h"
+
+#include <cstdint>
+#include <vector>
+
+struct GLFunctions;
+
+class TriangleBatch {
+public:
+    // Vertices past which a batch is worth drawing: big enough to make calls
+    // rare, small enough to stay in the caches.
+    static constexpr unsigned int fullSize = 16384;
+
+    // Appends a vertex and returns its index in the batch.
+    unsigned int AddVertex(const double position[3], const double normal[3], const Orlun_MolecularDataModel::Color& color);
+    void AddTriangle(unsigned int a, unsigned int b, unsigned int c);
+
+    unsigned int GetNumVertices() const { return static_cast<unsigned int>(m_colors.size() / 4); }
+    unsigned int GetNumTriangles() const { return static_cast<unsigned int>(m_indices.size() / 3); }
+    bool IsFull() const { return GetNumVertices() >= fullSize; }
+    // Three floats a vertex; four bytes a colour, alpha already an opacity.
+    const std::vector<float>& GetPositions() const { return m_positions; }
+    const std::vector<float>& GetNormals() const { return m_normals; }
+    const std::vector<uint8_t>& GetColors() const { return m_colors; }
+    const std::vector<uint32_t>& GetIndices() const { return m_indices; }
+
+    // Draws the triangles under the current model-view and empties the
+    // batch. colorMaterialOn: colour material is already enabled and set so.
+    void Draw(const GLFunctions& gl, bool colorMaterialOn);
+    // Empties the batch, keeping its room.
+    void Clear();
+
+private:
+    std::vector<float> m_positions;
+    std::vector<float> m_normals;
+    std::vector<uint8_t> m_colors;
+    std::vector<uint32_t> m_indices;
+};
