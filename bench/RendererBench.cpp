@@ -1,7 +1,8 @@
 // Drawing a large ball-and-stick scene off screen: 10^5 spheres and
 // 1.25 x 10^5 bonds in two colours (each drawn as two half tubes) in a
 // 1024 x 768 picture, with llvmpipe on two threads, at quality 0 and in the
-// fast mode a view uses while it moves. The triangle counter is what the
+// fast mode a view uses while it moves: frames of a view kept open, and the
+// first frame of a new one. The triangle counter is what the
 // tessellations give: 70 a sphere and 2 x 12 a bond at quality 0, 18 and
 // 2 x 4 in the fast mode; back faces are culled before they cost much.
 
@@ -42,30 +43,77 @@ void FillScene(DisplayList3D& list)
                 }
 }
 
-void BM_RenderScene(benchmark::State& state)
-{
-    const bool fast = state.range(0) != 0;
+// A target and renderer set up as a view of the scene.
+struct View {
+    View()
+    {
+        if (!dc.Create(1024, 768) || renderer.Create(&dc, 0, 0, 24, 16) != 1)
+            return;
+        created = true;
+        renderer.SetWindowSize(1024, 768);
+        renderer.SetViewSize(90.0f);
+        const Matrix4x4 model(Point3d(1, 1, 0), 30.0);
+        renderer.SetModelMatrix(&model);
+        renderer.SetLight(0, LightSource(Point3d(0.3, 0.3, 1), Color::White(), true));
+    }
+
     COffscreenDC dc;
     CRenderWGL renderer;
-    if (!dc.Create(1024, 768) || renderer.Create(&dc, 0, 0, 24, 16) != 1) {
-        state.SkipWithError("no off-screen context");
-        return;
+    bool created = false;
+};
+
+const DisplayList3D& Scene(bool fast)
+{
+    static DisplayList3D lists[2];
+    DisplayList3D& list = lists[fast ? 1 : 0];
+    if (list.IsEmpty()) {
+        list.SetRenderMode(fast ? DisplayList3D::Fast : DisplayList3D::Normal);
+        FillScene(list);
     }
-    renderer.SetWindowSize(1024, 768);
-    renderer.SetViewSize(90.0f);
-    Matrix4x4 model(Point3d(1, 1, 0), 30.0);
-    renderer.SetModelMatrix(&model);
-    renderer.SetLight(0, LightSource(Point3d(0.3, 0.3, 1), Color::White(), true));
-    DisplayList3D list;
-    list.SetRenderMode(fast ? DisplayList3D::Fast : DisplayList3D::Normal);
-    FillScene(list);
-    for (auto _ : state)
-        renderer.Render(&list);
+    return list;
+}
+
+void CountTriangles(benchmark::State& state, bool fast)
+{
     const double triangles = fast ? numSpheres * 18.0 + numBonds * 8.0 : numSpheres * 70.0 + numBonds * 24.0;
     state.counters["triangles/frame"] = triangles;
     state.counters["triangles/s"] = benchmark::Counter(triangles, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+// Steady state: one view kept across frames, as a window keeps its renderer.
+void BM_RenderScene(benchmark::State& state)
+{
+    const bool fast = state.range(0) != 0;
+    static View view;
+    if (!view.created) {
+        state.SkipWithError("no off-screen context");
+        return;
+    }
+    const DisplayList3D& list = Scene(fast);
+    // Untimed: the first frame of a state compiles its shaders.
+    view.renderer.Render(&list);
+    for (auto _ : state)
+        view.renderer.Render(&list);
+    CountTriangles(state, fast);
+}
 BENCHMARK(BM_RenderScene)->ArgName("fast")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first frame of a new view: context, picture and shaders made afresh.
+void BM_FirstFrame(benchmark::State& state)
+{
+    const bool fast = state.range(0) != 0;
+    const DisplayList3D& list = Scene(fast);
+    for (auto _ : state) {
+        View view;
+        if (!view.created) {
+            state.SkipWithError("no off-screen context");
+            return;
+        }
+        view.renderer.Render(&list);
+    }
+    CountTriangles(state, fast);
+}
+BENCHMARK(BM_FirstFrame)->ArgName("fast")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

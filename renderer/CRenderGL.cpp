@@ -697,15 +697,16 @@ void CRenderGL::DashedLine(const DashedLinePrimitive& line)
     if (dashes <= 0)
         return;
     // Equal intervals, dashes on every other one: from end to end, or
-    // between a gap at each end.
+    // between a gap at each end. Counted in doubles, where twice the
+    // largest count fits.
     const bool startBlank = line.GetStartBlank();
-    const int intervals = startBlank ? 2 * dashes + 1 : 2 * dashes - 1;
+    const double intervals = startBlank ? 2.0 * dashes + 1 : 2.0 * dashes - 1;
     const Point3d start = line.GetEnd1();
     const Point3d step = (line.GetEnd2() - start) / intervals;
     SetColor(gl, line.GetColor1());
     gl.Begin(GL_LINES);
     for (int k = 0; k < dashes; ++k) {
-        const int interval = startBlank ? 2 * k + 1 : 2 * k;
+        const double interval = startBlank ? 2.0 * k + 1 : 2.0 * k;
         gl.Vertex3fv(start + step * interval);
         gl.Vertex3fv(start + step * (interval + 1));
     }
@@ -877,30 +878,16 @@ void CRenderGL::TriangleMesh(const TriangleMeshPrimitive& mesh)
 
 void CRenderGL::DrawMesh(const TriangleMeshPrimitive& mesh)
 {
-    const GLFunctions& gl = *m_gl;
     LoadName(mesh.GetID());
-    if (mesh.GetRepresentation() != LitPrimitive::Solid) {
-        FlushBatch();
-        gl.Disable(GL_LIGHTING);
-        for (int i = 0; i < mesh.GetNumTriangles(); ++i) {
-            const TriangleIndex& t = mesh.GetTriangleAt(i);
-            if (!HasCorners(mesh, t))
-                continue;
-            gl.Begin(GL_LINE_LOOP);
-            DrawOneTriangleOutline(mesh.GetVertexAt(t.a), mesh.GetVertexAt(t.b), mesh.GetVertexAt(t.c));
-            gl.End();
-        }
-        gl.Enable(GL_LIGHTING);
-        return;
-    }
-    for (int i = 0; i < mesh.GetNumTriangles(); ++i) {
-        const TriangleIndex& t = mesh.GetTriangleAt(i);
-        if (HasCorners(mesh, t))
-            DrawOneTriangle(mesh.GetVertexAt(t.a), mesh.GetVertexAt(t.b), mesh.GetVertexAt(t.c));
-    }
+    DrawMeshTriangles(mesh, false);
 }
 
 void CRenderGL::DrawTriangles(const TriangleMeshPrimitive& mesh)
+{
+    DrawMeshTriangles(mesh, true);
+}
+
+void CRenderGL::DrawMeshTriangles(const TriangleMeshPrimitive& mesh, bool nameEach)
 {
     const GLFunctions& gl = *m_gl;
     const bool wire = mesh.GetRepresentation() != LitPrimitive::Solid;
@@ -912,7 +899,8 @@ void CRenderGL::DrawTriangles(const TriangleMeshPrimitive& mesh)
         const TriangleIndex& t = mesh.GetTriangleAt(i);
         if (!HasCorners(mesh, t))
             continue;
-        LoadName(mesh.GetOIDAt(t.a));
+        if (nameEach)
+            LoadName(mesh.GetOIDAt(t.a));
         if (wire) {
             gl.Begin(GL_LINE_LOOP);
             DrawOneTriangleOutline(mesh.GetVertexAt(t.a), mesh.GetVertexAt(t.b), mesh.GetVertexAt(t.c));

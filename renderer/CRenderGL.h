@@ -251,6 +251,9 @@ private:
     int GetLevel(bool fast) const;
     // In selection mode each primitive draws under its own name.
     void LoadName(unsigned int id);
+    // The triangles of a mesh, solid or as outlines; nameEach: each under
+    // the identifier of its first corner.
+    void DrawMeshTriangles(const Orlun_MolecularDataModel::TriangleMeshPrimitive& mesh, bool nameEach);
     TriangleBatch& Batch(BatchSpace space);
     void FlushBatch();
     void FlushBatchIfFull();

@@ -7,33 +7,31 @@ using Orlun_MolecularDataModel::Color;
 unsigned int TriangleBatch::AddVertex(const double position[3], const double normal[3], const Color& color)
 {
     const unsigned int index = GetNumVertices();
-    for (int k = 0; k < 3; ++k) {
-        m_positions.push_back(static_cast<float>(position[k]));
-        m_normals.push_back(static_cast<float>(normal[k]));
-    }
-    m_colors.push_back(color.GetR());
-    m_colors.push_back(color.GetG());
-    m_colors.push_back(color.GetB());
-    m_colors.push_back(color.GetA() == 0 ? 255 : color.GetA());
+    const uint8_t opacity = color.GetA() == 0 ? 255 : color.GetA();
+    m_vertices.push_back(Vertex{{static_cast<float>(position[0]), static_cast<float>(position[1]),
+                                 static_cast<float>(position[2])},
+                                {static_cast<float>(normal[0]), static_cast<float>(normal[1]),
+                                 static_cast<float>(normal[2])},
+                                {color.GetR(), color.GetG(), color.GetB(), opacity}});
     return index;
 }
 
 void TriangleBatch::AddTriangle(unsigned int a, unsigned int b, unsigned int c)
 {
-    m_indices.push_back(a);
-    m_indices.push_back(b);
-    m_indices.push_back(c);
+    m_indices.insert(m_indices.end(), {a, b, c});
 }
 
 void TriangleBatch::Draw(const GLFunctions& gl, bool colorMaterialOn)
 {
     if (!m_indices.empty()) {
+        constexpr GLsizei stride = sizeof(Vertex);
+        const Vertex* first = m_vertices.data();
         gl.EnableClientState(GL_VERTEX_ARRAY);
         gl.EnableClientState(GL_NORMAL_ARRAY);
         gl.EnableClientState(GL_COLOR_ARRAY);
-        gl.VertexPointer(3, GL_FLOAT, 0, m_positions.data());
-        gl.NormalPointer(GL_FLOAT, 0, m_normals.data());
-        gl.ColorPointer(4, GL_UNSIGNED_BYTE, 0, m_colors.data());
+        gl.VertexPointer(3, GL_FLOAT, stride, first->position);
+        gl.NormalPointer(GL_FLOAT, stride, first->normal);
+        gl.ColorPointer(4, GL_UNSIGNED_BYTE, stride, first->color);
         if (!colorMaterialOn) {
             gl.ColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
             gl.Enable(GL_COLOR_MATERIAL);
@@ -51,8 +49,6 @@ void TriangleBatch::Draw(const GLFunctions& gl, bool colorMaterialOn)
 
 void TriangleBatch::Clear()
 {
-    m_positions.clear();
-    m_normals.clear();
-    m_colors.clear();
+    m_vertices.clear();
     m_indices.clear();
 }

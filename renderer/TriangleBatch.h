@@ -1,6 +1,6 @@
 #pragma once
-// Lit triangles gathered into arrays and drawn with one call: positions,
-// normals, colours and the corners' indices. The arrays are kept from one
+// Lit triangles gathered into arrays and drawn with one call: the vertices
+// (position, normal, colour) and the corners' indices. The arrays are kept from one
 // batch to the next, so that a frame allocates nothing once warm.
 //
 // Colours follow the rule of lit primitives: alpha 0 is opaque, any other
@@ -25,13 +25,17 @@ public:
     unsigned int AddVertex(const double position[3], const double normal[3], const Orlun_MolecularDataModel::Color& color);
     void AddTriangle(unsigned int a, unsigned int b, unsigned int c);
 
-    unsigned int GetNumVertices() const { return static_cast<unsigned int>(m_colors.size() / 4); }
+    // A vertex as the arrays hold it: the colour's alpha is already the opacity.
+    struct Vertex {
+        float position[3];
+        float normal[3];
+        uint8_t color[4];
+    };
+
+    unsigned int GetNumVertices() const { return static_cast<unsigned int>(m_vertices.size()); }
     unsigned int GetNumTriangles() const { return static_cast<unsigned int>(m_indices.size() / 3); }
     bool IsFull() const { return GetNumVertices() >= fullSize; }
-    // Three floats a vertex; four bytes a colour, alpha already an opacity.
-    const std::vector<float>& GetPositions() const { return m_positions; }
-    const std::vector<float>& GetNormals() const { return m_normals; }
-    const std::vector<uint8_t>& GetColors() const { return m_colors; }
+    const std::vector<Vertex>& GetVertices() const { return m_vertices; }
     const std::vector<uint32_t>& GetIndices() const { return m_indices; }
 
     // Draws the triangles under the current model-view and empties the
@@ -41,8 +45,6 @@ public:
     void Clear();
 
 private:
-    std::vector<float> m_positions;
-    std::vector<float> m_normals;
-    std::vector<uint8_t> m_colors;
+    std::vector<Vertex> m_vertices;
     std::vector<uint32_t> m_indices;
 };

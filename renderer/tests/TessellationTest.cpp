@@ -16,24 +16,28 @@ double Length(const float* v)
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
 }
 
+const TriangleBatch::Vertex& At(const TriangleBatch& batch, unsigned int i)
+{
+    return batch.GetVertices()[i];
+}
+
 // Every triangle's corners wind anticlockwise seen from outside: the face
 // normal points the way of its corners' normals.
 void ExpectOutwardFaces(const TriangleBatch& batch)
 {
-    const auto& p = batch.GetPositions();
-    const auto& n = batch.GetNormals();
     const auto& idx = batch.GetIndices();
     for (size_t t = 0; t < idx.size(); t += 3) {
-        const float* a = &p[3 * idx[t]];
-        const float* b = &p[3 * idx[t + 1]];
-        const float* c = &p[3 * idx[t + 2]];
+        const float* a = At(batch, idx[t]).position;
+        const float* b = At(batch, idx[t + 1]).position;
+        const float* c = At(batch, idx[t + 2]).position;
         const double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
         const double e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
         const double face[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
                                 e1[0] * e2[1] - e1[1] * e2[0]};
         double along = 0.0;
         for (int k = 0; k < 3; ++k)
-            along += face[k] * (n[3 * idx[t] + k] + n[3 * idx[t + 1] + k] + n[3 * idx[t + 2] + k]);
+            along += face[k] * (At(batch, idx[t]).normal[k] + At(batch, idx[t + 1]).normal[k] +
+                                At(batch, idx[t + 2]).normal[k]);
         EXPECT_GE(along, 0.0) << "triangle " << t / 3;
     }
 }
@@ -70,13 +74,13 @@ TEST(Tessellation, SphereTriangleCounts)
         ExpectOutwardFaces(batch);
         // Opaque spheres keep to the hemisphere towards the viewer (+z).
         for (unsigned int v = 0; v < batch.GetNumVertices(); ++v) {
-            const float* p = &batch.GetPositions()[3 * v];
+            const float* p = At(batch, v).position;
             const double d[3] = {p[0] - 1.0, p[1] - 2.0, p[2] - 3.0};
             EXPECT_NEAR(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 2.0, 1e-5);
             if (!c.whole) {
                 EXPECT_GE(d[2], -1e-5);
             }
-            EXPECT_NEAR(Length(&batch.GetNormals()[3 * v]), 1.0, 1e-6);
+            EXPECT_NEAR(Length(At(batch, v).normal), 1.0, 1e-6);
         }
     }
 }
@@ -87,7 +91,8 @@ TEST(Tessellation, BatchColoursFollowTheLitRule)
     const double p[3] = {0, 0, 0};
     batch.AddVertex(p, p, Color(10, 20, 30));
     batch.AddVertex(p, p, Color(10, 20, 30, 64));
-    EXPECT_EQ(batch.GetColors(), (std::vector<uint8_t>{10, 20, 30, 255, 10, 20, 30, 64}));
+    EXPECT_EQ(std::vector<uint8_t>(At(batch, 0).color, At(batch, 0).color + 4), (std::vector<uint8_t>{10, 20, 30, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(At(batch, 1).color, At(batch, 1).color + 4), (std::vector<uint8_t>{10, 20, 30, 64}));
     batch.Clear();
     EXPECT_EQ(batch.GetNumVertices(), 0u);
 }
@@ -104,9 +109,9 @@ TEST(Tessellation, TubesHalfOrWhole)
     // full diameter across the view.
     double minY = 1e9, maxY = -1e9;
     for (unsigned int v = 0; v < half.GetNumVertices(); ++v) {
-        EXPECT_GE(half.GetNormals()[3 * v + 2], -1e-6);
-        minY = std::min<double>(minY, half.GetPositions()[3 * v + 1]);
-        maxY = std::max<double>(maxY, half.GetPositions()[3 * v + 1]);
+        EXPECT_GE(At(half, v).normal[2], -1e-6);
+        minY = std::min<double>(minY, At(half, v).position[1]);
+        maxY = std::max<double>(maxY, At(half, v).position[1]);
     }
     EXPECT_NEAR(maxY - minY, 1.0, 1e-6);
 
@@ -126,10 +131,10 @@ TEST(Tessellation, ConeSideFromBaseToTip)
     EXPECT_EQ(cone.GetNumTriangles(), 16u);
     ExpectOutwardFaces(cone);
     for (unsigned int v = 0; v < cone.GetNumVertices(); ++v) {
-        const float* p = &cone.GetPositions()[3 * v];
+        const float* p = At(cone, v).position;
         // On the slant: radius shrinks linearly to the tip at y = 3.
         EXPECT_NEAR(std::hypot(p[0], p[2]), 1.0 - p[1] / 3.0, 1e-5);
-        EXPECT_NEAR(Length(&cone.GetNormals()[3 * v]), 1.0, 1e-5);
+        EXPECT_NEAR(Length(At(cone, v).normal), 1.0, 1e-5);
     }
 }
 
