@@ -32,13 +32,11 @@ Color Opaque(const Color& color)
     return Color(color.GetR(), color.GetG(), color.GetB());
 }
 
-// x, y and z of the homogeneous image of p, and its weight.
-void TransformPoint(const Point3d& p, const Matrix4x4& m, double out[3], double& weight)
+// x, y and z of the image of p under an affine matrix.
+void TransformPoint(const Point3d& p, const Matrix4x4& m, double out[3])
 {
-    const double in[4] = {p.GetX(), p.GetY(), p.GetZ(), 1.0};
     for (int k = 0; k < 3; ++k)
-        out[k] = in[0] * m.Get(0, k) + in[1] * m.Get(1, k) + in[2] * m.Get(2, k) + in[3] * m.Get(3, k);
-    weight = in[0] * m.Get(0, 3) + in[1] * m.Get(1, 3) + in[2] * m.Get(2, 3) + in[3] * m.Get(3, 3);
+        out[k] = p.GetX() * m.Get(0, k) + p.GetY() * m.Get(1, k) + p.GetZ() * m.Get(2, k) + m.Get(3, k);
 }
 
 bool IsCornerOf(const TriangleMeshPrimitive& mesh, int index)
@@ -291,7 +289,9 @@ Matrix4x4 CRenderGL::SetUp3D(int eye, bool loadIdentity, bool turn)
         model *= Matrix4x4(Y, m_view.stereoAngle);
     const Matrix4x4 centre = ViewFrame::CentreTranslation(m_view);
     m_modelView = model * centre;
-    m_degenerateFrame = frame.IsDegenerate();
+    // A model matrix never set gives every point a weight of 0.
+    const bool weightless = model(0, 3) == 0 && model(1, 3) == 0 && model(2, 3) == 0 && model(3, 3) == 0;
+    m_degenerateFrame = frame.IsDegenerate() || weightless;
     if (CanCallGL()) {
         const GLFunctions& gl = *m_gl;
         gl.MatrixMode(GL_PROJECTION);
@@ -754,10 +754,7 @@ void CRenderGL::Sphere(const SpherePrimitive& sphere, bool fast)
     // The tessellation's pole faces the viewer: only the centre moves with
     // the model-view, so the sphere is built in eye coordinates.
     double centre[3];
-    double weight;
-    TransformPoint(sphere.GetCenter(), m_modelView, centre, weight);
-    if (weight == 0.0)
-        return;
+    TransformPoint(sphere.GetCenter(), m_modelView, centre);
     const bool transparent = sphere.GetColor().GetA() != 0;
     m_sphereTessellations[GetLevel(fast)].AddSphere(Batch(BatchSpace::Eye), centre, sphere.GetRadius(),
                                                     sphere.GetColor(), transparent);

@@ -158,7 +158,65 @@ TEST(Frame, NullListOrEmptyViewGivesAClearedFrame)
     scene.renderer.SetViewSize(0.0f);
     scene.renderer.Render(&list);
     EXPECT_EQ(scene.Count([](const Pixel& p) { return p == Pixel{9, 8, 7}; }), 40 * 30);
+    // A model matrix never set maps everything to nothing.
+    scene.renderer.SetViewSize(10.0f);
+    const Matrix4x4 unset;
+    scene.renderer.SetModelMatrix(&unset);
+    for (auto projection : {CRender3D::Orthographic, CRender3D::Perspective}) {
+        scene.renderer.SetProjection(projection);
+        scene.renderer.Render(&list);
+        EXPECT_EQ(scene.Count([](const Pixel& p) { return p == Pixel{9, 8, 7}; }), 40 * 30);
+    }
     EXPECT_EQ(scene.Error(), GLenum(GL_NO_ERROR));
+}
+
+namespace {
+
+// A target whose context can be made to refuse the switch.
+class RefusingDC : public COffscreenDC {
+public:
+    int MakeCurrent() override { return refuse ? 1400 : COffscreenDC::MakeCurrent(); }
+    bool refuse = false;
+};
+
+} // namespace
+
+// A refused switch leaves another context current: the frame is skipped,
+// the error code set, and a later switch clears it.
+TEST(Frame, RefusedSwitchSkipsTheFrame)
+{
+    RefusingDC dc;
+    ASSERT_TRUE(dc.Create(20, 20));
+    CRenderWGL r;
+    ASSERT_EQ(r.Create(&dc, 0, 0, 24, 16), 1);
+    r.SetWindowSize(20, 20);
+    r.SetBkColor(Color(0, 0, 255));
+    r.Render(nullptr);
+    const std::vector<uint8_t> before = dc.GetPixels();
+
+    Scene other(20, 20);
+    other.renderer.SetBkColor(Color(255, 0, 0));
+    other.renderer.Render(nullptr);
+    dc.refuse = true;
+    r.SetBkColor(Color(0, 255, 0));
+    EXPECT_EQ(r.GetError(), 1400);
+    r.SetError(0);
+    const Matrix4x4 identity(Matrix4x4::IdentityMatrix);
+    r.SetModelMatrix(&identity);
+    DisplayList3D list;
+    AddSquare(list, -6, 6, -6, 6, 0.0, Color(0, 255, 0));
+    r.Render(&list);
+    EXPECT_EQ(r.GetError(), 1400);
+    EXPECT_EQ(dc.GetPixels(), before);
+    // Nothing went to the context that was current instead.
+    EXPECT_EQ(other.At(10, 10), (Pixel{255, 0, 0}));
+
+    dc.refuse = false;
+    Point3d p(0, 0, 0);
+    r.ModelToScreen(p);
+    EXPECT_EQ(r.GetError(), 0);
+    r.Render(nullptr);
+    EXPECT_EQ(dc.GetPixels(), before);
 }
 
 TEST(Frame, CalloutsTakeTheWindowPositionOfTheirLocation)
