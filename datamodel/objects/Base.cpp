@@ -178,6 +178,14 @@ Base* Base::Copy() const
     return copy;
 }
 
+Base* Base::FindCopy(const Base* object)
+{
+    if (copyMap == nullptr)
+        return nullptr;
+    auto it = copyMap->find(object);
+    return it != copyMap->end() ? it->second : nullptr;
+}
+
 Base* Base::CopyWithinCopy() const
 {
     auto it = copyMap->find(this);

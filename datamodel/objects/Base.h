@@ -119,6 +119,10 @@ public:
     static Base* ReadProperties(CArchive& ar);
 
 protected:
+    // Within Copy: the copy made so far of object, or null (none made yet, or
+    // none outside a copy). Never makes one.
+    static Base* FindCopy(const Base* object);
+
     // False at this level; each level with an event mask has its own.
     bool IsEventMaskSet(unsigned classType, unsigned short code) const;
 

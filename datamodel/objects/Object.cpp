@@ -52,7 +52,7 @@ Object::Object(TreeNode* parent) : TreeNode(parent) {}
 Object::Object(const Object& other)
     : TreeNode(other), m_color(other.m_color), m_localID(other.m_localID), m_userEventMask(other.m_userEventMask),
       m_displayStyle(other.m_displayStyle),
-      m_label(other.m_label ? std::make_unique<std::string>(*other.m_label) : nullptr),
+      m_label(other.m_label),
       m_properties(other.m_properties ? std::make_unique<Property>(*other.m_properties) : nullptr)
 {
 }
@@ -80,7 +80,7 @@ void Object::Serialize(CArchive& ar)
             Property().SerializeLegacy(ar);
         Color color = m_color;
         color.Serialize(ar);
-        ar << (m_label ? *m_label : std::string());
+        ar << m_label.String();
         ar << m_localID << m_userEventMask << m_displayStyle;
         return;
     }
@@ -95,7 +95,7 @@ void Object::Serialize(CArchive& ar)
     ar >> label >> id >> mask >> style;
     m_properties = properties->GetNumProperties() > 0 ? std::move(properties) : nullptr;
     m_color = color;
-    m_label = label.empty() ? nullptr : std::make_unique<std::string>(std::move(label));
+    m_label = label;
     m_localID = id;
     m_userEventMask = mask;
     m_displayStyle = style;
@@ -131,7 +131,7 @@ void Object::GetSetObjectProperties(CArchive& ar, int mode, int& index, const st
             value.Serialize(inner);
         });
         Storage::WriteProperty(ar, index, "Color", color);
-        PropertyStorageString label(m_label ? *m_label : std::string());
+        PropertyStorageString label(m_label.String());
         Storage::WriteProperty(ar, index, "Label", label);
         Storage::WriteProperty(ar, index, "LocalID", Storage::UnsignedIntStorage, static_cast<uint32_t>(m_localID));
         Storage::WriteProperty(ar, index, "UserEventMask", Storage::UnsignedCharStorage, m_userEventMask);
@@ -148,8 +148,7 @@ void Object::GetSetObjectProperties(CArchive& ar, int mode, int& index, const st
         storage->GetArchive().ReadEmbeddedArchive(ar, [&](CArchive& inner) { color.Serialize(inner); });
         m_color = color;
     } else if (key == "Label") {
-        const std::string& label = storage->GetText();
-        m_label = label.empty() ? nullptr : std::make_unique<std::string>(label);
+        m_label = storage->GetText();
     } else if (key == "LocalID") {
         m_localID = static_cast<int32_t>(storage->GetNumber<uint32_t>());
     } else if (key == "UserEventMask") {
@@ -192,17 +191,12 @@ void Object::ClearEventMask()
 
 std::string Object::GetLabel() const
 {
-    return m_label ? *m_label : std::string();
+    return m_label.String();
 }
 
 void Object::SetLabel(const std::string& label)
 {
-    if (label.empty())
-        m_label.reset();
-    else if (m_label)
-        *m_label = label;
-    else
-        m_label = std::make_unique<std::string>(label);
+    m_label = label;
     DoNotify(Object::classType, eventLabelChanged);
 }
 

@@ -5,11 +5,13 @@
 // set properties by name; searches by label and identifier; and the drawing
 // framework that fills a display list from the tree.
 //
-// Every atom and bond is one, so the parts most objects never use (the label
-// text and the user property table) are allocated when first set.
+// Every atom and bond is one, so the user property table, which most objects
+// never use, is allocated when first set, and the label is interned: atom names
+// repeat in every residue, and each distinct text is held once.
 
 #include "core/Color.h"
 #include "core/Point3d.h"
+#include "core/UniqueString.h"
 #include "datamodel/objects/ObjectProperty.h"
 #include "datamodel/objects/Property.h"
 #include "datamodel/objects/TreeNode.h"
@@ -165,6 +167,9 @@ public:
     void SetTempData(void* data, bool recurse);
     void* GetTempData() const { return m_tempData; }
 
+    // Property names and the listed values compare without regard to case.
+    static bool EqualsNoCase(const std::string& text, const char* name);
+
     static const Base* FindClassInstanceCommon(const std::string& name);
     static unsigned FindClassTypeCommon(const std::string& name);
 
@@ -184,9 +189,6 @@ protected:
     {
         RaiseEvent(classType, code, attribute, IsEventMaskSet(classType, code));
     }
-
-    // Property names and the listed values compare without regard to case.
-    static bool EqualsNoCase(const std::string& text, const char* name);
 
 
     // Calls stop on each descendant that is an Object, depth first with the
@@ -224,7 +226,7 @@ private:
     uint8_t m_userEventMask = 0;
     uint8_t m_displayStyle = 0;
     void* m_tempData = nullptr;
-    std::unique_ptr<std::string> m_label;
+    UniqueString m_label{""};
     std::unique_ptr<Property> m_properties;
 };
 

@@ -146,6 +146,8 @@ void SetCollection::Insert(Object* object, uint32_t oid)
 {
     if (m_buckets.empty())
         m_buckets.assign(static_cast<size_t>(m_hashSize), none);
+    else if (m_count >= maxLoad * m_hashSize)
+        Rehash(FindBestHashSize(static_cast<int>(std::min<int64_t>(4LL * m_count, INT32_MAX))));
     int32_t slot = m_free;
     if (slot != none) {
         m_free = m_slots[static_cast<size_t>(slot)].next;
@@ -182,6 +184,18 @@ void SetCollection::Erase(int32_t slot)
     member = Slot{nullptr, 0, none, none, m_free};
     m_free = slot;
     --m_count;
+}
+
+void SetCollection::Rehash(int hashSize)
+{
+    m_hashSize = hashSize;
+    m_buckets.assign(static_cast<size_t>(m_hashSize), none);
+    for (int32_t slot = m_first; slot != none; slot = m_slots[static_cast<size_t>(slot)].next) {
+        Slot& member = m_slots[static_cast<size_t>(slot)];
+        int32_t& head = m_buckets[Bucket(member.object)];
+        member.chain = head;
+        head = slot;
+    }
 }
 
 void SetCollection::SizeTable(int count)

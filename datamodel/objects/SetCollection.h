@@ -7,9 +7,9 @@
 // - a validating set re-resolves its members through their identifiers when
 //   walked, so a deleted member yields null instead of a dangling pointer.
 // Members are walked in insertion order, never in an order that follows
-// addresses. The bucket count is fixed when the table is made (FindBestHashSize);
+// addresses. The bucket count is set when the table is made (FindBestHashSize);
 // sets filled wholesale (copies, set algebra results, loading) are sized for
-// what they receive.
+// what they receive, and a set that outgrows its table gets a bigger one.
 //
 // Stored in the keyed form as the array "SetCollection Map" of object references.
 
@@ -135,6 +135,12 @@ private:
     // Appends a member that is not in the table.
     void Insert(Object* object, uint32_t oid);
     void Erase(int32_t slot);
+    // A new table of hashSize buckets for the members. A set that outgrows its
+    // table gets a bigger one (maxLoad members per bucket at most), so that
+    // sets filled member by member (the fragment of a large structure) stay
+    // linear; the walk order is the insertion order either way.
+    void Rehash(int hashSize);
+    static constexpr int maxLoad = 2;
     // While empty: a table big enough for count members.
     void SizeTable(int count);
     // While empty: the table and the room for count members.
