@@ -43,6 +43,25 @@ std::string CArchive::GetFileName() const
     return m_file != nullptr ? m_file->GetFilePath() : std::string();
 }
 
+void CArchive::AfterObjectsRead(std::function<void()> check)
+{
+    CheckLoading();
+    if (m_beingRead.empty())
+        check();
+    else
+        m_afterObjectsRead.push_back(std::move(check));
+}
+
+void CArchive::RunAfterObjectsRead()
+{
+    while (!m_afterObjectsRead.empty()) {
+        std::vector<std::function<void()>> checks;
+        checks.swap(m_afterObjectsRead);
+        for (const auto& check : checks)
+            check();
+    }
+}
+
 void CArchive::ThrowArchiveException(int cause) const
 {
     throw CArchiveException(cause, GetFileName());
@@ -343,8 +362,12 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
         // Objects nest as deep as the stream says (an array inside an array ...).
         LargeStack::WithStackOrFail([&] { object->Serialize(*this); },
                                     [&] { ThrowArchiveException(CArchiveException::genericException); });
+        if (m_beingRead.size() == 1)
+            RunAfterObjectsRead();
     } catch (...) {
         m_beingRead.erase(object.get());
+        if (m_beingRead.empty())
+            m_afterObjectsRead.clear();
         m_objectSchema = previousSchema;
         m_loaded[objectIndex].object = nullptr;
         throw;

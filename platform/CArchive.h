@@ -10,6 +10,7 @@
 #include "platform/CException.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -113,6 +114,12 @@ public:
     std::vector<CObject*> GetObjectsReadSince(size_t mark) const;
     // Forgets those objects: references to them fail from now on.
     void ForgetObjectsReadSince(size_t mark);
+    // Loading: check runs when the outermost ReadObject under way has read its
+    // object, and with it every object that object refers to (at once when no
+    // ReadObject is under way); checks that need objects read later go here. A
+    // check throws CArchiveException to fail that read, which then deletes its
+    // object. The checks of a failed read are dropped.
+    void AfterObjectsRead(std::function<void()> check);
     void WriteClass(const CRuntimeClass* cls);
     // Reads a class tag; the stored schema goes to schema when given.
     const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, uint32_t* schema = nullptr);
@@ -138,6 +145,7 @@ private:
     void CheckStoring() const;
     void FillBuffer();
     void WriteIndexTag(uint32_t index, uint32_t bigFlag);
+    void RunAfterObjectsRead();
 
     struct LoadedEntry {
         const CRuntimeClass* cls = nullptr; // set for class records
@@ -161,5 +169,6 @@ private:
     std::unordered_map<const void*, uint32_t> m_storedIndices;
     std::vector<LoadedEntry> m_loaded{LoadedEntry{}};
     std::unordered_set<const CObject*> m_beingRead;
+    std::vector<std::function<void()>> m_afterObjectsRead;
     uint32_t m_nextStoreIndex = 1;
 };
