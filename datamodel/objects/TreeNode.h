@@ -213,6 +213,11 @@ protected:
     // The root of the tree copy in progress, null otherwise.
     static const TreeNode* GetCopyRoot() { return m_pCopyRoot; }
 
+    // In a legacy read that may still fail: the links may not hold yet, and a
+    // failed read deletes every object it made, so a node deleted then must
+    // touch no other object.
+    bool IsLoading() const { return (m_state & stateLoading) != 0; }
+
 private:
     friend class TreeNodeLegacyRead;
 
