@@ -7,6 +7,7 @@
 #include "core/AttachCoreDLL.h"
 #include "core/Matrix4x4.h"
 #include "datamodel/graphics/DecoratedAnnotation.h"
+#include "datamodel/molecule/Atom3d.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
@@ -79,6 +80,15 @@ void Populate(TreeRoot& root)
     molecule->SetProperty("Bytes", 4, bytes, 0);
     molecule->SetProperty("Partner", a1, 0);
     a2->SetProperty("Back", molecule, 0);
+    auto* carbon = new Atom3d(molecule, "C");
+    carbon->SetXYZ(Point3d(0, 0, 1));
+    carbon->SetFormalCharge(-1, 2);
+    auto* oxygen = new Atom3d(molecule, "O");
+    oxygen->SetXYZ(Point3d(1.2, 0, 1));
+    auto* site = new Bondable(molecule);
+    carbon->MakeBond(oxygen, Bond::Double)->SetOrder(1.75);
+    carbon->MakeBond(oxygen, LatticeOffset(1, 0, -1), Bond::Aromatic)->SetIsInRing(true);
+    site->MakeBond(carbon, Bond::Dative)->SetWedge(Bond::HashedWedge);
     auto* shape = new Geometric2d(&root);
     shape->SetXY(Point2d(0.25, 0.75));
     auto* note = new DecoratedAnnotation(&root);
