@@ -168,6 +168,33 @@ void CArchive::Write(const void* buffer, unsigned count)
     m_bufferPos += count;
 }
 
+std::span<const unsigned char> CArchive::GetReadAhead()
+{
+    CheckLoading();
+    if (m_bufferPos == m_bufferEnd)
+        FillBuffer();
+    return {m_buffer.get() + m_bufferPos, m_bufferEnd - m_bufferPos};
+}
+
+void CArchive::Consume(size_t count)
+{
+    m_bufferPos += std::min(count, m_bufferEnd - m_bufferPos);
+}
+
+bool CArchive::Unconsume(size_t count)
+{
+    if (count > m_bufferPos)
+        return false;
+    m_bufferPos -= count;
+    return true;
+}
+
+uint64_t CArchive::GetPosition() const
+{
+    CheckLoading();
+    return m_file->GetPosition() - (m_bufferEnd - m_bufferPos);
+}
+
 uint64_t CArchive::GetBytesLeft() const
 {
     CheckLoading();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,6 +54,19 @@ public:
     void Write(const void* buffer, unsigned count);
     // Reads exactly count bytes or throws endOfFile.
     void ReadExact(void* buffer, size_t count);
+
+    // Loading, for readers that scan the buffered bytes in place instead of
+    // calling Read per byte: the bytes read ahead and not yet consumed, the
+    // buffer refilled from the file first when none are left. Empty at the end
+    // of the file. Valid until the next call on the archive.
+    std::span<const unsigned char> GetReadAhead();
+    // Consumes the first count bytes of the read-ahead (at most all of it).
+    void Consume(size_t count);
+    // Gives back the last count bytes consumed, when they are still buffered;
+    // false, changing nothing, when they are not.
+    bool Unconsume(size_t count);
+    // Loading: the file position of the next byte to read.
+    uint64_t GetPosition() const;
 
     // Bytes that a loading archive can still read.
     uint64_t GetBytesLeft() const;

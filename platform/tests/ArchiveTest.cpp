@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,40 @@ TEST(Archive, FlushOnLoadingPutsTheFileAtTheReadPosition)
     ar.Flush();
     EXPECT_EQ(file.GetPosition(), 2u);
     EXPECT_EQ(ar.GetBytesLeft(), 6u);
+}
+
+TEST(Archive, ReadAheadIsScannedInPlaceAndGivenBack)
+{
+    Bytes bytes(1200);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i);
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load, 512);
+
+    std::span<const unsigned char> ahead = ar.GetReadAhead();
+    ASSERT_EQ(ahead.size(), 512u);
+    EXPECT_EQ(ahead[0], 0);
+    ar.Consume(10);
+    EXPECT_EQ(ar.GetPosition(), 10u);
+    EXPECT_TRUE(ar.Unconsume(4));
+    EXPECT_FALSE(ar.Unconsume(7)); // only 6 were consumed
+    EXPECT_EQ(ar.GetPosition(), 6u);
+    uint8_t b = 0;
+    ar >> b;
+    EXPECT_EQ(b, 6);
+
+    // A refill drops what was consumed before it.
+    ar.Consume(1000);
+    EXPECT_EQ(ar.GetPosition(), 512u);
+    ahead = ar.GetReadAhead();
+    ASSERT_EQ(ahead.size(), 512u);
+    EXPECT_EQ(ahead[0], 512 % 256);
+    EXPECT_FALSE(ar.Unconsume(1));
+    ar.Consume(512);
+    EXPECT_EQ(ar.GetReadAhead().size(), 176u);
+    ar.Consume(176);
+    EXPECT_TRUE(ar.GetReadAhead().empty());
+    EXPECT_EQ(ar.GetPosition(), 1200u);
 }
 
 TEST(Archive, LargeWritesAndReadsThroughADiskFile)
