@@ -1,0 +1,10 @@
+#include "import/formats/AttachImportDLL.h"
+
+namespace Orlun_MolecularDataModel {
+
+// The library's static initialisation stands in for a load-time entry point;
+// a call here only ties the program to the library, so that the linker keeps
+// it. The options record is built on first use.
+void AttachImportDLL() {}
+
+} // namespace Orlun_MolecularDataModel

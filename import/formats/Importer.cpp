@@ -1,0 +1,149 @@
+#include "import/formats/Importer.h"
+
+#include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/TreeRoot.h"
+#include "platform/CArchive.h"
+#include "platform/CFile.h"
+
+#include <algorithm>
+
+namespace Orlun_MolecularDataModel {
+
+namespace {
+
+// The one record behind the option statics, built on first use.
+ImportOptions& LibraryOptions()
+{
+    static ImportOptions options;
+    return options;
+}
+
+// White space as isspace sees it in the "C" locale.
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view TrimTrailingBlanks(std::string_view text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+void Importer::AppendFileTypeFilter(std::vector<std::string>& types) const
+{
+    types.push_back(GetFileType());
+}
+
+bool Importer::Import(CArchive&, Object*)
+{
+    SetErrorMessage("Unimplemented importer");
+    return false;
+}
+
+bool Importer::ImportChemDoc(CArchive& ar, ChemDoc& doc)
+{
+    return Import(ar, doc.GetTreeRoot());
+}
+
+bool Importer::Export(CArchive&, Object*)
+{
+    SetErrorMessage("Unimplemented exporter");
+    return false;
+}
+
+bool Importer::ExportChemDoc(CArchive& ar, ChemDoc& doc)
+{
+    return Export(ar, doc.GetTreeRoot());
+}
+
+// The pass over the imported molecules arrives with the molecule classes.
+void Importer::PostProcess(Object*) {}
+
+bool Importer::GetAddHydrogens() { return LibraryOptions().GetAddHydrogens(); }
+void Importer::SetAddHydrogens(bool on) { LibraryOptions().SetAddHydrogens(on); }
+bool Importer::GetConvert2DMoleculesTo3D() { return LibraryOptions().GetConvert2DMoleculesTo3D(); }
+void Importer::SetConvert2DMoleculesTo3D(bool on) { LibraryOptions().SetConvert2DMoleculesTo3D(on); }
+bool Importer::GetCreateAnimation() { return LibraryOptions().GetCreateAnimation(); }
+void Importer::SetCreateAnimation(bool on) { LibraryOptions().SetCreateAnimation(on); }
+bool Importer::GetDisplayUnitCell() { return LibraryOptions().GetDisplayUnitCell(); }
+void Importer::SetDisplayUnitCell(bool on) { LibraryOptions().SetDisplayUnitCell(on); }
+bool Importer::GetPerceiveAromaticity() { return LibraryOptions().GetPerceiveAromaticity(); }
+void Importer::SetPerceiveAromaticity(bool on) { LibraryOptions().SetPerceiveAromaticity(on); }
+bool Importer::GetReadSecondaryStructure() { return LibraryOptions().GetReadSecondaryStructure(); }
+void Importer::SetReadSecondaryStructure(bool on) { LibraryOptions().SetReadSecondaryStructure(on); }
+bool Importer::GetUseAtomChargesFromFile() { return LibraryOptions().GetUseAtomChargesFromFile(); }
+void Importer::SetUseAtomChargesFromFile(bool on) { LibraryOptions().SetUseAtomChargesFromFile(on); }
+int Importer::GetAtomDisplayStyle() { return LibraryOptions().GetAtomDisplayStyle(); }
+void Importer::SetAtomDisplayStyle(int style) { LibraryOptions().SetAtomDisplayStyle(style); }
+int Importer::GetProteinDisplayStyle() { return LibraryOptions().GetProteinDisplayStyle(); }
+void Importer::SetProteinDisplayStyle(int style) { LibraryOptions().SetProteinDisplayStyle(style); }
+int Importer::GetDnaRnaDisplayStyle() { return LibraryOptions().GetDnaRnaDisplayStyle(); }
+void Importer::SetDnaRnaDisplayStyle(int style) { LibraryOptions().SetDnaRnaDisplayStyle(style); }
+
+void Importer::GetOptions(ImportOptions& options)
+{
+    options = LibraryOptions();
+}
+
+void Importer::SetOptions(const ImportOptions& options)
+{
+    LibraryOptions() = options;
+}
+
+void Importer::StrTokCopy(char* dst, const char* src, int n)
+{
+    if (n <= 0)
+        return;
+    // Trimming starts at the end of what was copied: a source shorter than
+    // the field keeps no blanks either.
+    size_t copied = 0;
+    while (copied + 1 < static_cast<size_t>(n) && src[copied] != '\0') {
+        dst[copied] = src[copied];
+        ++copied;
+    }
+    while (copied > 0 && dst[copied - 1] == ' ')
+        --copied;
+    dst[copied] = '\0';
+}
+
+std::string_view Importer::ColumnText(std::string_view line, size_t start, size_t width)
+{
+    if (start >= line.size())
+        return {};
+    return TrimTrailingBlanks(line.substr(start, width));
+}
+
+std::string_view Importer::ScanWord(std::string_view& text, size_t maxLength)
+{
+    size_t begin = 0;
+    while (begin < text.size() && IsSpace(text[begin]))
+        ++begin;
+    size_t end = begin;
+    while (end < text.size() && !IsSpace(text[end]))
+        ++end;
+    const std::string_view word = text.substr(begin, std::min(end - begin, maxLength));
+    text.remove_prefix(end);
+    return word;
+}
+
+std::string Importer::MolNameFromArchive(CArchive& ar)
+{
+    const CFile* file = ar.GetFile();
+    if (file == nullptr)
+        return {};
+    const std::string& path = file->GetFilePath();
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return name;
+}
+
+} // namespace Orlun_MolecularDataModel
