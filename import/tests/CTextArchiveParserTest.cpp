@@ -304,7 +304,8 @@ TEST(TextArchiveParser, SavedCharactersComeBackAsGiven)
 
 TEST(TextArchiveParser, RewindStartsAgain)
 {
-    const std::string text = "FIRST\r\nSECOND\r\n";
+    // The line end at the very end has no byte after it: the pairing stays on.
+    const std::string text = "FIRST\r\nSECOND\n";
     CMemFile file(text.data(), text.size());
     CArchive ar(&file, CArchive::load);
     CTextArchiveParser parser(ar);
