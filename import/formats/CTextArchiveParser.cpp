@@ -32,6 +32,29 @@ constexpr std::array<bool, 256> stopBytes = [] {
     return stops;
 }();
 
+// The index of the first stop byte of bytes[0, count), or count. Every stop
+// byte is below 0x20, so the bytes are looked at eight at a time and a word
+// without any byte below 0x20 is passed over whole.
+size_t FindStop(const unsigned char* bytes, size_t count)
+{
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highBits = 0x8080808080808080u;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (((word - 0x20 * ones) & ~word & highBits) == 0)
+            continue;
+        for (size_t j = i; j < i + 8; ++j)
+            if (stopBytes[bytes[j]])
+                return j;
+    }
+    for (; i < count; ++i)
+        if (stopBytes[bytes[i]])
+            return i;
+    return count;
+}
+
 } // namespace
 
 char* CTextArchiveParser::ReadString(char* buf, int n)
@@ -146,9 +169,7 @@ bool CTextArchiveParser::ReadLine(size_t limit, Append append)
         if (bytes.empty())
             continue;
         const size_t room = std::min(bytes.size(), limit - length);
-        size_t run = 0;
-        while (run < room && !stopBytes[bytes[run]])
-            ++run;
+        const size_t run = FindStop(bytes.data(), room);
         append(bytes.data(), run);
         length += run;
         m_archive->Consume(run);

@@ -215,6 +215,25 @@ TEST(TextArchiveParser, ByteFFIsData)
     EXPECT_EQ(ReadText("\xff" "A\xff\nB\xff"), (Lines{"\xff" "A\xff", "B\xff"}));
 }
 
+TEST(TextArchiveParser, EveryOtherByteIsDataWhereverItStands)
+{
+    // Bytes next to the stop bytes in value, in every position of a long line.
+    std::string data;
+    for (int i = 0; i < 40; ++i)
+        data += "\t\x1f\x20\x7f\x80\xe9\xff\x01\x02\x05\x0b\x0c\x1b"[i % 13];
+    EXPECT_EQ(ReadText(data + "\r\n" + data), (Lines{data, data}));
+
+    // A stop byte is found at each offset.
+    for (size_t at = 0; at < 24; ++at) {
+        std::string line = data;
+        line[at] = '\x03';
+        EXPECT_EQ(FailureOf(line),
+                  std::optional<std::string>("Unexpected control character (code 3) at byte " + std::to_string(at) + "."));
+        line[at] = '\n';
+        EXPECT_EQ(ReadText(line), (Lines{data.substr(0, at), data.substr(at + 1)})) << at;
+    }
+}
+
 TEST(TextArchiveParser, AFileThatFailsEndsTheText)
 {
     FailingFile file("AB\nCD\nEF\n", 5);
