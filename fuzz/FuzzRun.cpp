@@ -3,6 +3,7 @@
 #include "core/AttachCoreDLL.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/Base.h"
+#include "import/formats/AttachImportDLL.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@ void Run(Target target, const uint8_t* data, size_t size)
     static const bool attached = [] {
         Orlun_MolecularDataModel::AttachCoreDLL();
         Orlun_MolecularDataModel::AttachDataModelDLL();
+        Orlun_MolecularDataModel::AttachImportDLL();
         return true;
     }();
     (void)attached;

@@ -21,6 +21,11 @@ void ReadKeyedArchive(const uint8_t* data, size_t size);
 // and the point texts; the first byte chooses.
 void ParseTexts(const uint8_t* data, size_t size);
 
+// Lines of a text through the text reader, whole and cut at a limit, looked
+// ahead at and read again after a rewind: they must agree. The first two bytes
+// choose the archive's buffer size and the limit.
+void ReadTextLines(const uint8_t* data, size_t size);
+
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.
 void Run(Target target, const uint8_t* data, size_t size);

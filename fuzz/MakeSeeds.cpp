@@ -185,6 +185,23 @@ void WriteTextSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, text);
 }
 
+// The first two bytes choose the buffer size and the line limit.
+void WriteTextLineSeeds(const std::filesystem::path& dir)
+{
+    using namespace std::string_literals;
+    const std::string atoms = "ATOM      1  N   ALA A   1      11.104   6.134  -6.504  1.00  0.00           N";
+    const std::pair<const char*, std::string> seeds[] = {
+        {"lf", "\x00\x50"s + atoms + "\n" + atoms + "\nEND\n"},
+        {"crlf", "\x01\x50"s + atoms + "\r\n" + atoms + "\r\nEND\r\n"},
+        {"lfcr", "\x02\x20"s + atoms + "\n\r" + atoms + "\n\r"},
+        {"mixed", "\x03\x07"s + "A\r\nB\nC\rD\n\rE\r\n\r\n\xff\xe9"},
+        {"padding", "\x00\x10"s + atoms + "\r\n\x1a" + std::string(40, '\0')},
+        {"control-inside", "\x04\x30"s + atoms + '\0' + atoms + "\x03\n"},
+    };
+    for (const auto& [name, text] : seeds)
+        WriteFile(dir / name, text);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -200,6 +217,7 @@ int main(int argc, char** argv)
         {"document", &WriteDocumentSeeds},
         {"keyed_archive", &WriteKeyedSeeds},
         {"text_parsers", &WriteTextSeeds},
+        {"text_lines", &WriteTextLineSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

@@ -31,6 +31,7 @@ const Harness harnesses[] = {
     {"document", &ZylFuzz::ReadDocument},
     {"keyed_archive", &ZylFuzz::ReadKeyedArchive},
     {"text_parsers", &ZylFuzz::ParseTexts},
+    {"text_lines", &ZylFuzz::ReadTextLines},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

@@ -126,7 +126,10 @@ int CTextArchiveParser::GetNextCharacter()
     }
     const int b = ReadByte();
     if (b == '\r' || b == '\n') {
-        m_lastCharacterBytes = PairLineEnd(static_cast<unsigned char>(b)) ? 2 : 1;
+        const bool paired = PairLineEnd(static_cast<unsigned char>(b));
+        // A look past the line end that met the end of the text may have taken
+        // padding after it: then the line end is put back into the slot.
+        m_lastCharacterBytes = m_endOfData ? 0 : paired ? 2 : 1;
         m_lastCharacter = '\n';
     } else {
         m_lastCharacterBytes = b == endOfData ? 0 : 1;

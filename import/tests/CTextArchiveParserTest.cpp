@@ -301,6 +301,20 @@ TEST(TextArchiveParser, PutBackOfALineEndSplitByARefill)
     }
 }
 
+TEST(TextArchiveParser, PutBackOfTheLastLineEnd)
+{
+    // Looking past the last line end meets the end of the text, or padding.
+    for (const std::string& text : {std::string("A\r\n\r"), std::string("A\r\n\n\0\0", 6)}) {
+        CMemFile file(text.data(), text.size());
+        CArchive ar(&file, CArchive::load);
+        CTextArchiveParser parser(ar);
+        std::string line;
+        ASSERT_TRUE(parser.ReadString(line));
+        EXPECT_TRUE(parser.CheckNextCharacter('\n'));
+        EXPECT_EQ(ReadAll(parser, Method::wholeString), Lines{""});
+    }
+}
+
 TEST(TextArchiveParser, SavedCharactersComeBackAsGiven)
 {
     const std::string text = "AB\nC";
