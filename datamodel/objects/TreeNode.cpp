@@ -481,6 +481,42 @@ void TreeNode::SetParentAt(TreeNode* parent, int index)
         DoNotify(classType, eventParentChanged);
 }
 
+void TreeNode::MoveChildren(TreeNode* to)
+{
+    if (to == nullptr || to == this || to->HasAncestor(this))
+        return;
+    OwnChildArray(false);
+    if (m_children == nullptr)
+        return;
+    to->OwnChildArray(true);
+    std::vector<CObject*>& target = to->m_children->m_objects;
+    std::vector<CObject*> staying;
+    std::vector<uint32_t> moved;
+    for (CObject* object : m_children->m_objects) {
+        auto* child = static_cast<TreeNode*>(object);
+        if (!child->IsValidParent(to)) {
+            staying.push_back(object);
+            continue;
+        }
+        target.push_back(object);
+        child->m_parent = to;
+        if (to->m_state & stateUnderTreeEvents)
+            child->SetMaskFromParents();
+        moved.push_back(child->GetOID());
+    }
+    if (moved.empty())
+        return;
+    m_children->m_objects = std::move(staying);
+    // The listeners may delete any of the nodes.
+    const uint32_t toOID = to->GetOID();
+    DoNotify(classType, eventChildrenChanged);
+    if (IsAlive(to, toOID))
+        to->DoNotify(classType, eventChildrenChanged);
+    for (uint32_t oid : moved)
+        if (auto* child = static_cast<TreeNode*>(GetObject(oid)))
+            child->DoNotify(classType, eventParentChanged);
+}
+
 void TreeNode::AddChild(TreeNode* child, int index)
 {
     OwnChildArray(true);

@@ -105,6 +105,11 @@ public:
     void SetParent(TreeNode* parent);
     // The same, inserted at index (clamped to the child count); parent not null.
     void SetParentAt(TreeNode* parent, int index);
+    // Moves every child that IsValidParent lets go to `to`, in order, to the end
+    // of to's children, in one pass however many there are (an import moves
+    // each of its molecules). Each moved child raises 8, this node and `to` 16
+    // once. Nothing happens when `to` is null, this node or below it.
+    void MoveChildren(TreeNode* to);
     TreeNode* GetParent() const { return m_parent; }
     // Null when index is outside the children.
     TreeNode* GetChild(int index) const;

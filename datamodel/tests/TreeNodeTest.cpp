@@ -290,6 +290,42 @@ TEST(Structure, SetParentMovesAndSetParentAtInserts)
     EXPECT_EQ(tree.mol->GetNumChildren(), 2);
 }
 
+// A node that takes no parent but the one it was made under.
+class HomeBound : public TreeNode {
+public:
+    using TreeNode::TreeNode;
+    bool IsValidParent(TreeNode* parent) override { return GetParent() == nullptr || parent == GetParent(); }
+};
+
+TEST(Structure, MoveChildrenKeepsTheOrderAndRaisesOneChangePerNode)
+{
+    SmallTree tree;
+    auto* stays = new HomeBound(tree.mol);
+    auto* other = new TreeNode(tree.root.get());
+    auto* first = new TreeNode(other);
+    tree.CountEvents(TreeNode::eventChildrenChanged);
+    tree.mol->MoveChildren(other);
+    EXPECT_EQ(SmallTree::s_events, 2); // mol and other, once each
+    ASSERT_EQ(other->GetNumChildren(), 4);
+    const TreeNode* expected[] = {first, tree.a1, tree.a2, tree.a3};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(other->GetChild(i), expected[i]) << i;
+        EXPECT_EQ(other->GetChild(i)->GetParent(), other) << i;
+    }
+    EXPECT_EQ(tree.mol->GetNumChildren(), 1);
+    EXPECT_EQ(tree.mol->GetChild(0), stays);
+
+    tree.CountEvents(TreeNode::eventParentChanged);
+    other->MoveChildren(first); // below itself: refused
+    other->MoveChildren(other);
+    other->MoveChildren(nullptr);
+    EXPECT_EQ(other->GetNumChildren(), 4);
+    EXPECT_EQ(SmallTree::s_events, 0);
+    other->MoveChildren(tree.root.get());
+    EXPECT_EQ(SmallTree::s_events, 4 + 2); // each child's 8; the 16 of other and root still counted
+    EXPECT_EQ(tree.root->GetNumDescendents(), 7);
+}
+
 TEST(Structure, DestroyingANodeWhoseChildrenDeleteTheirSiblings)
 {
     for (int killerAt = 0; killerAt < 3; ++killerAt) {

@@ -385,12 +385,8 @@ bool MoleculeIO::ReParent(Object* from, Object* to)
 {
     if (from == nullptr || to == nullptr || to == from || to->HasAncestor(from))
         return false;
-    while (TreeNode* child = from->TreeNode::GetChild(0)) {
-        child->SetParent(to);
-        if (from->TreeNode::GetChild(0) == child)
-            return false;
-    }
-    return true;
+    from->MoveChildren(to);
+    return from->TreeNode::GetNumChildren() == 0;
 }
 
 // ---- Filters

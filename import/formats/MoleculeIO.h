@@ -101,7 +101,7 @@ protected:
     Importer* GetAppropriateImporter(const std::string& ext, bool mustExport) const;
     Importer* GetAppropriateExporter(const std::string& ext, bool mustExport) const;
     // Moves every child of from under to, in order. Refused (false) when to is
-    // from or lies below it, and it stops (false) at a child that to does not take.
+    // from or lies below it; false too when a child that to does not take stays.
     bool ReParent(Object* from, Object* to);
 
 private:
