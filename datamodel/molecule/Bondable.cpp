@@ -277,7 +277,8 @@ Bond* Bondable::MakeBond(Object* parent, Bondable* other, Bond::BondType type)
     // The bond must be in the atoms' tree, or a stored tree would refer to atoms
     // that nothing in it owns.
     Object* common = Bond::CommonParent(this, other);
-    if (!HasRoomForBond() || !other->HasRoomForBond() || common == nullptr || parent->GetRoot() != common->GetRoot())
+    if (!HasRoomForBond() || !other->HasRoomForBond() || common == nullptr ||
+        parent->TreeNode::GetRoot() != common->TreeNode::GetRoot())
         return nullptr;
     return new Bond(parent, this, other, type);
 }

@@ -107,8 +107,15 @@ TEST(Bondable, MakeBondRefusesBondsThatCannotBeStored)
     // Without a common ancestor a bond would have no parent.
     EXPECT_EQ(loose1.MakeBond(&loose2, Bond::Single), nullptr);
     EXPECT_EQ(a->MakeBond(&loose1, Bond::Single), nullptr);
-    // Nor may it live in another tree than its atoms.
+    // Nor may it live in another tree than its atoms, whatever the kind of root.
     EXPECT_EQ(a->MakeBond(&elsewhere, b, Bond::Single), nullptr);
+    TreeNode top1;
+    TreeNode top2;
+    auto* molecule = new Object(&top1);
+    auto* other = new Object(&top2);
+    Atom3d* m1 = NewAtom(*molecule, "C");
+    EXPECT_EQ(m1->MakeBond(other, NewAtom(*molecule, "C"), Bond::Single), nullptr);
+    EXPECT_EQ(other->GetNumChildren(), 0);
     EXPECT_EQ(a->GetNumBonds() + loose1.GetNumBonds() + loose2.GetNumBonds(), 0);
     EXPECT_EQ(elsewhere.GetNumChildren(), 0);
 
