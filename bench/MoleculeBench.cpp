@@ -17,8 +17,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,58 +158,63 @@ const std::vector<Placed>& TiledCaffeine(int count)
     return tiled;
 }
 
+// The neighbour search that ConstructBonds runs: the list of the atoms'
+// positions with the cut-off of the largest bonding distance here (twice
+// carbon's bonding radius of 0.8855), and the neighbours of every atom.
+size_t SearchNeighbours(const std::vector<Placed>& placed)
+{
+    NeighborList list(2 * 0.8855, 1003);
+    for (const Placed& atom : placed)
+        list.Add(atom.position);
+    std::vector<int> near;
+    size_t found = 0;
+    for (const Placed& atom : placed) {
+        near.clear();
+        list.GetNeighbors(atom.position, near);
+        found += near.size();
+    }
+    return found;
+}
+
+double SecondsOf(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration times ConstructBonds and then the search alone on the same
+// atoms, so that both see the same load of the machine: the difference is
+// the work per atom beyond the search.
 void BM_ConstructBonds(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const std::vector<Placed>& placed = TiledCaffeine(count);
     Footprint footprint;
     int bonds = 0;
+    double bonding = 0.0;
+    double search = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         auto parent = std::make_unique<Object>();
         for (const Placed& atom : placed)
             (new Atom3d(parent.get(), atom.symbol.c_str()))->SetXYZ(atom.position);
         state.ResumeTiming();
-        footprint.Measure([&] { bonds = Atom::ConstructBonds(parent.get()); });
+        bonding += SecondsOf([&] { footprint.Measure([&] { bonds = Atom::ConstructBonds(parent.get()); }); });
         state.PauseTiming();
+        search += SecondsOf([&] { benchmark::DoNotOptimize(SearchNeighbours(placed)); });
         parent.reset();
         state.ResumeTiming();
     }
+    const double atoms = static_cast<double>(state.iterations()) * count;
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["bonds"] = bonds;
-    state.counters["seconds/atom"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+    state.counters["bonding s/atom"] = bonding / atoms;
+    state.counters["search s/atom"] = search / atoms;
+    state.counters["beyond search s/atom"] = (bonding - search) / atoms;
     footprint.Report(state, "bond", bonds);
 }
 BENCHMARK(BM_ConstructBonds)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-
-// The search alone: the neighbour list that ConstructBonds builds for these
-// atoms (cut-off twice nitrogen's and carbon's bonding radius of 0.8855) and
-// the neighbours of every atom.
-void BM_NeighbourSearch(benchmark::State& state)
-{
-    const int count = static_cast<int>(state.range(0));
-    const std::vector<Placed>& placed = TiledCaffeine(count);
-    std::vector<int> near;
-    for (auto _ : state) {
-        NeighborList list(2 * 0.8855, 1003);
-        for (const Placed& atom : placed)
-            list.Add(atom.position);
-        size_t found = 0;
-        for (const Placed& atom : placed) {
-            near.clear();
-            list.GetNeighbors(atom.position, near);
-            found += near.size();
-        }
-        benchmark::DoNotOptimize(found);
-    }
-    state.SetItemsProcessed(state.iterations() * count);
-    state.counters["seconds/atom"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_NeighbourSearch)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
