@@ -4,7 +4,6 @@
 #include "datamodel/objects/SetCollection.h"
 
 #include <cstdint>
-#include <deque>
 
 namespace Orlun_MolecularDataModel {
 
@@ -169,10 +168,12 @@ GraphIterator::Record* GraphIterator::NewRecord(Object* object, Object* parent)
 
 void GraphIterator::Visit(Object* start)
 {
+    // The work list: a queue read from head on breadth first, a stack on depth
+    // first (the latest pushed taken first).
     const bool depthFirst = m_traverse != BreadthFirst;
-    std::deque<Object*> work;
+    std::vector<Object*> work{start};
+    size_t head = 0;
     NewRecord(start, nullptr);
-    work.push_back(start);
     auto reach = [&](Object* from, Object* neighbour) {
         // A neighbour outside the start set keeps whatever its slot holds.
         if (m_startSet != nullptr && !CanEnter(neighbour))
@@ -184,14 +185,17 @@ void GraphIterator::Visit(Object* start)
             return;
         else if (depthFirst)
             record->parent = from;
-        if (depthFirst)
-            work.push_front(neighbour);
-        else
-            work.push_back(neighbour);
+        work.push_back(neighbour);
     };
-    while (!work.empty()) {
-        Object* object = work.front();
-        work.pop_front();
+    while (head < work.size()) {
+        Object* object = depthFirst ? work.back() : work[head++];
+        if (depthFirst) {
+            work.pop_back();
+        } else if (head > 64 && 2 * head > work.size()) {
+            // The queue keeps only what is still to be taken.
+            work.erase(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(head));
+            head = 0;
+        }
         auto* record = static_cast<Record*>(object->GetTempData());
         // Visited already: also a stop object met again, on a ring.
         if (record->depth >= 0)
