@@ -3,6 +3,8 @@
 // iterator is made (the clearing of the marks of what it can reach included),
 // and the time per atom must stay flat as the chain grows.
 
+#include "SteadyHeap.h"
+
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/objects/AtomIterator.h"
 #include "datamodel/objects/BondIterator.h"

@@ -10,6 +10,7 @@
 // parent's child array, and for bonds the atoms' bond arrays.
 
 #include "HeapCounter.h"
+#include "SteadyHeap.h"
 
 #include "core/NeighborList.h"
 #include "datamodel/molecule/Atom3d.h"
