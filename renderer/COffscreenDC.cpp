@@ -21,6 +21,12 @@ void Release(OSMesaContext context)
     OSMesaDestroyContext(context);
 }
 
+// The nearest of maxLevel + 1 evenly spaced levels from 0 to 255.
+int NearestLevel(uint8_t component, int maxLevel)
+{
+    return (component * maxLevel + 127) / 255;
+}
+
 } // namespace
 
 COffscreenDC::~COffscreenDC()
@@ -29,9 +35,11 @@ COffscreenDC::~COffscreenDC()
         Release(AsContext(m_context));
 }
 
-bool COffscreenDC::Create(int width, int height)
+bool COffscreenDC::Create(int width, int height, int bitsPerPixel)
 {
     if (m_context != nullptr || width < 1 || height < 1)
+        return false;
+    if (bitsPerPixel != 32 && bitsPerPixel != 24 && bitsPerPixel != 8)
         return false;
     const int attributes[] = {
         OSMESA_FORMAT,      OSMESA_RGBA,           OSMESA_DEPTH_BITS,   24, OSMESA_STENCIL_BITS, 0,
@@ -61,6 +69,7 @@ bool COffscreenDC::Create(int width, int height)
     }
     m_context = context;
     m_size = CSize(width, height);
+    m_bitsPerPixel = bitsPerPixel;
     return true;
 }
 
@@ -91,7 +100,19 @@ bool COffscreenDC::SwapBuffers()
 
 int COffscreenDC::GetColorBits() const
 {
-    return 24;
+    return m_bitsPerPixel == 8 ? 8 : 24;
+}
+
+CDC::ColorLayout COffscreenDC::GetColorLayout() const
+{
+    switch (m_bitsPerPixel) {
+    case 8:
+        return ColorLayout{3, 0, 3, 3, 2, 6};
+    case 24:
+        return ColorLayout{8, 16, 8, 8, 8, 0};
+    default:
+        return ColorLayout{};
+    }
 }
 
 int COffscreenDC::GetDepthBits() const
@@ -102,4 +123,33 @@ int COffscreenDC::GetDepthBits() const
 CDC::GLProc COffscreenDC::GetProcAddress(const char* name) const
 {
     return reinterpret_cast<GLProc>(OSMesaGetProcAddress(name));
+}
+
+void COffscreenDC::SelectPalette(const CPalette& palette)
+{
+    m_colorTable = palette;
+}
+
+std::vector<uint8_t> COffscreenDC::GetBitmapBits() const
+{
+    const std::size_t width = static_cast<std::size_t>(m_size.cx);
+    const std::size_t height = static_cast<std::size_t>(m_size.cy);
+    const std::size_t bytesPerPixel = static_cast<std::size_t>(m_bitsPerPixel / 8);
+    const std::size_t stride = (width * bytesPerPixel + 3) / 4 * 4;
+    std::vector<uint8_t> bits(stride * height, 0);
+    for (std::size_t y = 0; y < height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            const uint8_t* rgba = &m_pixels[4 * (y * width + x)];
+            uint8_t* out = &bits[y * stride + x * bytesPerPixel];
+            if (m_bitsPerPixel == 8) {
+                out[0] = static_cast<uint8_t>(NearestLevel(rgba[0], 7) | NearestLevel(rgba[1], 7) << 3 |
+                                              NearestLevel(rgba[2], 3) << 6);
+            } else {
+                out[0] = rgba[2];
+                out[1] = rgba[1];
+                out[2] = rgba[0];
+            }
+        }
+    }
+    return bits;
 }

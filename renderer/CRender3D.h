@@ -6,8 +6,14 @@
 #include "core/DisplayList3D.h"
 #include "core/LightSource.h"
 #include "core/Matrix4x4.h"
+#include "core/OIDArray.h"
 #include "core/Plane.h"
+#include "platform/CPalette.h"
+#include "platform/CPoint.h"
+#include "platform/CRect.h"
 #include "renderer/CRender.h"
+
+#include <vector>
 
 class CDC;
 
@@ -26,6 +32,8 @@ public:
     // Binds the renderer to its target: 1 on success, 0 on failure. The last
     // three arguments are not used.
     virtual int Create(CDC* dc, int doubleBuffered, int, int, int) = 0;
+    // The palette of an 8-bit target; null for every other.
+    virtual CPalette* GetPalette() = 0;
 
     virtual float GetViewSize() const = 0;
     virtual void SetViewSize(float size) = 0;
@@ -78,6 +86,18 @@ public:
     virtual void SetTrackBallRadius(int pixels) = 0;
     virtual void Render(const Orlun_MolecularDataModel::DisplayList3D* list) = 0;
 
+    // Lasso pick by the list's pick dots: appends the identifier of each dot
+    // that lands on the polygon's mask (window pixels, non-zero winding, the
+    // outline included), one for each run of consecutive dots of an object;
+    // text boxes and callouts count by their origin moved right by their
+    // scaled box width. The mask is rect's width x height, from the window's
+    // top left. Returns the number of identifiers in oids.
+    virtual int Pick(const Orlun_MolecularDataModel::DisplayList3D& list, const CRect& rect,
+                     const std::vector<CPoint>& polygon, Orlun_MolecularDataModel::OIDArray& oids);
+    // The same with the dots that land in rect.
+    virtual int Pick(const Orlun_MolecularDataModel::DisplayList3D& list, const CRect& rect,
+                     Orlun_MolecularDataModel::OIDArray& oids);
+
     virtual int IsHardwareStereoAvailable() { return 0; }
     virtual void SetStereoSeparationAdjFactor(float) {}
     virtual float GetStereoSeparationAdjFactor() const { return 1.0f; }
@@ -87,4 +107,15 @@ public:
 
 protected:
     CRender3D() = default;
+
+    // The mappings of ModelToScreen and ModelToScreen2d as matrices, made
+    // once for the many points of a pick.
+    virtual Orlun_MolecularDataModel::Matrix4x4 GetModelToScreenTransform() = 0;
+    virtual Orlun_MolecularDataModel::Matrix4x4 GetModelToScreen2dTransform() = 0;
+
+private:
+    // The pick by dots, each dot's window pixel tested by inside.
+    template <typename Inside>
+    int PickDots(const Orlun_MolecularDataModel::DisplayList3D& list, const Inside& inside,
+                 Orlun_MolecularDataModel::OIDArray& oids);
 };

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -243,17 +246,27 @@ void CRenderGL::SetFixedState()
 
 // ---- Mapping between model and window ----
 
-int CRenderGL::ModelToScreen(Point3d& p)
+Matrix4x4 CRenderGL::GetModelToScreenTransform()
 {
     MakeCurrent(true);
-    p = p * SetUp3D(ViewFrame::Centre, true, false);
+    return SetUp3D(ViewFrame::Centre, true, false);
+}
+
+Matrix4x4 CRenderGL::GetModelToScreen2dTransform()
+{
+    MakeCurrent(true);
+    return SetUpOverlayTransform();
+}
+
+int CRenderGL::ModelToScreen(Point3d& p)
+{
+    p = p * GetModelToScreenTransform();
     return 1;
 }
 
 int CRenderGL::ScreenToModel(Point3d& p)
 {
-    MakeCurrent(true);
-    Matrix4x4 inverse = SetUp3D(ViewFrame::Centre, true, false);
+    Matrix4x4 inverse = GetModelToScreenTransform();
     if (!inverse.Invert())
         return 0;
     p = p * inverse;
@@ -262,16 +275,14 @@ int CRenderGL::ScreenToModel(Point3d& p)
 
 int CRenderGL::ModelToScreen2d(Point3d& p)
 {
-    MakeCurrent(true);
-    const Point3d q = p * SetUpOverlayTransform();
+    const Point3d q = p * GetModelToScreen2dTransform();
     p = Point3d(q.GetX(), q.GetY(), 0.0);
     return 1;
 }
 
 int CRenderGL::ScreenToModel2d(Point3d& p)
 {
-    MakeCurrent(true);
-    Matrix4x4 inverse = SetUpOverlayTransform();
+    Matrix4x4 inverse = GetModelToScreen2dTransform();
     if (!inverse.Invert())
         return 0;
     const Point3d q = Point3d(p.GetX(), p.GetY(), 0.0) * inverse;
@@ -522,9 +533,12 @@ void CRenderGL::Do2DPrimitives(const DisplayList3D& list, const Matrix4x4& s, co
 {
     const GLFunctions& gl = *m_gl;
     EnableLighting(false);
-    gl.PushAttrib(GL_DEPTH_BUFFER_BIT | GL_FOG_BIT);
+    // Shapes of any orientation fill: a rectangle or ellipse of negative
+    // size winds the other way.
+    gl.PushAttrib(GL_DEPTH_BUFFER_BIT | GL_FOG_BIT | GL_POLYGON_BIT);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_FOG);
+    gl.Disable(GL_CULL_FACE);
     for (int i = 0; i < list.GetNumText3D(); ++i)
         if (list.GetText3D(i).GetIsAnnotation())
             Text2D(list.GetText3D(i));
@@ -599,6 +613,132 @@ void CRenderGL::EnableLighting(bool on)
     }
 }
 
+// ---- Picking ----
+
+namespace {
+
+// The selection buffer of a first pass: enough for the hits of a click.
+constexpr std::size_t selectionBufferWords = 2000;
+// A hit record with one name: the count, two depths and the name.
+constexpr std::size_t wordsPerHit = 4;
+
+} // namespace
+
+int CRenderGL::Pick(const DisplayList3D& list, const CRect& rect, OIDArray& oids)
+{
+    if (m_errorCode != 0)
+        return 0;
+    MakeCurrent(true);
+    oids.clear();
+    if (!CanCallGL())
+        return 0;
+    std::vector<uint32_t> buffer(selectionBufferWords);
+    int hits = SelectionPass(list, rect, buffer);
+    if (hits < 0) {
+        // Too many hits for the buffer: every name loaded can close at most
+        // one record, so a buffer of that many records holds them all.
+        buffer.assign(wordsPerHit * (m_namesLoaded + 1), 0);
+        hits = SelectionPass(list, rect, buffer);
+    }
+    std::size_t at = 0;
+    for (int hit = 0; hit < hits && at < buffer.size(); ++hit) {
+        const std::size_t names = buffer[at];
+        at += 3;
+        for (std::size_t k = 0; k < names && at < buffer.size(); ++k, ++at)
+            if (buffer[at] != 0)
+                oids.push_back(buffer[at]);
+    }
+    return static_cast<int>(oids.size());
+}
+
+int CRenderGL::SelectionPass(const DisplayList3D& list, const CRect& rect, std::vector<uint32_t>& buffer)
+{
+    const GLFunctions& gl = *m_gl;
+    gl.SelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+    gl.RenderMode(GL_SELECT);
+    m_selectionMode = true;
+    m_namesLoaded = 0;
+    gl.InitNames();
+    gl.PushName(0);
+
+    const int w = m_view.GetViewWidth();
+    const int h = m_view.windowSize.cy;
+    gl.Viewport(0, 0, w, h);
+    GLint viewport[4];
+    gl.GetIntegerv(GL_VIEWPORT, viewport);
+    // OpenGL's rows count from the bottom. A rectangle of no extent picks
+    // the pixel at its corner rather than the whole view.
+    CRect area(rect.left, h - rect.top, rect.right, h - rect.bottom);
+    area.NormalizeRect();
+    const int width = std::max(area.Width(), 1);
+    const int height = std::max(area.Height(), 1);
+    const Matrix4x4 pick =
+        ViewFrame::PickMatrix(area.left + width / 2, area.top + height / 2, width, height, viewport);
+
+    const Matrix4x4 t = SetUp3D(ViewFrame::Centre, true, false);
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    gl.MultMatrixd(pick);
+    SetUp3D(ViewFrame::Centre, false, false);
+    if (!m_degenerateFrame) {
+        SetPickVolume(m_modelView * ViewFrame(m_view, m_fog.on, ViewFrame::Centre).GetProjection() * pick);
+        m_cullToPickVolume = m_pickCulling;
+        Do3DPrimitives(list, t);
+        m_cullToPickVolume = false;
+    }
+
+    const Matrix4x4 s = SetUpOverlayTransform();
+    Matrix4x4 inverseS = s;
+    inverseS.Invert();
+    gl.MatrixMode(GL_PROJECTION);
+    gl.LoadIdentity();
+    gl.MultMatrixd(pick);
+    gl.Viewport(0, 0, w, h);
+    gl.MultMatrixd(ViewFrame::PixelProjection(w, h));
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+    Do2DPrimitives(list, s, inverseS);
+
+    const int hits = gl.RenderMode(GL_RENDER);
+    m_selectionMode = false;
+    return hits;
+}
+
+void CRenderGL::SetPickVolume(const Matrix4x4& m)
+{
+    // Clip coordinates c = (p, 1) x m lie inside where -w <= c.x, c.y, c.z <= w.
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            const double sign = side == 0 ? 1.0 : -1.0;
+            std::array<double, 4>& plane = m_pickPlanes[2 * axis + side];
+            for (int i = 0; i < 4; ++i)
+                plane[i] = m.Get(i, 3) + sign * m.Get(i, axis);
+            const double length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+            for (double& coefficient : plane)
+                coefficient = length > 0 ? coefficient / length : 0.0;
+        }
+    }
+}
+
+bool CRenderGL::SegmentMissesPickVolume(const Point3d& a, const Point3d& b, double radius) const
+{
+    return m_cullToPickVolume && MissesPickVolume(MidPoint(a, b), Distance(a, b) / 2 + radius);
+}
+
+bool CRenderGL::MissesPickVolume(const Point3d& centre, double radius) const
+{
+    if (!m_cullToPickVolume)
+        return false;
+    for (const std::array<double, 4>& plane : m_pickPlanes) {
+        const double distance =
+            plane[0] * centre.GetX() + plane[1] * centre.GetY() + plane[2] * centre.GetZ() + plane[3];
+        // A hair of margin for rounding: culling must never drop a hit.
+        if (distance < -radius - 1e-6 * (std::fabs(plane[3]) + radius + 1.0))
+            return true;
+    }
+    return false;
+}
+
 Point3d CRenderGL::EyePoint() const
 {
     Matrix4x4 inverse = m_modelView;
@@ -627,6 +767,7 @@ void CRenderGL::LoadName(unsigned int id)
         return;
     FlushBatch();
     m_gl->LoadName(id);
+    ++m_namesLoaded;
 }
 
 TriangleBatch& CRenderGL::Batch(BatchSpace space)
@@ -667,6 +808,8 @@ void CRenderGL::FlushBatchIfFull()
 void CRenderGL::Line(const LinePrimitive& line)
 {
     const GLFunctions& gl = *m_gl;
+    if (SegmentMissesPickVolume(line.GetEnd1(), line.GetEnd2(), 0.0))
+        return;
     if (m_selectionMode && line.GetID2() != 0) {
         const Point3d middle = MidPoint(line.GetEnd1(), line.GetEnd2());
         const Point3d* halves[2][2] = {{&line.GetEnd1(), &middle}, {&middle, &line.GetEnd2()}};
@@ -692,6 +835,8 @@ void CRenderGL::Line(const LinePrimitive& line)
 void CRenderGL::DashedLine(const DashedLinePrimitive& line)
 {
     const GLFunctions& gl = *m_gl;
+    if (SegmentMissesPickVolume(line.GetEnd1(), line.GetEnd2(), 0.0))
+        return;
     LoadName(line.GetID());
     const int dashes = line.GetNumDashes();
     if (dashes <= 0)
@@ -716,6 +861,8 @@ void CRenderGL::DashedLine(const DashedLinePrimitive& line)
 void CRenderGL::Dot(const DotPrimitive& dot)
 {
     const GLFunctions& gl = *m_gl;
+    if (MissesPickVolume(dot.GetCoord(), 0.0))
+        return;
     LoadName(dot.GetID());
     SetColor(gl, dot.GetColor());
     gl.Begin(GL_POINTS);
@@ -750,6 +897,8 @@ void CRenderGL::Rect2D(const Rect2DPrimitive& marker)
 
 void CRenderGL::Sphere(const SpherePrimitive& sphere, bool fast)
 {
+    if (MissesPickVolume(sphere.GetCenter(), sphere.GetRadius()))
+        return;
     LoadName(sphere.GetID());
     // The tessellation's pole faces the viewer: only the centre moves with
     // the model-view, so the sphere is built in eye coordinates.
@@ -764,12 +913,19 @@ void CRenderGL::Sphere(const SpherePrimitive& sphere, bool fast)
 void CRenderGL::Ellipsoid(const EllipsoidPrimitive& ellipsoid, bool fast)
 {
     const GLFunctions& gl = *m_gl;
-    LoadName(ellipsoid.GetID());
-    // Drawn under its own model-view, with normals renormalised after the scaling.
-    FlushBatch();
     Matrix4x4 place;
     place.SetScale(ellipsoid.GetSize());
     place *= ellipsoid.GetMatrix();
+    // No axis reaches further than the rows of its linear part together.
+    double reach = 0.0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            reach += place.Get(i, j) * place.Get(i, j);
+    if (MissesPickVolume(ellipsoid.GetCenter(), std::sqrt(reach)))
+        return;
+    LoadName(ellipsoid.GetID());
+    // Drawn under its own model-view, with normals renormalised after the scaling.
+    FlushBatch();
     Matrix4x4 translation;
     translation.SetTranslation(ellipsoid.GetCenter());
     place *= translation;
@@ -787,6 +943,8 @@ void CRenderGL::Ellipsoid(const EllipsoidPrimitive& ellipsoid, bool fast)
 
 void CRenderGL::Cylinder(const CylinderPrimitive& cylinder, bool fast, const Point3d& eye)
 {
+    if (SegmentMissesPickVolume(cylinder.GetEnd1(), cylinder.GetEnd2(), cylinder.GetRadius()))
+        return;
     if (cylinder.GetColor1() == cylinder.GetColor2()) {
         CylinderHalf(cylinder, fast, eye);
         return;
@@ -826,6 +984,8 @@ void CRenderGL::CylinderHalf(const CylinderPrimitive& cylinder, bool fast, const
 
 void CRenderGL::Cone(const ConePrimitive& cone, bool fast)
 {
+    if (SegmentMissesPickVolume(cone.GetBase(), cone.GetTip(), cone.GetRadius()))
+        return;
     LoadName(cone.GetID());
     Matrix4x4 frame;
     if (!AxisFrame(cone.GetBase(), cone.GetTip(), frame))
@@ -837,6 +997,11 @@ void CRenderGL::Cone(const ConePrimitive& cone, bool fast)
 
 void CRenderGL::Triangle(const TrianglePrimitive& triangle)
 {
+    const Point3d centre = (triangle.GetEnd1() + triangle.GetEnd2() + triangle.GetEnd3()) / 3.0;
+    const double reach = std::max({Distance(centre, triangle.GetEnd1()), Distance(centre, triangle.GetEnd2()),
+                                   Distance(centre, triangle.GetEnd3())});
+    if (MissesPickVolume(centre, reach))
+        return;
     LoadName(triangle.GetID());
     TriangleBatch& batch = Batch(BatchSpace::Model);
     const Color color = Opaque(triangle.GetColor());
@@ -855,6 +1020,18 @@ void CRenderGL::Triangle(const TrianglePrimitive& triangle)
 void CRenderGL::TriangleMesh(const TriangleMeshPrimitive& mesh)
 {
     const GLFunctions& gl = *m_gl;
+    if (m_cullToPickVolume) {
+        Point3d low = mesh.GetVertexAt(0).GetPoint();
+        Point3d high = low;
+        for (int i = 1; i < mesh.GetNumVertices(); ++i) {
+            const Point3d& p = mesh.GetVertexAt(i).GetPoint();
+            low = Point3d(std::min(low.GetX(), p.GetX()), std::min(low.GetY(), p.GetY()), std::min(low.GetZ(), p.GetZ()));
+            high =
+                Point3d(std::max(high.GetX(), p.GetX()), std::max(high.GetY(), p.GetY()), std::max(high.GetZ(), p.GetZ()));
+        }
+        if (SegmentMissesPickVolume(low, high, 0.0))
+            return;
+    }
     const bool twoSided = mesh.GetTwoSided();
     if (twoSided) {
         FlushBatch();
@@ -937,22 +1114,390 @@ void CRenderGL::DrawOneTriangleOutline(const VertexNormal& a, const VertexNormal
 
 // ---- Texts and overlay shapes ----
 
-void CRenderGL::Text3D(const Text3DPrimitive&) {}
+namespace {
 
-void CRenderGL::Text2D(const Text3DPrimitive&) {}
+// Outline glyphs are one em tall; this much of a point size makes them
+// cover their bitmap glyphs (and a little more, to be easy to hit).
+double FamilyScale(int family)
+{
+    switch (family) {
+    case TextPrimitive::Helvetica:
+    case TextPrimitive::Times:
+        return 2.2;
+    case TextPrimitive::Courier:
+        return 2.15;
+    default:
+        return 1.0;
+    }
+}
 
-void CRenderGL::LineSegment(const LineSegmentPrimitive&) {}
+// Corners of an ellipse: one every two pixels or so of its circumference,
+// whatever the zoom, and enough for a small one to look round.
+int EllipseVertexCount(const Point2d& radii)
+{
+    const double rx = std::fabs(radii.GetX());
+    const double ry = std::fabs(radii.GetY());
+    if (!(rx > 0 || ry > 0) || !std::isfinite(rx + ry))
+        return 0;
+    return static_cast<int>(std::clamp(std::ceil(std::numbers::pi * (rx + ry) / 2), 16.0, 4096.0));
+}
 
-void CRenderGL::Polyline(const PolylinePrimitive&) {}
+// A view without extent or a location never projected maps to huge or
+// undefined points: nothing can be placed there.
+bool IsPlaceable(const Point2d& p)
+{
+    constexpr double farthest = 1e7;
+    return std::fabs(p.GetX()) <= farthest && std::fabs(p.GetY()) <= farthest;
+}
 
-void CRenderGL::Rectangle(const RectanglePrimitive&) {}
+bool IsWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
-void CRenderGL::Ellipse(const EllipsePrimitive&) {}
+// The length of the newline at text[i]: "\n" or "\r\n"; 0 for none.
+std::size_t NewlineAt(std::string_view text, std::size_t i)
+{
+    if (i < text.size() && text[i] == '\n')
+        return 1;
+    if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n')
+        return 2;
+    return 0;
+}
 
-void CRenderGL::TextString(const TextStringPrimitive&, const Matrix4x4&, const Matrix4x4&) {}
+} // namespace
 
-void CRenderGL::TextBox(const TextBoxPrimitive&, Point2d&, Point2d&, const Matrix4x4&, const Matrix4x4&) {}
+Point2d CRenderGL::WindowToOverlay(double x, double y) const
+{
+    const int w = m_view.windowSize.cx;
+    const int h = m_view.windowSize.cy;
+    const int centre = m_view.IsSideBySide() ? w / 4 : w / 2;
+    return Point2d(x - centre, h / 2 - y);
+}
 
-void CRenderGL::TextCallout(const TextCalloutPrimitive&, const Matrix4x4&, const Matrix4x4&) {}
+Point2d CRenderGL::ToOverlay(const Point2d& origin, const Matrix4x4& s) const
+{
+    const Point3d window = Point3d(origin.GetX(), origin.GetY(), 0.0) * s;
+    return WindowToOverlay(window.GetX(), window.GetY());
+}
 
-void CRenderGL::TrackBall() {}
+void CRenderGL::DrawText(unsigned int base, std::string_view text)
+{
+    // Lists from 0 on are other fonts' (or nothing): a font without lists
+    // draws nothing.
+    if (base == 0 || text.empty())
+        return;
+    const GLFunctions& gl = *m_gl;
+    gl.PushAttrib(GL_LIST_BIT);
+    gl.ListBase(base);
+    gl.CallLists(static_cast<GLsizei>(std::min<std::size_t>(text.size(), INT32_MAX)), GL_UNSIGNED_BYTE, text.data());
+    gl.PopAttrib();
+}
+
+void CRenderGL::FillAndOutline(const UnlitShapePrimitive& shape, const std::vector<Point2d>& corners)
+{
+    const GLFunctions& gl = *m_gl;
+    if (shape.GetIsFilled()) {
+        SetColor(gl, shape.GetBackgroundColor());
+        gl.Begin(GL_POLYGON);
+        for (const Point2d& p : corners)
+            gl.Vertex2d(p.GetX(), p.GetY());
+        gl.End();
+    }
+    if (shape.GetIsOutlined()) {
+        SetColor(gl, shape.GetForegroundColor());
+        gl.LineWidth(static_cast<GLfloat>(shape.GetOutlineWidth()));
+        gl.Begin(GL_LINE_LOOP);
+        for (const Point2d& p : corners)
+            gl.Vertex2d(p.GetX(), p.GetY());
+        gl.End();
+    }
+}
+
+void CRenderGL::Text3D(const Text3DPrimitive& text)
+{
+    const GLFunctions& gl = *m_gl;
+    const int family = text.GetFontFamily();
+    const unsigned int base = m_selectionMode ? CreatePolygonFont(family) : CreateBitmapFont(family, text.GetSize());
+    LoadName(text.GetID());
+    gl.PushMatrix();
+    // At the position, but with the model's turn taken out: the text faces
+    // the viewer.
+    double eye[3];
+    TransformPoint(text.GetPosition(), m_modelView, eye);
+    Matrix4x4 facing;
+    facing.SetTranslation(eye[0], eye[1], eye[2] + text.GetZOffset());
+    gl.LoadMatrixd(facing);
+    // Pixels of the family's outline to model units.
+    const double scale = FamilyScale(family) * text.GetSize() * m_view.viewSize /
+                         std::min(m_view.GetViewWidth(), m_view.windowSize.cy);
+    gl.Scaled(scale, scale, 1.0);
+    SetColor(gl, text.GetColor());
+    if (!m_selectionMode)
+        gl.RasterPos2d(0.0, 0.0);
+    DrawText(base, text.GetText());
+    gl.PopMatrix();
+}
+
+void CRenderGL::Text2D(const Text3DPrimitive& text)
+{
+    Text2D(text.GetText(), text.GetPosition().GetX(), text.GetPosition().GetY(), text.GetFontFamily(), text.GetSize(),
+           text.GetColor(), text.GetID());
+}
+
+void CRenderGL::Text2D(std::string_view text, double x, double y, int family, int size, const Color& color,
+                       unsigned int id)
+{
+    const GLFunctions& gl = *m_gl;
+    const unsigned int base = m_selectionMode ? CreatePolygonFont(family) : CreateBitmapFont(family, size);
+    gl.PushMatrix();
+    LoadName(id);
+    gl.Translated(x, y, 0.0);
+    const double scale = FamilyScale(family) * size;
+    gl.Scaled(scale, scale, 1.0);
+    SetColor(gl, color);
+    if (!m_selectionMode)
+        gl.RasterPos2d(0.0, 0.0);
+    DrawText(base, text);
+    gl.PopMatrix();
+}
+
+void CRenderGL::LineSegment(const LineSegmentPrimitive& segment)
+{
+    const GLFunctions& gl = *m_gl;
+    LoadName(segment.GetID());
+    SetColor(gl, segment.GetColor());
+    gl.LineWidth(static_cast<GLfloat>(segment.GetWidth()));
+    // A segment whose points were never set has none.
+    const Point2d::Array& points = segment.GetPoints();
+    if (points.size() < 2)
+        return;
+    gl.Begin(GL_LINES);
+    gl.Vertex2d(points[0].GetX(), points[0].GetY());
+    gl.Vertex2d(points[1].GetX(), points[1].GetY());
+    gl.End();
+}
+
+void CRenderGL::Polyline(const PolylinePrimitive& polyline)
+{
+    const GLFunctions& gl = *m_gl;
+    LoadName(polyline.GetID());
+    SetColor(gl, polyline.GetColor());
+    gl.LineWidth(static_cast<GLfloat>(polyline.GetWidth()));
+    gl.Begin(GL_LINE_STRIP);
+    for (const Point2d& p : polyline.GetPoints())
+        gl.Vertex2d(p.GetX(), p.GetY());
+    gl.End();
+}
+
+void CRenderGL::Rectangle(const RectanglePrimitive& rectangle)
+{
+    LoadName(rectangle.GetID());
+    const Point2d& o = rectangle.GetOrigin();
+    const Point2d& size = rectangle.GetSize();
+    FillAndOutline(rectangle, {o, Point2d(o.GetX() + size.GetX(), o.GetY()), o + size,
+                               Point2d(o.GetX(), o.GetY() + size.GetY())});
+}
+
+void CRenderGL::Ellipse(const EllipsePrimitive& ellipse)
+{
+    LoadName(ellipse.GetID());
+    const Point2d& centre = ellipse.GetOrigin();
+    const Point2d& radii = ellipse.GetSize();
+    const int n = EllipseVertexCount(radii);
+    if (n == 0)
+        return;
+    std::vector<Point2d> corners;
+    corners.reserve(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const double angle = 2 * std::numbers::pi * k / n;
+        corners.emplace_back(centre.GetX() + radii.GetX() * std::cos(angle),
+                             centre.GetY() + radii.GetY() * std::sin(angle));
+    }
+    FillAndOutline(ellipse, corners);
+}
+
+void CRenderGL::TextString(const TextStringPrimitive& text, const Matrix4x4& s, const Matrix4x4&)
+{
+    const GLFunctions& gl = *m_gl;
+    const int family = text.GetFontFamily();
+    const int size = text.GetFontSize();
+    CreateBitmapFont(family, size);
+    // The origin is the text's top left.
+    const Point2d q = ToOverlay(text.GetOrigin(), s);
+    if (!IsPlaceable(q))
+        return;
+    const Point2d baseline(q.GetX(), q.GetY() - GetBitmapAscent(family, size));
+    if (text.GetIsFilled() || text.GetIsOutlined()) {
+        LoadName(text.GetID());
+        gl.PushMatrix();
+        gl.Translated(baseline.GetX(), baseline.GetY(), 0.0);
+        Point2d lo;
+        Point2d hi;
+        BitmapStringRectangle(family, size, text.GetTextString(), lo, hi);
+        FillAndOutline(text, {lo, Point2d(hi.GetX(), lo.GetY()), hi, Point2d(lo.GetX(), hi.GetY())});
+        gl.PopMatrix();
+    }
+    Text2D(text.GetTextString(), baseline.GetX(), baseline.GetY(), family, size, text.GetForegroundColor(),
+           text.GetID());
+}
+
+void CRenderGL::Text2DBox(const Point2d& position, std::string_view text, unsigned int base, int family, int size,
+                          const Color& color, double width, bool draw, Point2d& lo, Point2d& hi)
+{
+    if (text.empty()) {
+        lo = Point2d(0.0, -GetBitmapHeight(family, size));
+        hi = Point2d(width, 0.0);
+        return;
+    }
+    const GLFunctions& gl = *m_gl;
+    const bool drawing = draw && base != 0;
+    if (drawing) {
+        gl.PushAttrib(GL_LIST_BIT);
+        gl.ListBase(base);
+        SetColor(gl, color);
+    }
+    const double scale = FamilyScale(family) * size;
+    const int lineHeight = GetBitmapHeight(family, size);
+    double x = 0.0;
+    double y = -GetBitmapAscent(family, size);
+    lo = Point2d(0.0, y);
+    hi = Point2d(0.0, 0.0);
+    std::string word;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = i;
+        while (end < text.size() && !IsWhiteSpace(text[end]))
+            ++end;
+        word.assign(text.substr(i, end - i));
+        // Newlines right after the word end its line, as many lines as
+        // there are; otherwise the word takes a blank with it.
+        int newlines = 0;
+        while (const std::size_t length = NewlineAt(text, end)) {
+            ++newlines;
+            end += length;
+        }
+        if (newlines == 0)
+            word += ' ';
+        Point2d wordLo;
+        Point2d wordHi;
+        BitmapStringRectangle(family, size, word, wordLo, wordHi);
+        const double wordWidth = wordHi.GetX();
+        // A word too wide for any line stays where a line begins.
+        if (x > 0 && x + wordWidth > width) {
+            x = 0.0;
+            y -= lineHeight;
+        }
+        if (drawing) {
+            gl.PushMatrix();
+            gl.Translated(position.GetX() + x, position.GetY() + y, 0.0);
+            gl.Scaled(scale, scale, 1.0);
+            if (!m_selectionMode)
+                gl.RasterPos2d(0.0, 0.0);
+            gl.CallLists(static_cast<GLsizei>(word.size()), GL_UNSIGNED_BYTE, word.data());
+            gl.PopMatrix();
+        }
+        x += wordWidth;
+        while (end < text.size() && IsWhiteSpace(text[end]))
+            ++end;
+        hi.SetX(std::max(hi.GetX(), x));
+        lo.SetY(std::min(lo.GetY(), y));
+        if (newlines > 0) {
+            x = 0.0;
+            y -= static_cast<double>(newlines) * lineHeight;
+        }
+        i = end;
+    }
+    if (drawing)
+        gl.PopAttrib();
+    lo.SetY(lo.GetY() - GetBitmapDescent(family, size));
+}
+
+void CRenderGL::TextBox(const TextBoxPrimitive& box, Point2d& lo, Point2d& hi, const Matrix4x4& s, const Matrix4x4&)
+{
+    const GLFunctions& gl = *m_gl;
+    const int family = box.GetFontFamily();
+    const int size = box.GetFontSize();
+    // The layout measures with the bitmap font, when picking too.
+    const unsigned int bitmapFont = CreateBitmapFont(family, size);
+    const Point2d q = ToOverlay(box.GetOrigin(), s);
+    if (!IsPlaceable(q))
+        return;
+    const double width = box.GetBoxWidth() * m_fontScale;
+    if (box.GetIsFilled() || box.GetIsOutlined()) {
+        gl.PushMatrix();
+        LoadName(box.GetID());
+        gl.Translated(q.GetX(), q.GetY(), 0.0);
+        Point2d t;
+        Point2d b;
+        Text2DBox(q, box.GetTextString(), bitmapFont, family, size, box.GetForegroundColor(), width, false, t, b);
+        b.SetX(width);
+        FillAndOutline(box, {t, Point2d(b.GetX(), t.GetY()), b, Point2d(t.GetX(), b.GetY())});
+        if (box.GetShowHandles())
+            Rect2D(Rect2DPrimitive(Point3d(b.GetX(), b.GetY(), 0.0), box.GetForegroundColor(), 5, 5, box.GetID()));
+        gl.PopMatrix();
+    }
+    LoadName(box.GetID());
+    const unsigned int base = m_selectionMode ? CreatePolygonFont(family) : bitmapFont;
+    Text2DBox(q, box.GetTextString(), base, family, size, box.GetForegroundColor(), width, true, lo, hi);
+}
+
+void CRenderGL::TextCallout(const TextCalloutPrimitive& callout, const Matrix4x4& s, const Matrix4x4& inverseS)
+{
+    const Point2d q = ToOverlay(callout.GetOrigin(), s);
+    if (!IsPlaceable(q))
+        return;
+    Point2d t;
+    Point2d b;
+    TextBox(callout, t, b, s, inverseS);
+    b.SetX(callout.GetBoxWidth() * m_fontScale);
+    if (t.GetX() > b.GetX()) {
+        const double x = t.GetX();
+        t.SetX(b.GetX());
+        b.SetX(x);
+    }
+    if (t.GetY() > b.GetY()) {
+        const double y = t.GetY();
+        t.SetY(b.GetY());
+        b.SetY(y);
+    }
+    const Point2d corners[4] = {q + t, q + Point2d(b.GetX(), t.GetY()), q + b, q + Point2d(t.GetX(), b.GetY())};
+    const Point2d p = WindowToOverlay(callout.GetLocation2d().GetX(), callout.GetLocation2d().GetY());
+    if (!IsPlaceable(p))
+        return;
+    if (corners[0].GetX() <= p.GetX() && p.GetX() <= corners[2].GetX() && corners[0].GetY() <= p.GetY() &&
+        p.GetY() <= corners[2].GetY())
+        return;
+    int nearest = 0;
+    for (int k = 1; k < 4; ++k)
+        if (corners[k].Distance(p) < corners[nearest].Distance(p))
+            nearest = k;
+    LineSegment(LineSegmentPrimitive(p, corners[nearest], callout.GetForegroundColor(), callout.GetOutlineWidth(),
+                                     callout.GetID()));
+}
+
+void CRenderGL::TrackBall()
+{
+    static const ArcPrimitive circle(Point3d(0, 0, 0), Point3d(0, 0, 1), Point3d(1, 0, 0), 360.0, 720,
+                                     Color(0, 180, 0), 2, 2);
+    if (m_trackBallRadius <= 0)
+        return;
+    const GLFunctions& gl = *m_gl;
+    // The circle is not the last primitive's: clicking it picks nothing.
+    LoadName(0);
+    gl.PushMatrix();
+    if (m_smoothingAllowed)
+        gl.Disable(GL_LINE_SMOOTH);
+    gl.LineWidth(4.0f);
+    const double r = m_trackBallRadius;
+    gl.Scaled(r, r, r);
+    SetColor(gl, circle.GetColor());
+    gl.Begin(GL_LINE_STRIP);
+    for (int i = 0; i < circle.GetNumPoints(); ++i)
+        gl.Vertex3fv(circle.GetPointAt(i));
+    gl.End();
+    if (m_smoothingAllowed)
+        gl.Enable(GL_LINE_SMOOTH);
+    gl.LineWidth(m_lineWidth);
+    gl.PopMatrix();
+}

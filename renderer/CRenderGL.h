@@ -18,7 +18,10 @@
 #include "renderer/ViewState.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 struct GLFunctions;
 
@@ -103,6 +106,17 @@ public:
     // error code is set.
     void Render(const Orlun_MolecularDataModel::DisplayList3D* list) override;
 
+    using CRender3D::Pick;
+    // The rectangle pick in OpenGL's selection mode: draws the list again
+    // under a pick matrix for rect (window pixels; a side of no extent counts
+    // as one pixel), texts as filled outlines, and fills oids afresh with the
+    // identifiers of what was hit, in drawing order, 0 left out, repeats
+    // kept. Primitives whose bounds miss the pick volume are not drawn.
+    // Side-by-side stereo picks the left view. Returns the number of
+    // identifiers; 0 while the error code is set.
+    int Pick(const Orlun_MolecularDataModel::DisplayList3D& list, const CRect& rect,
+             Orlun_MolecularDataModel::OIDArray& oids) override;
+
     void SetStereoSeparationAdjFactor(float factor) override { m_view.stereoSeparationFactor = factor; }
     float GetStereoSeparationAdjFactor() const override
     {
@@ -132,6 +146,29 @@ public:
 
     int GetError() const { return m_errorCode; }
 
+    // Fonts, kept by the binding per family (1 Helvetica, 2 Times,
+    // 3 Courier, anything else Helvetica). A bitmap font serves a size
+    // bucket (up to 8, 12, 16 points, larger); an outline font draws
+    // glyphs one em tall. Create... make the font on first use and return
+    // its first display list, 0 when it could not be made; the metrics
+    // (pixels) are 0 for a font not made yet and never make one.
+    virtual unsigned int CreateBitmapFont(int family, int size) = 0;
+    // The character height plus the external leading: the distance between
+    // lines.
+    virtual int GetBitmapHeight(int family, int size) const = 0;
+    virtual int GetBitmapDescent(int family, int size) const = 0;
+    virtual int GetBitmapAscent(int family, int size) const = 0;
+    // The text's box relative to its baseline origin, y up: lo = (0,
+    // -descent), hi = (width, ascent).
+    virtual void BitmapStringRectangle(int family, int size, std::string_view text,
+                                       Orlun_MolecularDataModel::Point2d& lo,
+                                       Orlun_MolecularDataModel::Point2d& hi) const = 0;
+    virtual unsigned int CreatePolygonFont(int family) = 0;
+    virtual int GetPolygonHeight(int family) const = 0;
+    // The text's width and character height in pixels of the outline
+    // font's size.
+    virtual void MeasurePolygonString(int family, std::string_view text, CSize& size) const = 0;
+
 protected:
     CRenderGL();
 
@@ -146,6 +183,13 @@ protected:
     void SetFixedState();
     // Line smoothing is switched only where it is allowed.
     void SetSmoothingAllowed(bool allowed) { m_smoothingAllowed = allowed; }
+    // Whether the selection pick skips what lies outside the pick volume;
+    // on unless turned off (which only makes picks slower).
+    void SetPickCulling(bool on) { m_pickCulling = on; }
+    bool IsSelectionMode() const { return m_selectionMode; }
+
+    Orlun_MolecularDataModel::Matrix4x4 GetModelToScreenTransform() override;
+    Orlun_MolecularDataModel::Matrix4x4 GetModelToScreen2dTransform() override;
 
     // The passes of a frame: each eye's 3-D primitives, then its overlay.
     virtual void RenderPrimitives(const Orlun_MolecularDataModel::DisplayList3D& list);
@@ -183,10 +227,19 @@ protected:
     virtual void Triangle(const Orlun_MolecularDataModel::TrianglePrimitive& triangle);
     virtual void TriangleMesh(const Orlun_MolecularDataModel::TriangleMeshPrimitive& mesh);
 
-    // Texts and the overlay shapes. Texts need a binding's fonts; this class
-    // draws none of them.
+    // Texts with the binding's fonts: bitmap glyphs at the raster position
+    // when drawing, filled outlines scaled by the family's factor and the
+    // size when picking. A label faces the viewer at its model position.
     virtual void Text3D(const Orlun_MolecularDataModel::Text3DPrimitive& text);
+    // An annotation text at its position's x and y in overlay pixels.
     virtual void Text2D(const Orlun_MolecularDataModel::Text3DPrimitive& text);
+    // A text with its baseline origin at (x, y).
+    virtual void Text2D(std::string_view text, double x, double y, int family, int size,
+                        const Orlun_MolecularDataModel::Color& color, unsigned int id);
+    // The overlay shapes in overlay pixels (origin at the view centre, y
+    // up); the text shapes place their origin, in 2-D view coordinates,
+    // through the overlay transform s. An ellipse is centred on its origin
+    // with its size as radii.
     virtual void LineSegment(const Orlun_MolecularDataModel::LineSegmentPrimitive& segment);
     virtual void Polyline(const Orlun_MolecularDataModel::PolylinePrimitive& polyline);
     virtual void Rectangle(const Orlun_MolecularDataModel::RectanglePrimitive& rectangle);
@@ -200,7 +253,19 @@ protected:
     virtual void TextCallout(const Orlun_MolecularDataModel::TextCalloutPrimitive& callout,
                              const Orlun_MolecularDataModel::Matrix4x4& s,
                              const Orlun_MolecularDataModel::Matrix4x4& inverseS);
+    // The circle of the trackball radius around the view centre.
     virtual void TrackBall();
+
+    // Lays out a text box's words in lines of at most width pixels from its
+    // top-left corner at position (overlay pixels, y up); a word is moved to
+    // the next line only when a word stands before it, and never broken.
+    // Newlines (also as carriage return and line feed) end lines. lo and hi
+    // receive the laid-out text's lower-left and upper-right corners
+    // relative to position. Draws the words with the lists from base when
+    // draw is set.
+    void Text2DBox(const Orlun_MolecularDataModel::Point2d& position, std::string_view text, unsigned int base,
+                   int family, int size, const Orlun_MolecularDataModel::Color& color, double width, bool draw,
+                   Orlun_MolecularDataModel::Point2d& lo, Orlun_MolecularDataModel::Point2d& hi);
 
     // The triangles of a mesh in one batch, or as outlines when the mesh is
     // not solid. Triangles with a corner outside the vertices are skipped.
@@ -249,6 +314,32 @@ private:
     Orlun_MolecularDataModel::Point3d EyePoint() const;
     // 0 the fast level, 1 .. 4 quality 0, 1, 2 and any other.
     int GetLevel(bool fast) const;
+    // One selection pass of a pick into buffer; the hit count, negative
+    // when the buffer overflowed.
+    int SelectionPass(const Orlun_MolecularDataModel::DisplayList3D& list, const CRect& rect,
+                      std::vector<uint32_t>& buffer);
+    // The clip volume of model-view x projection m, as six planes in model
+    // coordinates, for culling the pick's 3-D primitives.
+    void SetPickVolume(const Orlun_MolecularDataModel::Matrix4x4& m);
+    // While a pick draws its 3-D primitives: the sphere lies wholly outside
+    // the pick volume.
+    bool MissesPickVolume(const Orlun_MolecularDataModel::Point3d& centre, double radius) const;
+    // The same for the sphere around a segment (or a box's diagonal)
+    // widened by radius.
+    bool SegmentMissesPickVolume(const Orlun_MolecularDataModel::Point3d& a, const Orlun_MolecularDataModel::Point3d& b,
+                                 double radius) const;
+    // Window pixels (y down) to overlay pixels (origin at the view centre,
+    // y up); a 2-D view coordinate to overlay pixels through s.
+    Orlun_MolecularDataModel::Point2d WindowToOverlay(double x, double y) const;
+    Orlun_MolecularDataModel::Point2d ToOverlay(const Orlun_MolecularDataModel::Point2d& origin,
+                                                const Orlun_MolecularDataModel::Matrix4x4& s) const;
+    // Calls one list from base for each byte of text; nothing for base 0,
+    // which a font without lists has.
+    void DrawText(unsigned int base, std::string_view text);
+    // The filled polygon in the shape's background colour and its outline
+    // in the foreground colour, as the shape's flags say.
+    void FillAndOutline(const Orlun_MolecularDataModel::UnlitShapePrimitive& shape,
+                        const std::vector<Orlun_MolecularDataModel::Point2d>& corners);
     // In selection mode each primitive draws under its own name.
     void LoadName(unsigned int id);
     // The triangles of a mesh, solid or as outlines; nameEach: each under
@@ -267,6 +358,12 @@ private:
     float m_fontScale = 1.0f;
     bool m_smoothingAllowed = false;
     bool m_selectionMode = false;
+    bool m_pickCulling = true;
+    // Set only while a pick draws its 3-D primitives.
+    bool m_cullToPickVolume = false;
+    std::array<std::array<double, 4>, 6> m_pickPlanes{};
+    // Names loaded in the current selection pass: a bound on its hits.
+    std::size_t m_namesLoaded = 0;
     int m_trackBallRadius = 0;
     int m_errorCode = 0;
     std::array<SphereTessellation, 5> m_sphereTessellations;

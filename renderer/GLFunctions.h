@@ -12,6 +12,7 @@ class CDC;
     X(void, Begin, (GLenum mode))                                                                               \
     X(void, Bitmap, (GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*))                     \
     X(void, BlendFunc, (GLenum, GLenum))                                                                        \
+    X(void, CallLists, (GLsizei, GLenum, const void*))                                                          \
     X(void, Clear, (GLbitfield))                                                                                \
     X(void, ClearColor, (GLfloat, GLfloat, GLfloat, GLfloat))                                                   \
     X(void, ClearDepth, (GLdouble))                                                                             \
@@ -19,6 +20,7 @@ class CDC;
     X(void, Color3ub, (GLubyte, GLubyte, GLubyte))                                                              \
     X(void, ColorMaterial, (GLenum, GLenum))                                                                    \
     X(void, ColorPointer, (GLint, GLenum, GLsizei, const void*))                                                \
+    X(void, DeleteLists, (GLuint, GLsizei))                                                                     \
     X(void, DepthFunc, (GLenum))                                                                                \
     X(void, Disable, (GLenum))                                                                                  \
     X(void, DisableClientState, (GLenum))                                                                       \
@@ -27,20 +29,24 @@ class CDC;
     X(void, Enable, (GLenum))                                                                                   \
     X(void, EnableClientState, (GLenum))                                                                        \
     X(void, End, ())                                                                                            \
+    X(void, EndList, ())                                                                                        \
     X(void, Finish, ())                                                                                         \
     X(void, Flush, ())                                                                                          \
     X(void, Fogf, (GLenum, GLfloat))                                                                            \
     X(void, Fogfv, (GLenum, const GLfloat*))                                                                    \
     X(void, Fogi, (GLenum, GLint))                                                                              \
+    X(GLuint, GenLists, (GLsizei))                                                                              \
     X(GLenum, GetError, ())                                                                                     \
     X(void, GetFloatv, (GLenum, GLfloat*))                                                                      \
     X(void, GetIntegerv, (GLenum, GLint*))                                                                      \
     X(void, GetLightfv, (GLenum, GLenum, GLfloat*))                                                             \
     X(void, Hint, (GLenum, GLenum))                                                                             \
+    X(void, InitNames, ())                                                                                      \
     X(void, LightModelfv, (GLenum, const GLfloat*))                                                             \
     X(void, LightModeli, (GLenum, GLint))                                                                       \
     X(void, Lightfv, (GLenum, GLenum, const GLfloat*))                                                          \
     X(void, LineWidth, (GLfloat))                                                                               \
+    X(void, ListBase, (GLuint))                                                                                 \
     X(void, LoadIdentity, ())                                                                                   \
     X(void, LoadMatrixd, (const GLdouble*))                                                                     \
     X(void, LoadName, (GLuint))                                                                                 \
@@ -48,16 +54,25 @@ class CDC;
     X(void, Materialfv, (GLenum, GLenum, const GLfloat*))                                                       \
     X(void, MatrixMode, (GLenum))                                                                               \
     X(void, MultMatrixd, (const GLdouble*))                                                                     \
+    X(void, NewList, (GLuint, GLenum))                                                                          \
     X(void, NormalPointer, (GLenum, GLsizei, const void*))                                                      \
     X(void, PointSize, (GLfloat))                                                                               \
     X(void, PopAttrib, ())                                                                                      \
     X(void, PopMatrix, ())                                                                                      \
     X(void, PushAttrib, (GLbitfield))                                                                           \
     X(void, PushMatrix, ())                                                                                     \
+    X(void, PushName, (GLuint))                                                                                 \
+    X(void, RasterPos2d, (GLdouble, GLdouble))                                                                  \
     X(void, RasterPos3fv, (const GLfloat*))                                                                     \
+    X(GLint, RenderMode, (GLenum))                                                                              \
+    X(void, Scaled, (GLdouble, GLdouble, GLdouble))                                                             \
     X(void, Scissor, (GLint, GLint, GLsizei, GLsizei))                                                          \
+    X(void, SelectBuffer, (GLsizei, GLuint*))                                                                   \
     X(void, ShadeModel, (GLenum))                                                                               \
     X(void, Translated, (GLdouble, GLdouble, GLdouble))                                                         \
+    X(void, Translatef, (GLfloat, GLfloat, GLfloat))                                                            \
+    X(void, Vertex2d, (GLdouble, GLdouble))                                                                     \
+    X(void, Vertex2f, (GLfloat, GLfloat))                                                                       \
     X(void, Vertex3fv, (const GLfloat*))                                                                        \
     X(void, VertexPointer, (GLint, GLenum, GLsizei, const void*))                                               \
     X(void, Viewport, (GLint, GLint, GLsizei, GLsizei))

@@ -119,6 +119,15 @@ Matrix4x4 ViewFrame::PixelProjection(double a, double b)
     return scale * ortho;
 }
 
+Matrix4x4 ViewFrame::PickMatrix(double x, double y, double width, double height, const int viewport[4])
+{
+    const double sx = viewport[2] / width;
+    const double sy = viewport[3] / height;
+    const double tx = (viewport[2] - 2 * (x - viewport[0])) / width;
+    const double ty = (viewport[3] - 2 * (y - viewport[1])) / height;
+    return Matrix4x4(sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, tx, ty, 0, 1);
+}
+
 Matrix4x4 ViewFrame::CentreTranslation(const ViewState& view)
 {
     return Translation(0, 0, -view.viewSize / 2);

@@ -45,6 +45,12 @@ public:
     // unit is one pixel, the origin at the viewport centre, y up.
     static Orlun_MolecularDataModel::Matrix4x4 PixelProjection(double a, double b);
 
+    // The pick matrix that makes the width x height pixels centred on
+    // (x, y) (GL window coordinates, y up) fill the viewport (x, y, width,
+    // height): a scale, then a translation, as gluPickMatrix builds it.
+    static Orlun_MolecularDataModel::Matrix4x4 PickMatrix(double x, double y, double width, double height,
+                                                          const int viewport[4]);
+
     // The translation that puts the model centre half the view size in
     // front of the model-view origin.
     static Orlun_MolecularDataModel::Matrix4x4 CentreTranslation(const ViewState& view);
