@@ -98,6 +98,30 @@ TEST(Pick, TwoIdentifierLinePicksByHalf)
     EXPECT_EQ(oids, (OIDArray{1, 2}));
 }
 
+// A surface carrying an identifier for each vertex names each triangle by
+// its first corner's; one without them is named by its own.
+TEST(Pick, MeshTrianglesByTheirFirstCorner)
+{
+    Scene scene(size, size);
+    const Point3d n(0, 0, 1);
+    const TriangleMeshPrimitive::VertexArray square = {
+        VertexNormal(Point3d(-4, -4, 0), n, colour), VertexNormal(Point3d(4, -4, 0), n, colour),
+        VertexNormal(Point3d(4, 4, 0), n, colour), VertexNormal(Point3d(-4, 4, 0), n, colour)};
+    // Lower right (corner 1 first) and upper left (corner 3 first).
+    const TriangleMeshPrimitive::TriangleArray halves = {TriangleIndex(1, 2, 0), TriangleIndex(3, 0, 2)};
+    DisplayList3D perVertex;
+    perVertex.Add(TriangleMeshPrimitive(square, halves, OIDArray{10, 11, 12, 13}));
+    DisplayList3D whole;
+    whole.Add(TriangleMeshPrimitive(square, halves, 20));
+    OIDArray oids;
+    scene.renderer.Pick(perVertex, Click(2, -2), oids);
+    EXPECT_EQ(oids, OIDArray{11});
+    scene.renderer.Pick(perVertex, Click(-2, 2), oids);
+    EXPECT_EQ(oids, OIDArray{13});
+    scene.renderer.Pick(whole, Click(-2, 2), oids);
+    EXPECT_EQ(oids, OIDArray{20});
+}
+
 // More hits than the first selection buffer holds: the pick is made again
 // with room for all of them.
 TEST(Pick, OverflowPicksAgainWithRoomForAll)
