@@ -21,7 +21,7 @@ public:
         int blueShift = 16;
     };
 
-    virtual ~CDC() = default;
+    virtual ~CDC();
 
     // Makes the target's context current on the calling thread: 0, or a
     // non-zero error code.
@@ -49,6 +49,14 @@ public:
 
 protected:
     CDC() = default;
+
+    // The target that made its context current last. Targets of different
+    // GL libraries share the thread's current context without their
+    // libraries knowing of each other: a target is current only while it is
+    // the last one made so.
+    static const CDC* GetLastCurrent();
+    static void SetLastCurrent(const CDC* dc);
+
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 };

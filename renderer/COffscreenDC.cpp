@@ -67,6 +67,7 @@ bool COffscreenDC::Create(int width, int height, int bitsPerPixel)
         m_pixels.clear();
         return false;
     }
+    SetLastCurrent(this);
     m_context = context;
     m_size = CSize(width, height);
     m_bitsPerPixel = bitsPerPixel;
@@ -77,9 +78,10 @@ int COffscreenDC::MakeCurrent()
 {
     if (m_context == nullptr)
         return makeCurrentFailed;
-    const bool made =
-        OSMesaMakeCurrent(AsContext(m_context), m_pixels.data(), GL_UNSIGNED_BYTE, m_size.cx, m_size.cy);
-    return made ? 0 : makeCurrentFailed;
+    if (!OSMesaMakeCurrent(AsContext(m_context), m_pixels.data(), GL_UNSIGNED_BYTE, m_size.cx, m_size.cy))
+        return makeCurrentFailed;
+    SetLastCurrent(this);
+    return 0;
 }
 
 bool COffscreenDC::IsCurrent() const

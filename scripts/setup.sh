@@ -11,7 +11,8 @@ packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     locales
-    libosmesa6-dev
+    libosmesa6-dev libglu1-mesa-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
+    qt6-base-dev libqt6opengl6-dev libgl1-mesa-dri xvfb xauth
 )
 # Only the fuzz build uses clang, its libFuzzer and the coverage tools.
 if [ "${1:-}" = "--fuzz" ]; then
