@@ -5,6 +5,10 @@
 // first frame of a new one. The triangle counter is what the
 // tessellations give: 70 a sphere and 2 x 12 a bond at quality 0, 18 and
 // 2 x 4 in the fast mode; back faces are culled before they cost much.
+//
+// Picking the same scene: a 5 x 5 click (selection mode), the whole window
+// by lasso (pick dots) and by rectangle (selection mode, every identifier);
+// and a frame of 10^4 four-letter labels.
 
 #include "renderer/COffscreenDC.h"
 #include "renderer/CRenderWGL.h"
@@ -12,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <unordered_set>
+#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -62,6 +68,13 @@ struct View {
     bool created = false;
 };
 
+// One view kept across frames and picks, as a window keeps its renderer.
+View& SteadyView()
+{
+    static View view;
+    return view;
+}
+
 const DisplayList3D& Scene(bool fast)
 {
     static DisplayList3D lists[2];
@@ -84,7 +97,7 @@ void CountTriangles(benchmark::State& state, bool fast)
 void BM_RenderScene(benchmark::State& state)
 {
     const bool fast = state.range(0) != 0;
-    static View view;
+    View& view = SteadyView();
     if (!view.created) {
         state.SkipWithError("no off-screen context");
         return;
@@ -114,6 +127,153 @@ void BM_FirstFrame(benchmark::State& state)
     CountTriangles(state, fast);
 }
 BENCHMARK(BM_FirstFrame)->ArgName("fast")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int numLabels = 10000;
+
+// The pick of a click: the 5 x 5 square round the window centre, which a
+// sphere covers.
+const CRect click(510, 382, 515, 387);
+const CRect window(0, 0, 1024, 768);
+
+void BM_ClickPick(benchmark::State& state)
+{
+    View& view = SteadyView();
+    if (!view.created) {
+        state.SkipWithError("no off-screen context");
+        return;
+    }
+    const DisplayList3D& list = Scene(false);
+    OIDArray oids;
+    for (auto _ : state)
+        view.renderer.Pick(list, click, oids);
+    state.counters["identifiers"] = static_cast<double>(oids.size());
+}
+BENCHMARK(BM_ClickPick)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A click in a new view: its context made afresh.
+void BM_FirstClickPick(benchmark::State& state)
+{
+    const DisplayList3D& list = Scene(false);
+    OIDArray oids;
+    for (auto _ : state) {
+        View view;
+        if (!view.created) {
+            state.SkipWithError("no off-screen context");
+            return;
+        }
+        view.renderer.Pick(list, click, oids);
+    }
+    state.counters["identifiers"] = static_cast<double>(oids.size());
+}
+BENCHMARK(BM_FirstClickPick)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LassoWholeWindow(benchmark::State& state)
+{
+    View& view = SteadyView();
+    if (!view.created) {
+        state.SkipWithError("no off-screen context");
+        return;
+    }
+    const DisplayList3D& list = Scene(false);
+    const std::vector<CPoint> polygon = {CPoint(0, 0), CPoint(1024, 0), CPoint(1024, 768), CPoint(0, 768)};
+    OIDArray oids;
+    for (auto _ : state) {
+        oids.clear();
+        view.renderer.Pick(list, window, polygon, oids);
+    }
+    state.counters["identifiers"] = static_cast<double>(oids.size());
+}
+BENCHMARK(BM_LassoWholeWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A lasso in a new view, its pick dots gathered into fresh memory.
+void BM_FirstLassoWholeWindow(benchmark::State& state)
+{
+    const DisplayList3D& list = Scene(false);
+    const std::vector<CPoint> polygon = {CPoint(0, 0), CPoint(1024, 0), CPoint(1024, 768), CPoint(0, 768)};
+    OIDArray oids;
+    for (auto _ : state) {
+        state.PauseTiming();
+        View view;
+        oids = OIDArray();
+        state.ResumeTiming();
+        if (!view.created) {
+            state.SkipWithError("no off-screen context");
+            return;
+        }
+        view.renderer.Pick(list, window, polygon, oids);
+    }
+    state.counters["identifiers"] = static_cast<double>(oids.size());
+}
+BENCHMARK(BM_FirstLassoWholeWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole window in selection mode: it hits at least every object whose
+// pick dot lies in the window (a few at the corners reach in from outside).
+void BM_RectangleWholeWindow(benchmark::State& state)
+{
+    View& view = SteadyView();
+    if (!view.created) {
+        state.SkipWithError("no off-screen context");
+        return;
+    }
+    const DisplayList3D& list = Scene(false);
+    OIDArray oids;
+    for (auto _ : state)
+        view.renderer.Pick(list, window, oids);
+    const std::unordered_set<uint32_t> distinct(oids.begin(), oids.end());
+    OIDArray inWindow;
+    view.renderer.CRender3D::Pick(list, window, inWindow);
+    for (const uint32_t id : inWindow)
+        if (distinct.count(id) == 0) {
+            state.SkipWithError("an identifier in the window is missing");
+            break;
+        }
+    state.counters["identifiers"] = static_cast<double>(distinct.size());
+    state.counters["in window"] = static_cast<double>(std::unordered_set<uint32_t>(inWindow.begin(), inWindow.end()).size());
+}
+BENCHMARK(BM_RectangleWholeWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 10^4 labels of four letters on a 100 x 100 grid, in the 8-point font.
+const DisplayList3D& Labels()
+{
+    static DisplayList3D list;
+    if (list.IsEmpty())
+        for (int i = 0; i < numLabels; ++i)
+            list.Add(Text3DPrimitive("C12A", Point3d(0.8 * (i % 100) - 40, 0.6 * (i / 100) - 30, 0.0), 0.0,
+                                     Color(255, 255, 0), TextPrimitive::Helvetica, 8, static_cast<unsigned int>(i + 1)));
+    return list;
+}
+
+void BM_RenderLabels(benchmark::State& state)
+{
+    View& view = SteadyView();
+    if (!view.created) {
+        state.SkipWithError("no off-screen context");
+        return;
+    }
+    const DisplayList3D& list = Labels();
+    // Untimed: the font is made on the first frame.
+    view.renderer.Render(&list);
+    for (auto _ : state)
+        view.renderer.Render(&list);
+    state.counters["labels/frame"] = numLabels;
+}
+BENCHMARK(BM_RenderLabels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first frame of labels in a new view: context, shaders and font made.
+void BM_FirstLabelsFrame(benchmark::State& state)
+{
+    const DisplayList3D& list = Labels();
+    for (auto _ : state) {
+        View view;
+        if (!view.created) {
+            state.SkipWithError("no off-screen context");
+            return;
+        }
+        view.renderer.Render(&list);
+    }
+    state.counters["labels/frame"] = numLabels;
+}
+BENCHMARK(BM_FirstLabelsFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -11,13 +11,14 @@ PLATFORM_IMPLEMENT_ABSTRACT_RUNTIME_CLASS(CRender3D, CRender, "CRender3D", 0)
 
 namespace {
 
-// The pixel a mapped point falls on, its coordinates truncated; false for a
-// point no pixel can hold (a mapping without weight yields huge ones).
+// The pixel a mapped point falls on; false for a point no pixel can hold (a
+// mapping without weight yields huge ones). Rounded down, not towards 0: a
+// point just left of or above the window lies outside it.
 bool ToPixel(const Point3d& p, CPoint& pixel)
 {
     constexpr double limit = std::numeric_limits<int>::max();
-    const double x = p.GetX();
-    const double y = p.GetY();
+    const double x = std::floor(p.GetX());
+    const double y = std::floor(p.GetY());
     if (!(std::fabs(x) < limit && std::fabs(y) < limit))
         return false;
     pixel = CPoint(static_cast<int>(x), static_cast<int>(y));
