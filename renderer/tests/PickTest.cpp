@@ -351,6 +351,22 @@ TEST(Pick, LassoAppendsAndMergesRepeats)
     EXPECT_EQ(oids, (OIDArray{999, 7, 8, 7, 7, 8, 7}));
 }
 
+// A dot half a pixel above the window is not in it, however the lasso
+// covers the window.
+TEST(Pick, DotsJustOutsideTheWindowAreNotLassoed)
+{
+    Scene scene(size, size);
+    DisplayList3D list;
+    // Window y -0.5, window x -0.5, and window y 0.5, inside.
+    list.Add(SpherePrimitive(Point3d(0, 101.0 / pixelsPerUnit, 0), 0.01, colour, 1));
+    list.Add(SpherePrimitive(Point3d(-101.0 / pixelsPerUnit, 0, 0), 0.01, colour, 2));
+    list.Add(SpherePrimitive(Point3d(0, 100.0 / pixelsPerUnit, 0), 0.01, colour, 3));
+    const std::vector<CPoint> all = {CPoint(0, 0), CPoint(size, 0), CPoint(size, size), CPoint(0, size)};
+    OIDArray oids;
+    scene.renderer.Pick(list, CRect(0, 0, size, size), all, oids);
+    EXPECT_EQ(oids, OIDArray{3});
+}
+
 // A text box counts as lassoed by its origin moved right by its box width
 // times the font scale.
 TEST(Pick, TextBoxesAreLassoedAtTheirScaledWidth)
