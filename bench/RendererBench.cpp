@@ -68,11 +68,34 @@ struct View {
     bool created = false;
 };
 
-// One view kept across frames and picks, as a window keeps its renderer.
-View& SteadyView()
+// One view kept across frames and picks, as a window keeps its renderer;
+// null, the benchmark skipped, when no context could be made.
+View* SteadyView(benchmark::State& state)
 {
     static View view;
-    return view;
+    if (view.created)
+        return &view;
+    state.SkipWithError("no off-screen context");
+    return nullptr;
+}
+
+// Runs work once in each new view. timeTheView: the making of its context,
+// picture and shaders counts too.
+template <typename Work>
+void InNewViews(benchmark::State& state, bool timeTheView, const Work& work)
+{
+    for (auto _ : state) {
+        if (!timeTheView)
+            state.PauseTiming();
+        View view;
+        if (!timeTheView)
+            state.ResumeTiming();
+        if (!view.created) {
+            state.SkipWithError("no off-screen context");
+            return;
+        }
+        work(view.renderer);
+    }
 }
 
 const DisplayList3D& Scene(bool fast)
@@ -97,16 +120,14 @@ void CountTriangles(benchmark::State& state, bool fast)
 void BM_RenderScene(benchmark::State& state)
 {
     const bool fast = state.range(0) != 0;
-    View& view = SteadyView();
-    if (!view.created) {
-        state.SkipWithError("no off-screen context");
+    View* view = SteadyView(state);
+    if (view == nullptr)
         return;
-    }
     const DisplayList3D& list = Scene(fast);
     // Untimed: the first frame of a state compiles its shaders.
-    view.renderer.Render(&list);
+    view->renderer.Render(&list);
     for (auto _ : state)
-        view.renderer.Render(&list);
+        view->renderer.Render(&list);
     CountTriangles(state, fast);
 }
 BENCHMARK(BM_RenderScene)->ArgName("fast")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -116,14 +137,7 @@ void BM_FirstFrame(benchmark::State& state)
 {
     const bool fast = state.range(0) != 0;
     const DisplayList3D& list = Scene(fast);
-    for (auto _ : state) {
-        View view;
-        if (!view.created) {
-            state.SkipWithError("no off-screen context");
-            return;
-        }
-        view.renderer.Render(&list);
-    }
+    InNewViews(state, true, [&list](CRenderWGL& renderer) { renderer.Render(&list); });
     CountTriangles(state, fast);
 }
 BENCHMARK(BM_FirstFrame)->ArgName("fast")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -134,18 +148,17 @@ constexpr int numLabels = 10000;
 // sphere covers.
 const CRect click(510, 382, 515, 387);
 const CRect window(0, 0, 1024, 768);
+const std::vector<CPoint> windowCorners = {CPoint(0, 0), CPoint(1024, 0), CPoint(1024, 768), CPoint(0, 768)};
 
 void BM_ClickPick(benchmark::State& state)
 {
-    View& view = SteadyView();
-    if (!view.created) {
-        state.SkipWithError("no off-screen context");
+    View* view = SteadyView(state);
+    if (view == nullptr)
         return;
-    }
     const DisplayList3D& list = Scene(false);
     OIDArray oids;
     for (auto _ : state)
-        view.renderer.Pick(list, click, oids);
+        view->renderer.Pick(list, click, oids);
     state.counters["identifiers"] = static_cast<double>(oids.size());
 }
 BENCHMARK(BM_ClickPick)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -155,53 +168,36 @@ void BM_FirstClickPick(benchmark::State& state)
 {
     const DisplayList3D& list = Scene(false);
     OIDArray oids;
-    for (auto _ : state) {
-        View view;
-        if (!view.created) {
-            state.SkipWithError("no off-screen context");
-            return;
-        }
-        view.renderer.Pick(list, click, oids);
-    }
+    InNewViews(state, true, [&](CRenderWGL& renderer) { renderer.Pick(list, click, oids); });
     state.counters["identifiers"] = static_cast<double>(oids.size());
 }
 BENCHMARK(BM_FirstClickPick)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LassoWholeWindow(benchmark::State& state)
 {
-    View& view = SteadyView();
-    if (!view.created) {
-        state.SkipWithError("no off-screen context");
+    View* view = SteadyView(state);
+    if (view == nullptr)
         return;
-    }
     const DisplayList3D& list = Scene(false);
-    const std::vector<CPoint> polygon = {CPoint(0, 0), CPoint(1024, 0), CPoint(1024, 768), CPoint(0, 768)};
     OIDArray oids;
     for (auto _ : state) {
         oids.clear();
-        view.renderer.Pick(list, window, polygon, oids);
+        view->renderer.Pick(list, window, windowCorners, oids);
     }
     state.counters["identifiers"] = static_cast<double>(oids.size());
 }
 BENCHMARK(BM_LassoWholeWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A lasso in a new view, its pick dots gathered into fresh memory.
+// A lasso in a new view (made untimed), its pick dots gathered into fresh
+// memory.
 void BM_FirstLassoWholeWindow(benchmark::State& state)
 {
     const DisplayList3D& list = Scene(false);
-    const std::vector<CPoint> polygon = {CPoint(0, 0), CPoint(1024, 0), CPoint(1024, 768), CPoint(0, 768)};
     OIDArray oids;
-    for (auto _ : state) {
-        state.PauseTiming();
-        View view;
+    InNewViews(state, false, [&](CRenderWGL& renderer) {
         oids = OIDArray();
-        state.ResumeTiming();
-        if (!view.created) {
-            state.SkipWithError("no off-screen context");
-            return;
-        }
-        view.renderer.Pick(list, window, polygon, oids);
-    }
+        renderer.Pick(list, window, windowCorners, oids);
+    });
     state.counters["identifiers"] = static_cast<double>(oids.size());
 }
 BENCHMARK(BM_FirstLassoWholeWindow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -210,18 +206,16 @@ BENCHMARK(BM_FirstLassoWholeWindow)->Iterations(1)->Unit(benchmark::kMillisecond
 // pick dot lies in the window (a few at the corners reach in from outside).
 void BM_RectangleWholeWindow(benchmark::State& state)
 {
-    View& view = SteadyView();
-    if (!view.created) {
-        state.SkipWithError("no off-screen context");
+    View* view = SteadyView(state);
+    if (view == nullptr)
         return;
-    }
     const DisplayList3D& list = Scene(false);
     OIDArray oids;
     for (auto _ : state)
-        view.renderer.Pick(list, window, oids);
+        view->renderer.Pick(list, window, oids);
     const std::unordered_set<uint32_t> distinct(oids.begin(), oids.end());
     OIDArray inWindow;
-    view.renderer.CRender3D::Pick(list, window, inWindow);
+    view->renderer.CRender3D::Pick(list, window, inWindow);
     for (const uint32_t id : inWindow)
         if (distinct.count(id) == 0) {
             state.SkipWithError("an identifier in the window is missing");
@@ -245,16 +239,14 @@ const DisplayList3D& Labels()
 
 void BM_RenderLabels(benchmark::State& state)
 {
-    View& view = SteadyView();
-    if (!view.created) {
-        state.SkipWithError("no off-screen context");
+    View* view = SteadyView(state);
+    if (view == nullptr)
         return;
-    }
     const DisplayList3D& list = Labels();
     // Untimed: the font is made on the first frame.
-    view.renderer.Render(&list);
+    view->renderer.Render(&list);
     for (auto _ : state)
-        view.renderer.Render(&list);
+        view->renderer.Render(&list);
     state.counters["labels/frame"] = numLabels;
 }
 BENCHMARK(BM_RenderLabels)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -263,14 +255,7 @@ BENCHMARK(BM_RenderLabels)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_FirstLabelsFrame(benchmark::State& state)
 {
     const DisplayList3D& list = Labels();
-    for (auto _ : state) {
-        View view;
-        if (!view.created) {
-            state.SkipWithError("no off-screen context");
-            return;
-        }
-        view.renderer.Render(&list);
-    }
+    InNewViews(state, true, [&list](CRenderWGL& renderer) { renderer.Render(&list); });
     state.counters["labels/frame"] = numLabels;
 }
 BENCHMARK(BM_FirstLabelsFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

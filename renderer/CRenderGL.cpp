@@ -1262,32 +1262,28 @@ void CRenderGL::Text2D(std::string_view text, double x, double y, int family, in
     gl.PopMatrix();
 }
 
-void CRenderGL::LineSegment(const LineSegmentPrimitive& segment)
+void CRenderGL::StrokeLine(const UnlitLinePrimitive& line, unsigned int mode, std::size_t count)
 {
     const GLFunctions& gl = *m_gl;
-    LoadName(segment.GetID());
-    SetColor(gl, segment.GetColor());
-    gl.LineWidth(static_cast<GLfloat>(segment.GetWidth()));
-    // A segment whose points were never set has none.
-    const Point2d::Array& points = segment.GetPoints();
-    if (points.size() < 2)
-        return;
-    gl.Begin(GL_LINES);
-    gl.Vertex2d(points[0].GetX(), points[0].GetY());
-    gl.Vertex2d(points[1].GetX(), points[1].GetY());
+    LoadName(line.GetID());
+    SetColor(gl, line.GetColor());
+    gl.LineWidth(static_cast<GLfloat>(line.GetWidth()));
+    const Point2d::Array& points = line.GetPoints();
+    gl.Begin(mode);
+    for (std::size_t i = 0; i < count; ++i)
+        gl.Vertex2d(points[i].GetX(), points[i].GetY());
     gl.End();
+}
+
+void CRenderGL::LineSegment(const LineSegmentPrimitive& segment)
+{
+    // A segment whose points were never set has none.
+    StrokeLine(segment, GL_LINES, segment.GetPoints().size() < 2 ? 0 : 2);
 }
 
 void CRenderGL::Polyline(const PolylinePrimitive& polyline)
 {
-    const GLFunctions& gl = *m_gl;
-    LoadName(polyline.GetID());
-    SetColor(gl, polyline.GetColor());
-    gl.LineWidth(static_cast<GLfloat>(polyline.GetWidth()));
-    gl.Begin(GL_LINE_STRIP);
-    for (const Point2d& p : polyline.GetPoints())
-        gl.Vertex2d(p.GetX(), p.GetY());
-    gl.End();
+    StrokeLine(polyline, GL_LINE_STRIP, polyline.GetPoints().size());
 }
 
 void CRenderGL::Rectangle(const RectanglePrimitive& rectangle)

@@ -336,6 +336,9 @@ private:
     // Calls one list from base for each byte of text; nothing for base 0,
     // which a font without lists has.
     void DrawText(unsigned int base, std::string_view text);
+    // The first count points of the line, in its colour and width, as a
+    // primitive of the GL mode.
+    void StrokeLine(const Orlun_MolecularDataModel::UnlitLinePrimitive& line, unsigned int mode, std::size_t count);
     // The filled polygon in the shape's background colour and its outline
     // in the foreground colour, as the shape's flags say.
     void FillAndOutline(const Orlun_MolecularDataModel::UnlitShapePrimitive& shape,

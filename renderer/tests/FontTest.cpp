@@ -228,13 +228,8 @@ public:
 // Lists from 0 on belong to other fonts: drawing from base 0 draws nothing.
 TEST(Font, AFontWithoutListsDrawsNothing)
 {
-    COffscreenDC dc;
-    ASSERT_TRUE(dc.Create(100, 60));
-    FontlessRenderer r;
-    ASSERT_EQ(r.Create(&dc, 0, 0, 0, 16), 1);
-    r.SetWindowSize(100, 60);
-    const Matrix4x4 identity(Matrix4x4::IdentityMatrix);
-    r.SetModelMatrix(&identity);
+    BasicScene<FontlessRenderer> scene(100, 60);
+    FontlessRenderer& r = scene.renderer;
     // The font's own lists start low: "AB" from base 0 would call its '@'
     // and 'A'.
     const unsigned int base = r.CRenderWGL::CreateBitmapFont(1, 24);
@@ -243,8 +238,7 @@ TEST(Font, AFontWithoutListsDrawsNothing)
     DisplayList3D list;
     list.Add(Annotation("AB", -40, -10, 1, 24, 1));
     r.Render(&list);
-    for (std::size_t i = 0; i < dc.GetPixels().size(); i += 4)
-        ASSERT_EQ(dc.GetPixels()[i], 0) << i / 4;
+    EXPECT_EQ(scene.CountLit(), 0);
 }
 
 namespace {

@@ -45,9 +45,11 @@ inline void ExpectPixelNear(const Pixel& actual, double r, double g, double b, d
     EXPECT_NEAR(actual.b, b, tol) << "blue of " << actual;
 }
 
-class Scene {
+// Renderer: CRenderWGL, or a test's subclass of it.
+template <typename Renderer>
+class BasicScene {
 public:
-    Scene(int width, int height)
+    BasicScene(int width, int height)
     {
         EXPECT_TRUE(dc.Create(width, height));
         EXPECT_EQ(renderer.Create(&dc, 0, 0, 24, 16), 1);
@@ -116,8 +118,10 @@ public:
     }
 
     COffscreenDC dc;
-    CRenderWGL renderer;
+    Renderer renderer;
     GLFunctions gl;
 };
+
+using Scene = BasicScene<CRenderWGL>;
 
 } // namespace OffscreenScene

@@ -160,10 +160,8 @@ struct Layout {
 // Courier at 12 points: every character 10 pixels wide.
 TEST(Overlay, TextBoxWordWrap)
 {
-    COffscreenDC dc;
-    ASSERT_TRUE(dc.Create(8, 8));
-    LayoutRenderer r;
-    ASSERT_EQ(r.Create(&dc, 0, 0, 0, 16), 1);
+    BasicScene<LayoutRenderer> scene(8, 8);
+    LayoutRenderer& r = scene.renderer;
     ASSERT_NE(r.CreateBitmapFont(3, 12), 0u);
     Point2d lo, hi;
     r.BitmapStringRectangle(3, 12, "a", lo, hi);
@@ -233,13 +231,8 @@ TEST(Overlay, CalloutLeaderGoesToTheNearestCorner)
         bool leader;
         Point2d corner;
     };
-    COffscreenDC dc;
-    ASSERT_TRUE(dc.Create(400, 200));
-    LeaderRenderer r;
-    ASSERT_EQ(r.Create(&dc, 0, 0, 0, 16), 1);
-    r.SetWindowSize(400, 200);
-    const Matrix4x4 identity(Matrix4x4::IdentityMatrix);
-    r.SetModelMatrix(&identity);
+    BasicScene<LeaderRenderer> scene(400, 200);
+    LeaderRenderer& r = scene.renderer;
     r.CreateBitmapFont(1, 12);
     const double bottom = -(r.GetBitmapAscent(1, 12) + r.GetBitmapDescent(1, 12));
     for (const Case& c : {

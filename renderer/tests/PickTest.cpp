@@ -212,14 +212,10 @@ TEST(Pick, CullingKeepsEveryHitInOrder)
 {
     RandomInteger generator(11);
     UniformRandomSequence unit(generator, -4.5, 4.5);
-    COffscreenDC dc;
-    ASSERT_TRUE(dc.Create(size, size));
-    UnculledRenderer unculled;
-    ASSERT_EQ(unculled.Create(&dc, 0, 0, 0, 16), 1);
-    unculled.SetWindowSize(size, size);
+    BasicScene<UnculledRenderer> unculled(size, size);
     Scene scene(size, size);
     const Matrix4x4 turn(Point3d(1, 2, 0.5), 35.0);
-    for (CRenderGL* r : {static_cast<CRenderGL*>(&unculled), static_cast<CRenderGL*>(&scene.renderer)}) {
+    for (CRenderGL* r : {static_cast<CRenderGL*>(&unculled.renderer), static_cast<CRenderGL*>(&scene.renderer)}) {
         r->SetModelMatrix(&turn);
         r->SetProjection(CRender3D::Perspective);
     }
@@ -249,7 +245,7 @@ TEST(Pick, CullingKeepsEveryHitInOrder)
         const CRect rect(left, top, left + 1 + pick % 12, top + 1 + pick % 9);
         OIDArray culled, all;
         scene.renderer.Pick(list, rect, culled);
-        unculled.Pick(list, rect, all);
+        unculled.renderer.Pick(list, rect, all);
         EXPECT_EQ(culled, all) << pick;
         hits += static_cast<int>(all.size());
     }
