@@ -1181,6 +1181,18 @@ Point2d CRenderGL::ToOverlay(const Point2d& origin, const Matrix4x4& s) const
     return WindowToOverlay(window.GetX(), window.GetY());
 }
 
+int CRenderGL::SetListBase(unsigned int base)
+{
+    // Only texts set the list base, so the renderer knows it: saving the
+    // list attribute group, or asking for the base, costs a label more than
+    // drawing it.
+    const auto previous = static_cast<int>(m_listBase);
+    if (base != m_listBase)
+        m_gl->ListBase(base);
+    m_listBase = base;
+    return previous;
+}
+
 void CRenderGL::DrawText(unsigned int base, std::string_view text)
 {
     // Lists from 0 on are other fonts' (or nothing): a font without lists
@@ -1188,10 +1200,9 @@ void CRenderGL::DrawText(unsigned int base, std::string_view text)
     if (base == 0 || text.empty())
         return;
     const GLFunctions& gl = *m_gl;
-    gl.PushAttrib(GL_LIST_BIT);
-    gl.ListBase(base);
+    const GLint previous = SetListBase(base);
     gl.CallLists(static_cast<GLsizei>(std::min<std::size_t>(text.size(), INT32_MAX)), GL_UNSIGNED_BYTE, text.data());
-    gl.PopAttrib();
+    SetListBase(previous);
 }
 
 void CRenderGL::FillAndOutline(const UnlitShapePrimitive& shape, const std::vector<Point2d>& corners)
@@ -1348,9 +1359,9 @@ void CRenderGL::Text2DBox(const Point2d& position, std::string_view text, unsign
     }
     const GLFunctions& gl = *m_gl;
     const bool drawing = draw && base != 0;
+    GLint previousBase = 0;
     if (drawing) {
-        gl.PushAttrib(GL_LIST_BIT);
-        gl.ListBase(base);
+        previousBase = SetListBase(base);
         SetColor(gl, color);
     }
     const double scale = FamilyScale(family) * size;
@@ -1405,7 +1416,7 @@ void CRenderGL::Text2DBox(const Point2d& position, std::string_view text, unsign
         i = end;
     }
     if (drawing)
-        gl.PopAttrib();
+        SetListBase(previousBase);
     lo.SetY(lo.GetY() - GetBitmapDescent(family, size));
 }
 

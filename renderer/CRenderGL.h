@@ -186,7 +186,6 @@ protected:
     // Whether the selection pick skips what lies outside the pick volume;
     // on unless turned off (which only makes picks slower).
     void SetPickCulling(bool on) { m_pickCulling = on; }
-    bool IsSelectionMode() const { return m_selectionMode; }
 
     Orlun_MolecularDataModel::Matrix4x4 GetModelToScreenTransform() override;
     Orlun_MolecularDataModel::Matrix4x4 GetModelToScreen2dTransform() override;
@@ -333,6 +332,8 @@ private:
     Orlun_MolecularDataModel::Point2d WindowToOverlay(double x, double y) const;
     Orlun_MolecularDataModel::Point2d ToOverlay(const Orlun_MolecularDataModel::Point2d& origin,
                                                 const Orlun_MolecularDataModel::Matrix4x4& s) const;
+    // Sets the list base; returns the one it replaces.
+    int SetListBase(unsigned int base);
     // Calls one list from base for each byte of text; nothing for base 0,
     // which a font without lists has.
     void DrawText(unsigned int base, std::string_view text);
@@ -367,6 +368,8 @@ private:
     std::array<std::array<double, 4>, 6> m_pickPlanes{};
     // Names loaded in the current selection pass: a bound on its hits.
     std::size_t m_namesLoaded = 0;
+    // The context's list base, which only texts set.
+    unsigned int m_listBase = 0;
     int m_trackBallRadius = 0;
     int m_errorCode = 0;
     std::array<SphereTessellation, 5> m_sphereTessellations;
