@@ -927,6 +927,11 @@ void TreeNode::DeepenShallowCopy()
     for (size_t i = 0; i < source->m_objects.size(); ++i)
         if (Base* copy = ChildAt(source, i)->Copy())
             m_children->m_objects.push_back(static_cast<TreeNode*>(copy));
+    // A child's deepening may have registered a tree event here (a
+    // conformation on its reference): it covers the children linked after it.
+    if (m_state & stateUnderTreeEvents)
+        for (CObject* child : m_children->m_objects)
+            static_cast<TreeNode*>(child)->SetMaskFromParents();
 }
 
 TreeNode* TreeNode::TreeCopy() const
