@@ -1,5 +1,6 @@
 #include "fuzz/FuzzTargets.h"
 
+#include "chemistry/AttachChemistryDLL.h"
 #include "core/AttachCoreDLL.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/Base.h"
@@ -23,6 +24,7 @@ void Run(Target target, const uint8_t* data, size_t size)
     static const bool attached = [] {
         Orlun_MolecularDataModel::AttachCoreDLL();
         Orlun_MolecularDataModel::AttachDataModelDLL();
+        Orlun_MolecularDataModel::AttachChemistryDLL();
         Orlun_MolecularDataModel::AttachImportDLL();
         return true;
     }();

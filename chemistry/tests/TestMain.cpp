@@ -1,0 +1,14 @@
+#include "chemistry/AttachChemistryDLL.h"
+#include "core/AttachCoreDLL.h"
+#include "datamodel/objects/AttachDataModelDLL.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    Orlun_MolecularDataModel::AttachCoreDLL();
+    Orlun_MolecularDataModel::AttachDataModelDLL();
+    Orlun_MolecularDataModel::AttachChemistryDLL();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
