@@ -7,7 +7,11 @@
 #include "core/AttachCoreDLL.h"
 #include "core/Matrix4x4.h"
 #include "datamodel/graphics/DecoratedAnnotation.h"
+#include "datamodel/molecule/AminoAcid.h"
+#include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/NucleicAcid.h"
+#include "datamodel/molecule/NucleicAcidChain.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
@@ -89,6 +93,21 @@ void Populate(TreeRoot& root)
     carbon->MakeBond(oxygen, Bond::Double)->SetOrder(1.75);
     carbon->MakeBond(oxygen, LatticeOffset(1, 0, -1), Bond::Aromatic)->SetIsInRing(true);
     site->MakeBond(carbon, Bond::Dative)->SetWedge(Bond::HashedWedge);
+    // A chain of each kind; the protein's residues styled apart and listened to.
+    auto* protein = new AminoAcidChain(&root);
+    for (const char* name : {"ALA", "GLY"}) {
+        auto* residue = new AminoAcid(protein);
+        residue->SetType(name);
+        residue->SetEnvironment(AminoAcid::Helix);
+        (new Atom3d(residue, "C"))->SetLabel("CA");
+    }
+    protein->SetDisplayStyle(2);
+    protein->SetColorScheme("Residue");
+    static_cast<AminoAcid*>(protein->GetChild(1))->SetDisplayStyle(5);
+    (new NucleicAcid(new NucleicAcidChain(&root)))->SetType("G");
+    auto* other = new Chain(&root);
+    (new Residue(other))->SetType("HOH");
+    new SubUnit(other);
     auto* shape = new Geometric2d(&root);
     shape->SetXY(Point2d(0.25, 0.75));
     auto* note = new DecoratedAnnotation(&root);
