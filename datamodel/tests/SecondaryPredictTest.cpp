@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
@@ -103,6 +104,55 @@ TEST(SecondaryPredict, PlacesHydrogensOfAnUnbondedChainFromThePeptideBond)
     for (const PredictCase& test : Cases()) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(Predicted(test, Point3d(30, -20, 40), false), test.expected);
+    }
+}
+
+namespace {
+
+// Fourteen residues of an oxygen each, 10 A apart, and amide hydrogens only
+// where a hydrogen bond (oxygen's residue, hydrogen's residue) is asked for,
+// 1.9 A from that oxygen. Without torsions no helix can form.
+std::string PredictedFromBonds(const std::vector<std::pair<int, int>>& bonds)
+{
+    TreeRoot root;
+    auto* chain = new AminoAcidChain(&root);
+    std::vector<AminoAcid*> residues;
+    for (int k = 0; k < 14; ++k) {
+        residues.push_back(new AminoAcid(chain));
+        NewAtom(*residues.back(), "O", "O", Point3d(40 + 10 * k, 30, -20));
+    }
+    for (const auto& [oxygen, hydrogen] : bonds)
+        NewAtom(*residues[static_cast<size_t>(hydrogen)], "H", "H", Point3d(40 + 10 * oxygen, 31.9, -20));
+    chain->CalcSecondaryStructure();
+    return Letters(*chain);
+}
+
+} // namespace
+
+// Each bridge pattern alone, twice in a row so that step 5 keeps the pairs:
+// residues 3 and 4 pair with 9 and 10.
+TEST(SecondaryPredict, FindsEachOfTheFourBridgePatterns)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> bonds;
+    } cases[] = {
+        // O(i-1)..H(j) and O(j)..H(i+1), for (3, 9) and (4, 10).
+        {"parallel, j between i's neighbours", {{2, 9}, {9, 4}, {3, 10}, {10, 5}}},
+        // O(j-1)..H(i) and O(i)..H(j+1), for (3, 9) and (4, 10).
+        {"parallel, i between j's neighbours", {{8, 3}, {3, 10}, {9, 4}, {4, 11}}},
+        // O(i)..H(j) and O(j)..H(i), for (3, 10) and (4, 9).
+        {"antiparallel, bonded pair", {{3, 10}, {10, 3}, {4, 9}, {9, 4}}},
+        // O(i-1)..H(j+1) and O(j-1)..H(i+1), for (3, 10) and (4, 9).
+        {"antiparallel, pair between bonds", {{2, 11}, {9, 4}, {3, 10}, {8, 5}}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(PredictedFromBonds(test.bonds), "CCCEECCCCEECCC");
+        // One bond short, the second bridge is gone and the first is lone.
+        std::vector<std::pair<int, int>> fewer = test.bonds;
+        fewer.pop_back();
+        EXPECT_EQ(PredictedFromBonds(fewer), "CCCCCCCCCCCCCC");
     }
 }
 
