@@ -2,6 +2,9 @@
 # Writes dssp-letters.txt: the secondary structure that DSSP (Debian package
 # dssp, mkdssp 4.2) assigns to each residue of the PDB files here that it
 # accepts. Run once by hand; the tests read the result and never need DSSP.
+# Of the shared test files, mkdssp refused 1hpv.pdb, helix_amber.pdb and
+# 1tw7_charmm2namd_doubled_hex.pdb, and 304d.pdb (DNA only) gave no residue,
+# so none of them is copied here.
 # One line per residue: file, chain, residue number, insertion code ("-" for
 # none) and DSSP letter ("-" for none). Chain breaks are left out.
 set -eu
