@@ -8,6 +8,7 @@
 // name as the residue pool types it; the DNA names DA, DC, DG and DT read as
 // A, C, G and T. Atoms are then bonded by distance.
 
+#include "core/StringUtils.h"
 #include "datamodel/molecule/AminoAcid.h"
 #include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom3d.h"
@@ -45,12 +46,10 @@ struct Structure {
 
 namespace Detail {
 
-inline std::string Trim(const std::string& text)
+inline std::string Trim(std::string text)
 {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    StringUtils::CleanString(text);
+    return text;
 }
 
 inline std::string ResidueName(const std::string& field)
