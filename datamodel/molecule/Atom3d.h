@@ -71,16 +71,28 @@ public:
     // triple Sp, one double Sp2, two doubles and nothing else Sp; a nitrogen
     // next to an Sp2 atom is Sp2; else by the number of bonds.
     HybridizationType PerceiveHybridization() const override;
+    // The sigma positions: the common oxidation state, less 2 for Sp and 1 for
+    // Sp2 (not for nitrogen), plus the formal charge; at least 0.
     int GetValence() const override;
+    // The valence directions, heavy neighbours first; returns their number.
     int GetValenceSproutVectors(Point3d::Array& directions) const override;
+    // Not a stereocentre unless the atom has 4 bonds and at most one hydrogen.
+    // Recalculating stores the result quietly (no event, no modified mark);
+    // otherwise the stored value, or a calculation when none is stored.
     Chirality GetChirality(bool recalculate) override;
     int GetNumLonePairs() const override;
     int GetNumHydrogens() const override;
     int GetHydrogens(BaseCollection& hydrogens) const override;
+    // Deletes hydrogens in excess (at most the excess), adds the missing ones
+    // when add is set, and places every hydrogen neighbour 1.0 from the atom
+    // along a free valence direction. Returns the number added, or minus the
+    // excess; 0 when the set leaves the atom out.
     int UpdateHydrogens(HydrogenSet set, bool add) override;
+    // Deletes the hydrogen neighbours, whatever the set.
     void RemoveHydrogens(HydrogenSet set) override;
     bool IsHBondDonor() const override;
     bool IsHBondAcceptor() const override;
+    // Nitrogen, oxygen, phosphorus and sulfur.
     bool IsHeteroatom() const override;
     float GetCPKScale() const override;
     // Sizes are stored as the low eight bits of the hundredths truncated
@@ -91,9 +103,13 @@ public:
     float GetStickRadius() const override;
     void SetStickRadius(float radius) override;
 
+    // Stores the marks 6 and 7 as "ChiralityPlus"; ignores other values.
     virtual void SetChiralityExt(Chirality chirality);
+    // The sum of the bonds' valence contributions plus 0.9, truncated.
     virtual int GetValenceUsed() const;
     virtual bool IsValenceSatisfied() const;
+    // From the common oxidation state, the formal charge (its numerator, within
+    // -2 .. 2) and the valence used; "nLP" allows one more hydrogen.
     virtual int GetNumHydrogensToAdd() const;
     virtual int GetNumHydrogensToDelete() const;
 
@@ -116,8 +132,17 @@ protected:
 
     // Removes "nLP" and raises Atom3d 1; the colour, label and charges stay.
     virtual void SetElement(const Element* element);
+    // R or S by the ranking of the first four neighbours; not a stereocentre
+    // when two identical substituents are exhausted; undetermined when the
+    // ranking gives up or the centre is flat.
     virtual Chirality CalculateChirality();
+    // 6 and 7 go to SetChiralityExt; other values are stored as "Chirality".
     virtual void SetChirality(Chirality chirality);
+
+    // The directions of the valences of the stored hybridization (Sp, Sp2,
+    // Sp3; none for the others): the vectors to the first neighbours (heavy
+    // ones only with sprout), then unit directions for the free valences.
+    void GetValenceVectors(Point3d::Array& out, int& n, bool sprout) const;
 
     bool IsEventMaskSet(unsigned classType, unsigned short code) const
     {
