@@ -1,3 +1,5 @@
+#include "ElementTestAccess.h"
+
 #include "datamodel/molecule/Element.h"
 #include "datamodel/molecule/ElementArray.h"
 #include "datamodel/molecule/ElementFactory.h"
@@ -13,26 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace Orlun_MolecularDataModel {
-
-// Reaches what only the factory may do: make user elements, and free and
-// rebuild the table as an unload and a load would.
-struct ElementTestAccess {
-    static Element* Copy(int atomicNumber)
-    {
-        return ElementFactory::GetElementFactory()->CopyElement(atomicNumber);
-    }
-    static void SetSymbol(Element* element, const char* symbol) { element->SetSymbol(symbol); }
-    static void SetName(Element* element, const char* name) { element->SetName(name); }
-    static void Reload()
-    {
-        ElementFactory::DeleteElementFactory();
-        ElementFactory::GetElementFactory();
-    }
-};
-
-} // namespace Orlun_MolecularDataModel
 
 using namespace Orlun_MolecularDataModel;
 
