@@ -1,0 +1,214 @@
+// The periodic cell as bonds see it: matrices, clip extents, and the tests of
+// points inside the cell, on its faces and where a segment leaves it.
+
+#include "datamodel/crystal/Cell.h"
+#include "tests/support/PointExpectations.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace Orlun_MolecularDataModel {
+namespace {
+
+using PointExpectations::ExpectPointNear;
+
+// A monoclinic cell of the given dimensionality: a = 10 along x, b = 12 along
+// y, c = 15 tilted over a.
+class TestCell : public Cell {
+public:
+    explicit TestCell(Object* parent, int dimensionality = 3) : Cell(parent), m_dimensionality(dimensionality)
+    {
+        m_fracToCart.Set(10, 0, 0, 0, 12, 0, 3, 0, 15);
+        m_cartToFrac = m_fracToCart;
+        m_cartToFrac.Invert();
+    }
+    int GetDimensionality() const override { return m_dimensionality; }
+
+private:
+    int m_dimensionality;
+};
+
+// 2^-23, the tolerance of the tests, and twice that.
+const double within = std::ldexp(1.0, -23);
+const double beyond = std::ldexp(1.0, -22);
+
+TEST(Cell, ANewCell)
+{
+    Object root;
+    Cell* cell = new Cell(&root);
+    EXPECT_STREQ(cell->GetClassName(), "XXCell");
+    EXPECT_EQ(cell->GetCommonName(), "Cell");
+    EXPECT_TRUE(cell->IsA(Cell::classType));
+    EXPECT_EQ(cell->GetColor(), Color::Grey());
+    EXPECT_EQ(cell->GetDisplayStyle(), 0);
+    EXPECT_EQ(cell->GetClip(), Point3d(1, 1, 1));
+    EXPECT_EQ(cell->GetDimensionality(), 0);
+    // No periodic axis: every point is inside and none is on a face.
+    Point3d far(1e6, -5, 0);
+    EXPECT_TRUE(cell->InsideCell(far, false, true));
+    EXPECT_EQ(cell->OnCellEdge(far, true), 0);
+    cell->SetClip(2, 2, 2);
+    std::unique_ptr<Object> copy(cell->TreeCopy());
+    ASSERT_TRUE(copy->IsA(Cell::classType));
+    EXPECT_EQ(static_cast<Cell*>(copy.get())->GetClip(), Point3d(2, 2, 2));
+}
+
+TEST(Cell, MatricesAndClipExtents)
+{
+    Object root;
+    TestCell cell(&root);
+    Matrix3x3 m;
+    cell.GetFracToCart(m);
+    EXPECT_EQ(m.Get(2, 0), 3.0);
+    EXPECT_EQ(cell.GetCartToFrac().Get(0, 0), 0.1);
+    ExpectPointNear(Point3d(0.5, 0.5, 1) * cell.GetFracToCart(), Point3d(8, 6, 15));
+
+    cell.SetClip(2, -1, 0);
+    EXPECT_EQ(cell.GetClip(), Point3d(2, 1, 1));
+    LatticeOffset cells(0, 3, 1);
+    cell.SetClip(cells);
+    EXPECT_EQ(cell.GetClip(), Point3d(2, 3, 1));
+    Point3d extents(0.5, 0, 4);
+    cell.SetClip(extents);
+    EXPECT_DOUBLE_EQ(cell.GetClipX(), 0.5);
+    EXPECT_DOUBLE_EQ(cell.GetClipY(), 3);
+    EXPECT_DOUBLE_EQ(cell.GetClipZ(), 4);
+}
+
+TEST(Cell, InsideWithinEpsilonOfTheFaces)
+{
+    Object root;
+    TestCell cell(&root);
+    cell.SetClip(2, 1, 1);
+    const struct {
+        Point3d p;
+        bool useClip;
+        bool inside;
+    } rows[] = {
+        {Point3d(0.5, 0.5, 0.5), false, true},
+        {Point3d(1.0, 0.5, 0.5), false, true},
+        {Point3d(1 + within, 0.5, 0.5), false, true},
+        {Point3d(1 + beyond, 0.5, 0.5), false, false},
+        {Point3d(0.5, -within, 0.5), false, true},
+        {Point3d(0.5, -beyond, 0.5), false, false},
+        {Point3d(0.5, 0.5, 1 + beyond), false, false},
+        {Point3d(1.5, 0.5, 0.5), false, false},
+        {Point3d(1.5, 0.5, 0.5), true, true},
+        {Point3d(2 + 2 * beyond, 0.5, 0.5), true, false},
+        {Point3d(0.5, 0.5, std::nan("")), false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.p << (row.useClip ? " clipped" : ""));
+        Point3d p = row.p;
+        EXPECT_EQ(cell.InsideCell(p, true, row.useClip), row.inside);
+        // Away from the faces, rounding in the conversion does not matter.
+        Point3d cartesian = row.p * cell.GetFracToCart();
+        if (std::abs(row.p.GetX() - 1) > within && std::abs(row.p.GetY()) > within) {
+            EXPECT_EQ(cell.InsideCell(cartesian, false, row.useClip), row.inside);
+        }
+    }
+    // Only the periodic axes count.
+    TestCell slab(&root, 2);
+    Point3d above(0.5, 0.5, 7);
+    EXPECT_TRUE(slab.InsideCell(above, true, false));
+    EXPECT_EQ(slab.OnCellEdge(above, true), 0);
+}
+
+TEST(Cell, TheCellIndexOfAPointOutside)
+{
+    Object root;
+    TestCell cell(&root);
+    const struct {
+        Point3d p;
+        bool inside;
+        LatticeOffset index;
+    } rows[] = {
+        {Point3d(0.5, 0.5, 0.5), true, LatticeOffset(0, 0, 0)},
+        {Point3d(1.001, 0.5, 0.5), false, LatticeOffset(1, 0, 0)},
+        // Shifted up by epsilon, the upper face belongs to the next cell.
+        {Point3d(1.0, 0.5, 0.5), false, LatticeOffset(1, 0, 0)},
+        {Point3d(-0.5, 0.5, 2.5), false, LatticeOffset(-1, 0, 2)},
+        {Point3d(-within, 0.5, 0.5), true, LatticeOffset(0, 0, 0)},
+        {Point3d(std::nan(""), 0.5, 0.5), false, LatticeOffset(0, 0, 0)},
+        {Point3d(1e30, 0.5, 0.5), false, LatticeOffset(-1, 0, 0)}, // the int's low 16 bits
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.p);
+        Point3d p = row.p;
+        LatticeOffset index(9, 9, 9);
+        EXPECT_EQ(cell.InsideCell(p, index, true, false), row.inside);
+        EXPECT_TRUE(index.IsSame(row.index)) << index.GetAt(0) << " " << index.GetAt(1) << " " << index.GetAt(2);
+    }
+    // With a tolerance, the faces near the point are flagged as well.
+    Point3d near(0.005, 0.5, 1.3);
+    LatticeOffset index;
+    LatticeOffset faces;
+    EXPECT_FALSE(cell.InsideCell(near, index, faces, 0.01, true, false));
+    EXPECT_TRUE(index.IsSame(LatticeOffset(0, 0, 1)));
+    EXPECT_TRUE(faces.IsSame(LatticeOffset(1, 0, 0)));
+}
+
+TEST(Cell, PointsOnTheFaces)
+{
+    Object root;
+    TestCell cell(&root);
+    const struct {
+        Point3d p;
+        int faces;
+    } rows[] = {
+        {Point3d(0.5, 0.5, 0.5), 0},
+        {Point3d(0, 0.5, 1), 2},
+        {Point3d(within / 2, 1 - within / 2, 0.5), 2},
+        {Point3d(beyond, 1 + beyond, 0.5), 0},
+        {Point3d(1, 1, 1), 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.p);
+        Point3d p = row.p;
+        EXPECT_EQ(cell.OnCellEdge(p, true), row.faces);
+        std::vector<LatticeOffset> list;
+        EXPECT_EQ(cell.OnCellEdge(p, list), row.faces);
+        EXPECT_TRUE(list.empty());
+    }
+    Point3d cartesian = Point3d(1, 0.5, 0) * cell.GetFracToCart();
+    EXPECT_EQ(cell.OnCellEdge(cartesian, false), 2);
+    Point3d image(-1, 0.5, 0.25);
+    LatticeOffset offset(1, 0, 0);
+    EXPECT_EQ(cell.OnCellEdge(image, offset, true), 1);
+}
+
+TEST(Cell, WhereASegmentLeavesTheClipBox)
+{
+    Object root;
+    TestCell cell(&root);
+    const struct {
+        Point3d from, to, expected;
+    } rows[] = {
+        {Point3d(0.5, 0.5, 0.5), Point3d(0.8, 0.5, 0.5), Point3d(0.8, 0.5, 0.5)},
+        {Point3d(0.5, 0.5, 0.5), Point3d(1.5, 0.5, 0.5), Point3d(1, 0.5, 0.5)},
+        {Point3d(0.5, 0.5, 0.5), Point3d(0.5, -0.5, 0.5), Point3d(0.5, 0, 0.5)},
+        // The nearest face wins.
+        {Point3d(0.5, 0.5, 0.5), Point3d(1.5, 2.5, 0.5), Point3d(0.75, 1, 0.5)},
+        // Parallel to the faces of an axis it lies beyond: only the others cut.
+        {Point3d(0.5, 1.5, 0.5), Point3d(1.5, 1.5, 0.5), Point3d(1, 1.5, 0.5)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.from << " to " << row.to);
+        Point3d from = row.from;
+        Point3d to = row.to;
+        ExpectPointNear(cell.ClipVector(from, to, true), row.expected, 1e-6);
+        Point3d fromCartesian = row.from * cell.GetFracToCart();
+        Point3d toCartesian = row.to * cell.GetFracToCart();
+        ExpectPointNear(cell.ClipVector(fromCartesian, toCartesian, false), row.expected * cell.GetFracToCart(),
+                        1e-5);
+    }
+    cell.SetClip(2, 1, 1);
+    Point3d from(0.5, 0.5, 0.5);
+    Point3d to(2.5, 0.5, 0.5);
+    ExpectPointNear(cell.ClipVector(from, to, true), Point3d(2, 0.5, 0.5));
+}
+
+} // namespace
+} // namespace Orlun_MolecularDataModel
