@@ -21,6 +21,8 @@
 namespace Orlun_MolecularDataModel {
 
 class Bondable;
+class Cell;
+class DisplayList3D;
 
 class Bond : public Geometric {
     DECLARE_MODEL_CLASS(Bond)
@@ -94,6 +96,12 @@ public:
     Point3d CalculateCenter() const override;
     // Beside the bond: the midpoint moved across it by the display size + 0.1.
     Point3d GetAnnotationXYZ() const override;
+    // Lines in the line styles and CPK, sticks in the stick styles; nothing in
+    // styles 0 and 5. Each half takes its atom's colour; in a line the quarter
+    // next to each atom picks the atom and the middle half the bond.
+    void NormalDisplay(DisplayList3D& list) override;
+    // A single line in every style but 0.
+    void FastDisplay(DisplayList3D& list) override;
 
     virtual Bondable* GetAtom1() const;
     virtual Bondable* GetAtom2() const;
@@ -156,6 +164,35 @@ protected:
     // type, wedge, order and ring flag.
     Bond(const Bond& other);
 
+    // Where the bond crosses the faces of its cell, from its end inside the
+    // cell; atom 2's position when the bond has no cell.
+    virtual Point3d CalcClippedXYZ();
+    // The far end and the middle of a periodic bond drawn in its cell: up to
+    // the image of atom 2, or to the face where the bond leaves the clip box.
+    // False when neither end is inside the clip box (nothing is drawn). p2
+    // enters as atom 2's position. Without a cell nothing changes.
+    virtual bool CalcPeriodicPoints(Point3d& mid, Point3d& p2) const;
+    // single: one line whatever the type.
+    virtual void DisplayLine(DisplayList3D& list, bool single);
+    // scale: of atom 1's stick radius.
+    virtual void DisplayStick(DisplayList3D& list, bool single, float scale);
+
+    // The unit vector across the bond, in the plane of the bond and the
+    // reference neighbour, pointing away from the neighbour's side; a
+    // perpendicular of the bond when the neighbour lies on its line.
+    Point3d GetBondOffset(const Point3d& p1, const Point3d& p2) const;
+    // The neighbour that fixes the side of the extra lines: inside the ring
+    // for a ring bond.
+    Bondable* FindBestNeighbor(Bondable* a1, Bondable* a2) const;
+    void DisplayBondLine(DisplayList3D& list, const Point3d& p1, const Point3d& mid, const Point3d& p2,
+                         const Color& c1, const Color& c2, bool dashed) const;
+    void DisplayBondStick(DisplayList3D& list, const Point3d& p1, const Point3d& mid, const Point3d& p2,
+                          const Color& c1, const Color& c2, float radius, unsigned id) const;
+    // A stick between the drawn ends with two short dashes beside it, on both
+    // sides when both atoms have three delocalized bonds.
+    void DisplayBondAromatic(DisplayList3D& list, const Point3d& p1, const Point3d& mid, const Point3d& p2,
+                             const Color& c1, const Color& c2, float radius) const;
+
     bool IsEventMaskSet(unsigned classType, unsigned short code) const
     {
         return classType == Bond::classType ? (m_bondEventMask & code) != 0
@@ -167,6 +204,15 @@ protected:
     }
 
 private:
+    // The ends and the middle as drawn: half bonds to a clipped atom, periodic
+    // bonds within their cell. False when nothing is to be drawn.
+    bool GetClippedPoints(Point3d& p1, Point3d& mid, Point3d& p2) const;
+    // Outside the clip box of the bond's cell.
+    bool IsCoordClipped(const Point3d& p) const;
+    // The nearest Cell ancestor, or null; null as well when that cell has no
+    // periodic axis.
+    Cell* FindCell() const;
+
     enum Flag : uint8_t {
         flagInRing = 1,
         flagOffset = 2,      // the lattice offset is kept outside the bond
