@@ -5,6 +5,7 @@
 // a quarter of them double and a quarter aromatic.
 
 #include "SteadyHeap.h"
+#include "TiledCaffeine.h"
 
 #include "core/DisplayList3D.h"
 #include "datamodel/molecule/Atom3d.h"
@@ -15,8 +16,6 @@
 
 #include <malloc.h>
 
-#include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,43 +33,13 @@ inline const bool kept = mallopt(M_MMAP_MAX, 0) != 0;
 
 namespace {
 
-// Caffeine tiled on a grid with 2 angstroms between copies, bonded by
-// distance, under one molecule.
+// Tiled caffeine bonded by distance under one molecule.
 std::unique_ptr<Object> TiledCaffeine(int count, Molecule*& molecule)
 {
-    struct Placed {
-        std::string symbol;
-        Point3d position;
-    };
-    std::vector<Placed> caffeine;
-    std::ifstream in(ZYL_SOURCE_DIR "/datamodel/tests/data/xyz/caffeine.xyz");
-    int atoms = 0;
-    std::string comment;
-    in >> atoms;
-    std::getline(in, comment);
-    std::getline(in, comment);
-    Point3d low = Point3d::maximum;
-    Point3d high = Point3d::minimum;
-    for (int i = 0; i < atoms; ++i) {
-        Placed atom;
-        double x = 0, y = 0, z = 0;
-        in >> atom.symbol >> x >> y >> z;
-        atom.position.SetXYZ(x, y, z);
-        low.Minimum(atom.position);
-        high.Maximum(atom.position);
-        caffeine.push_back(atom);
-    }
     auto root = std::make_unique<Object>();
     molecule = new Molecule(root.get());
-    const Point3d step = high - low + Point3d(2, 2, 2);
-    const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(count) / atoms)));
-    int made = 0;
-    for (int n = 0; made < count; ++n) {
-        const Point3d shift(step.GetX() * (n % side), step.GetY() * (n / side % side), step.GetZ() * (n / side / side));
-        for (const Placed& atom : caffeine)
-            if (made++ < count)
-                (new Atom3d(molecule, atom.symbol.c_str()))->SetXYZ(atom.position + shift);
-    }
+    for (const Caffeine::Placed& atom : Caffeine::Tiled(count))
+        (new Atom3d(molecule, atom.symbol.c_str()))->SetXYZ(atom.position);
     Atom::ConstructBonds(molecule);
     return root;
 }

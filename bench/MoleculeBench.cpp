@@ -11,6 +11,7 @@
 
 #include "HeapCounter.h"
 #include "SteadyHeap.h"
+#include "TiledCaffeine.h"
 
 #include "core/NeighborList.h"
 #include "datamodel/molecule/Atom3d.h"
@@ -116,48 +117,7 @@ void BM_MakeBonds(benchmark::State& state)
 }
 BENCHMARK(BM_MakeBonds)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-struct Placed {
-    std::string symbol;
-    Point3d position;
-};
-
-// Caffeine tiled on a grid with about 2 angstroms between neighbouring
-// copies: 0.08 atoms per cubic angstrom, the density of a protein with its
-// hydrogens, and no bond between copies.
-const std::vector<Placed>& TiledCaffeine(int count)
-{
-    static std::vector<Placed> tiled;
-    if (static_cast<int>(tiled.size()) == count)
-        return tiled;
-    std::vector<Placed> molecule;
-    std::ifstream in(ZYL_SOURCE_DIR "/datamodel/tests/data/xyz/caffeine.xyz");
-    int atoms = 0;
-    std::string comment;
-    in >> atoms;
-    std::getline(in, comment);
-    std::getline(in, comment);
-    Point3d low = Point3d::maximum;
-    Point3d high = Point3d::minimum;
-    for (int i = 0; i < atoms; ++i) {
-        Placed atom;
-        double x = 0, y = 0, z = 0;
-        in >> atom.symbol >> x >> y >> z;
-        atom.position.SetXYZ(x, y, z);
-        low.Minimum(atom.position);
-        high.Maximum(atom.position);
-        molecule.push_back(atom);
-    }
-    const Point3d step = high - low + Point3d(2, 2, 2);
-    const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(count) / atoms)));
-    tiled.clear();
-    for (int n = 0; static_cast<int>(tiled.size()) < count; ++n) {
-        const Point3d shift(step.GetX() * (n % side), step.GetY() * (n / side % side), step.GetZ() * (n / side / side));
-        for (const Placed& atom : molecule)
-            if (static_cast<int>(tiled.size()) < count)
-                tiled.push_back({atom.symbol, atom.position + shift});
-    }
-    return tiled;
-}
+using Caffeine::Placed;
 
 // The neighbour search that ConstructBonds runs: the list of the atoms'
 // positions with the cut-off of the largest bonding distance here (twice
@@ -190,7 +150,7 @@ double SecondsOf(const std::function<void()>& work)
 void BM_ConstructBonds(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::vector<Placed>& placed = TiledCaffeine(count);
+    const std::vector<Placed>& placed = Caffeine::Tiled(count);
     Footprint footprint;
     int bonds = 0;
     double bonding = 0.0;
