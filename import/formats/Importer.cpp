@@ -1,11 +1,19 @@
 #include "import/formats/Importer.h"
 
+#include "datamodel/crystal/Cell3d.h"
+#include "datamodel/molecule/AminoAcid.h"
+#include "datamodel/molecule/Conformation.h"
+#include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/NamedCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 namespace Orlun_MolecularDataModel {
 
@@ -29,6 +37,27 @@ std::string_view TrimTrailingBlanks(std::string_view text)
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
     return text;
+}
+
+bool IsAminoAcidAtom(const Atom* atom)
+{
+    const Object* residue = atom->GetParent();
+    return residue != nullptr && residue->IsA(AminoAcid::classType);
+}
+
+bool IsBackboneLabel(const std::string& label)
+{
+    return label == "C" || label == "N" || label == "CA" || label == "O";
+}
+
+float GetHydrophobicity(const Residue* residue)
+{
+    return residue != nullptr ? residue->GetHydrophobicity() : 0.0f;
+}
+
+float GetpKa(const Residue* residue)
+{
+    return residue != nullptr ? residue->GetResiduepKa() : 0.0f;
 }
 
 } // namespace
@@ -60,8 +89,45 @@ bool Importer::ExportChemDoc(CArchive& ar, ChemDoc& doc)
     return Export(ar, doc.GetTreeRoot());
 }
 
-// The pass over the imported molecules arrives with the molecule classes.
-void Importer::PostProcess(Object*) {}
+void Importer::PostProcess(Object* parent)
+{
+    // Collected first: hydrogens and the chemistry add to the tree they walk.
+    std::vector<Molecule*> molecules;
+    DescendentIterator walk(parent, Molecule::classType, false);
+    for (Object* object = walk.GetNext(); object != nullptr; object = walk.GetNext())
+        molecules.push_back(static_cast<Molecule*>(object));
+
+    for (Molecule* molecule : molecules) {
+        // Decided before hydrogens are added: they need not lie in the plane.
+        const bool flat = molecule->Is2D() && !molecule->HasProperty("3DMol");
+        for (int i = 0; i < molecule->GetNumChildren(); ++i) {
+            Object* child = molecule->GetChild(i);
+            if (child != nullptr && child->IsA(Conformation::classType))
+                child->SetInvisible(true);
+        }
+        if (GetAddHydrogens())
+            molecule->AddHydrogens(Atom::AllAtoms);
+        ProcessChemistry(*molecule, flat);
+    }
+
+    const int cellStyle = GetDisplayUnitCell() ? 1 : 0;
+    for (int i = 0; i < parent->GetNumChildren(); ++i) {
+        Object* child = parent->GetChild(i);
+        if (child != nullptr && child->IsA(Cell3d::classType))
+            child->SetDisplayStyle(cellStyle);
+    }
+}
+
+void Importer::ProcessChemistry(Molecule& molecule, bool)
+{
+    // Rings and aromaticity come here: aromaticity always, but for "pdb" files
+    // only when the PerceiveAromaticity option is on.
+    if (GetUseAtomChargesFromFile())
+        molecule.SetProperty("KeepCharges", int32_t{1}, 0u);
+    // Otherwise the Gasteiger charges come here, stored on the atoms; then a
+    // flat molecule's clean-up to 3-D, when the Convert2DMoleculesTo3D option
+    // is on.
+}
 
 bool Importer::GetAddHydrogens() { return LibraryOptions().GetAddHydrogens(); }
 void Importer::SetAddHydrogens(bool on) { LibraryOptions().SetAddHydrogens(on); }
@@ -128,6 +194,54 @@ std::string_view Importer::ScanWord(std::string_view& text, size_t maxLength)
     const std::string_view word = text.substr(begin, std::min(end - begin, maxLength));
     text.remove_prefix(end);
     return word;
+}
+
+Cell3d* Importer::MakeCell(Object* parent, double* angles, double* lengths, const char* symbol)
+{
+    auto cell = std::make_unique<Cell3d>(parent, angles, lengths, symbol, "", 0);
+    if (cell->GetParent() == nullptr)
+        return nullptr;
+    return cell.release();
+}
+
+void Importer::AddToBackboneSet(const Atom* atom, NamedCollection* set)
+{
+    if (IsAminoAcidAtom(atom) && IsBackboneLabel(atom->GetLabel()))
+        set->Add(atom);
+}
+
+void Importer::AddToSidechainSet(const Atom* atom, NamedCollection* set)
+{
+    if (IsAminoAcidAtom(atom) && !IsBackboneLabel(atom->GetLabel()))
+        set->Add(atom);
+}
+
+// The thresholds are floats like the values: a residue stored at exactly 0.7
+// is hydrophobic, one at exactly -2.4 is not hydrophilic.
+void Importer::AddToHydrophobicSet(const Residue* residue, NamedCollection* set)
+{
+    if (GetHydrophobicity(residue) >= 0.7f)
+        set->Add(residue);
+}
+
+void Importer::AddToHydrophilicSet(const Residue* residue, NamedCollection* set)
+{
+    if (GetHydrophobicity(residue) < -2.4f)
+        set->Add(residue);
+}
+
+void Importer::AddToAcidicSet(const Residue* residue, NamedCollection* set)
+{
+    const float pKa = GetpKa(residue);
+    if (pKa != 0.0f && pKa < 7.0f)
+        set->Add(residue);
+}
+
+void Importer::AddToBasicSet(const Residue* residue, NamedCollection* set)
+{
+    const float pKa = GetpKa(residue);
+    if (pKa != 0.0f && pKa > 7.0f)
+        set->Add(residue);
 }
 
 std::string Importer::MolNameFromArchive(CArchive& ar)

@@ -23,7 +23,9 @@ class CArchive;
 namespace Orlun_MolecularDataModel {
 
 class Atom;
+class Cell3d;
 class ChemDoc;
+class Molecule;
 class NamedCollection;
 class Object;
 class Residue;
@@ -65,7 +67,13 @@ public:
     virtual bool IsBinary() const { return false; }
     virtual bool IsFileGraphicFormat() const { return false; }
     virtual bool IsExporter() const { return false; }
-    // After a read, the common pass over the molecules built below parent.
+    // After a read, the common pass over the molecules built below parent, in
+    // depth-first order: each is found flat or not before anything is added
+    // (every atom at z = 0 and no "3DMol" property), its conformations are
+    // hidden, hydrogens are added when the option says so, and then its
+    // chemistry follows. Last, each Cell3d child of parent is shown (display
+    // style 1) or not (0) by the DisplayUnitCell option; deeper cells keep
+    // their style.
     virtual void PostProcess(Object* parent);
 
     // The message of the last failure; the base never clears it.
@@ -116,9 +124,19 @@ protected:
     // extension, upper-cased (1crn.pdb gives 1CRN); empty without a file name.
     static std::string MolNameFromArchive(CArchive& ar);
 
+    // A reader's crystal cell under parent, made from the angles, the lengths
+    // and the space-group symbol (no qualifier, choice 0). A cell whose
+    // geometry is refused stays outside the tree: it is deleted and the answer
+    // is null, and the reader keeps its molecules under parent, since
+    // molecules moved under that cell would leave the document with it.
+    static Cell3d* MakeCell(Object* parent, double* angles, double* lengths, const char* symbol);
+
     // The residue-class groups of the macromolecule readers: each adds the
-    // atom or residue to the group when it belongs there. Defined with the
-    // residue classes.
+    // atom or residue to the group when it belongs there. Backbone atoms are
+    // the "C", "N", "CA" and "O" of an amino acid, side-chain atoms its others;
+    // a residue is hydrophobic from 0.7 up, hydrophilic below -2.4, acidic with
+    // a pKa below 7 and basic above it (a pKa of 0 means none). A null residue
+    // joins no group.
     void AddToBackboneSet(const Atom* atom, NamedCollection* set);
     void AddToSidechainSet(const Atom* atom, NamedCollection* set);
     void AddToHydrophobicSet(const Residue* residue, NamedCollection* set);
@@ -127,6 +145,12 @@ protected:
     void AddToBasicSet(const Residue* residue, NamedCollection* set);
 
 private:
+    // The molecule's rings and aromaticity, its charges and, when it was found
+    // flat, its clean-up to 3-D. Until the chemistry classes take their place
+    // here, only the file's charges are marked to be kept. Virtual so that a
+    // test can see which molecules were found flat.
+    virtual void ProcessChemistry(Molecule& molecule, bool flat);
+
     std::string m_errorMessage;
 };
 

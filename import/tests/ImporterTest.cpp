@@ -1,9 +1,16 @@
 // The importer base: what the base operations answer, the shared text helpers
-// (fixed-width fields, words, the molecule's name) and the copy of the message.
+// (fixed-width fields, words, the molecule's name), the copy of the message,
+// the readers' crystal cell and the residue-class groups.
 
+#include "datamodel/crystal/Cell3d.h"
+#include "datamodel/molecule/AminoAcid.h"
+#include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/NamedCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/Importer.h"
+#include "import/tests/PlainImporter.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
@@ -12,28 +19,13 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
 
 namespace {
-
-// The least a handler must say; the rest is the base's.
-class PlainImporter : public Importer {
-public:
-    Importer* Copy() const override { return new PlainImporter(*this); }
-    bool IsFileType(const std::string& type) const override { return type == "plain"; }
-    std::string GetFileType() const override { return "plain"; }
-    std::string GetFilterString() const override { return "Plain Files (*.plain) |*.plain|"; }
-    bool Test(CArchive&) override { return false; }
-
-    using Importer::ColumnText;
-    using Importer::MolNameFromArchive;
-    using Importer::ScanWord;
-    using Importer::SetErrorMessage;
-    using Importer::StrTokCopy;
-};
 
 // Records the parent that Import was given.
 class ParentRecorder : public PlainImporter {
@@ -166,6 +158,126 @@ TEST(Importer, MolNameFromArchiveNamesTheFile)
     }
     CArchive withoutFile(nullptr, CArchive::load);
     EXPECT_EQ(PlainImporter::MolNameFromArchive(withoutFile), "");
+}
+
+TEST(Importer, MakeCellFallsBackToTheParentWhenTheGeometryIsRefused)
+{
+    ChemDoc doc;
+    TreeRoot* root = doc.GetTreeRoot();
+    double lengths[3] = {61.2, 61.2, 98.4};
+    double angles[3] = {90, 90, 120};
+    Cell3d* cell = PlainImporter::MakeCell(root, angles, lengths, "P 61 2 2");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetParent(), root);
+    EXPECT_EQ(cell->GetC(), 98.4);
+    EXPECT_EQ(cell->GetGamma(), 120);
+    EXPECT_EQ(cell->GetSymmetry()->GetName(), "P 61 2 2");
+
+    // A refused cell leaves nothing behind (the sanitizer sees a leak), and the
+    // reader's molecule stays in the document.
+    auto* molecule = new Molecule(root);
+    double degenerate[3] = {90, 90, 180};
+    EXPECT_EQ(PlainImporter::MakeCell(root, degenerate, lengths, "P 1"), nullptr);
+    double empty[3] = {0, 0, 0};
+    EXPECT_EQ(PlainImporter::MakeCell(root, angles, empty, "P 1"), nullptr);
+    EXPECT_EQ(root->GetNumChildren(), 2);
+    EXPECT_EQ(molecule->GetParent(), root);
+}
+
+// A residue that answers the given values instead of a template's.
+class ValuedResidue : public Residue {
+public:
+    ValuedResidue(Object* parent, float hydrophobicity, float pKa)
+        : Residue(parent), m_hydrophobicity(hydrophobicity), m_pKa(pKa)
+    {
+    }
+    float GetHydrophobicity() const override { return m_hydrophobicity; }
+    float GetResiduepKa() const override { return m_pKa; }
+
+private:
+    float m_hydrophobicity;
+    float m_pKa;
+};
+
+TEST(Importer, ResidueClassGroupsByHydrophobicityAndpKa)
+{
+    struct Case {
+        const char* name;
+        const char* type;                  // a template of the pool, or
+        std::optional<float> hydrophobicity; // the values of a ValuedResidue,
+        float pKa;                          // or neither: a null residue
+        bool hydrophobic, hydrophilic, acidic, basic;
+    };
+    const std::vector<Case> cases{
+        {"at 0.7", nullptr, 0.7f, 0, true, false, false, false},
+        {"just below 0.7", nullptr, 0.69f, 0, false, false, false, false},
+        {"at -2.4", nullptr, -2.4f, 0, false, false, false, false},
+        {"just below -2.4", nullptr, -2.41f, 0, false, true, false, false},
+        {"pKa just below 7", nullptr, 0.0f, 6.99f, false, false, true, false},
+        {"pKa 7", nullptr, 0.0f, 7.0f, false, false, false, false},
+        {"pKa just above 7", nullptr, 0.0f, 7.01f, false, false, false, true},
+        {"pKa 0", nullptr, 0.0f, 0.0f, false, false, false, false},
+        {"ALA", "ALA", std::nullopt, 0, true, false, false, false},
+        {"GLY", "GLY", std::nullopt, 0, false, false, false, false},
+        {"ASP", "ASP", std::nullopt, 0, false, true, true, false},
+        {"HIS", "HIS", std::nullopt, 0, false, true, true, false},
+        {"LYS", "LYS", std::nullopt, 0, false, true, false, true},
+        {"TYR", "TYR", std::nullopt, 0, false, false, false, true},
+        {"null residue", nullptr, std::nullopt, 0, false, false, false, false},
+    };
+    PlainImporter handler;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object root;
+        Residue* residue = nullptr;
+        if (c.type != nullptr) {
+            residue = new Residue(&root);
+            residue->SetType(c.type);
+        } else if (c.hydrophobicity) {
+            residue = new ValuedResidue(&root, *c.hydrophobicity, c.pKa);
+        }
+        auto* hydrophobic = new NamedCollection(&root, "Hydrophobic");
+        auto* hydrophilic = new NamedCollection(&root, "Hydrophilic");
+        auto* acidic = new NamedCollection(&root, "Acidic");
+        auto* basic = new NamedCollection(&root, "Basic");
+        handler.AddToHydrophobicSet(residue, hydrophobic);
+        handler.AddToHydrophilicSet(residue, hydrophilic);
+        handler.AddToAcidicSet(residue, acidic);
+        handler.AddToBasicSet(residue, basic);
+        EXPECT_EQ(hydrophobic->GetNumItems(), c.hydrophobic ? 1 : 0);
+        EXPECT_EQ(hydrophilic->GetNumItems(), c.hydrophilic ? 1 : 0);
+        EXPECT_EQ(acidic->GetNumItems(), c.acidic ? 1 : 0);
+        EXPECT_EQ(basic->GetNumItems(), c.basic ? 1 : 0);
+    }
+}
+
+TEST(Importer, BackboneAndSidechainAtomsOfAminoAcidsOnly)
+{
+    struct Case {
+        const char* label;
+        bool inAminoAcid;
+        bool backbone, sidechain;
+    };
+    const std::vector<Case> cases{
+        {"N", true, true, false},   {"CA", true, true, false},  {"C", true, true, false},
+        {"O", true, true, false},   {"CB", true, false, true},  {"OXT", true, false, true},
+        {"CA ", true, false, true}, {"ca", true, false, true},  {"", true, false, true},
+        {"CA", false, false, false}, {"CB", false, false, false},
+    };
+    PlainImporter handler;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.label + (c.inAminoAcid ? "\" in an amino acid" : "\" in a residue"));
+        Object root;
+        Residue* residue = c.inAminoAcid ? new AminoAcid(&root) : new Residue(&root);
+        auto* atom = new Atom3d(residue, "C");
+        atom->SetLabel(c.label);
+        auto* backbone = new NamedCollection(&root, "Backbone");
+        auto* sidechain = new NamedCollection(&root, "Sidechain");
+        handler.AddToBackboneSet(atom, backbone);
+        handler.AddToSidechainSet(atom, sidechain);
+        EXPECT_EQ(backbone->GetNumItems(), c.backbone ? 1 : 0);
+        EXPECT_EQ(sidechain->GetNumItems(), c.sidechain ? 1 : 0);
+    }
 }
 
 TEST(Importer, TheCellAutobondLimitIsOneHundredAtoms)
