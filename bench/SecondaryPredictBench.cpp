@@ -1,10 +1,12 @@
 // Secondary-structure assignment on a large real structure: the 21 chains of
-// GroEL-GroES (1aon, 8,015 residues, bonded by distance as a reader would
-// leave them), all together (steady, and the first pass after a read) and one
-// chain at a time, so that the cost per residue of a long chain (524 residues)
-// shows beside that of a short one (97). Target: under 25 ms for all chains,
-// and at most 1.5 times the short chain's cost per residue for the long one.
+// GroEL-GroES (1aon, 8,015 residues, bonded by their templates as a reader
+// would leave them), all together (steady, and the first pass after a read)
+// and one chain at a time, so that the cost per residue of a long chain (524
+// residues) shows beside that of a short one (97). Target: under 25 ms for all
+// chains, and at most 1.5 times the short chain's cost per residue for the
+// long one.
 
+#include "datamodel/molecule/AminoAcid.h"
 #include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/SecondaryPredict.h"
 #include "datamodel/objects/TreeRoot.h"

@@ -1,6 +1,9 @@
 #pragma once
 // The bond methods of the residue templates, one per template family: each
-// bonds a residue's atoms by their PDB atom names.
+// bonds a residue's atoms by their PDB atom names, with bond orders, then its
+// hydrogens, and sets the formal charges that the protonation it finds calls
+// for. Non-zero when every bond the method counts was made (the residue then
+// needs no distance fallback); BondNull bonds by distance and gives 1.
 
 #include "datamodel/molecule/ResidueStuff.h"
 

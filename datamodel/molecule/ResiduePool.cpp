@@ -1,8 +1,14 @@
 #include "datamodel/molecule/ResiduePool.h"
 
+#include "datamodel/molecule/AminoAcid.h"
+#include "datamodel/molecule/AminoAcidChain.h"
+#include "datamodel/molecule/NucleicAcid.h"
+#include "datamodel/molecule/NucleicAcidChain.h"
 #include "datamodel/molecule/ResidueBondMethods.h"
 #include "datamodel/molecule/ResidueData.h"
 
+#include <cctype>
+#include <cstring>
 #include <iterator>
 
 namespace Orlun_MolecularDataModel {
@@ -175,6 +181,68 @@ ResidueData* ResiduePool::GetResidueData(ResidueStuff::ResidueType type) const
             found = data;
     });
     return found != nullptr ? found : ReturnNullResData();
+}
+
+template <typename Accept>
+void ResiduePool::TypeByNameOrCode(Residue* residue, const char* name, LSType lsType, Accept accept) const
+{
+    if (name == nullptr || std::strlen(name) != 1) {
+        residue->SetType(name);
+        return;
+    }
+    const int code = std::toupper(static_cast<unsigned char>(name[0]));
+    const ResidueData* found = nullptr;
+    m_map.ForEach([&](const std::string&, const ResidueData* data) {
+        if (found == nullptr && data->GetLSType() == lsType && data->GetSymbol().size() == 1 &&
+            std::toupper(static_cast<unsigned char>(data->GetSymbol()[0])) == code && accept(*data))
+            found = data;
+    });
+    residue->SetType(found != nullptr ? found->GetType() : ResidueStuff::Unknown);
+}
+
+Chain* ResiduePool::CreateChain(Object* parent, const char* name) const
+{
+    switch (GetLSType(name)) {
+    case LSAminoAcid:
+        return new AminoAcidChain(parent);
+    case LSNucleicAcid:
+        return new NucleicAcidChain(parent);
+    default:
+        return new Chain(parent);
+    }
+}
+
+Residue* ResiduePool::CreateResidue(Object* parent, const char* name) const
+{
+    Residue* residue = nullptr;
+    const LSType lsType = GetLSType(name);
+    if (lsType == LSAminoAcid || (lsType == LSOther && parent != nullptr && parent->IsA(AminoAcidChain::classType)))
+        residue = new AminoAcid(parent);
+    else if (lsType == LSNucleicAcid ||
+             (lsType == LSOther && parent != nullptr && parent->IsA(NucleicAcidChain::classType)))
+        residue = new NucleicAcid(parent);
+    else
+        residue = new Residue(parent);
+    residue->SetType(name);
+    return residue;
+}
+
+AminoAcid* ResiduePool::CreateAminoAcid(AminoAcidChain* chain, const char* name) const
+{
+    auto* residue = new AminoAcid(chain);
+    TypeByNameOrCode(residue, name, LSAminoAcid, [](const ResidueData&) { return true; });
+    return residue;
+}
+
+NucleicAcid* ResiduePool::CreateNucleicAcid(NucleicAcidChain* chain, const char* name) const
+{
+    auto* residue = new NucleicAcid(chain);
+    // The modified nucleotides share the symbols of their bases; a code means
+    // the plain base.
+    TypeByNameOrCode(residue, name, LSNucleicAcid, [](const ResidueData& candidate) {
+        return candidate.GetType() >= ResidueStuff::Adenosine && candidate.GetType() <= ResidueStuff::Uridine;
+    });
+    return residue;
 }
 
 } // namespace Orlun_MolecularDataModel

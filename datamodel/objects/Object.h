@@ -190,7 +190,7 @@ protected:
         RaiseEvent(classType, code, attribute, IsEventMaskSet(classType, code));
     }
 
-
+public:
     // Calls stop on each descendant that is an Object, depth first with the
     // children in order, until it answers true; returns that object, or null.
     // Keeps a stack of its own: trees read from files may be of any depth.

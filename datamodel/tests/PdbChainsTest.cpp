@@ -3,6 +3,10 @@
 
 #include "tests/support/PdbChains.h"
 
+#include "datamodel/molecule/AminoAcid.h"
+#include "datamodel/molecule/AminoAcidChain.h"
+#include "datamodel/molecule/NucleicAcid.h"
+#include "datamodel/molecule/NucleicAcidChain.h"
 #include "datamodel/objects/TreeRoot.h"
 
 #include <gtest/gtest.h>

@@ -4,20 +4,18 @@
 // before a PDB reader exists. Only the first model is read and, where a
 // residue has alternate locations, only the first one seen. A new chain starts
 // at a TER record or a new chain identifier; residues are told apart by
-// number and insertion code. The chain's class follows its first residue's
-// name as the residue pool types it; the DNA names DA, DC, DG and DT read as
-// A, C, G and T. Atoms are then bonded by distance.
+// number and insertion code. Chains and residues are created by the residue
+// pool from the residue names, the DNA names DA, DC, DG and DT read as A, C, G
+// and T; the pool's residue bonding then bonds them, unless asked not to.
 
 #include "core/StringUtils.h"
-#include "datamodel/molecule/AminoAcid.h"
-#include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Chain.h"
-#include "datamodel/molecule/NucleicAcid.h"
-#include "datamodel/molecule/NucleicAcidChain.h"
+#include "datamodel/molecule/Residue.h"
 #include "datamodel/molecule/ResiduePool.h"
 #include "platform/NumberText.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <istream>
@@ -36,6 +34,8 @@ struct ResidueRecord {
     std::string name;
     Residue* residue = nullptr;
 };
+
+enum class Bonds { Residues, None };
 
 struct Structure {
     std::vector<Chain*> chains;
@@ -60,11 +60,12 @@ inline std::string ResidueName(const std::string& field)
     return name;
 }
 
-// The element columns, else the first letter of the atom name.
+// The element columns, else the first letter of the atom name (old files
+// have serial numbers in the element columns).
 inline std::string ElementSymbol(const std::string& line, const std::string& atomName)
 {
     const std::string symbol = Trim(line.substr(76, 2));
-    if (!symbol.empty())
+    if (!symbol.empty() && std::isalpha(static_cast<unsigned char>(symbol[0])))
         return symbol;
     for (char c : atomName)
         if (c >= 'A' && c <= 'Z')
@@ -74,33 +75,14 @@ inline std::string ElementSymbol(const std::string& line, const std::string& ato
 
 inline Chain* NewChain(Object& parent, const std::string& residueName, char chainId)
 {
-    Chain* chain = nullptr;
-    switch (ResiduePool::GetResiduePool()->GetLSType(residueName.c_str())) {
-    case LSAminoAcid:
-        chain = new AminoAcidChain(&parent);
-        break;
-    case LSNucleicAcid:
-        chain = new NucleicAcidChain(&parent);
-        break;
-    default:
-        chain = new Chain(&parent);
-        break;
-    }
+    Chain* chain = ResiduePool::GetResiduePool()->CreateChain(&parent, residueName.c_str());
     chain->SetLabel(Trim(std::string(1, chainId)));
     return chain;
 }
 
 inline Residue* NewResidue(Chain& chain, const std::string& name, int number)
 {
-    Residue* residue = nullptr;
-    const LSType type = ResiduePool::GetResiduePool()->GetLSType(name.c_str());
-    if (type == LSAminoAcid || (type == LSOther && chain.IsA(AminoAcidChain::classType)))
-        residue = new AminoAcid(&chain);
-    else if (type == LSNucleicAcid || (type == LSOther && chain.IsA(NucleicAcidChain::classType)))
-        residue = new NucleicAcid(&chain);
-    else
-        residue = new Residue(&chain);
-    residue->SetType(name.c_str());
+    Residue* residue = ResiduePool::GetResiduePool()->CreateResidue(&chain, name.c_str());
     residue->SetID(number);
     residue->SetLabel(name);
     return residue;
@@ -114,8 +96,8 @@ inline double Coordinate(const std::string& line, size_t column)
 
 } // namespace Detail
 
-// Builds the chains under parent and bonds every atom below parent.
-inline Structure Read(std::istream& in, Object& parent)
+// Builds the chains under parent and bonds what lies below parent.
+inline Structure Read(std::istream& in, Object& parent, Bonds bonds = Bonds::Residues)
 {
     Structure structure;
     Chain* chain = nullptr;
@@ -163,17 +145,18 @@ inline Structure Read(std::istream& in, Object& parent)
         atom->SetXYZ(Point3d(Detail::Coordinate(line, 30), Detail::Coordinate(line, 38), Detail::Coordinate(line, 46)));
         ++structure.atoms;
     }
-    Atom::ConstructBonds(&parent);
+    if (bonds == Bonds::Residues)
+        ResiduePool::GetResiduePool()->ConstructResidueBonds(&parent);
     return structure;
 }
 
 // The same from a file; nothing when it cannot be opened.
-inline Structure ReadFile(const std::string& path, Object& parent)
+inline Structure ReadFile(const std::string& path, Object& parent, Bonds bonds = Bonds::Residues)
 {
     std::ifstream in(path);
     if (!in)
         return {};
-    return Read(in, parent);
+    return Read(in, parent, bonds);
 }
 
 } // namespace PdbChains
