@@ -10,8 +10,11 @@
 #include "datamodel/molecule/AminoAcid.h"
 #include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/DNASequence.h"
+#include "datamodel/molecule/Monomer.h"
 #include "datamodel/molecule/NucleicAcid.h"
 #include "datamodel/molecule/NucleicAcidChain.h"
+#include "datamodel/molecule/ProteinSequence.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
@@ -108,6 +111,10 @@ void Populate(TreeRoot& root)
     auto* other = new Chain(&root);
     (new Residue(other))->SetType("HOH");
     new SubUnit(other);
+    auto* monomer = new Monomer(other);
+    (new Atom3d(monomer, "C"))->SetProperty("_Backbone", 1, 0);
+    new ProteinSequence(protein);
+    new DNASequence(other);
     auto* shape = new Geometric2d(&root);
     shape->SetXY(Point2d(0.25, 0.75));
     auto* note = new DecoratedAnnotation(&root);
