@@ -1,5 +1,7 @@
 #include "import/formats/Importer.h"
 
+#include "chemistry/GasteigerCharge.h"
+#include "chemistry/RingPerception.h"
 #include "datamodel/crystal/Cell3d.h"
 #include "datamodel/molecule/AminoAcid.h"
 #include "datamodel/molecule/Conformation.h"
@@ -120,13 +122,18 @@ void Importer::PostProcess(Object* parent)
 
 void Importer::ProcessChemistry(Molecule& molecule, bool)
 {
-    // Rings and aromaticity come here: aromaticity always, but for "pdb" files
-    // only when the PerceiveAromaticity option is on.
+    // Aromaticity always, but for "pdb" files only when the option is on.
+    RingPerception rings;
+    rings.SetApplyTo(&molecule);
+    rings.SetApplyPerception(true);
+    rings.SetApplyAromaticity(GetPerceiveAromaticity() || GetFileType() != "pdb");
+    rings.Perceive();
     if (GetUseAtomChargesFromFile())
         molecule.SetProperty("KeepCharges", int32_t{1}, 0u);
-    // Otherwise the Gasteiger charges come here, stored on the atoms; then a
-    // flat molecule's clean-up to 3-D, when the Convert2DMoleculesTo3D option
-    // is on.
+    else
+        GasteigerCharge(&molecule, true);
+    // A flat molecule's clean-up to 3-D comes here, when the
+    // Convert2DMoleculesTo3D option is on.
 }
 
 bool Importer::GetAddHydrogens() { return LibraryOptions().GetAddHydrogens(); }

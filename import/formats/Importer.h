@@ -145,10 +145,10 @@ protected:
     void AddToBasicSet(const Residue* residue, NamedCollection* set);
 
 private:
-    // The molecule's rings and aromaticity, its charges and, when it was found
-    // flat, its clean-up to 3-D. Until the chemistry classes take their place
-    // here, only the file's charges are marked to be kept. Virtual so that a
-    // test can see which molecules were found flat.
+    // The molecule's rings and aromaticity, its charges (or the mark that the
+    // file's are kept) and, when it was found flat, its clean-up to 3-D (not
+    // built yet). Virtual so that a test can see which molecules were found
+    // flat.
     virtual void ProcessChemistry(Molecule& molecule, bool flat);
 
     std::string m_errorMessage;

@@ -1,6 +1,6 @@
 // The pass over an import's molecules: flatness decided before hydrogens are
-// added, conformations hidden, hydrogens and kept charges by the options, and
-// the display of the cells directly below the import parent.
+// added, conformations hidden, hydrogens, rings and charges by the options,
+// and the display of the cells directly below the import parent.
 
 #include "datamodel/crystal/Cell3d.h"
 #include "datamodel/molecule/Atom3d.h"
@@ -46,6 +46,25 @@ Molecule* NewPropane(Object* parent, double z)
     b->MakeBond(c, Bond::Single);
     return molecule;
 }
+
+// Benzene drawn with alternating bonds; its bonds in drawing order.
+Molecule* NewBenzene(Object* parent, std::vector<Bond*>& bonds)
+{
+    auto* molecule = new Molecule(parent);
+    std::vector<Atom3d*> atoms;
+    for (int i = 0; i < 6; ++i)
+        atoms.push_back(NewAtom(*molecule, "C", i, 0, 0));
+    for (int i = 0; i < 6; ++i)
+        bonds.push_back(atoms[static_cast<size_t>(i)]->MakeBond(atoms[static_cast<size_t>((i + 1) % 6)],
+                                                                 i % 2 == 0 ? Bond::Double : Bond::Single));
+    return molecule;
+}
+
+// A handler of PDB files.
+class PdbImporter : public PlainImporter {
+public:
+    std::string GetFileType() const override { return "pdb"; }
+};
 
 int CountAtoms(const Molecule* molecule)
 {
@@ -136,6 +155,49 @@ TEST_F(PostProcessTest, ChargesFromTheFileAreMarkedKeptOnEveryMolecule)
             EXPECT_EQ(molecule->GetProperty("KeepCharges", keep), fromFile);
             EXPECT_EQ(keep, fromFile ? 1 : 0);
         }
+    }
+}
+
+TEST_F(PostProcessTest, RingsAreFlaggedAndChargesComputedUnlessKept)
+{
+    Importer::SetAddHydrogens(false);
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "charges from the file" : "charges computed");
+        Importer::SetUseAtomChargesFromFile(fromFile);
+        ChemDoc doc;
+        std::vector<Bond*> bonds;
+        Molecule* benzene = NewBenzene(doc.GetTreeRoot(), bonds);
+        auto* first = static_cast<Atom3d*>(bonds[0]->GetAtom1());
+        first->SetCharge(0.25);
+        PlainImporter handler;
+        handler.PostProcess(doc.GetTreeRoot());
+        for (const Bond* bond : bonds) {
+            EXPECT_TRUE(bond->IsInRing());
+            EXPECT_EQ(bond->GetType(), Bond::Aromatic);
+        }
+        // Computed: the carbon with its implicit hydrogen is about neutral.
+        if (fromFile) {
+            EXPECT_DOUBLE_EQ(first->GetCharge(), 0.25);
+        } else {
+            EXPECT_NEAR(first->GetCharge(), 0.0, 1e-6);
+        }
+        EXPECT_EQ(benzene->HasProperty("KeepCharges"), fromFile);
+    }
+}
+
+TEST_F(PostProcessTest, PdbFilesGetAromaticBondsOnlyWithTheOption)
+{
+    Importer::SetAddHydrogens(false);
+    for (const bool aromaticity : {false, true}) {
+        SCOPED_TRACE(aromaticity ? "aromaticity asked for" : "aromaticity not asked for");
+        Importer::SetPerceiveAromaticity(aromaticity);
+        ChemDoc doc;
+        std::vector<Bond*> bonds;
+        NewBenzene(doc.GetTreeRoot(), bonds);
+        PdbImporter handler;
+        handler.PostProcess(doc.GetTreeRoot());
+        EXPECT_TRUE(bonds[1]->IsInRing());
+        EXPECT_EQ(bonds[1]->GetType(), aromaticity ? Bond::Aromatic : Bond::Single);
     }
 }
 

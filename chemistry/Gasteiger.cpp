@@ -1,0 +1,495 @@
+#include "chemistry/Gasteiger.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace Orlun_MolecularDataModel {
+
+namespace {
+
+constexpr int hydrogen = 1;
+constexpr int carbon = 6;
+constexpr int nitrogen = 7;
+constexpr int oxygen = 8;
+constexpr int phosphorus = 15;
+constexpr int sulfur = 16;
+
+// Group codes, from the charged groups: the terminal oxygens of carboxylate,
+// nitro and phosphate groups, the nitrogen of a nitro group or an ammonium,
+// a sulphur above valence 3, and atoms short of or beyond their valence.
+enum GroupCode : int {
+    noGroup = 0,
+    terminalOxygen = 1,
+    nitrogenPlus = 2,
+    sulphurSix = 3,
+    minus = 4,
+    plus = 5,
+};
+
+// Bond codes of the neighbour slots (1 and any other code: single).
+constexpr int doubleBond = 2;
+constexpr int tripleBond = 3;
+constexpr int noOrderBond = 4; // counts nothing towards a valence
+constexpr int aromaticBond = 6;
+
+// The single hydrogen row transfers charge as if its electronegativity at
+// charge +1 were this.
+constexpr double hydrogenTransferScale = 20.02;
+constexpr double convergence = 0.0001;
+
+// Kind, atomic number, valence, neighbours, then the electronegativity at
+// charge -1, 0 and +1. D gives the damping and the number of cycles; C rows
+// are notes, skipped; E ends the table.
+const char* const parameterLines[] = {
+    "D 0.5 50 1",
+    "S  1  0  0     0.3700   7.1700  12.8500",
+    "S  6  3  0     0.6800   7.9800  19.0400",
+    "S  6  4  4     0.6800   7.9800  19.0400",
+    "S  6  4  3     0.9800   8.7900  19.6200",
+    "S  6  4  2     1.6700  10.3900  20.5700",
+    "P  6  4  3    -0.3900   5.6000  17.4700",
+    "P  6  4  2     0.0500   5.6400  16.8500",
+    "S  7  3  3     2.0800  11.5400  23.7200",
+    "S  7  3  2     2.5700  12.8700  24.8700",
+    "S  7  3  1     3.7100  15.6800  27.1100",
+    "S  7  3 -3     2.4600  12.3200  24.8600",
+    "S  7  4  0     0.0000   0.0000  23.7200",
+    "P  7  3  3     0.0000   4.5400  23.7200",
+    "P  7  3  2     0.8900   7.9500  20.3500",
+    "P  7  3  1     0.8300   7.9200  20.3800",
+    "P  7  3 -3     0.0000   3.5700  20.3500",
+    "P  7  4  0     0.0000   0.0000  23.7200",
+    "S  8  1  1     3.7500  17.0700  31.3300",
+    "S  8  2  2     2.6500  14.1800  28.4900",
+    "S  8  2  1     3.7500  17.0700  31.3300",
+    "S  8  3  0     0.0000   0.0000  28.4900",
+    "P  8  2  2     0.0000   7.9100  29.5200",
+    "P  8  2  1     1.2300  10.0900  24.6900",
+    "P  8  3  0     0.0000   0.0000  28.4900",
+    "S  9  0  0     3.1200  14.6600  30.8200",
+    "P  9  0  0     3.1200   7.3400  30.8400",
+    "S 13  0  0     1.0600   5.4700  11.6500",
+    "S 15  0  0     1.6200   8.9000  18.1000",
+    "S 16  2  2     2.3900  10.1400  20.6500",
+    "S 16  2  1     2.7200  10.8800  21.6900",
+    "C 16  3  0     0.0000   0.0000  20.6500",
+    "S 16  3  0     2.3900  10.1400  20.6500",
+    "S 16  6  4     2.3900  10.1400  20.6500",
+    "S 16  4  4     2.3900  10.1400  20.6500",
+    "S 16  4  3     0.0000   0.0000  20.6500",
+    "C 16  4  3     2.3900  10.1400  20.6500",
+    "P 16  2  2     0.0000   6.6000  20.6400",
+    "P 16  2  1     1.3800   7.7300  17.7000",
+    "P 16  3  0     0.0000   0.0000  20.6500",
+    "P 16  6  4     0.0000   6.6000  20.6400",
+    "P 16  4  3     0.0000   6.6000  20.6400",
+    "S 17  0  0     2.6600  11.0000  22.0400",
+    "P 17  0  0     2.3000   6.5000  21.6800",
+    "S 35  0  0     2.7700  10.0800  19.7100",
+    "P 35  0  0     0.0000   5.2000  19.3600",
+    "S 53  0  0     2.9000   9.9000  18.8200",
+    "P 53  0  0     0.0000   8.8100  17.6200",
+    "E",
+};
+
+} // namespace
+
+bool Gasteiger::m_haveParams = false;
+std::vector<int> Gasteiger::m_atomicNumber;
+std::vector<int> Gasteiger::m_valence;
+std::vector<int> Gasteiger::m_hybrid;
+std::vector<int> Gasteiger::m_sigma;
+std::vector<double> Gasteiger::m_acoeff;
+std::vector<double> Gasteiger::m_bcoeff;
+std::vector<double> Gasteiger::m_ccoeff;
+double Gasteiger::m_damping = 0;
+int Gasteiger::m_numCycles = 0;
+int Gasteiger::m_numParameters = 0;
+
+Gasteiger::Gasteiger(int n, bool* include, const int* atomicNumbers, const int* neighbours, const int* bondCodes,
+                     double* charges, const int* lonePairFlags)
+    : m_n(std::max(n, 0)), m_include(include), m_atomicNumbers(atomicNumbers), m_neighbours(neighbours),
+      m_bondCodes(bondCodes), m_charges(charges), m_lonePairFlags(lonePairFlags),
+      m_numNeighbours(static_cast<size_t>(m_n)), m_bondOrderSum(static_cast<size_t>(m_n))
+{
+    if (!m_haveParams)
+        ReadGasteiger();
+    CalcGasteiger();
+}
+
+Gasteiger::~Gasteiger() = default;
+
+void Gasteiger::GetMinMaxTotalCharge(double& min, double& max, double& total) const
+{
+    min = m_min;
+    max = m_max;
+    total = m_total;
+}
+
+void Gasteiger::ReadGasteiger()
+{
+    for (const char* line : parameterLines) {
+        switch (std::toupper(static_cast<unsigned char>(line[0]))) {
+        case 'D': {
+            float damping = 0;
+            int cycles = 0;
+            if (std::sscanf(line, "%*1c %f %d ", &damping, &cycles) == 2) {
+                m_damping = damping;
+                m_numCycles = cycles;
+            }
+            break;
+        }
+        case 'S':
+        case 'P': {
+            int atomicNumber = 0, valence = 0, neighbours = 0;
+            double minus = 0, neutral = 0, plus = 0;
+            if (std::sscanf(line, "%*1c%3d%3d%3d%*2c%*1c%8lf%*1c%8lf%*1c%8lf ", &atomicNumber, &valence, &neighbours,
+                            &minus, &neutral, &plus) != 6)
+                break;
+            m_atomicNumber.push_back(atomicNumber);
+            m_valence.push_back(valence);
+            m_hybrid.push_back(neighbours);
+            m_sigma.push_back(std::toupper(static_cast<unsigned char>(line[0])) == 'P' ? 1 : 0);
+            m_acoeff.push_back(minus);
+            m_bcoeff.push_back(neutral);
+            m_ccoeff.push_back(plus);
+            ++m_numParameters;
+            break;
+        }
+        case 'E':
+            m_haveParams = true;
+            return;
+        default: // C: a note
+            break;
+        }
+    }
+    m_haveParams = true;
+}
+
+int Gasteiger::Counthowmany(int atom) const
+{
+    int count = 0;
+    for (int slot = 0; slot < slotsPerAtom; ++slot)
+        if (Neighbour(atom, slot) >= 0)
+            ++count;
+    return count;
+}
+
+int Gasteiger::Countbondorder(int atom) const
+{
+    double sum = 0;
+    for (int slot = 0; slot < slotsPerAtom; ++slot) {
+        if (Neighbour(atom, slot) < 0)
+            continue;
+        const int code = BondCode(atom, slot);
+        sum += code == aromaticBond ? 1.5 : std::max(code, 1);
+    }
+    if (m_lonePairFlags[atom] == 1)
+        sum -= 1;
+    return static_cast<int>(sum + 0.1);
+}
+
+int Gasteiger::TerminalOxygenOfGroup(int atom, int b, int centreElement, int slots, bool exactly) const
+{
+    if (b < 0)
+        return -1;
+    const bool atomIsOxygen = m_atomicNumbers[atom] == oxygen;
+    const int centre = atomIsOxygen ? b : atom;
+    const int terminal = atomIsOxygen ? atom : b;
+    const int neighbours = m_numNeighbours[static_cast<size_t>(centre)];
+    if (m_atomicNumbers[centre] != centreElement || (exactly ? neighbours != slots : neighbours > slots))
+        return -1;
+    const auto isTerminalOxygen = [&](int candidate) {
+        return m_atomicNumbers[candidate] == oxygen && m_numNeighbours[static_cast<size_t>(candidate)] == 1 &&
+               Neighbour(candidate, 0) == centre;
+    };
+    if (!isTerminalOxygen(terminal))
+        return -1;
+    for (int slot = 0; slot < slots; ++slot)
+        if (const int other = Neighbour(centre, slot); other >= 0 && other != terminal && isTerminalOxygen(other))
+            return terminal;
+    return -1;
+}
+
+bool Gasteiger::IsCarboxy(int atom, int b, int* groupCodes) const
+{
+    const int terminal = TerminalOxygenOfGroup(atom, b, carbon, 3, true);
+    if (terminal == atom)
+        groupCodes[atom] = terminalOxygen;
+    return terminal >= 0;
+}
+
+bool Gasteiger::IsNitro(int atom, int b, int* groupCodes) const
+{
+    const int terminal = TerminalOxygenOfGroup(atom, b, nitrogen, 3, true);
+    if (terminal < 0)
+        return false;
+    groupCodes[terminal] = terminalOxygen;
+    groupCodes[terminal == atom ? b : atom] = nitrogenPlus;
+    return true;
+}
+
+bool Gasteiger::IsPhosphate(int atom, int b, int* groupCodes) const
+{
+    const int terminal = TerminalOxygenOfGroup(atom, b, phosphorus, 4, false);
+    if (terminal == atom)
+        groupCodes[atom] = terminalOxygen;
+    return terminal >= 0;
+}
+
+bool Gasteiger::IsAmide(int atom) const
+{
+    for (int slot = 0; slot < slotsPerAtom; ++slot) {
+        const int c = Neighbour(atom, slot);
+        if (c < 0 || m_atomicNumbers[c] != carbon)
+            continue;
+        for (int slotOfC = 0; slotOfC < slotsPerAtom; ++slotOfC)
+            if (const int o = Neighbour(c, slotOfC);
+                o >= 0 && m_atomicNumbers[o] == oxygen && m_numNeighbours[static_cast<size_t>(o)] == 1)
+                return true;
+    }
+    return false;
+}
+
+bool Gasteiger::IsNplus(int atom) const
+{
+    return m_atomicNumbers[atom] == nitrogen && m_bondOrderSum[static_cast<size_t>(atom)] > 3;
+}
+
+bool Gasteiger::IsSulphur6(int atom) const
+{
+    return m_atomicNumbers[atom] == sulfur && m_bondOrderSum[static_cast<size_t>(atom)] > 3;
+}
+
+bool Gasteiger::IsMinus(int atom) const
+{
+    const int sum = m_bondOrderSum[static_cast<size_t>(atom)];
+    switch (m_atomicNumbers[atom]) {
+    case nitrogen:
+        return sum < 3;
+    case oxygen:
+    case sulfur:
+        return sum < 2;
+    case carbon:
+        return sum < 4;
+    default:
+        return false;
+    }
+}
+
+bool Gasteiger::IsPlus(int atom) const
+{
+    const int sum = m_bondOrderSum[static_cast<size_t>(atom)];
+    switch (m_atomicNumbers[atom]) {
+    case nitrogen:
+        return sum > 3;
+    case oxygen:
+        return sum > 2;
+    case carbon:
+        return sum > 4;
+    case hydrogen:
+        return sum < 1;
+    default:
+        return false;
+    }
+}
+
+// Rows of the atom's element in table order: the first with valence 0 (any),
+// or with the atom's valence and its neighbour count (or any); else the
+// element's last row.
+int Gasteiger::ChooseRow(int atom) const
+{
+    const int element = m_atomicNumbers[atom];
+    double sum = 0;
+    for (int slot = 0; slot < slotsPerAtom; ++slot) {
+        if (Neighbour(atom, slot) < 0)
+            continue;
+        switch (BondCode(atom, slot)) {
+        case doubleBond:
+            sum += 2;
+            break;
+        case tripleBond:
+            sum += 3;
+            break;
+        case noOrderBond:
+            break;
+        case aromaticBond:
+            sum += 1.5;
+            break;
+        default:
+            sum += 1;
+            break;
+        }
+    }
+    if (element == oxygen && (sum == 1.5 || sum == 3.0))
+        sum = 2.0;
+    if (element == nitrogen)
+        sum = 3.0;
+    const int valence = static_cast<int>(std::floor(sum + 0.1));
+    int key = m_numNeighbours[static_cast<size_t>(atom)];
+    if (element == nitrogen && key == 3 && IsAmide(atom))
+        key = -3;
+
+    int choice = -1;
+    for (int row = 0; row < m_numParameters; ++row) {
+        const size_t r = static_cast<size_t>(row);
+        if (m_atomicNumber[r] < element || m_sigma[r] == 1)
+            continue;
+        if (m_atomicNumber[r] > element)
+            break;
+        choice = row;
+        if (m_valence[r] == 0 || (m_valence[r] == valence && (m_hybrid[r] == 0 || m_hybrid[r] == key)))
+            break;
+    }
+    return choice;
+}
+
+void Gasteiger::CalcGasteiger()
+{
+    m_min = m_max = m_total = 0;
+    if (m_n == 0)
+        return;
+    const size_t n = static_cast<size_t>(m_n);
+
+    bool anyHydrogen = false;
+    for (int atom = 0; atom < m_n; ++atom) {
+        m_numNeighbours[static_cast<size_t>(atom)] = Counthowmany(atom);
+        m_bondOrderSum[static_cast<size_t>(atom)] = Countbondorder(atom);
+        anyHydrogen = anyHydrogen || m_atomicNumbers[atom] == hydrogen;
+    }
+
+    std::vector<int> groupCodes(n, noGroup);
+    for (int atom = 0; atom < m_n; ++atom) {
+        groupCodes[static_cast<size_t>(atom)] = noGroup;
+        const int b = Neighbour(atom, 0);
+        if (IsCarboxy(atom, b, groupCodes.data()) || IsNitro(atom, b, groupCodes.data()) ||
+            IsPhosphate(atom, b, groupCodes.data()))
+            continue;
+        if (IsNplus(atom))
+            groupCodes[static_cast<size_t>(atom)] = nitrogenPlus;
+        else if (IsSulphur6(atom))
+            groupCodes[static_cast<size_t>(atom)] = sulphurSix;
+        else if (IsMinus(atom))
+            groupCodes[static_cast<size_t>(atom)] = minus;
+        else if (IsPlus(atom))
+            groupCodes[static_cast<size_t>(atom)] = plus;
+    }
+
+    // Per atom that exchanges charge: its electronegativity as a quadratic
+    // in its charge, chi(q) = a + q (b + c q), and its transfer factor. A
+    // row's quadratic passes through the three tabulated values; the group
+    // codes have their own. An atom without a row, or not included,
+    // exchanges none.
+    struct Exchange {
+        double a = 0, b = 0, c = 0, factor = 0;
+        bool exchanges = false;
+    };
+    std::vector<Exchange> exchange(n);
+    for (size_t atom = 0; atom < n; ++atom) {
+        m_charges[atom] = 0;
+        if (!m_include[atom])
+            continue;
+        const int row = ChooseRow(static_cast<int>(atom));
+        if (row < 0)
+            continue;
+        const size_t r = static_cast<size_t>(row);
+        Exchange& e = exchange[atom];
+        e.exchanges = true;
+        switch (groupCodes[atom]) {
+        case terminalOxygen:
+            e = {13.2, 12.0, 1.4, 1 / 26.6, true};
+            break;
+        case nitrogenPlus:
+            e = {18.0, 12.0, 0.0, 1 / 30.0, true};
+            break;
+        case sulphurSix:
+            e = {6.0, 3.0, 0.2, 1 / 9.2, true};
+            break;
+        default:
+            e.a = m_bcoeff[r];
+            e.b = (m_ccoeff[r] - m_acoeff[r]) / 2;
+            e.c = m_ccoeff[r] - m_bcoeff[r] - e.b;
+            e.factor = 1.0 / (m_atomicNumber[r] == hydrogen ? hydrogenTransferScale : m_ccoeff[r]);
+            break;
+        }
+    }
+
+    // The bonds that carry charge, each once (a neighbour listed by only one
+    // end counts as well): within a cycle the electronegativities stay fixed,
+    // so what one end gains the other loses, the same factor at both ends.
+    const auto lists = [this](int atom, int other) {
+        for (int slot = 0; slot < slotsPerAtom; ++slot)
+            if (Neighbour(atom, slot) == other)
+                return true;
+        return false;
+    };
+    std::vector<std::pair<int, int>> bonds;
+    bonds.reserve(n * 2);
+    for (int l = 0; l < m_n; ++l) {
+        if (!exchange[static_cast<size_t>(l)].exchanges)
+            continue;
+        for (int slot = 0; slot < slotsPerAtom; ++slot)
+            if (const int k = Neighbour(l, slot);
+                k >= 0 && k != l && exchange[static_cast<size_t>(k)].exchanges && (k > l || !lists(k, l)))
+                bonds.emplace_back(l, k);
+    }
+
+    std::vector<double> chi(n, 0.0);
+    double damping = 1;
+    for (int cycle = 0; cycle < m_numCycles; ++cycle) {
+        damping *= m_damping;
+        for (size_t atom = 0; atom < n; ++atom) {
+            const Exchange& e = exchange[atom];
+            const double q = m_charges[atom];
+            chi[atom] = e.a + q * (e.b + e.c * q);
+        }
+        double largest = 0;
+        for (const auto& [l, k] : bonds) {
+            const double difference = chi[static_cast<size_t>(k)] - chi[static_cast<size_t>(l)];
+            const double step = difference *
+                                (difference > 0 ? exchange[static_cast<size_t>(l)].factor
+                                                : exchange[static_cast<size_t>(k)].factor) *
+                                damping;
+            m_charges[l] += step;
+            m_charges[k] -= step;
+            largest = std::max(largest, std::fabs(step));
+        }
+        if (largest < convergence)
+            break;
+    }
+
+    for (size_t atom = 0; atom < n; ++atom) {
+        if (!m_include[atom]) {
+            m_charges[atom] = 0;
+            continue;
+        }
+        switch (groupCodes[atom]) {
+        case terminalOxygen:
+            m_charges[atom] -= 0.5;
+            break;
+        case nitrogenPlus:
+            m_charges[atom] += 1.0;
+            break;
+        case minus:
+            if (anyHydrogen)
+                m_charges[atom] -= 1.0;
+            break;
+        case plus:
+            if (anyHydrogen)
+                m_charges[atom] += 1.0;
+            break;
+        default:
+            break;
+        }
+    }
+    for (size_t atom = 0; atom < n; ++atom) {
+        m_min = std::min(m_min, m_charges[atom]);
+        m_max = std::max(m_max, m_charges[atom]);
+        m_total += m_charges[atom];
+    }
+}
+
+} // namespace Orlun_MolecularDataModel

@@ -1,0 +1,98 @@
+#pragma once
+// Gasteiger-Marsili partial charges on plain arrays: each atom's
+// electronegativity is a quadratic function of its charge, and charge flows
+// along every bond from the less to the more electronegative atom in damped
+// cycles. The caller owns the arrays, all indexed by atom number 0 .. n - 1;
+// the neighbour and bond-code tables have slotsPerAtom slots per atom, the
+// neighbours filling the slots from the first and -1 marking an empty slot.
+// Bond codes: 1 single (and any other kind), 2 double, 3 triple, 6 aromatic
+// or partial double.
+//
+// The parameter rows are read once per process from a built-in table.
+
+#include <string>
+#include <vector>
+
+namespace Orlun_MolecularDataModel {
+
+class Gasteiger {
+public:
+    static constexpr int slotsPerAtom = 10;
+
+    // Runs the calculation at once: charges receives one charge per atom
+    // (0 for atoms not included). lonePairFlags is 1 for a lone-pair donor
+    // (an atom marked "nLP").
+    Gasteiger(int n, bool* include, const int* atomicNumbers, const int* neighbours, const int* bondCodes,
+              double* charges, const int* lonePairFlags);
+    Gasteiger(const Gasteiger&) = delete;
+    Gasteiger& operator=(const Gasteiger&) = delete;
+    virtual ~Gasteiger();
+
+    // Over all n atoms: the smallest (at most 0), largest (at least 0) and total charge.
+    void GetMinMaxTotalCharge(double& min, double& max, double& total) const;
+
+protected:
+    // The parameter rows, from the built-in lines.
+    static void ReadGasteiger();
+    void CalcGasteiger();
+    // The number of occupied slots.
+    int Counthowmany(int atom) const;
+    // The bond orders, aromatic ones as 1.5, less a lone pair, as an integer.
+    int Countbondorder(int atom) const;
+    // The atom and b, its first neighbour, are an oxygen and the carbon of a
+    // carboxylate (its nitro, phosphate kin): two terminal oxygens on one
+    // centre. The oxygen of the pair gets group code 1 (the nitrogen of a
+    // nitro group 2).
+    bool IsCarboxy(int atom, int b, int* groupCodes) const;
+    bool IsNitro(int atom, int b, int* groupCodes) const;
+    bool IsPhosphate(int atom, int b, int* groupCodes) const;
+    // A nitrogen with a carbon neighbour that carries a terminal oxygen.
+    bool IsAmide(int atom) const;
+    bool IsNplus(int atom) const;
+    bool IsSulphur6(int atom) const;
+    bool IsMinus(int atom) const;
+    bool IsPlus(int atom) const;
+
+    // The parameter rows, in table order: kind S (m_sigma 0) rows are chosen
+    // by the calculation, kind P rows (m_sigma 1) are kept but never chosen.
+    static bool m_haveParams;
+    static std::vector<int> m_atomicNumber;
+    static std::vector<int> m_valence;
+    static std::vector<int> m_hybrid; // neighbour count; 0 any, -3 an amide nitrogen
+    static std::vector<int> m_sigma;
+    // Electronegativity at charge -1, 0 and +1.
+    static std::vector<double> m_acoeff;
+    static std::vector<double> m_bcoeff;
+    static std::vector<double> m_ccoeff;
+    static double m_damping;
+    static int m_numCycles;
+    static int m_numParameters;
+
+private:
+    // Index of the atom's row, -1 when its element has none.
+    int ChooseRow(int atom) const;
+    // When the atom and b, its first neighbour, are a terminal oxygen and a
+    // centre of that element, the centre with another terminal oxygen among
+    // its first slots neighbours and exactly (or at most) slots neighbours in
+    // all: the oxygen of the two; else -1.
+    int TerminalOxygenOfGroup(int atom, int b, int centreElement, int slots, bool exactly) const;
+    // The other atom of slot k of atom, -1 for an empty slot.
+    int Neighbour(int atom, int slot) const { return m_neighbours[atom * slotsPerAtom + slot]; }
+    int BondCode(int atom, int slot) const { return m_bondCodes[atom * slotsPerAtom + slot]; }
+
+    int m_n;
+    bool* m_include;
+    const int* m_atomicNumbers;
+    const int* m_neighbours;
+    const int* m_bondCodes;
+    double* m_charges;
+    const int* m_lonePairFlags;
+
+    std::vector<int> m_numNeighbours;
+    std::vector<int> m_bondOrderSum;
+    double m_min = 0;
+    double m_max = 0;
+    double m_total = 0;
+};
+
+} // namespace Orlun_MolecularDataModel

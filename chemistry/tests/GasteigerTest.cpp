@@ -1,0 +1,137 @@
+// The Gasteiger iteration on plain arrays: its parameter table, and the
+// atoms that exchange no charge.
+
+#include "chemistry/Gasteiger.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace Orlun_MolecularDataModel {
+namespace {
+
+// The parameter rows as the calculation reads them.
+class GasteigerTable : public Gasteiger {
+public:
+    using Gasteiger::m_acoeff;
+    using Gasteiger::m_atomicNumber;
+    using Gasteiger::m_bcoeff;
+    using Gasteiger::m_ccoeff;
+    using Gasteiger::m_damping;
+    using Gasteiger::m_hybrid;
+    using Gasteiger::m_numCycles;
+    using Gasteiger::m_numParameters;
+    using Gasteiger::m_sigma;
+    using Gasteiger::m_valence;
+};
+
+// A few atoms and their bonds as the arrays of Gasteiger.
+struct Arrays {
+    explicit Arrays(const std::vector<int>& elements)
+        : atomicNumbers(elements), neighbours(elements.size() * Gasteiger::slotsPerAtom, -1),
+          bondCodes(elements.size() * Gasteiger::slotsPerAtom, 0), lonePairs(elements.size(), 0),
+          charges(elements.size(), 0.0), include(new bool[elements.size()])
+    {
+        std::fill(include.get(), include.get() + elements.size(), true);
+    }
+
+    void Bond(int a, int b, int code = 1)
+    {
+        for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+            int slot = from * Gasteiger::slotsPerAtom;
+            while (neighbours[static_cast<size_t>(slot)] >= 0)
+                ++slot;
+            neighbours[static_cast<size_t>(slot)] = to;
+            bondCodes[static_cast<size_t>(slot)] = code;
+        }
+    }
+
+    // Runs the calculation; returns the total.
+    double Run()
+    {
+        const Gasteiger gasteiger(static_cast<int>(atomicNumbers.size()), include.get(), atomicNumbers.data(),
+                                  neighbours.data(), bondCodes.data(), charges.data(), lonePairs.data());
+        double min = 0, max = 0, total = 0;
+        gasteiger.GetMinMaxTotalCharge(min, max, total);
+        return total;
+    }
+
+    std::vector<int> atomicNumbers;
+    std::vector<int> neighbours;
+    std::vector<int> bondCodes;
+    std::vector<int> lonePairs;
+    std::vector<double> charges;
+    std::unique_ptr<bool[]> include;
+};
+
+TEST(Gasteiger, ParameterTableAsBuiltIn)
+{
+    Arrays({6}).Run(); // reads the table
+    EXPECT_EQ(GasteigerTable::m_numParameters, 45);
+    EXPECT_DOUBLE_EQ(GasteigerTable::m_damping, 0.5);
+    EXPECT_EQ(GasteigerTable::m_numCycles, 50);
+    ASSERT_EQ(GasteigerTable::m_atomicNumber.size(), 45u);
+    int rowsOfKindS = 0;
+    for (int sigma : GasteigerTable::m_sigma)
+        rowsOfKindS += sigma == 0 ? 1 : 0;
+    EXPECT_EQ(rowsOfKindS, 26);
+
+    const struct {
+        size_t row;
+        int atomicNumber, valence, neighbours, sigma;
+        double minus, neutral, plus;
+    } rows[] = {
+        {0, 1, 0, 0, 0, 0.37, 7.17, 12.85},       // hydrogen
+        {5, 6, 4, 3, 1, -0.39, 5.6, 17.47},      // a row of kind P
+        {10, 7, 3, -3, 0, 2.46, 12.32, 24.86},   // the amide nitrogen
+        {11, 7, 4, 0, 0, 0.0, 0.0, 23.72},
+        {30, 16, 3, 0, 0, 2.39, 10.14, 20.65},   // after the skipped C row
+        {44, 53, 0, 0, 1, 0.0, 8.81, 17.62},     // the last
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        EXPECT_EQ(GasteigerTable::m_atomicNumber[row.row], row.atomicNumber);
+        EXPECT_EQ(GasteigerTable::m_valence[row.row], row.valence);
+        EXPECT_EQ(GasteigerTable::m_hybrid[row.row], row.neighbours);
+        EXPECT_EQ(GasteigerTable::m_sigma[row.row], row.sigma);
+        EXPECT_DOUBLE_EQ(GasteigerTable::m_acoeff[row.row], row.minus);
+        EXPECT_DOUBLE_EQ(GasteigerTable::m_bcoeff[row.row], row.neutral);
+        EXPECT_DOUBLE_EQ(GasteigerTable::m_ccoeff[row.row], row.plus);
+    }
+}
+
+// Methanol, its oxygen left out: the carbon and its hydrogens share what
+// they had, and the oxygen keeps nothing.
+TEST(Gasteiger, AnExcludedAtomExchangesNoCharge)
+{
+    Arrays methanol({6, 8, 1, 1, 1, 1});
+    methanol.Bond(0, 1);
+    methanol.Bond(0, 2);
+    methanol.Bond(0, 3);
+    methanol.Bond(0, 4);
+    methanol.Bond(1, 5);
+    methanol.include[1] = false;
+    EXPECT_NEAR(methanol.Run(), 0.0, 1e-12);
+    EXPECT_EQ(methanol.charges[1], 0.0);
+    EXPECT_NEAR(methanol.charges[0] + methanol.charges[2] + methanol.charges[3] + methanol.charges[4], 0.0, 1e-12);
+    EXPECT_NE(methanol.charges[0], 0.0);
+    EXPECT_EQ(methanol.charges[5], 0.0); // its only neighbour is left out
+}
+
+// Atoms without a first neighbour, and a phosphorus with empty slots beside
+// its terminal oxygen: the group tests look at occupied slots only.
+TEST(Gasteiger, GroupTestsOfAtomsWithEmptySlots)
+{
+    Arrays ions({8, 11, 17, 15, 8, 6, 6});
+    ions.Bond(3, 4, 2); // dimethylphosphine oxide: P=O, P-C, P-C
+    ions.Bond(3, 5);
+    ions.Bond(3, 6);
+    EXPECT_NEAR(ions.Run(), 0.0, 1e-12);
+    EXPECT_EQ(ions.charges[1], 0.0); // sodium has no row
+    EXPECT_EQ(ions.charges[0], 0.0); // a lone oxygen: with no hydrogen, no -1
+    EXPECT_LT(ions.charges[4], 0.0);
+}
+
+} // namespace
+} // namespace Orlun_MolecularDataModel
