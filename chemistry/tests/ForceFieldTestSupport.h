@@ -1,6 +1,8 @@
 #pragma once
-// Helpers of the force-field tests: atoms placed, and hybridizations set.
+// Helpers of the force-field tests: atoms placed with a hybridization, and a
+// clean-up that opens its working set and evaluation to the tests.
 
+#include "chemistry/CleanAtoms.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/objects/Object.h"
@@ -22,5 +24,45 @@ inline void SetHybridizations(const std::vector<Atom3d*>& atoms, Atom::Hybridiza
     for (Atom3d* atom : atoms)
         atom->SetHybridization(hybridization);
 }
+
+// The clean-up with its evaluation opened.
+class OpenClean : public CleanAtoms {
+public:
+    using Clean3d::GetPairFlags;
+    using Clean3d::GetNumAtoms;
+    using Clean3d::m_angleTerms;
+    using Clean3d::m_atoms;
+    using Clean3d::m_bondTerms;
+    using Clean3d::m_fixed;
+    using Clean3d::m_forces;
+    using Clean3d::m_moleculeIndex;
+    using Clean3d::m_numMolecules;
+    using Clean3d::m_pairFirst;
+    using Clean3d::m_pairSecond;
+    using Clean3d::m_positions;
+    using Clean3d::m_torsionTerms;
+    using Clean3d::IsStereogenicCarbon;
+    using Clean3d::SkipCarbonHydrogen;
+
+    // One evaluation as a cycle of the descent runs it; the total energy.
+    double Evaluate(int cycle)
+    {
+        m_cycle = cycle;
+        m_energy.Initialize(cycle);
+        TotalEnergy();
+        return m_energy.GetTotalEnergy();
+    }
+
+    // The working-set number of an atom, -1 when it stayed out.
+    int IndexOf(const Atom3d* atom) const
+    {
+        for (int i = 0; i < GetNumAtoms(); ++i)
+            if (m_atoms[static_cast<size_t>(i)] == atom)
+                return i;
+        return -1;
+    }
+
+    int GetNumPairs() const { return static_cast<int>(m_pairFirst.size()); }
+};
 
 } // namespace Orlun_MolecularDataModel::ForceFieldTest

@@ -1,0 +1,287 @@
+#include "chemistry/Clean3d.h"
+
+#include "chemistry/NonbondTerm.h"
+#include "core/NeighborList.h"
+#include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Molecule.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace Orlun_MolecularDataModel {
+
+namespace {
+
+constexpr int hydrogen = 1;
+constexpr int carbon = 6;
+
+Molecule* NearestMolecule(const Atom3d* atom)
+{
+    for (TreeNode* node = atom->GetParent(); node != nullptr; node = node->GetParent()) {
+        if (node->IsA(Molecule::classType))
+            return static_cast<Molecule*>(node);
+    }
+    return nullptr;
+}
+
+bool IsAtom3dOf(const Bondable* object, int atomicNumber)
+{
+    return object->IsA(Atom3d::classType) && static_cast<const Atom3d*>(object)->GetAtomicNumber() == atomicNumber;
+}
+
+} // namespace
+
+Clean3d::Clean3d() = default;
+
+Clean3d::~Clean3d() = default;
+
+void Clean3d::SetKeepStereogenicCenters(bool keep)
+{
+    m_keepStereogenicCenters = keep;
+}
+
+int Clean3d::GetIndex(const Object* object)
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(object->GetTempData()));
+}
+
+void Clean3d::SetIndex(Object* object, int index)
+{
+    object->SetTempData(reinterpret_cast<void*>(static_cast<intptr_t>(index)), false);
+}
+
+void Clean3d::ClearArrays()
+{
+    m_atoms.clear();
+    m_positions.clear();
+    m_forces.clear();
+    m_fixed.clear();
+    m_molecules.clear();
+    m_moleculeIndex.clear();
+    m_vdwRadius.clear();
+    m_charge.clear();
+    m_numMolecules = 0;
+    m_moleculeNumbers.clear();
+    m_bondTerms.clear();
+    m_angleTerms.clear();
+    m_torsionTerms.clear();
+    m_pairRecords.clear();
+    m_flagRowStart.clear();
+    m_flagPartner.clear();
+    m_flags.clear();
+    // The pairs name atoms of the old set: the next evaluation finds them anew.
+    m_neighborList.reset();
+    m_pairFirst.clear();
+    m_pairSecond.clear();
+    m_pairFlags.clear();
+    m_energy.SetNumMolecules(0);
+}
+
+void Clean3d::InitArrays(int count)
+{
+    const size_t size = static_cast<size_t>(std::max(count, 0));
+    m_atoms.reserve(size);
+    m_positions.reserve(size);
+    m_fixed.reserve(size);
+    m_molecules.reserve(size);
+    m_moleculeIndex.reserve(size);
+    m_vdwRadius.reserve(size);
+    m_charge.reserve(size);
+}
+
+void Clean3d::AddAtom(Atom3d* atom, bool fixed)
+{
+    SetIndex(atom, GetNumAtoms());
+    m_atoms.push_back(atom);
+    Molecule* molecule = NearestMolecule(atom);
+    int moleculeIndex = 0;
+    if (molecule != nullptr) {
+        const auto [entry, added] = m_moleculeNumbers.try_emplace(molecule, m_numMolecules);
+        if (added)
+            ++m_numMolecules;
+        moleculeIndex = entry->second;
+    }
+    m_molecules.push_back(molecule);
+    m_moleculeIndex.push_back(moleculeIndex);
+    m_positions.emplace_back(atom->GetXYZ());
+    m_fixed.push_back(fixed ? 1 : 0);
+    m_vdwRadius.push_back(NonbondTerm::GetEffectiveVDWRadius(atom));
+    m_charge.push_back(NonbondTerm::GetEffectiveAtomCharge(atom));
+}
+
+bool Clean3d::IsStereogenicCarbon(Atom3d* atom) const
+{
+    return atom->GetAtomicNumber() == carbon && atom->GetNumBonds() == 4 && atom->GetNumHydrogens() == 1;
+}
+
+bool Clean3d::SkipCarbonHydrogen(Atom3d* atom) const
+{
+    if (atom->GetAtomicNumber() != hydrogen || atom->GetNumBonds() != 1 || !IsAtom3dOf(atom->GetAttached(0), carbon))
+        return false;
+    auto* carbonAtom = static_cast<Atom3d*>(atom->GetAttached(0));
+    return !(m_keepStereogenicCenters && IsStereogenicCarbon(carbonAtom));
+}
+
+void Clean3d::Setup()
+{
+    BondSetup();
+    AngleSetup();
+    TorsionSetup();
+    BuildPairFlagRows();
+    // Atoms under no molecule book to slot 0, which is there even when no
+    // atom lies under a molecule.
+    m_energy.SetNumMolecules(std::max(m_numMolecules, 1));
+}
+
+void Clean3d::BondSetup()
+{
+    for (int i = 0; i < GetNumAtoms(); ++i) {
+        Atom3d* atom = m_atoms[static_cast<size_t>(i)];
+        for (int b = 0; b < atom->GetNumBonds(); ++b) {
+            Bondable* neighbour = atom->GetAttached(b);
+            const int j = GetIndex(neighbour);
+            if (j < 0 || i >= j || (m_fixed[static_cast<size_t>(i)] && m_fixed[static_cast<size_t>(j)]))
+                continue;
+            BondTerm term;
+            term.SetId1(i);
+            term.SetId2(j);
+            term.SetConstants(atom, atom->GetBond(b), static_cast<Atom3d*>(neighbour));
+            m_bondTerms.push_back(term);
+            AddPairFlag(i, j, Bonded);
+        }
+    }
+}
+
+void Clean3d::AngleSetup()
+{
+    for (int i = 0; i < GetNumAtoms(); ++i) {
+        Atom3d* centre = m_atoms[static_cast<size_t>(i)];
+        const int bonds = centre->GetNumBonds();
+        for (int first = 0; first < bonds; ++first) {
+            const int a = GetIndex(centre->GetAttached(first));
+            if (a < 0)
+                continue;
+            for (int second = first + 1; second < bonds; ++second) {
+                const int c = GetIndex(centre->GetAttached(second));
+                if (c < 0 || (m_fixed[static_cast<size_t>(a)] && m_fixed[static_cast<size_t>(i)] &&
+                              m_fixed[static_cast<size_t>(c)]))
+                    continue;
+                AngleTerm term;
+                term.SetId1(a);
+                term.SetId2(i);
+                term.SetId3(c);
+                term.SetConstants(m_atoms[static_cast<size_t>(a)], centre, m_atoms[static_cast<size_t>(c)]);
+                m_angleTerms.push_back(term);
+                AddPairFlag(a, c, OneThree);
+            }
+        }
+    }
+}
+
+void Clean3d::TorsionSetup()
+{
+    const auto allFixed = [this](int a, int b, int c, int d) {
+        return m_fixed[static_cast<size_t>(a)] && m_fixed[static_cast<size_t>(b)] &&
+               m_fixed[static_cast<size_t>(c)] && m_fixed[static_cast<size_t>(d)];
+    };
+    for (int i = 0; i < GetNumAtoms(); ++i) {
+        Atom3d* atomI = m_atoms[static_cast<size_t>(i)];
+        for (int bj = 0; bj < atomI->GetNumBonds(); ++bj) {
+            const int j = GetIndex(atomI->GetAttached(bj));
+            // Each central bond once.
+            if (j < 0 || j > i)
+                continue;
+            Atom3d* atomJ = m_atoms[static_cast<size_t>(j)];
+            for (int ba = 0; ba < atomI->GetNumBonds(); ++ba) {
+                const int a = GetIndex(atomI->GetAttached(ba));
+                if (a < 0 || a == j)
+                    continue;
+                for (int bd = 0; bd < atomJ->GetNumBonds(); ++bd) {
+                    const int d = GetIndex(atomJ->GetAttached(bd));
+                    if (d < 0 || d == i || d == a || allFixed(a, i, j, d))
+                        continue;
+                    TorsionTerm term;
+                    term.SetId1(a);
+                    term.SetId2(i);
+                    term.SetId3(j);
+                    term.SetId4(d);
+                    term.SetConstants(m_atoms[static_cast<size_t>(a)], atomI, atomJ, m_atoms[static_cast<size_t>(d)],
+                                      false);
+                    m_torsionTerms.push_back(term);
+                    AddPairFlag(a, d, OneFour);
+                }
+            }
+        }
+    }
+    // Trigonal centres are held in the plane of their three neighbours, with
+    // three times the term's constant.
+    for (int c = 0; c < GetNumAtoms(); ++c) {
+        Atom3d* centre = m_atoms[static_cast<size_t>(c)];
+        if (centre->GetHybridization() != Atom::Sp2 || centre->GetNumBonds() != 3)
+            continue;
+        const int u = GetIndex(centre->GetAttached(0));
+        const int v = GetIndex(centre->GetAttached(1));
+        const int w = GetIndex(centre->GetAttached(2));
+        if (u < 0 || v < 0 || w < 0 || allFixed(c, u, v, w))
+            continue;
+        TorsionTerm term;
+        term.SetId1(c);
+        term.SetId2(u);
+        term.SetId3(v);
+        term.SetId4(w);
+        term.SetConstants(centre, m_atoms[static_cast<size_t>(u)], m_atoms[static_cast<size_t>(v)],
+                          m_atoms[static_cast<size_t>(w)], true);
+        m_torsionTerms.insert(m_torsionTerms.end(), 3, term);
+    }
+}
+
+void Clean3d::AddPairFlag(int a, int b, PairFlag flag)
+{
+    const auto low = static_cast<uint64_t>(std::min(a, b));
+    const auto high = static_cast<uint64_t>(std::max(a, b));
+    m_pairRecords.push_back({low << 32 | high, flag});
+}
+
+void Clean3d::BuildPairFlagRows()
+{
+    std::sort(m_pairRecords.begin(), m_pairRecords.end(),
+              [](const PairRecord& a, const PairRecord& b) { return a.pair < b.pair; });
+    m_flagRowStart.assign(m_atoms.size() + 1, 0);
+    m_flagPartner.clear();
+    m_flags.clear();
+    for (size_t k = 0; k < m_pairRecords.size();) {
+        const uint64_t pair = m_pairRecords[k].pair;
+        uint8_t flags = 0;
+        for (; k < m_pairRecords.size() && m_pairRecords[k].pair == pair; ++k)
+            flags |= m_pairRecords[k].flags;
+        // Bonds are all recorded before any angle or torsion: a 1-3 or 1-4
+        // pair that is also bonded is marked so.
+        if ((flags & Bonded) && (flags & OneThree))
+            flags |= OneThreeBonded;
+        if ((flags & Bonded) && (flags & OneFour))
+            flags |= OneFourBonded;
+        ++m_flagRowStart[static_cast<size_t>(pair >> 32) + 1];
+        m_flagPartner.push_back(static_cast<int>(pair & 0xFFFFFFFFu));
+        m_flags.push_back(flags);
+    }
+    for (size_t i = 1; i < m_flagRowStart.size(); ++i)
+        m_flagRowStart[i] += m_flagRowStart[i - 1];
+    m_pairRecords.clear();
+    m_pairRecords.shrink_to_fit();
+}
+
+int Clean3d::GetPairFlags(int i, int j) const
+{
+    const int low = std::min(i, j);
+    const int high = std::max(i, j);
+    if (low < 0 || static_cast<size_t>(low) + 1 >= m_flagRowStart.size())
+        return 0;
+    for (int k = m_flagRowStart[static_cast<size_t>(low)]; k < m_flagRowStart[static_cast<size_t>(low) + 1]; ++k) {
+        if (m_flagPartner[static_cast<size_t>(k)] == high)
+            return m_flags[static_cast<size_t>(k)];
+    }
+    return 0;
+}
+
+} // namespace Orlun_MolecularDataModel
