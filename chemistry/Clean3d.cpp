@@ -41,16 +41,6 @@ void Clean3d::SetKeepStereogenicCenters(bool keep)
     m_keepStereogenicCenters = keep;
 }
 
-int Clean3d::GetIndex(const Object* object)
-{
-    return static_cast<int>(reinterpret_cast<intptr_t>(object->GetTempData()));
-}
-
-void Clean3d::SetIndex(Object* object, int index)
-{
-    object->SetTempData(reinterpret_cast<void*>(static_cast<intptr_t>(index)), false);
-}
-
 void Clean3d::ClearArrays()
 {
     m_atoms.clear();
@@ -68,8 +58,7 @@ void Clean3d::ClearArrays()
     m_torsionTerms.clear();
     m_pairRecords.clear();
     m_flagRowStart.clear();
-    m_flagPartner.clear();
-    m_flags.clear();
+    m_flagged.clear();
     // The pairs name atoms of the old set: the next evaluation finds them anew.
     m_neighborList.reset();
     m_pairFirst.clear();
@@ -238,37 +227,45 @@ void Clean3d::TorsionSetup()
 
 void Clean3d::AddPairFlag(int a, int b, PairFlag flag)
 {
-    const auto low = static_cast<uint64_t>(std::min(a, b));
-    const auto high = static_cast<uint64_t>(std::max(a, b));
-    m_pairRecords.push_back({low << 32 | high, flag});
+    m_pairRecords.push_back({std::min(a, b), std::max(a, b), flag});
 }
 
 void Clean3d::BuildPairFlagRows()
 {
-    std::sort(m_pairRecords.begin(), m_pairRecords.end(),
-              [](const PairRecord& a, const PairRecord& b) { return a.pair < b.pair; });
-    m_flagRowStart.assign(m_atoms.size() + 1, 0);
-    m_flagPartner.clear();
-    m_flags.clear();
-    for (size_t k = 0; k < m_pairRecords.size();) {
-        const uint64_t pair = m_pairRecords[k].pair;
-        uint8_t flags = 0;
-        for (; k < m_pairRecords.size() && m_pairRecords[k].pair == pair; ++k)
-            flags |= m_pairRecords[k].flags;
-        // Bonds are all recorded before any angle or torsion: a 1-3 or 1-4
-        // pair that is also bonded is marked so.
-        if ((flags & Bonded) && (flags & OneThree))
-            flags |= OneThreeBonded;
-        if ((flags & Bonded) && (flags & OneFour))
-            flags |= OneFourBonded;
-        ++m_flagRowStart[static_cast<size_t>(pair >> 32) + 1];
-        m_flagPartner.push_back(static_cast<int>(pair & 0xFFFFFFFFu));
-        m_flags.push_back(flags);
-    }
-    for (size_t i = 1; i < m_flagRowStart.size(); ++i)
-        m_flagRowStart[i] += m_flagRowStart[i - 1];
+    // The records by row (a counting sort), then each short row by partner.
+    const size_t count = m_atoms.size();
+    std::vector<int> start(count + 1, 0);
+    for (const PairRecord& record : m_pairRecords)
+        ++start[static_cast<size_t>(record.low) + 1];
+    for (size_t i = 1; i <= count; ++i)
+        start[i] += start[i - 1];
+    std::vector<FlaggedPartner> byRow(m_pairRecords.size());
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (const PairRecord& record : m_pairRecords)
+        byRow[static_cast<size_t>(next[static_cast<size_t>(record.low)]++)] = {record.high, record.flag};
     m_pairRecords.clear();
     m_pairRecords.shrink_to_fit();
+
+    m_flagRowStart.assign(count + 1, 0);
+    m_flagged.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const auto rowEnd = byRow.begin() + start[i + 1];
+        std::sort(byRow.begin() + start[i], rowEnd,
+                  [](const FlaggedPartner& a, const FlaggedPartner& b) { return a.partner < b.partner; });
+        for (auto entry = byRow.begin() + start[i]; entry != rowEnd;) {
+            FlaggedPartner merged{entry->partner, 0};
+            for (; entry != rowEnd && entry->partner == merged.partner; ++entry)
+                merged.flags |= entry->flags;
+            // Bonds are all recorded before any angle or torsion: a 1-3 or
+            // 1-4 pair that is also bonded is marked so.
+            if ((merged.flags & Bonded) && (merged.flags & OneThree))
+                merged.flags |= OneThreeBonded;
+            if ((merged.flags & Bonded) && (merged.flags & OneFour))
+                merged.flags |= OneFourBonded;
+            m_flagged.push_back(merged);
+        }
+        m_flagRowStart[i + 1] = static_cast<int>(m_flagged.size());
+    }
 }
 
 int Clean3d::GetPairFlags(int i, int j) const
@@ -277,9 +274,10 @@ int Clean3d::GetPairFlags(int i, int j) const
     const int high = std::max(i, j);
     if (low < 0 || static_cast<size_t>(low) + 1 >= m_flagRowStart.size())
         return 0;
-    for (int k = m_flagRowStart[static_cast<size_t>(low)]; k < m_flagRowStart[static_cast<size_t>(low) + 1]; ++k) {
-        if (m_flagPartner[static_cast<size_t>(k)] == high)
-            return m_flags[static_cast<size_t>(k)];
+    const auto row = static_cast<size_t>(low);
+    for (int k = m_flagRowStart[row]; k < m_flagRowStart[row + 1]; ++k) {
+        if (m_flagged[static_cast<size_t>(k)].partner == high)
+            return m_flagged[static_cast<size_t>(k)].flags;
     }
     return 0;
 }

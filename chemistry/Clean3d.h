@@ -17,6 +17,7 @@
 #include "chemistry/TorsionTerm.h"
 #include "chemistry/Vector3d.h"
 #include "core/Point3d.h"
+#include "datamodel/objects/Object.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +29,6 @@ namespace Orlun_MolecularDataModel {
 class Atom3d;
 class Molecule;
 class NeighborList;
-class Object;
 class OrdCollection;
 
 class Clean3d {
@@ -117,8 +117,14 @@ protected:
     void NonbondEnergy();
 
     // The working-set number kept in an object's scratch word.
-    static int GetIndex(const Object* object);
-    static void SetIndex(Object* object, int index);
+    static int GetIndex(const Object* object)
+    {
+        return static_cast<int>(reinterpret_cast<intptr_t>(object->GetTempData()));
+    }
+    static void SetIndex(Object* object, int index)
+    {
+        object->SetTempData(reinterpret_cast<void*>(static_cast<intptr_t>(index)), false);
+    }
 
     int GetNumAtoms() const { return static_cast<int>(m_atoms.size()); }
 
@@ -160,17 +166,20 @@ private:
     // Molecule numbers by molecule while the working set is built.
     std::unordered_map<const Molecule*, int> m_moleculeNumbers;
 
-    // The flags are kept only for the pairs that have some (a few per atom):
-    // row i lists the partners j > i with their flags, in increasing order.
+    // The flags are kept only for the pairs that have some (a few per atom),
+    // in rows: row i lists the partners j > i with their flags, by j.
     struct PairRecord {
-        uint64_t pair; // i << 32 | j, i < j
+        int low;
+        int high;
+        uint8_t flag;
+    };
+    struct FlaggedPartner {
+        int partner;
         uint8_t flags;
     };
     std::vector<PairRecord> m_pairRecords;
     std::vector<int> m_flagRowStart;
-    std::vector<int> m_flagPartner;
-    std::vector<uint8_t> m_flags;
-
+    std::vector<FlaggedPartner> m_flagged;
 };
 
 } // namespace Orlun_MolecularDataModel

@@ -76,15 +76,20 @@ inline void NonbondPair(const Vector3d& p1, const Vector3d& p2, double cutoff, d
         d.x += 0.01;
         d2 = 0.01;
     }
-    const double inverse2 = 1.0 / d2;
+    // x = radiusSum / r; dE/dr = -12 epsilon (x^12 - x^6) / r.
+    const bool charged = q1 != 0.0 && q2 != 0.0;
+    const double inverse = charged ? 1.0 / std::sqrt(d2) : 0.0;
+    const double inverse2 = charged ? inverse * inverse : 1.0 / d2;
     const double x2 = radiusSum * radiusSum * inverse2;
     const double x6 = x2 * x2 * x2;
     const double x12 = x6 * x6;
     vdwEnergy = epsilon * (x12 - 2.0 * x6);
     double scale = 12.0 * epsilon * (x12 - x6) * inverse2;
     elecEnergy = 0.0;
-    if (q1 != 0.0 && q2 != 0.0) {
-        const double r = std::sqrt(d2);
+    if (charged) {
+        // The switch s falls from 1 at the cut-off less 1 A to 0 at the
+        // cut-off, and stays 0 beyond it.
+        const double r = d2 * inverse;
         const double switchOn = cutoff - 1.0;
         double s = 1.0;
         double slope = 0.0;
@@ -95,9 +100,9 @@ inline void NonbondPair(const Vector3d& p1, const Vector3d& p2, double cutoff, d
             s = left * left * (cutoff + 2.0 * r - 3.0 * switchOn);
             slope = 6.0 * left * (switchOn - r);
         }
-        const double unswitched = coulomb * q1 * q2 / r;
+        const double unswitched = coulomb * q1 * q2 * inverse;
         elecEnergy = unswitched * s;
-        scale += unswitched * (s / r - slope) / r;
+        scale += unswitched * (s * inverse - slope) * inverse;
     }
     const Vector3d force = scale * d;
     force1 += force;

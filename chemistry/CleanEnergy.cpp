@@ -23,12 +23,6 @@ void CleanEnergy::Initialize(int cycle)
         std::fill(slots->begin(), slots->end(), 0.0);
 }
 
-void CleanEnergy::Add(std::vector<double>& slots, int molecule, double energy)
-{
-    if (molecule >= 0 && static_cast<size_t>(molecule) < slots.size())
-        slots[static_cast<size_t>(molecule)] += energy;
-}
-
 double CleanEnergy::Get(const std::vector<double>& slots, int molecule)
 {
     if (molecule >= 0 && static_cast<size_t>(molecule) < slots.size())
@@ -42,31 +36,6 @@ double CleanEnergy::Sum(const std::vector<double>& slots)
     for (const double energy : slots)
         sum += energy;
     return sum;
-}
-
-void CleanEnergy::AddBondEnergy(int molecule, double energy)
-{
-    Add(m_bond, molecule, energy);
-}
-
-void CleanEnergy::AddAngleEnergy(int molecule, double energy)
-{
-    Add(m_angle, molecule, energy);
-}
-
-void CleanEnergy::AddTorsionEnergy(int molecule, double energy)
-{
-    Add(m_torsion, molecule, energy);
-}
-
-void CleanEnergy::AddVDWEnergy(int molecule, double energy)
-{
-    Add(m_vdw, molecule, energy);
-}
-
-void CleanEnergy::AddElectrostaticEnergy(int molecule, double energy)
-{
-    Add(m_electrostatic, molecule, energy);
 }
 
 double CleanEnergy::GetBondEnergy(int molecule) const

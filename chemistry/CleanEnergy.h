@@ -3,6 +3,7 @@
 // van der Waals and electrostatic energies, each booked per molecule of the
 // working set, with totals per molecule and over all of them.
 
+#include <cstddef>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -19,12 +20,13 @@ public:
     void Initialize(int cycle);
     int GetCycle() const { return m_cycle; }
 
-    // A molecule outside 0 .. n - 1 is ignored.
-    void AddBondEnergy(int molecule, double energy);
-    void AddAngleEnergy(int molecule, double energy);
-    void AddTorsionEnergy(int molecule, double energy);
-    void AddVDWEnergy(int molecule, double energy);
-    void AddElectrostaticEnergy(int molecule, double energy);
+    // A molecule outside 0 .. n - 1 is ignored. Inline: an evaluation books
+    // every term and pair.
+    void AddBondEnergy(int molecule, double energy) { Add(m_bond, molecule, energy); }
+    void AddAngleEnergy(int molecule, double energy) { Add(m_angle, molecule, energy); }
+    void AddTorsionEnergy(int molecule, double energy) { Add(m_torsion, molecule, energy); }
+    void AddVDWEnergy(int molecule, double energy) { Add(m_vdw, molecule, energy); }
+    void AddElectrostaticEnergy(int molecule, double energy) { Add(m_electrostatic, molecule, energy); }
 
     // One molecule's slot; 0 outside 0 .. n - 1.
     double GetBondEnergy(int molecule) const;
@@ -48,7 +50,11 @@ public:
     void Print(int) const {}
 
 private:
-    static void Add(std::vector<double>& slots, int molecule, double energy);
+    static void Add(std::vector<double>& slots, int molecule, double energy)
+    {
+        if (molecule >= 0 && static_cast<size_t>(molecule) < slots.size())
+            slots[static_cast<size_t>(molecule)] += energy;
+    }
     static double Get(const std::vector<double>& slots, int molecule);
     static double Sum(const std::vector<double>& slots);
 

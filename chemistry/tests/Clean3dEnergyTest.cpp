@@ -51,7 +51,7 @@ TEST(Clean3dEnergy, NonbondPair)
         const PairResult charged = Pair({1, 2, 3}, {1, 2, 3 + row.distance}, 3.0, 1.0, -1.0);
         const PairResult neutral = Pair({1, 2, 3}, {1, 2, 3 + row.distance}, 3.0, 0.0, -1.0);
         EXPECT_NEAR(charged.elec, -322.0 / row.distance * row.switched, 1e-9);
-        EXPECT_EQ(charged.vdw, neutral.vdw);
+        EXPECT_NEAR(charged.vdw, neutral.vdw, 1e-15);
         EXPECT_EQ(neutral.elec, 0.0);
         // Forces are opposite and along the line.
         EXPECT_EQ(charged.force1.x, 0.0);
