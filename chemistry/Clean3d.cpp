@@ -114,28 +114,59 @@ bool Clean3d::SkipCarbonHydrogen(Atom3d* atom) const
 
 void Clean3d::Setup()
 {
+    BuildNeighborTable();
     BondSetup();
     AngleSetup();
     TorsionSetup();
     BuildPairFlagRows();
+    m_neighborStart.clear();
+    m_neighborStart.shrink_to_fit();
+    m_neighbor.clear();
+    m_neighbor.shrink_to_fit();
     // Atoms under no molecule book to slot 0, which is there even when no
     // atom lies under a molecule.
     m_energy.SetNumMolecules(std::max(m_numMolecules, 1));
+}
+
+void Clean3d::BuildNeighborTable()
+{
+    m_neighborStart.assign(1, 0);
+    m_neighbor.clear();
+    for (const Atom3d* atom : m_atoms) {
+        for (int b = 0; b < atom->GetNumBonds(); ++b)
+            m_neighbor.push_back(GetIndex(atom->GetAttached(b)));
+        m_neighborStart.push_back(static_cast<int>(m_neighbor.size()));
+    }
+}
+
+std::span<const int> Clean3d::Neighbors(int atom) const
+{
+    const auto row = static_cast<size_t>(atom);
+    return {m_neighbor.data() + m_neighborStart[row], m_neighbor.data() + m_neighborStart[row + 1]};
+}
+
+bool Clean3d::IsFixed(std::initializer_list<int> atoms) const
+{
+    for (const int atom : atoms) {
+        if (!m_fixed[static_cast<size_t>(atom)])
+            return false;
+    }
+    return true;
 }
 
 void Clean3d::BondSetup()
 {
     for (int i = 0; i < GetNumAtoms(); ++i) {
         Atom3d* atom = m_atoms[static_cast<size_t>(i)];
-        for (int b = 0; b < atom->GetNumBonds(); ++b) {
-            Bondable* neighbour = atom->GetAttached(b);
-            const int j = GetIndex(neighbour);
-            if (j < 0 || i >= j || (m_fixed[static_cast<size_t>(i)] && m_fixed[static_cast<size_t>(j)]))
+        const std::span<const int> neighbors = Neighbors(i);
+        for (size_t b = 0; b < neighbors.size(); ++b) {
+            const int j = neighbors[b];
+            if (j < 0 || i >= j || IsFixed({i, j}))
                 continue;
             BondTerm term;
             term.SetId1(i);
             term.SetId2(j);
-            term.SetConstants(atom, atom->GetBond(b), static_cast<Atom3d*>(neighbour));
+            term.SetConstants(atom, atom->GetBond(static_cast<int>(b)), m_atoms[static_cast<size_t>(j)]);
             m_bondTerms.push_back(term);
             AddPairFlag(i, j, Bonded);
         }
@@ -145,22 +176,21 @@ void Clean3d::BondSetup()
 void Clean3d::AngleSetup()
 {
     for (int i = 0; i < GetNumAtoms(); ++i) {
-        Atom3d* centre = m_atoms[static_cast<size_t>(i)];
-        const int bonds = centre->GetNumBonds();
-        for (int first = 0; first < bonds; ++first) {
-            const int a = GetIndex(centre->GetAttached(first));
+        const std::span<const int> neighbors = Neighbors(i);
+        for (size_t first = 0; first < neighbors.size(); ++first) {
+            const int a = neighbors[first];
             if (a < 0)
                 continue;
-            for (int second = first + 1; second < bonds; ++second) {
-                const int c = GetIndex(centre->GetAttached(second));
-                if (c < 0 || (m_fixed[static_cast<size_t>(a)] && m_fixed[static_cast<size_t>(i)] &&
-                              m_fixed[static_cast<size_t>(c)]))
+            for (size_t second = first + 1; second < neighbors.size(); ++second) {
+                const int c = neighbors[second];
+                if (c < 0 || IsFixed({a, i, c}))
                     continue;
                 AngleTerm term;
                 term.SetId1(a);
                 term.SetId2(i);
                 term.SetId3(c);
-                term.SetConstants(m_atoms[static_cast<size_t>(a)], centre, m_atoms[static_cast<size_t>(c)]);
+                term.SetConstants(m_atoms[static_cast<size_t>(a)], m_atoms[static_cast<size_t>(i)],
+                                  m_atoms[static_cast<size_t>(c)]);
                 m_angleTerms.push_back(term);
                 AddPairFlag(a, c, OneThree);
             }
@@ -170,33 +200,24 @@ void Clean3d::AngleSetup()
 
 void Clean3d::TorsionSetup()
 {
-    const auto allFixed = [this](int a, int b, int c, int d) {
-        return m_fixed[static_cast<size_t>(a)] && m_fixed[static_cast<size_t>(b)] &&
-               m_fixed[static_cast<size_t>(c)] && m_fixed[static_cast<size_t>(d)];
-    };
     for (int i = 0; i < GetNumAtoms(); ++i) {
-        Atom3d* atomI = m_atoms[static_cast<size_t>(i)];
-        for (int bj = 0; bj < atomI->GetNumBonds(); ++bj) {
-            const int j = GetIndex(atomI->GetAttached(bj));
+        for (const int j : Neighbors(i)) {
             // Each central bond once.
             if (j < 0 || j > i)
                 continue;
-            Atom3d* atomJ = m_atoms[static_cast<size_t>(j)];
-            for (int ba = 0; ba < atomI->GetNumBonds(); ++ba) {
-                const int a = GetIndex(atomI->GetAttached(ba));
+            for (const int a : Neighbors(i)) {
                 if (a < 0 || a == j)
                     continue;
-                for (int bd = 0; bd < atomJ->GetNumBonds(); ++bd) {
-                    const int d = GetIndex(atomJ->GetAttached(bd));
-                    if (d < 0 || d == i || d == a || allFixed(a, i, j, d))
+                for (const int d : Neighbors(j)) {
+                    if (d < 0 || d == i || d == a || IsFixed({a, i, j, d}))
                         continue;
                     TorsionTerm term;
                     term.SetId1(a);
                     term.SetId2(i);
                     term.SetId3(j);
                     term.SetId4(d);
-                    term.SetConstants(m_atoms[static_cast<size_t>(a)], atomI, atomJ, m_atoms[static_cast<size_t>(d)],
-                                      false);
+                    term.SetConstants(m_atoms[static_cast<size_t>(a)], m_atoms[static_cast<size_t>(i)],
+                                      m_atoms[static_cast<size_t>(j)], m_atoms[static_cast<size_t>(d)], false);
                     m_torsionTerms.push_back(term);
                     AddPairFlag(a, d, OneFour);
                 }
@@ -207,12 +228,13 @@ void Clean3d::TorsionSetup()
     // three times the term's constant.
     for (int c = 0; c < GetNumAtoms(); ++c) {
         Atom3d* centre = m_atoms[static_cast<size_t>(c)];
-        if (centre->GetHybridization() != Atom::Sp2 || centre->GetNumBonds() != 3)
+        const std::span<const int> neighbors = Neighbors(c);
+        if (centre->GetHybridization() != Atom::Sp2 || neighbors.size() != 3)
             continue;
-        const int u = GetIndex(centre->GetAttached(0));
-        const int v = GetIndex(centre->GetAttached(1));
-        const int w = GetIndex(centre->GetAttached(2));
-        if (u < 0 || v < 0 || w < 0 || allFixed(c, u, v, w))
+        const int u = neighbors[0];
+        const int v = neighbors[1];
+        const int w = neighbors[2];
+        if (u < 0 || v < 0 || w < 0 || IsFixed({c, u, v, w}))
             continue;
         TorsionTerm term;
         term.SetId1(c);

@@ -20,7 +20,9 @@
 #include "datamodel/objects/Object.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -152,13 +154,19 @@ protected:
 
     CleanEnergy m_energy;
 
-    // The non-bonded pairs, i < j, with their flags (0 or 1-4).
+    // The non-bonded pairs, i < j, ordered by i, with their flags (0 or 1-4).
     std::unique_ptr<NeighborList> m_neighborList;
     std::vector<int> m_pairFirst;
     std::vector<int> m_pairSecond;
     std::vector<uint8_t> m_pairFlags;
 
 private:
+    // The working-set numbers of each atom's neighbours in bond order (-1 for
+    // those outside the set), while the terms are built.
+    void BuildNeighborTable();
+    std::span<const int> Neighbors(int atom) const;
+    // Every one of the atoms is fixed.
+    bool IsFixed(std::initializer_list<int> atoms) const;
     // Records flag for the pair a, b; Setup merges the records into rows.
     void AddPairFlag(int a, int b, PairFlag flag);
     void BuildPairFlagRows();
@@ -177,6 +185,8 @@ private:
         int partner;
         uint8_t flags;
     };
+    std::vector<int> m_neighborStart;
+    std::vector<int> m_neighbor;
     std::vector<PairRecord> m_pairRecords;
     std::vector<int> m_flagRowStart;
     std::vector<FlaggedPartner> m_flagged;

@@ -76,34 +76,25 @@ inline void NonbondPair(const Vector3d& p1, const Vector3d& p2, double cutoff, d
         d.x += 0.01;
         d2 = 0.01;
     }
+    const double inverse = 1.0 / std::sqrt(d2);
+    const double inverse2 = inverse * inverse;
     // x = radiusSum / r; dE/dr = -12 epsilon (x^12 - x^6) / r.
-    const bool charged = q1 != 0.0 && q2 != 0.0;
-    const double inverse = charged ? 1.0 / std::sqrt(d2) : 0.0;
-    const double inverse2 = charged ? inverse * inverse : 1.0 / d2;
     const double x2 = radiusSum * radiusSum * inverse2;
     const double x6 = x2 * x2 * x2;
     const double x12 = x6 * x6;
     vdwEnergy = epsilon * (x12 - 2.0 * x6);
-    double scale = 12.0 * epsilon * (x12 - x6) * inverse2;
-    elecEnergy = 0.0;
-    if (charged) {
-        // The switch s falls from 1 at the cut-off less 1 A to 0 at the
-        // cut-off, and stays 0 beyond it.
-        const double r = d2 * inverse;
-        const double switchOn = cutoff - 1.0;
-        double s = 1.0;
-        double slope = 0.0;
-        if (r >= cutoff) {
-            s = 0.0;
-        } else if (r > switchOn) {
-            const double left = cutoff - r;
-            s = left * left * (cutoff + 2.0 * r - 3.0 * switchOn);
-            slope = 6.0 * left * (switchOn - r);
-        }
-        const double unswitched = coulomb * q1 * q2 * inverse;
-        elecEnergy = unswitched * s;
-        scale += unswitched * (s * inverse - slope) * inverse;
-    }
+    // The switch s falls from 1 at the cut-off less 1 A to 0 at the cut-off
+    // and stays 0 beyond; r is held to that range so that no branch is taken
+    // (a product of charges of 0 gives 0).
+    const double r = d2 * inverse;
+    const double switchOn = cutoff - 1.0;
+    const double held = std::min(std::max(r, switchOn), cutoff);
+    const double left = cutoff - held;
+    const double s = left * left * (cutoff + 2.0 * held - 3.0 * switchOn);
+    const double slope = 6.0 * left * (switchOn - held);
+    const double unswitched = coulomb * q1 * q2 * inverse;
+    elecEnergy = unswitched * s;
+    const double scale = 12.0 * epsilon * (x12 - x6) * inverse2 + unswitched * (s * inverse - slope) * inverse;
     const Vector3d force = scale * d;
     force1 += force;
     force2 -= force;
@@ -212,9 +203,9 @@ void Clean3d::TorsionEnergy()
         const Vector3d normalB = Cross(b3, b2);
         const double lengthA = normalA.Length();
         const double lengthB = normalB.Length();
-        const double a = std::max(lengthA, minimumNormalLength);
-        const double b = std::max(lengthB, minimumNormalLength);
-        const double rawCosine = Dot(normalA, normalB) / (a * b);
+        const double inverseA = 1.0 / std::max(lengthA, minimumNormalLength);
+        const double inverseB = 1.0 / std::max(lengthB, minimumNormalLength);
+        const double rawCosine = Dot(normalA, normalB) * inverseA * inverseB;
         const double cosine = std::clamp(rawCosine, -1.0, 1.0);
         const double v = term.GetConstant();
 
@@ -222,7 +213,7 @@ void Clean3d::TorsionEnergy()
         double slope = 0.0; // dE / dcos
         if (harmonic) {
             double phi = std::acos(cosine);
-            const Vector3d across = Cross((1.0 / a) * normalA, (1.0 / b) * normalB);
+            const Vector3d across = Cross(inverseA * normalA, inverseB * normalB);
             const bool flat = across.Length() < minimumSine;
             if (flat)
                 phi = minimumSine;
@@ -250,12 +241,12 @@ void Clean3d::TorsionEnergy()
 
         // dcos / dA and dcos / dB; a normal held at its least length does
         // not take part in the normalisation.
-        Vector3d gradientA = (slope / (a * b)) * normalB;
+        Vector3d gradientA = (slope * inverseA * inverseB) * normalB;
         if (lengthA >= minimumNormalLength)
-            gradientA -= (slope * cosine / (lengthA * lengthA)) * normalA;
-        Vector3d gradientB = (slope / (a * b)) * normalA;
+            gradientA -= (slope * cosine * inverseA * inverseA) * normalA;
+        Vector3d gradientB = (slope * inverseA * inverseB) * normalA;
         if (lengthB >= minimumNormalLength)
-            gradientB -= (slope * cosine / (lengthB * lengthB)) * normalB;
+            gradientB -= (slope * cosine * inverseB * inverseB) * normalB;
         // A = b1 x b2 and B = b3 x b2, back to the bond vectors.
         const Vector3d gradient1 = Cross(b2, gradientA);
         const Vector3d gradient2 = Cross(gradientA, b1) + Cross(gradientB, b3);
@@ -284,59 +275,89 @@ void Clean3d::NonbondPairs()
     m_neighborList = std::make_unique<NeighborList>(nonbondCutoff + searchMargin, 1003);
     for (const Vector3d& p : m_positions)
         m_neighborList->Add((p - centre).ToPoint());
+    std::vector<int> found1;
+    std::vector<int> found2;
+    m_neighborList->GetPairs(found1, found2);
 
-    m_pairFirst.clear();
-    m_pairSecond.clear();
-    m_pairFlags.clear();
-    std::vector<int> first;
-    std::vector<int> second;
-    m_neighborList->GetPairs(first, second);
+    // The pairs that count, each with its smaller atom first, then ordered by
+    // that atom (a counting sort) as the evaluation walks them.
     const double cutoff2 = nonbondCutoff * nonbondCutoff;
-    for (size_t k = 0; k < first.size(); ++k) {
-        const int i = std::min(first[k], second[k]);
-        const int j = std::max(first[k], second[k]);
+    std::vector<int> rowStart(count + 1, 0);
+    std::vector<uint8_t> foundFlags(found1.size());
+    size_t kept = 0;
+    for (size_t k = 0; k < found1.size(); ++k) {
+        const int i = std::min(found1[k], found2[k]);
+        const int j = std::max(found1[k], found2[k]);
         const auto ui = static_cast<size_t>(i);
         const auto uj = static_cast<size_t>(j);
         if ((m_fixed[ui] && m_fixed[uj]) || !((m_positions[ui] - m_positions[uj]).Length2() < cutoff2))
             continue;
-        const int flags = GetPairFlags(i, j);
-        if (flags & (Bonded | OneThree))
+        // A pair with a radius of 0 never counts.
+        if (m_vdwRadius[ui] == 0.0 || m_vdwRadius[uj] == 0.0)
             continue;
-        m_pairFirst.push_back(i);
-        m_pairSecond.push_back(j);
-        m_pairFlags.push_back(static_cast<uint8_t>(flags));
+        // Bonded and 1-3 pairs stay out; 1-4 pairs count in their own way.
+        const int flags = GetPairFlags(i, j);
+        if (flags != 0 && flags != OneFour)
+            continue;
+        found1[kept] = i;
+        found2[kept] = j;
+        foundFlags[kept] = static_cast<uint8_t>(flags);
+        ++kept;
+        ++rowStart[ui + 1];
+    }
+    for (size_t i = 1; i <= count; ++i)
+        rowStart[i] += rowStart[i - 1];
+    m_pairFirst.resize(kept);
+    m_pairSecond.resize(kept);
+    m_pairFlags.resize(kept);
+    for (size_t k = 0; k < kept; ++k) {
+        const auto at = static_cast<size_t>(rowStart[static_cast<size_t>(found1[k])]++);
+        m_pairFirst[at] = found1[k];
+        m_pairSecond[at] = found2[k];
+        m_pairFlags[at] = foundFlags[k];
     }
 }
 
 void Clean3d::NonbondEnergy()
 {
-    for (size_t k = 0; k < m_pairFirst.size(); ++k) {
+    // Energies are summed per molecule slot here and booked once.
+    const size_t slots = static_cast<size_t>(m_energy.GetNumMolecules());
+    std::vector<double> vdwSum(slots, 0.0);
+    std::vector<double> elecSum(slots, 0.0);
+    const size_t count = m_pairFirst.size();
+    for (size_t k = 0; k < count;) {
+        // The pairs of atom i lie together: its force is summed on the way.
         const auto i = static_cast<size_t>(m_pairFirst[k]);
-        const auto j = static_cast<size_t>(m_pairSecond[k]);
+        const Vector3d pi = m_positions[i];
         const double ri = m_vdwRadius[i];
-        const double rj = m_vdwRadius[j];
-        if (ri == 0.0 || rj == 0.0)
-            continue;
-        double radiusSum = ri + rj;
-        double q1 = m_charge[i];
-        const int flags = m_pairFlags[k];
-        if (flags != 0) {
-            if (flags != OneFour)
-                continue;
-            // 1-4 pairs come closer and carry no electrostatics.
-            radiusSum *= 0.75;
-            q1 = 0.0;
+        const double qi = m_charge[i];
+        const auto mi = static_cast<size_t>(m_moleculeIndex[i]);
+        Vector3d fi;
+        for (; k < count && static_cast<size_t>(m_pairFirst[k]) == i; ++k) {
+            const auto j = static_cast<size_t>(m_pairSecond[k]);
+            double radiusSum = ri + m_vdwRadius[j];
+            double q1 = qi;
+            const bool oneFour = m_pairFlags[k] == OneFour;
+            if (oneFour) {
+                // 1-4 pairs come closer and carry no electrostatics.
+                radiusSum *= 0.75;
+                q1 = 0.0;
+            }
+            double vdw = 0.0;
+            double elec = 0.0;
+            NonbondPair(pi, m_positions[j], nonbondCutoff, radiusSum, q1, m_charge[j], nonbondEpsilon,
+                        coulombFactor, vdw, elec, fi, m_forces[j]);
+            const auto mj = static_cast<size_t>(m_moleculeIndex[j]);
+            vdwSum[mi] += 0.5 * vdw;
+            vdwSum[mj] += 0.5 * vdw;
+            elecSum[mi] += 0.5 * elec;
+            elecSum[mj] += 0.5 * elec;
         }
-        double vdw = 0.0;
-        double elec = 0.0;
-        NonbondPair(m_positions[i], m_positions[j], nonbondCutoff, radiusSum, q1, m_charge[j], nonbondEpsilon,
-                    coulombFactor, vdw, elec, m_forces[i], m_forces[j]);
-        m_energy.AddVDWEnergy(m_moleculeIndex[i], 0.5 * vdw);
-        m_energy.AddVDWEnergy(m_moleculeIndex[j], 0.5 * vdw);
-        if (flags == 0) {
-            m_energy.AddElectrostaticEnergy(m_moleculeIndex[i], 0.5 * elec);
-            m_energy.AddElectrostaticEnergy(m_moleculeIndex[j], 0.5 * elec);
-        }
+        m_forces[i] += fi;
+    }
+    for (size_t m = 0; m < slots; ++m) {
+        m_energy.AddVDWEnergy(static_cast<int>(m), vdwSum[m]);
+        m_energy.AddElectrostaticEnergy(static_cast<int>(m), elecSum[m]);
     }
 }
 
