@@ -1,5 +1,6 @@
 #include "chemistry/AngleTerm.h"
 
+#include "chemistry/ForceFieldElements.h"
 #include "datamodel/molecule/Atom3d.h"
 
 #include <algorithm>
@@ -8,18 +9,9 @@ namespace Orlun_MolecularDataModel {
 
 namespace {
 
-constexpr int carbon = 6;
-constexpr int nitrogen = 7;
-constexpr int oxygen = 8;
-constexpr int silicon = 14;
-constexpr int sulfur = 16;
+using namespace ForceFieldElements;
 
 constexpr double radiansPerDegree = 0.017453292;
-
-bool IsElement(const Bondable* object, int atomicNumber)
-{
-    return object->IsA(Atom::classType) && static_cast<const Atom*>(object)->GetAtomicNumber() == atomicNumber;
-}
 
 // A nitrogen next to an sp2 carbon that carries a double bond to an oxygen
 // or a sulfur other than that nitrogen.
@@ -29,12 +21,12 @@ bool IsAmideNitrogen(const Atom3d& atom)
         return false;
     for (int i = 0; i < atom.GetNumBonds(); ++i) {
         const Bondable* neighbour = atom.GetAttached(i);
-        if (!IsElement(neighbour, carbon) || static_cast<const Atom*>(neighbour)->GetHybridization() != Atom::Sp2)
+        if (!IsAtomOf(neighbour, carbon) || static_cast<const Atom*>(neighbour)->GetHybridization() != Atom::Sp2)
             continue;
         for (int j = 0; j < neighbour->GetNumBonds(); ++j) {
             const Bondable* partner = neighbour->GetAttached(j);
             if (partner != &atom && neighbour->GetBond(j)->GetType() == Bond::Double &&
-                (IsElement(partner, oxygen) || IsElement(partner, sulfur)))
+                (IsAtomOf(partner, oxygen) || IsAtomOf(partner, sulfur)))
                 return true;
         }
     }

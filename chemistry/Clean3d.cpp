@@ -1,5 +1,6 @@
 #include "chemistry/Clean3d.h"
 
+#include "chemistry/ForceFieldElements.h"
 #include "chemistry/NonbondTerm.h"
 #include "core/NeighborList.h"
 #include "datamodel/molecule/Atom3d.h"
@@ -13,8 +14,7 @@ namespace Orlun_MolecularDataModel {
 
 namespace {
 
-constexpr int hydrogen = 1;
-constexpr int carbon = 6;
+using namespace ForceFieldElements;
 
 Molecule* NearestMolecule(const Atom3d* atom)
 {
@@ -23,11 +23,6 @@ Molecule* NearestMolecule(const Atom3d* atom)
             return static_cast<Molecule*>(node);
     }
     return nullptr;
-}
-
-bool IsAtom3dOf(const Bondable* object, int atomicNumber)
-{
-    return object->IsA(Atom3d::classType) && static_cast<const Atom3d*>(object)->GetAtomicNumber() == atomicNumber;
 }
 
 } // namespace
@@ -106,7 +101,8 @@ bool Clean3d::IsStereogenicCarbon(Atom3d* atom) const
 
 bool Clean3d::SkipCarbonHydrogen(Atom3d* atom) const
 {
-    if (atom->GetAtomicNumber() != hydrogen || atom->GetNumBonds() != 1 || !IsAtom3dOf(atom->GetAttached(0), carbon))
+    if (atom->GetAtomicNumber() != hydrogen || atom->GetNumBonds() != 1 || !atom->GetAttached(0)->IsA(Atom3d::classType) ||
+        !IsAtomOf(atom->GetAttached(0), carbon))
         return false;
     auto* carbonAtom = static_cast<Atom3d*>(atom->GetAttached(0));
     return !(m_keepStereogenicCenters && IsStereogenicCarbon(carbonAtom));

@@ -161,8 +161,8 @@ protected:
     std::vector<uint8_t> m_pairFlags;
 
 private:
-    // The working-set numbers of each atom's neighbours in bond order (-1 for
-    // those outside the set), while the terms are built.
+    // The table of each atom's neighbours by working-set number, in bond order
+    // (-1 for those outside the set), kept while the terms are built.
     void BuildNeighborTable();
     std::span<const int> Neighbors(int atom) const;
     // Every one of the atoms is fixed.
@@ -171,8 +171,11 @@ private:
     void AddPairFlag(int a, int b, PairFlag flag);
     void BuildPairFlagRows();
 
-    // Molecule numbers by molecule while the working set is built.
+    // The number of each molecule of the working set.
     std::unordered_map<const Molecule*, int> m_moleculeNumbers;
+
+    std::vector<int> m_neighborStart;
+    std::vector<int> m_neighbor;
 
     // The flags are kept only for the pairs that have some (a few per atom),
     // in rows: row i lists the partners j > i with their flags, by j.
@@ -185,8 +188,6 @@ private:
         int partner;
         uint8_t flags;
     };
-    std::vector<int> m_neighborStart;
-    std::vector<int> m_neighbor;
     std::vector<PairRecord> m_pairRecords;
     std::vector<int> m_flagRowStart;
     std::vector<FlaggedPartner> m_flagged;

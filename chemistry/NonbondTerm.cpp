@@ -1,5 +1,6 @@
 #include "chemistry/NonbondTerm.h"
 
+#include "chemistry/ForceFieldElements.h"
 #include "datamodel/molecule/Atom3d.h"
 
 #include <algorithm>
@@ -8,8 +9,7 @@ namespace Orlun_MolecularDataModel {
 
 namespace {
 
-constexpr int hydrogen = 1;
-constexpr int carbon = 6;
+using namespace ForceFieldElements;
 
 double BaseRadius(const Atom3d& atom)
 {
@@ -51,7 +51,7 @@ float NonbondTerm::GetEffectiveAtomCharge(Atom3d* atom)
     if (atom->GetAtomicNumber() == carbon) {
         for (int i = 0; i < atom->GetNumBonds(); ++i) {
             const Bondable* neighbour = atom->GetAttached(i);
-            if (neighbour->IsA(Atom::classType) && static_cast<const Atom*>(neighbour)->GetAtomicNumber() == hydrogen)
+            if (IsAtomOf(neighbour, hydrogen))
                 charge += static_cast<const Atom*>(neighbour)->GetCharge();
         }
     }

@@ -1,5 +1,6 @@
 #include "chemistry/TorsionTerm.h"
 
+#include "chemistry/ForceFieldElements.h"
 #include "datamodel/molecule/Atom3d.h"
 
 #include <algorithm>
@@ -8,10 +9,7 @@ namespace Orlun_MolecularDataModel {
 
 namespace {
 
-constexpr int hydrogen = 1;
-constexpr int carbon = 6;
-constexpr int nitrogen = 7;
-constexpr int oxygen = 8;
+using namespace ForceFieldElements;
 
 bool IsNitrogenOrOxygen(const Atom3d& atom)
 {

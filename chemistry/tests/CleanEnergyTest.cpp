@@ -18,6 +18,11 @@ TEST(CleanEnergy, BooksPerMoleculeAndTotals)
     energy.AddBondEnergy(0, 1.5);
     energy.AddVDWEnergy(1, -0.25);
     energy.AddAngleEnergy(1, 0.5);
+    EXPECT_DOUBLE_EQ(energy.GetTotalEnergy(0), 1.5);
+    EXPECT_DOUBLE_EQ(energy.GetTotalEnergy(1), 0.25);
+    EXPECT_DOUBLE_EQ(energy.GetTotalEnergy(), 1.75);
+    EXPECT_DOUBLE_EQ(energy.GetVDWEnergy(), -0.25);
+
     energy.AddTorsionEnergy(0, 2.0);
     energy.AddElectrostaticEnergy(1, -1.0);
     energy.AddBondEnergy(0, 0.25);
@@ -27,7 +32,6 @@ TEST(CleanEnergy, BooksPerMoleculeAndTotals)
     EXPECT_DOUBLE_EQ(energy.GetBondEnergy(), 1.75);
     EXPECT_DOUBLE_EQ(energy.GetAngleEnergy(), 0.5);
     EXPECT_DOUBLE_EQ(energy.GetTorsionEnergy(), 2.0);
-    EXPECT_DOUBLE_EQ(energy.GetVDWEnergy(), -0.25);
     EXPECT_DOUBLE_EQ(energy.GetElectrostaticEnergy(), -1.0);
     EXPECT_DOUBLE_EQ(energy.GetBondEnergy(1), 0.0);
     EXPECT_DOUBLE_EQ(energy.GetElectrostaticEnergy(1), -1.0);

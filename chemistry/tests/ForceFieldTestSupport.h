@@ -1,22 +1,15 @@
 #pragma once
-// Helpers of the force-field tests: atoms placed with a hybridization, and a
+// Helpers of the force-field tests: hybridizations set after bonding, and a
 // clean-up that opens its working set and evaluation to the tests.
 
 #include "chemistry/CleanAtoms.h"
-#include "datamodel/molecule/Atom3d.h"
-#include "datamodel/molecule/Bond.h"
-#include "datamodel/objects/Object.h"
+#include "datamodel/tests/AtomTestSupport.h"
 
 #include <vector>
 
 namespace Orlun_MolecularDataModel::ForceFieldTest {
 
-inline Atom3d* NewAtom(Object& parent, const char* symbol, double x = 0, double y = 0, double z = 0)
-{
-    auto* atom = new Atom3d(&parent, symbol);
-    atom->SetXYZ(Point3d(x, y, z));
-    return atom;
-}
+using AtomTest::NewAtom;
 
 // Bonding perceives the hybridization again: set it after the bonds.
 inline void SetHybridizations(const std::vector<Atom3d*>& atoms, Atom::HybridizationType hybridization)
