@@ -101,11 +101,12 @@ bool Clean3d::IsStereogenicCarbon(Atom3d* atom) const
 
 bool Clean3d::SkipCarbonHydrogen(Atom3d* atom) const
 {
-    if (atom->GetAtomicNumber() != hydrogen || atom->GetNumBonds() != 1 || !atom->GetAttached(0)->IsA(Atom3d::classType) ||
-        !IsAtomOf(atom->GetAttached(0), carbon))
+    if (atom->GetAtomicNumber() != hydrogen || atom->GetNumBonds() != 1)
         return false;
-    auto* carbonAtom = static_cast<Atom3d*>(atom->GetAttached(0));
-    return !(m_keepStereogenicCenters && IsStereogenicCarbon(carbonAtom));
+    Bondable* neighbour = atom->GetAttached(0);
+    if (!neighbour->IsA(Atom3d::classType) || !IsAtomOf(neighbour, carbon))
+        return false;
+    return !(m_keepStereogenicCenters && IsStereogenicCarbon(static_cast<Atom3d*>(neighbour)));
 }
 
 void Clean3d::Setup()

@@ -30,18 +30,6 @@ AngleTerm AngleOf(Atom3d* a, Atom3d* centre, Atom3d* c)
     return term;
 }
 
-// A ring of count atoms of the element, all of the hybridization.
-std::vector<Atom3d*> Ring(Object& root, const char* symbol, int count, Atom::HybridizationType hybridization)
-{
-    std::vector<Atom3d*> atoms;
-    for (int i = 0; i < count; ++i)
-        atoms.push_back(NewAtom(root, symbol, i));
-    for (int i = 0; i < count; ++i)
-        atoms[static_cast<size_t>(i)]->MakeBond(atoms[static_cast<size_t>((i + 1) % count)], Bond::Single);
-    SetHybridizations(atoms, hybridization);
-    return atoms;
-}
-
 TEST(AngleTerm, CentreHybridizations)
 {
     const struct {

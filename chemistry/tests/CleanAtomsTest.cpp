@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -30,17 +29,6 @@ std::vector<Atom3d*> Alkane(Molecule& molecule, int count, double shift = 0)
             atoms[static_cast<size_t>(i) - 1]->MakeBond(atoms.back(), Bond::Single);
     }
     molecule.AddHydrogens(Atom::AllAtoms);
-    return atoms;
-}
-
-std::vector<Atom3d*> Ring(Object& parent, const char* symbol, int count, Atom::HybridizationType hybridization)
-{
-    std::vector<Atom3d*> atoms;
-    for (int i = 0; i < count; ++i)
-        atoms.push_back(NewAtom(parent, symbol, 1.5 * std::cos(i * 6.283 / count), 1.5 * std::sin(i * 6.283 / count)));
-    for (int i = 0; i < count; ++i)
-        atoms[static_cast<size_t>(i)]->MakeBond(atoms[static_cast<size_t>((i + 1) % count)], Bond::Single);
-    SetHybridizations(atoms, hybridization);
     return atoms;
 }
 

@@ -29,7 +29,8 @@ std::vector<V2000Reader::Record> TestRecords(Object& root)
 {
     std::vector<V2000Reader::Record> records;
     for (const char* file : {"/cdk2.sdf", "/CID_6830.sdf", "/01W_ideal.sdf"}) {
-        const std::vector<V2000Reader::Record> read = V2000Reader::ReadFile(std::string(ZYL_TEST_DATA_DIR) + file, root);
+        const std::vector<V2000Reader::Record> read =
+            V2000Reader::ReadFile(std::string(ZYL_TEST_DATA_DIR) + file, root);
         records.insert(records.end(), read.begin(), read.end());
     }
     std::ifstream egfr(ZYL_TEST_DATA_DIR "/egfr.sdf");

@@ -5,6 +5,7 @@
 #include "chemistry/CleanAtoms.h"
 #include "datamodel/tests/AtomTestSupport.h"
 
+#include <cmath>
 #include <vector>
 
 namespace Orlun_MolecularDataModel::ForceFieldTest {
@@ -16,6 +17,22 @@ inline void SetHybridizations(const std::vector<Atom3d*>& atoms, Atom::Hybridiza
 {
     for (Atom3d* atom : atoms)
         atom->SetHybridization(hybridization);
+}
+
+// A regular ring of count atoms of the element, single bonds, all of the
+// hybridization.
+inline std::vector<Atom3d*> Ring(Object& parent, const char* symbol, int count,
+                                 Atom::HybridizationType hybridization)
+{
+    std::vector<Atom3d*> atoms;
+    for (int i = 0; i < count; ++i) {
+        const double turn = 6.283185307 * i / count;
+        atoms.push_back(NewAtom(parent, symbol, 1.5 * std::cos(turn), 1.5 * std::sin(turn)));
+    }
+    for (int i = 0; i < count; ++i)
+        atoms[static_cast<size_t>(i)]->MakeBond(atoms[static_cast<size_t>((i + 1) % count)], Bond::Single);
+    SetHybridizations(atoms, hybridization);
+    return atoms;
 }
 
 // The clean-up with its evaluation opened.

@@ -48,7 +48,8 @@ double Share(const char* element, Atom::HybridizationType hybridization)
 {
     if (std::string(element) != "C")
         return 0.0;
-    return 0.275 * (hybridization == Atom::Sp3 ? 4 : hybridization == Atom::Sp2 ? 3 : hybridization == Atom::Sp ? 2 : 4);
+    const int valence = hybridization == Atom::Sp2 ? 3 : hybridization == Atom::Sp ? 2 : 4;
+    return 0.275 * valence;
 }
 
 TEST(TorsionTerm, CentralPairs)
