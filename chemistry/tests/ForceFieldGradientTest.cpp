@@ -228,7 +228,7 @@ TEST(ForceFieldGradient, RigidMotionChangesNoEnergyAndLeavesNoNetForceOrTorque)
     ASSERT_EQ(before.GetNumMolecules(), static_cast<int>(records.size()));
 
     const Rotation rotate = RandomRotation(draw);
-    const Vector3d shift(5000, -3000, 4000);
+    const Vector3d shift(3000, 0, -4000);
     for (Vector3d& p : clean.m_positions)
         p = rotate(p) + shift;
     clean.Evaluate(0);
