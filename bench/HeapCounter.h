@@ -30,7 +30,8 @@ inline void Release(void* p) noexcept
 
 } // namespace HeapCounter
 
-// Not inlined, so that the compiler never pairs the malloc inside with a delete.
+// None of them inlined, so that the compiler never pairs the malloc inside a
+// new with the free inside a delete (a false mismatch warning).
 __attribute__((noinline)) void* operator new(size_t size)
 {
     return HeapCounter::Counted(std::malloc(size != 0 ? size : 1));
@@ -42,22 +43,22 @@ __attribute__((noinline)) void* operator new(size_t size, std::align_val_t align
     return HeapCounter::Counted(std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment));
 }
 
-void operator delete(void* p) noexcept
+__attribute__((noinline)) void operator delete(void* p) noexcept
 {
     HeapCounter::Release(p);
 }
 
-void operator delete(void* p, size_t) noexcept
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept
 {
     HeapCounter::Release(p);
 }
 
-void operator delete(void* p, std::align_val_t) noexcept
+__attribute__((noinline)) void operator delete(void* p, std::align_val_t) noexcept
 {
     HeapCounter::Release(p);
 }
 
-void operator delete(void* p, size_t, std::align_val_t) noexcept
+__attribute__((noinline)) void operator delete(void* p, size_t, std::align_val_t) noexcept
 {
     HeapCounter::Release(p);
 }

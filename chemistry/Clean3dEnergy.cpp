@@ -1,0 +1,364 @@
+// The energy and forces of the working set (Clean3d's evaluation).
+
+#include "chemistry/Clean3d.h"
+
+#include "core/NeighborList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace Orlun_MolecularDataModel {
+
+namespace {
+
+constexpr double nonbondEpsilon = 0.1;
+constexpr double coulombFactor = 322.0;
+// Normals of torsion planes are taken as at least this long, so that a
+// torsion through a straight chain (a nitrile carbon) stays finite.
+constexpr double minimumNormalLength = 0.1;
+constexpr double minimumSine = 0.00001;
+
+// The pair search runs on float positions; it looks a little further and
+// the pairs are then cut at the cut-off in double precision.
+constexpr double searchMargin = 0.01;
+
+// cos(n phi) as a polynomial in c = cos(phi), and its derivative in c, for
+// n = 1 .. 6.
+void Chebyshev(int n, double c, double& value, double& slope)
+{
+    const double c2 = c * c;
+    switch (n) {
+    case 1:
+        value = c;
+        slope = 1.0;
+        break;
+    case 2:
+        value = 2.0 * c2 - 1.0;
+        slope = 4.0 * c;
+        break;
+    case 3:
+        value = (4.0 * c2 - 3.0) * c;
+        slope = 12.0 * c2 - 3.0;
+        break;
+    case 4:
+        value = (8.0 * c2 - 8.0) * c2 + 1.0;
+        slope = (32.0 * c2 - 16.0) * c;
+        break;
+    case 5:
+        value = ((16.0 * c2 - 20.0) * c2 + 5.0) * c;
+        slope = (80.0 * c2 - 60.0) * c2 + 5.0;
+        break;
+    default:
+        value = ((32.0 * c2 - 48.0) * c2 + 18.0) * c2 - 1.0;
+        slope = ((192.0 * c2 - 192.0) * c2 + 36.0) * c;
+        break;
+    }
+}
+
+// The periodicity of a cosine term: an integer 1 .. 6 in magnitude, else 0
+// (a barrier outside the table adds nothing).
+int Periodicity(float barrier)
+{
+    const double magnitude = std::fabs(static_cast<double>(barrier));
+    if (!(magnitude >= 1.0 && magnitude <= 6.0) || magnitude != std::floor(magnitude))
+        return 0;
+    return static_cast<int>(magnitude);
+}
+
+inline void NonbondPair(const Vector3d& p1, const Vector3d& p2, double cutoff, double radiusSum, double q1, double q2,
+                        double epsilon, double coulomb, double& vdwEnergy, double& elecEnergy, Vector3d& force1,
+                        Vector3d& force2)
+{
+    Vector3d d = p1 - p2;
+    double d2 = d.Length2();
+    if (d2 < 0.0001) {
+        d.x += 0.01;
+        d2 = 0.01;
+    }
+    const double inverse = 1.0 / std::sqrt(d2);
+    const double inverse2 = inverse * inverse;
+    // x = radiusSum / r; dE/dr = -12 epsilon (x^12 - x^6) / r.
+    const double x2 = radiusSum * radiusSum * inverse2;
+    const double x6 = x2 * x2 * x2;
+    const double x12 = x6 * x6;
+    vdwEnergy = epsilon * (x12 - 2.0 * x6);
+    // The switch s falls from 1 at the cut-off less 1 A to 0 at the cut-off
+    // and stays 0 beyond; r is held to that range so that no branch is taken
+    // (a product of charges of 0 gives 0).
+    const double r = d2 * inverse;
+    const double switchOn = cutoff - 1.0;
+    const double held = std::min(std::max(r, switchOn), cutoff);
+    const double left = cutoff - held;
+    const double s = left * left * (cutoff + 2.0 * held - 3.0 * switchOn);
+    const double slope = 6.0 * left * (switchOn - held);
+    const double unswitched = coulomb * q1 * q2 * inverse;
+    elecEnergy = unswitched * s;
+    const double scale = 12.0 * epsilon * (x12 - x6) * inverse2 + unswitched * (s * inverse - slope) * inverse;
+    const Vector3d force = scale * d;
+    force1 += force;
+    force2 -= force;
+}
+
+} // namespace
+
+void Clean3d::CalculateNonbondPair(const Vector3d& p1, const Vector3d& p2, double cutoff, double radiusSum, double q1,
+                                   double q2, double epsilon, double coulomb, double& vdwEnergy, double& elecEnergy,
+                                   Vector3d& force1, Vector3d& force2)
+{
+    NonbondPair(p1, p2, cutoff, radiusSum, q1, q2, epsilon, coulomb, vdwEnergy, elecEnergy, force1, force2);
+}
+
+void Clean3d::CalculateNonbondPair(const Point3d& p1, const Point3d& p2, double cutoff, double radiusSum, double q1,
+                                   double q2, double epsilon, double coulomb, double& vdwEnergy, double& elecEnergy,
+                                   Point3d& force1, Point3d& force2)
+{
+    Vector3d f1;
+    Vector3d f2;
+    NonbondPair(Vector3d(p1), Vector3d(p2), cutoff, radiusSum, q1, q2, epsilon, coulomb, vdwEnergy, elecEnergy, f1,
+                f2);
+    force1 += f1.ToPoint();
+    force2 += f2.ToPoint();
+}
+
+void Clean3d::TotalEnergy()
+{
+    m_forces.assign(m_atoms.size(), Vector3d());
+    if (m_doBondEnergy)
+        BondEnergy();
+    if (m_doAngleEnergy)
+        AngleEnergy();
+    if (m_doTorsionEnergy)
+        TorsionEnergy();
+    if (m_doNonbondEnergy) {
+        NonbondPairs();
+        NonbondEnergy();
+    }
+}
+
+void Clean3d::BondEnergy()
+{
+    for (const BondTerm& term : m_bondTerms) {
+        const auto i = static_cast<size_t>(term.GetId1());
+        const auto j = static_cast<size_t>(term.GetId2());
+        const Vector3d d = m_positions[i] - m_positions[j];
+        const double r = d.Length();
+        const double stretch = r - term.GetDistance();
+        const double k = term.GetConstant();
+        m_energy.AddBondEnergy(m_moleculeIndex[i], k * stretch * stretch);
+        // Coincident atoms: the energy stands, the direction is undefined.
+        if (r > 0.0) {
+            const Vector3d force = (2.0 * k * stretch / r) * d;
+            m_forces[i] -= force;
+            m_forces[j] += force;
+        }
+    }
+}
+
+void Clean3d::AngleEnergy()
+{
+    for (const AngleTerm& term : m_angleTerms) {
+        const auto a = static_cast<size_t>(term.GetId1());
+        const auto b = static_cast<size_t>(term.GetId2());
+        const auto c = static_cast<size_t>(term.GetId3());
+        const Vector3d u = m_positions[a] - m_positions[b];
+        const Vector3d w = m_positions[c] - m_positions[b];
+        const double u2 = u.Length2();
+        const double w2 = w.Length2();
+        // An arm of length 0 has no angle: the term adds nothing.
+        if (u2 == 0.0 || w2 == 0.0)
+            continue;
+        const double inverse = 1.0 / std::sqrt(u2 * w2);
+        const double cosine = std::clamp(Dot(u, w) * inverse, -1.0, 1.0);
+        const double bend = std::acos(cosine) - term.GetAngle();
+        const double k = term.GetConstant();
+        m_energy.AddAngleEnergy(m_moleculeIndex[a], k * bend * bend);
+        const double sine = std::sqrt(1.0 - cosine * cosine);
+        if (sine <= 1e-10)
+            continue;
+        const double slope = -2.0 * k * bend / sine; // dE / dcos
+        const Vector3d gradientA = slope * (inverse * w - (cosine / u2) * u);
+        const Vector3d gradientC = slope * (inverse * u - (cosine / w2) * w);
+        m_forces[a] -= gradientA;
+        m_forces[c] -= gradientC;
+        m_forces[b] += gradientA + gradientC;
+    }
+}
+
+void Clean3d::TorsionEnergy()
+{
+    for (const TorsionTerm& term : m_torsionTerms) {
+        const int n = Periodicity(term.GetBarrier());
+        const bool harmonic = term.GetBarrier() == 0.0f;
+        if (n == 0 && !harmonic)
+            continue;
+        const auto i1 = static_cast<size_t>(term.GetId1());
+        const auto i2 = static_cast<size_t>(term.GetId2());
+        const auto i3 = static_cast<size_t>(term.GetId3());
+        const auto i4 = static_cast<size_t>(term.GetId4());
+        const Vector3d b1 = m_positions[i1] - m_positions[i2];
+        const Vector3d b2 = m_positions[i2] - m_positions[i3];
+        const Vector3d b3 = m_positions[i4] - m_positions[i3];
+        const Vector3d normalA = Cross(b1, b2);
+        const Vector3d normalB = Cross(b3, b2);
+        const double lengthA = normalA.Length();
+        const double lengthB = normalB.Length();
+        const double inverseA = 1.0 / std::max(lengthA, minimumNormalLength);
+        const double inverseB = 1.0 / std::max(lengthB, minimumNormalLength);
+        const double rawCosine = Dot(normalA, normalB) * inverseA * inverseB;
+        const double cosine = std::clamp(rawCosine, -1.0, 1.0);
+        const double v = term.GetConstant();
+
+        double energy = 0.0;
+        double slope = 0.0; // dE / dcos
+        if (harmonic) {
+            double phi = std::acos(cosine);
+            const Vector3d across = Cross(inverseA * normalA, inverseB * normalB);
+            const bool flat = across.Length() < minimumSine;
+            if (flat)
+                phi = minimumSine;
+            const double sign = Dot(b2, across) > 0.0 ? -1.0 : 1.0;
+            phi *= sign;
+            if (phi > 3.1415)
+                phi -= 6.283;
+            else if (phi < -3.1415)
+                phi += 6.283;
+            energy = 0.5 * v * phi * phi;
+            const double sine = std::sqrt(1.0 - cosine * cosine);
+            if (!flat && sine > 0.0)
+                slope = -v * phi * sign / sine;
+        } else {
+            double value = 0.0;
+            double chebyshevSlope = 0.0;
+            Chebyshev(n, cosine, value, chebyshevSlope);
+            const double phase = term.GetBarrier() > 0.0f ? 1.0 : -1.0;
+            energy = v + phase * v * value;
+            slope = phase * v * chebyshevSlope;
+        }
+        m_energy.AddTorsionEnergy(m_moleculeIndex[i1], energy);
+        if (slope == 0.0 || rawCosine != cosine)
+            continue;
+
+        // dcos / dA and dcos / dB; a normal held at its least length does
+        // not take part in the normalisation.
+        Vector3d gradientA = (slope * inverseA * inverseB) * normalB;
+        if (lengthA >= minimumNormalLength)
+            gradientA -= (slope * cosine * inverseA * inverseA) * normalA;
+        Vector3d gradientB = (slope * inverseA * inverseB) * normalA;
+        if (lengthB >= minimumNormalLength)
+            gradientB -= (slope * cosine * inverseB * inverseB) * normalB;
+        // A = b1 x b2 and B = b3 x b2, back to the bond vectors.
+        const Vector3d gradient1 = Cross(b2, gradientA);
+        const Vector3d gradient2 = Cross(gradientA, b1) + Cross(gradientB, b3);
+        const Vector3d gradient3 = Cross(b2, gradientB);
+        m_forces[i1] -= gradient1;
+        m_forces[i2] += gradient1 - gradient2;
+        m_forces[i3] += gradient2 + gradient3;
+        m_forces[i4] -= gradient3;
+    }
+}
+
+void Clean3d::NonbondPairs()
+{
+    if (m_neighborList != nullptr && m_cycle % pairListInterval != 0)
+        return;
+    const size_t count = m_atoms.size();
+    // The search grid is centred on the origin: positions are filed relative
+    // to the centre of the set's box.
+    Vector3d low = count > 0 ? m_positions[0] : Vector3d();
+    Vector3d high = low;
+    for (const Vector3d& p : m_positions) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    const Vector3d centre = 0.5 * (low + high);
+    m_neighborList = std::make_unique<NeighborList>(nonbondCutoff + searchMargin, 1003);
+    for (const Vector3d& p : m_positions)
+        m_neighborList->Add((p - centre).ToPoint());
+    std::vector<int> found1;
+    std::vector<int> found2;
+    m_neighborList->GetPairs(found1, found2);
+
+    // The pairs that count, each with its smaller atom first, then ordered by
+    // that atom (a counting sort) as the evaluation walks them.
+    const double cutoff2 = nonbondCutoff * nonbondCutoff;
+    std::vector<int> rowStart(count + 1, 0);
+    std::vector<uint8_t> foundFlags(found1.size());
+    size_t kept = 0;
+    for (size_t k = 0; k < found1.size(); ++k) {
+        const int i = std::min(found1[k], found2[k]);
+        const int j = std::max(found1[k], found2[k]);
+        const auto ui = static_cast<size_t>(i);
+        const auto uj = static_cast<size_t>(j);
+        if ((m_fixed[ui] && m_fixed[uj]) || !((m_positions[ui] - m_positions[uj]).Length2() < cutoff2))
+            continue;
+        // A pair with a radius of 0 never counts.
+        if (m_vdwRadius[ui] == 0.0 || m_vdwRadius[uj] == 0.0)
+            continue;
+        // Bonded and 1-3 pairs stay out; 1-4 pairs count in their own way.
+        const int flags = GetPairFlags(i, j);
+        if (flags != 0 && flags != OneFour)
+            continue;
+        found1[kept] = i;
+        found2[kept] = j;
+        foundFlags[kept] = static_cast<uint8_t>(flags);
+        ++kept;
+        ++rowStart[ui + 1];
+    }
+    for (size_t i = 1; i <= count; ++i)
+        rowStart[i] += rowStart[i - 1];
+    m_pairFirst.resize(kept);
+    m_pairSecond.resize(kept);
+    m_pairFlags.resize(kept);
+    for (size_t k = 0; k < kept; ++k) {
+        const auto at = static_cast<size_t>(rowStart[static_cast<size_t>(found1[k])]++);
+        m_pairFirst[at] = found1[k];
+        m_pairSecond[at] = found2[k];
+        m_pairFlags[at] = foundFlags[k];
+    }
+}
+
+void Clean3d::NonbondEnergy()
+{
+    // Energies are summed per molecule slot here and booked once.
+    const size_t slots = static_cast<size_t>(m_energy.GetNumMolecules());
+    std::vector<double> vdwSum(slots, 0.0);
+    std::vector<double> elecSum(slots, 0.0);
+    const size_t count = m_pairFirst.size();
+    for (size_t k = 0; k < count;) {
+        // The pairs of atom i lie together: its force is summed on the way.
+        const auto i = static_cast<size_t>(m_pairFirst[k]);
+        const Vector3d pi = m_positions[i];
+        const double ri = m_vdwRadius[i];
+        const double qi = m_charge[i];
+        const auto mi = static_cast<size_t>(m_moleculeIndex[i]);
+        Vector3d fi;
+        for (; k < count && static_cast<size_t>(m_pairFirst[k]) == i; ++k) {
+            const auto j = static_cast<size_t>(m_pairSecond[k]);
+            double radiusSum = ri + m_vdwRadius[j];
+            double q1 = qi;
+            const bool oneFour = m_pairFlags[k] == OneFour;
+            if (oneFour) {
+                // 1-4 pairs come closer and carry no electrostatics.
+                radiusSum *= 0.75;
+                q1 = 0.0;
+            }
+            double vdw = 0.0;
+            double elec = 0.0;
+            NonbondPair(pi, m_positions[j], nonbondCutoff, radiusSum, q1, m_charge[j], nonbondEpsilon,
+                        coulombFactor, vdw, elec, fi, m_forces[j]);
+            const auto mj = static_cast<size_t>(m_moleculeIndex[j]);
+            vdwSum[mi] += 0.5 * vdw;
+            vdwSum[mj] += 0.5 * vdw;
+            elecSum[mi] += 0.5 * elec;
+            elecSum[mj] += 0.5 * elec;
+        }
+        m_forces[i] += fi;
+    }
+    for (size_t m = 0; m < slots; ++m) {
+        m_energy.AddVDWEnergy(static_cast<int>(m), vdwSum[m]);
+        m_energy.AddElectrostaticEnergy(static_cast<int>(m), elecSum[m]);
+    }
+}
+
+} // namespace Orlun_MolecularDataModel
