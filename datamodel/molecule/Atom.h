@@ -20,6 +20,7 @@ namespace Orlun_MolecularDataModel {
 class BaseCollection;
 class DisplayList3D;
 class Element;
+class OrdCollection;
 
 class Atom : public Bondable {
     DECLARE_ABSTRACT_MODEL_CLASS(Atom)
@@ -161,6 +162,23 @@ public:
     // radii, not closer than 0.4 (coincident atoms) and not bonded yet;
     // returns the new bond, else null.
     virtual Bond* ConditionalBondAtoms(Atom* other);
+
+    // Sketching, with the builders of Atom3d.
+    // Adds to out the atoms of this atom's fragment that lie closer than
+    // distance to it, breadth first in bond order; with maxDepth above 0 only
+    // those within that many bonds, and the walk goes no further.
+    void FindOverlaps(double distance, int maxDepth, OrdCollection& out) const;
+    // Ring closure: bonds this atom, when it has hydrogens, to the first atom
+    // of that walk that is no hydrogen, not bonded to it yet, has hydrogens
+    // and lies within bonding reach (squared distance below 1.2 times the
+    // squared sum of the covalent radii). updateHydrogens: both atoms' hydrogens
+    // are made again around the new bond.
+    void FuseOverlaps(Bond::BondType type, int maxDepth, bool updateHydrogens);
+    // Moves the atoms of chain so that chain atom index lands on this atom, its
+    // first bond along this atom's first free valence, then merges it into this
+    // atom, which takes its element. The chain keeps the atoms that still
+    // exist. An index outside the chain changes nothing; the float is not read.
+    void FuseChain(OrdCollection& chain, float, int index);
 
     // Bonds every atom below root to every atom near enough (ConditionalBondAtoms),
     // gives the new bonds the identifiers 1, 2, 3 ... in the order they are

@@ -113,6 +113,51 @@ public:
     virtual int GetNumHydrogensToAdd() const;
     virtual int GetNumHydrogensToDelete() const;
 
+    // Sketching. A new atom of the symbol at position, bonded to this one with
+    // the type and given this atom's display style; this atom perceives its
+    // hybridization again. updateHydrogens: both atoms' hydrogens are made
+    // again; fuseOverlaps: the new atom closes a ring within 8 bonds
+    // (FuseOverlaps). Null, and nothing made, for an atom without a parent.
+    Atom3d* SproutAtom(const Point3d& position, const std::string& symbol, Bond::BondType type,
+                       bool updateHydrogens, bool fuseOverlaps);
+    // On a terminal atom: a new atom sprouted from its neighbour N along the
+    // bond, at twice N's covalent radius from N (with updateHydrogens, a
+    // hydrogen is replaced). Null unless the atom has exactly one bond.
+    Atom3d* SproutAtom(const std::string& symbol, Bond::BondType type, bool updateHydrogens, bool fuseOverlaps);
+    // Moves the ring (its atoms in ring order) by the best rigid motion so that
+    // ring atom index lands on this atom and the ring grows away from this
+    // atom's neighbours, then merges that ring atom into this one, which takes
+    // its element. The ring keeps the atoms that still exist. An index outside
+    // the ring changes nothing.
+    void FuseRing(OrdCollection& ring, int index);
+
+    // Carbons under parent (none without one), bonded in a chain by single
+    // bonds; the collections are emptied first.
+    static void CreateChain(Object* parent, int n, OrdCollection& atoms, OrdCollection& bonds);
+    // The same in a cycle, each bond flagged in a ring and aromatic or single;
+    // nothing below 3 atoms.
+    static void CreateRing(Object* parent, int n, bool aromatic, OrdCollection& atoms, OrdCollection& bonds);
+    // With the coordinates of GetChainCoords (y negated when mirror), turned
+    // from +x onto direction (unless it is zero) and moved by origin.
+    static void CreateChain(Object* parent, int n, double bondLength, const Point3d& origin,
+                            const Point3d& direction, bool mirror, OrdCollection& atoms, OrdCollection& bonds);
+    // With the coordinates of GetRingCoords, turned from +z onto normal
+    // (unless it is zero) and moved by origin.
+    static void CreateRing(Object* parent, int n, double bondLength, const Point3d& origin, const Point3d& normal,
+                           bool aromatic, OrdCollection& atoms, OrdCollection& bonds);
+    // A zig-zag of n points along +x in the xy-plane from the origin, bond
+    // angles 120 degrees; empty for n < 1.
+    static void GetChainCoords(double bondLength, int n, Point3d::Array& out);
+    // The zig-zag of as many bonds as fit length; empty below 2 points, and
+    // for a bond length that is not above 0.
+    static void GetChainCoords(double bondLength, double length, Point3d::Array& out);
+    // A regular n-gon of side bondLength in the xy-plane about the origin, the
+    // first point on +y; empty for n < 3.
+    static void GetRingCoords(double bondLength, int n, Point3d::Array& out);
+    // The n-gon with as many sides of bondLength as fit a circle of radius;
+    // empty unless both are above 0.
+    static void GetRingCoords(double bondLength, double radius, Point3d::Array& out);
+
     // The sizes every new atom takes (1.00, 0.40 and 0.20 at start).
     static float GetCPKScaleDefault();
     static float GetBallSizeDefault();
@@ -123,6 +168,9 @@ public:
 
 protected:
     friend class ClassFactory<Atom3d>;
+
+    // n points (R sin a, R cos a, 0), a growing by step radians from 0.
+    static void AssignRingCoords(double radius, double step, int n, Point3d::Array& out);
 
     // Targets of loading: the unknown element and the default sizes.
     Atom3d();

@@ -20,9 +20,11 @@
 
 namespace Orlun_MolecularDataModel {
 
+class Atom;
 class Bondable;
 class Cell;
 class DisplayList3D;
+class OrdCollection;
 
 class Bond : public Geometric {
     DECLARE_MODEL_CLASS(Bond)
@@ -147,6 +149,25 @@ public:
 
     // Clipped exactly when both atoms are (when both are set).
     void UpdateClipped();
+
+    // Sketching. Lays the ring (its atoms in ring order) onto this bond, ring
+    // atom index on atom 1 and idx on atom 2, in the plane of a neighbour of
+    // the bond and on the side away from it, and merges those two into the
+    // bond's atoms (a hydrogen among them becomes carbon first); every other
+    // ring atom within overlap of an existing atom is merged into it. The
+    // bond takes the larger of its type and the ring bond's. The ring keeps
+    // the atoms not merged. Indices outside the ring or equal, a hydrogen to
+    // land on the bond, or a bond atom in the ring, change nothing.
+    void FuseRing(OrdCollection& ring, float overlap, int index, int idx);
+    // Lays the fragment's bond f1 - f2 (null: its objects 0 and 1) onto this
+    // bond, f1 on atom 1, turned about the bond so that ref2 (null: a heavy
+    // neighbour or a free valence of f2) falls into the half-plane of ref1
+    // (null: a free valence of atom 2), and merges f1 and f2 into the bond's
+    // atoms and every other fragment atom within overlap of an existing atom
+    // into it. The fragment keeps the objects that still exist, in order.
+    // Ends that are not two atoms of the fragment, a hydrogen end to land on
+    // a hydrogen, or a bond atom in the fragment, change nothing.
+    void FuseFragment(OrdCollection& fragment, float overlap, Atom* f1, Atom* f2, Atom* ref1, Atom* ref2);
 
 protected:
     friend class Bondable;
