@@ -27,16 +27,8 @@ using ReadText::Molecules;
 
 const std::string header = "@<TRIPOS>MOLECULE\nname\n";
 
-class ImportTriposTest : public testing::Test {
+class ImportTriposTest : public ReadText::ReaderTest<ImportTripos> {
 protected:
-    void SetUp() override
-    {
-        Importer::GetOptions(m_saved);
-        Importer::SetConvert2DMoleculesTo3D(false);
-    }
-    void TearDown() override { Importer::SetOptions(m_saved); }
-
-    bool Read(const std::string& text) { return ReadText::Import(m_handler, text, m_doc.GetTreeRoot()); }
     // The atoms of the only molecule read, by ID.
     std::vector<const Atom3d*> Atoms()
     {
@@ -44,10 +36,6 @@ protected:
         EXPECT_EQ(molecules.size(), 1u);
         return molecules.empty() ? std::vector<const Atom3d*>() : OpenBabel::AtomsById(molecules[0]);
     }
-
-    ImportTripos m_handler;
-    ChemDoc m_doc;
-    ImportOptions m_saved;
 };
 
 bool Passes(ImportTripos& handler, const std::string& text)
@@ -89,8 +77,7 @@ bool SameBondType(Bond::BondType ours, int order)
 
 TEST_F(ImportTriposTest, EveryTestFileReadsAsOpenBabelReadsIt)
 {
-    const OpenBabel::Files expected =
-        OpenBabel::ReadFixture(std::string(ZYL_TEST_DATA_DIR) + "/mol2/openbabel.txt");
+    const OpenBabel::Files expected = OpenBabel::ReadFixture(std::string(ZYL_TEST_DATA_DIR) + "/mol2/openbabel.txt");
     ASSERT_EQ(expected.size(), 9u);
     for (const auto& [name, molecules] : expected) {
         ChemDoc doc;
@@ -123,9 +110,10 @@ TEST_F(ImportTriposTest, RevisitedSubstructuresJoinTheirFirstContainer)
 
 TEST_F(ImportTriposTest, ElementsComeFromAtomTypes)
 {
-    const std::string text = header + "6 0\nSMALL\nNO_CHARGES\n@<TRIPOS>ATOM\n"
-                                      "1 N1 0 0 0 N.am\n2 C1 1 0 0 C.ar\n3 O1 2 0 0 O.co2\n"
-                                      "4 X 3 0 0 Du\n5 CL1 4 0 0 CL\n6 H 5 0 0 H\n";
+    const std::string text = header +
+        "6 0\nSMALL\nNO_CHARGES\n@<TRIPOS>ATOM\n"
+        "1 N1 0 0 0 N.am\n2 C1 1 0 0 C.ar\n3 O1 2 0 0 O.co2\n"
+        "4 X 3 0 0 Du\n5 CL1 4 0 0 CL\n6 H 5 0 0 H\n";
     ASSERT_TRUE(Read(text)) << m_handler.GetErrorMessage();
     std::vector<std::string> symbols;
     for (const Atom3d* atom : Atoms())
@@ -136,9 +124,10 @@ TEST_F(ImportTriposTest, ElementsComeFromAtomTypes)
 TEST_F(ImportTriposTest, BondTypesAndPositions)
 {
     // Atoms numbered from 10: bonds name the positions of the atom lines.
-    const std::string text = header + "5 6\n\n\n@<TRIPOS>ATOM\n10 A 0 0 0 C\n11 B 1 0 0 C\n12 C 2 0 0 C\n"
-                                      "13 D 3 0 0 C\n14 E 4 0 0 C\n@<TRIPOS>BOND\n"
-                                      "1 1 2 ar\n2 2 3 am\n3 3 4 2\n4 4 5 3\n5 5 5 1\n6 10 11 1\n";
+    const std::string text = header +
+        "5 6\n\n\n@<TRIPOS>ATOM\n10 A 0 0 0 C\n11 B 1 0 0 C\n12 C 2 0 0 C\n"
+        "13 D 3 0 0 C\n14 E 4 0 0 C\n@<TRIPOS>BOND\n"
+        "1 1 2 ar\n2 2 3 am\n3 3 4 2\n4 4 5 3\n5 5 5 1\n6 10 11 1\n";
     ASSERT_TRUE(Read(text)) << m_handler.GetErrorMessage();
     const auto bonds = OpenBabel::BondsById(Molecules(m_doc.GetTreeRoot())[0]);
     const std::map<std::pair<int, int>, Bond::BondType> expected{
@@ -150,8 +139,9 @@ TEST_F(ImportTriposTest, MissingFieldsTakeDefaults)
 {
     // No charge is 0; no substructure keeps the current one; atoms before any
     // substructure sit in the molecule.
-    const std::string text = header + "4 0\n\n\n@<TRIPOS>ATOM\n1 A 0 0 0 C\n2 B 1 0 0 C 7 LIG7 0.5\n"
-                                      "3 C 2 0 0 C\n4 D 3 0 0 C 7\n";
+    const std::string text = header +
+        "4 0\n\n\n@<TRIPOS>ATOM\n1 A 0 0 0 C\n2 B 1 0 0 C 7 LIG7 0.5\n"
+        "3 C 2 0 0 C\n4 D 3 0 0 C 7\n";
     ASSERT_TRUE(Read(text)) << m_handler.GetErrorMessage();
     const std::vector<const Atom3d*> atoms = Atoms();
     ASSERT_EQ(atoms.size(), 4u);
@@ -170,9 +160,10 @@ TEST_F(ImportTriposTest, SectionsEndAtTheNextRecordOrTheEnd)
 {
     // Counts far above the lines, blank lines within sections, the type lines
     // missing before the ATOM record, and a second molecule.
-    const std::string text = header + "1000000000 1000000000\n@<TRIPOS>ATOM\n1 A 0 0 0 C\n\n2 B 1.5 0 0 C\n"
-                                      "@<TRIPOS>BOND\n1 1 2 1\n\n" +
-                             header + "1 0\n\n\n@<TRIPOS>ATOM\n1 A 0 0 0 N\n";
+    const std::string text = header +
+        "1000000000 1000000000\n@<TRIPOS>ATOM\n1 A 0 0 0 C\n\n2 B 1.5 0 0 C\n"
+        "@<TRIPOS>BOND\n1 1 2 1\n\n" +
+        header + "1 0\n\n\n@<TRIPOS>ATOM\n1 A 0 0 0 N\n";
     ASSERT_TRUE(Read(text)) << m_handler.GetErrorMessage();
     const std::vector<Molecule*> molecules = Molecules(m_doc.GetTreeRoot());
     ASSERT_EQ(molecules.size(), 2u);
@@ -215,28 +206,17 @@ TEST_F(ImportTriposTest, BadInputFailsWithItsMessage)
 
 TEST_F(ImportTriposTest, BondsToMissingAtomsAreSkipped)
 {
-    const std::string text = header + "2 4\n\n\n@<TRIPOS>ATOM\n1 A 0 0 0 C\n2 B 1.5 0 0 C\n@<TRIPOS>BOND\n"
-                                      "1 1 1 1\n2 0 2 1\n3 2 3 1\n4 -1 2000000000 1\n";
+    const std::string text = header +
+        "2 4\n\n\n@<TRIPOS>ATOM\n1 A 0 0 0 C\n2 B 1.5 0 0 C\n@<TRIPOS>BOND\n"
+        "1 1 1 1\n2 0 2 1\n3 2 3 1\n4 -1 2000000000 1\n";
     ASSERT_TRUE(Read(text)) << m_handler.GetErrorMessage();
     EXPECT_EQ(Molecules(m_doc.GetTreeRoot())[0]->GetNumDescendents(Bond::classType), 0);
 }
 
 TEST_F(ImportTriposTest, AFailedReadThroughTheRegistryLeavesTheDocument)
 {
-    MoleculeIO io;
-    io.RegisterImporter(new ImportTripos);
-    auto* kept = new Molecule(m_doc.GetTreeRoot());
-    AtomTest::NewAtom(*kept, "C");
-    const std::string texts[] = {header + "1 0\n\n\n@<TRIPOS>ATOM\n1 A\n", "no record\n",
-                                 std::string("@<TRIPOS>MOLECULE\n\0\x01\x02", 21)};
-    for (const std::string& text : texts) {
-        CMemFile file(text.data(), text.size());
-        CArchive ar(&file, CArchive::load);
-        EXPECT_FALSE(io.ImportMol(m_doc, ar, "mol2"));
-        EXPECT_FALSE(io.GetErrorMessage().empty());
-        ASSERT_EQ(m_doc.GetTreeRoot()->GetNumChildren(), 1);
-        EXPECT_EQ(m_doc.GetTreeRoot()->GetChild(0), kept);
-    }
+    ExpectFailuresLeaveTheDocument("mol2",
+        {header + "1 0\n\n\n@<TRIPOS>ATOM\n1 A\n", "no record\n", std::string("@<TRIPOS>MOLECULE\n\0\x01\x02", 21)});
 }
 
 } // namespace

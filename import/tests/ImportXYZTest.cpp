@@ -25,22 +25,7 @@ namespace {
 
 using ReadText::Molecules;
 
-// The options are one library-wide record: 2-D molecules stay flat here.
-class ImportXYZTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Importer::GetOptions(m_saved);
-        Importer::SetConvert2DMoleculesTo3D(false);
-    }
-    void TearDown() override { Importer::SetOptions(m_saved); }
-
-    bool Read(const std::string& text) { return ReadText::Import(m_handler, text, m_doc.GetTreeRoot()); }
-
-    ImportXYZ m_handler;
-    ChemDoc m_doc;
-    ImportOptions m_saved;
-};
+using ImportXYZTest = ReadText::ReaderTest<ImportXYZ>;
 
 TEST_F(ImportXYZTest, HandlerAnswers)
 {
@@ -174,20 +159,8 @@ TEST_F(ImportXYZTest, BondsOnlyInTheImportedMolecules)
 
 TEST_F(ImportXYZTest, AFailedReadThroughTheRegistryLeavesTheDocument)
 {
-    MoleculeIO io;
-    io.RegisterImporter(new ImportXYZ);
-    auto* kept = new Molecule(m_doc.GetTreeRoot());
-    AtomTest::NewAtom(*kept, "C");
-    const std::string texts[] = {"2\nx\nC 0 0 0\n", std::string("1\nx\nC \0\x01 0 0\n", 13),
-                                 std::string("\xff\xfe\x00\x9c", 4)};
-    for (const std::string& text : texts) {
-        CMemFile file(text.data(), text.size());
-        CArchive ar(&file, CArchive::load);
-        EXPECT_FALSE(io.ImportMol(m_doc, ar, "xyz"));
-        EXPECT_FALSE(io.GetErrorMessage().empty());
-        ASSERT_EQ(m_doc.GetTreeRoot()->GetNumChildren(), 1);
-        EXPECT_EQ(m_doc.GetTreeRoot()->GetChild(0), kept);
-    }
+    ExpectFailuresLeaveTheDocument(
+        "xyz", {"2\nx\nC 0 0 0\n", std::string("1\nx\nC \0\x01 0 0\n", 13), std::string("\xff\xfe\x00\x9c", 4)});
 }
 
 TEST_F(ImportXYZTest, WrittenFileReadsBack)
