@@ -26,6 +26,12 @@ void ParseTexts(const uint8_t* data, size_t size);
 // choose the archive's buffer size and the limit.
 void ReadTextLines(const uint8_t* data, size_t size);
 
+// An XYZ file and a MOL2 file read through the registry into a document that
+// holds a molecule: a failed read leaves it as it was; an XYZ file read is
+// written and read back with the same atoms.
+void ReadXyzFile(const uint8_t* data, size_t size);
+void ReadMol2File(const uint8_t* data, size_t size);
+
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.
 void Run(Target target, const uint8_t* data, size_t size);

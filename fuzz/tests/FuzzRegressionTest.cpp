@@ -32,6 +32,8 @@ const Harness harnesses[] = {
     {"keyed_archive", &ZylFuzz::ReadKeyedArchive},
     {"text_parsers", &ZylFuzz::ParseTexts},
     {"text_lines", &ZylFuzz::ReadTextLines},
+    {"xyz_file", &ZylFuzz::ReadXyzFile},
+    {"mol2_file", &ZylFuzz::ReadMol2File},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

@@ -12,8 +12,12 @@
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -201,6 +205,34 @@ std::string_view Importer::ScanWord(std::string_view& text, size_t maxLength)
     const std::string_view word = text.substr(begin, std::min(end - begin, maxLength));
     text.remove_prefix(end);
     return word;
+}
+
+bool Importer::ScanReal(std::string_view& text, double& value)
+{
+    // Longer than any number a file writes: such a word is no number.
+    const std::string word(ScanWord(text, 64));
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    const double number = NumberText::ToDouble(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || !std::isfinite(number))
+        return false;
+    value = number;
+    return true;
+}
+
+bool Importer::ScanInteger(std::string_view& text, int& value)
+{
+    const std::string word(ScanWord(text, 64));
+    if (word.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long number = NumberText::ToLong(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || errno == ERANGE || number < INT_MIN || number > INT_MAX)
+        return false;
+    value = static_cast<int>(number);
+    return true;
 }
 
 Cell3d* Importer::MakeCell(Object* parent, double* angles, double* lengths, const char* symbol)

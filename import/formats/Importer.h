@@ -120,6 +120,11 @@ protected:
     // it; text is left after the whole word, so that a word cut to its field
     // does not spill into the next one. Empty when no word is left.
     static std::string_view ScanWord(std::string_view& text, size_t maxLength);
+    // The next word of text as a number written whole ("1.2.3" and "12abc"
+    // are refused): false, value untouched, when there is no word or it is no
+    // such number. Reals must be finite, integers fit an int.
+    static bool ScanReal(std::string_view& text, double& value);
+    static bool ScanInteger(std::string_view& text, int& value);
     // The name of the archive's file without its directory and its last
     // extension, upper-cased (1crn.pdb gives 1CRN); empty without a file name.
     static std::string MolNameFromArchive(CArchive& ar);
