@@ -72,8 +72,8 @@ public:
     // Atom::ConstructBonds below object, unless fewer than two atoms lie below
     // it. Always true.
     bool BondByDistance(Object* object) const;
-    // In each molecule below root, bridges the SG atoms of cysteines at most
-    // 3 angstrom apart. Always true.
+    // In root when it is a molecule and in each molecule below it, bridges the
+    // SG atoms of cysteines at most 3 angstrom apart. Always true.
     bool FindDisulfides(Object* root) const;
     // The bond of the given type between the residue's atoms named name1 and
     // name2 (an existing one is retyped), owned by the residue; false when an

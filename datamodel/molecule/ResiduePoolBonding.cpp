@@ -241,8 +241,13 @@ bool ResiduePool::FindDisulfides(Object* root) const
 {
     if (root == nullptr)
         return true;
+    // A molecule handed in itself is searched as well as those below it:
+    // bonding one molecule bridges its own cysteines.
+    std::vector<Molecule*> molecules = CollectDescendents<Molecule>(root);
+    if (root->IsA(Molecule::classType))
+        molecules.insert(molecules.begin(), static_cast<Molecule*>(root));
     std::vector<Atom3d*> sulfurs;
-    for (const Molecule* molecule : CollectDescendents<Molecule>(root)) {
+    for (const Molecule* molecule : molecules) {
         sulfurs.clear();
         for (const Residue* residue : CollectDescendents<Residue>(molecule)) {
             if (residue->GetType() != ResidueStuff::Cysteine)

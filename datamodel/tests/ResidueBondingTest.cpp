@@ -528,6 +528,15 @@ TEST(ResidueBonding, DisulfidesWithinThreeAngstromInOneMolecule)
         Pool().ConstructResidueBonds(&root);
         EXPECT_EQ(Linked(cysteine1, "SG", cysteine2, "SG"), c.bridged);
     }
+
+    // Bonding one molecule bridges its own cysteines.
+    TreeRoot root;
+    auto* molecule = new Molecule(&root);
+    auto* chain = new AminoAcidChain(molecule);
+    Residue* cysteine1 = NewResidue(chain, "CYS", {{"SG", {0, 0, 0}}});
+    Residue* cysteine2 = NewResidue(chain, "CYS", {{"SG", {2.05, 0, 0}}});
+    Pool().ConstructResidueBonds(molecule);
+    EXPECT_TRUE(Linked(cysteine1, "SG", cysteine2, "SG"));
 }
 
 TEST(ResidueBonding, HydrogenIsBondedToEveryHeavyAtomWithinReach)
