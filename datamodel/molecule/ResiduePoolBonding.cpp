@@ -70,7 +70,8 @@ void ForEachPairWithin(const Point3d::Array& probes, const Point3d::Array& targe
     if (low.GetX() > high.GetX())
         return; // no target has a position that can be near anything
     const Point3d centre = low.MidPoint(high);
-    const double halfExtent = std::max({high.GetX() - low.GetX(), high.GetY() - low.GetY(), high.GetZ() - low.GetZ()}) / 2;
+    const Point3d size = high - low;
+    const double halfExtent = std::max({size.GetX(), size.GetY(), size.GetZ()}) / 2;
     const double search = reach + searchMargin;
     NeighborList neighbours(std::max(search, halfExtent / 640), static_cast<int>(targets.size()));
     for (const Point3d& p : targets)
@@ -205,10 +206,10 @@ bool ResiduePool::BondHydrogens(Residue* residue) const
     };
     // Most files have no hydrogens: those residues cost one look at each child.
     const int children = residue->GetNumChildren();
-    int first = 0;
-    while (first < children && !isHydrogen(residue->GetChild(first)))
-        ++first;
-    if (first == children)
+    bool anyHydrogen = false;
+    for (int i = 0; i < children && !anyHydrogen; ++i)
+        anyHydrogen = isHydrogen(residue->GetChild(i));
+    if (!anyHydrogen)
         return true;
     std::vector<Atom3d*> hydrogens;
     std::vector<Atom3d*> heavyAtoms;
