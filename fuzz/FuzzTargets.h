@@ -32,6 +32,11 @@ void ReadTextLines(const uint8_t* data, size_t size);
 void ReadXyzFile(const uint8_t* data, size_t size);
 void ReadMol2File(const uint8_t* data, size_t size);
 
+// A molfile or SD file read through the registry into a document that holds a
+// molecule: a failed read says why and leaves the document as it was; each
+// molecule read, written alone, reads back with its atoms and bonds.
+void ReadMolFile(const uint8_t* data, size_t size);
+
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.
 void Run(Target target, const uint8_t* data, size_t size);

@@ -11,10 +11,13 @@
 #include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/DNASequence.h"
+#include "datamodel/molecule/Head.h"
+#include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/Monomer.h"
 #include "datamodel/molecule/NucleicAcid.h"
 #include "datamodel/molecule/NucleicAcidChain.h"
 #include "datamodel/molecule/ProteinSequence.h"
+#include "datamodel/molecule/RGroup.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
@@ -23,9 +26,12 @@
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/SetCollection.h"
 #include "datamodel/objects/TreeRoot.h"
+#include "import/formats/ImportMOL.h"
 #include "platform/CArchive.h"
+#include "platform/CMemFile.h"
 #include "tests/support/ArchiveBytes.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -228,6 +234,63 @@ void WriteTextLineSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, text);
 }
 
+// Records of the MOL writer (charges beyond the atom block's, wedges, markers,
+// data items, a flat ring, separators), and the blocks only the reader knows:
+// atom lists, "M  ALS", "M  $3D" features, a V3000 record and a bad record
+// between good ones.
+void WriteMolFileSeeds(const std::filesystem::path& dir)
+{
+    TreeRoot root;
+    auto* molecule = new Molecule(&root);
+    molecule->SetLabel("charged");
+    auto* n = new Atom3d(molecule, "N");
+    n->SetXYZ(Point3d(0, 0, 0.5));
+    n->SetFormalCharge(1, 1);
+    auto* fe = new Atom3d(molecule, "Fe");
+    fe->SetXYZ(Point3d(1.5, 0, 0.5));
+    fe->SetFormalCharge(5, 1);
+    auto* head = new Head(molecule);
+    head->SetXYZ(Point3d(0, 1.5, 0.5));
+    auto* group = new RGroup(molecule);
+    group->SetXYZ(Point3d(-1.5, 0, 0.5));
+    n->MakeBond(fe, Bond::Double)->SetWedge(Bond::SolidWedge);
+    n->MakeBond(head, Bond::Single)->SetWedge(Bond::HashedWedge);
+    n->MakeBond(group, Bond::Triple);
+    molecule->SetProperty("MP", "135\\n138", DataStorage::Readable);
+    auto* ring = new Molecule(&root);
+    ring->SetLabel("flat ring");
+    std::vector<Atom3d*> atoms;
+    for (int i = 0; i < 6; ++i) {
+        atoms.push_back(new Atom3d(ring, i == 0 ? "N" : "C"));
+        atoms.back()->SetXYZ(Point3d(std::cos(i * 1.0472), std::sin(i * 1.0472), 0));
+    }
+    for (size_t i = 0; i < atoms.size(); ++i)
+        atoms[i]->MakeBond(atoms[(i + 1) % atoms.size()], Bond::Aromatic);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ImportMOL().Export(ar, &root);
+    }
+    WriteFile(dir / "written.sdf", file.Detach());
+
+    const std::string header = "  Tessalyne         3D                             0\n\n";
+    const std::string atom = "    0.0000    0.0000    0.0000 L   0  0  0  0  0  0  0  0  0  0  0  0\n";
+    WriteFile(dir / "lists.mol", "lists\n" + header + "  2  1  1  0  0  0  0  0  0  0999 V2000\n" + atom + atom +
+                                     "  1  2  6  0  0  0  0\n  1 T    3   6   7   8\n"
+                                     "M  ALS   2  2 F Cl  Br  \nM  CHG  2   1  -1   2   1\nM  END\n");
+    WriteFile(dir / "features.mol", "features\n" + header + "  2  1  0  0  0  0  0  0  0  0999 V2000\n" + atom +
+                                        atom + "  1  2  1  0  0  0  0\nM  $3D  2\nM  $3D -9  2 d12\n" +
+                                        "M  $3D  1  2    1.0000    2.0000\n" +
+                                        "M  $3D-17  2\nM  $3D  1\nM  $3D  3\nM  END\n");
+    WriteFile(dir / "v3000.sdf", "v3\n" + header + "  0  0  0  0  0  0            999 V3000\n"
+                                 "M  V30 BEGIN CTAB\nM  V30 COUNTS 1 0 0 0 0\nM  END\n$$$$\n");
+    WriteFile(dir / "bad-between.sdf", "good\n" + header + "  1  0  0  0  0  0  0  0  0  0999 V2000\n" + atom +
+                                           "M  END\n> <x>\n>1\n\n$$$$\nbad\n" + header +
+                                           "  3  0  0  0  0  0  0  0  0  0999 V2000\n" + atom +
+                                           "  1  2  1  0\n$$$$\ngood\n" + header +
+                                           "  1  0  0  0  0  0  0  0  0  0999 V2000\n" + atom + "M  END\n$$$$\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -244,6 +307,7 @@ int main(int argc, char** argv)
         {"keyed_archive", &WriteKeyedSeeds},
         {"text_parsers", &WriteTextSeeds},
         {"text_lines", &WriteTextLineSeeds},
+        {"mol_file", &WriteMolFileSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

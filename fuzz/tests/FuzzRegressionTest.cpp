@@ -34,6 +34,7 @@ const Harness harnesses[] = {
     {"text_lines", &ZylFuzz::ReadTextLines},
     {"xyz_file", &ZylFuzz::ReadXyzFile},
     {"mol2_file", &ZylFuzz::ReadMol2File},
+    {"mol_file", &ZylFuzz::ReadMolFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

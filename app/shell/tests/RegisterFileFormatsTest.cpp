@@ -1,0 +1,35 @@
+// The program's registry as start-up fills it: every built format is found
+// by its extensions (and the MDL files by content), for reading and writing.
+
+#include "app/shell/RegisterFileFormats.h"
+#include "import/formats/Importer.h"
+#include "import/formats/MoleculeIO.h"
+#include "platform/CMemFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+using namespace Orlun_MolecularDataModel;
+
+TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
+{
+    MoleculeIO io;
+    RegisterFileFormats(io);
+    const std::pair<const char*, const char*> types[] = {
+        {"a.mol", "mol"}, {"b.SDF", "mol"}, {"c.sd", "mol"}, {"d.mdl", "mol"}, {"e.mol2", "mol2"}, {"f.xyz", "xyz"},
+    };
+    for (const auto& [path, type] : types)
+        EXPECT_EQ(io.DetermineFileType(path), type) << path;
+    for (const char* type : {"mol", "sdf", "xyz"})
+        EXPECT_TRUE(io.IsSupportedExportType(type)) << type;
+    EXPECT_FALSE(io.IsSupportedExportType("mol2"));
+    // In the order of registration.
+    EXPECT_EQ(io.GetMoleculeFilesFilter(), "Molecule Files |*.mol;*.mdl;*.sd;*.sdf;*.mol2;*.xyz|");
+    EXPECT_EQ(io.GetExportFilter(),
+              "MDL MOL Files (*.mol,*.sdf,*.sd,*.mdl) |*.mol;*.sdf;*.sd;*.mdl|XYZ Coordinate (*.xyz) |*.xyz|");
+    const std::string molfile = "name\n  Tessalyne         3D                             0\n\n";
+    CMemFile file(molfile.data(), molfile.size());
+    EXPECT_EQ(io.DetermineFileType(file), "mol");
+}

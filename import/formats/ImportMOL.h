@@ -1,0 +1,104 @@
+#pragma once
+// The handler of MDL connection tables (V2000): single molfiles and SD files,
+// whose records are separated by "$$$$" lines and may carry named data items.
+// Each record becomes a Molecule under the import target, with its atoms (Head,
+// Tail and RGroup markers among them), bonds, formal charges, wedges and data
+// items; the same class writes molecules back in that layout.
+//
+// Reading is strict about the columns of the format and forgiving about the
+// file: a record that cannot be read is dropped whole, reading resumes after
+// its "$$$$", and the message names every record that was skipped. V3000
+// records are skipped the same way. Atom lists keep their atoms (with the
+// first element of the list); query bonds, atom lists as queries and the
+// program's "M  $3D" features are checked and left out, with a note in the
+// message, until the query and feature classes exist.
+
+#include "import/formats/Importer.h"
+
+#include <string>
+#include <vector>
+
+namespace Orlun_MolecularDataModel {
+
+class Atom;
+class Bond;
+class Color;
+class CTextArchiveParser;
+
+class ImportMOL : public Importer {
+public:
+    ImportMOL() = default;
+
+    Importer* Copy() const override;
+    // "mol", "mdl", "sd" and "sdf".
+    bool IsFileType(const std::string& type) const override;
+    // "mol".
+    std::string GetFileType() const override;
+    std::string GetFilterString() const override;
+    void AppendFileTypeFilter(std::vector<std::string>& types) const override;
+    // The dimension code "2D" or "3D" at index 20 of the second line.
+    bool Test(CArchive& ar) override;
+    // Every record of the archive, then the post-processing pass. False when no
+    // record could be read; the message names each record skipped (empty after
+    // a clean read). What was built stays only when the answer is true.
+    bool Import(CArchive& ar, Object* parent) override;
+    // One record per molecule below root that has atoms, separated by "$$$$"
+    // lines. A molecule that does not fit the format is left out and named in
+    // the message, and the answer is false; true when nothing was left out.
+    bool Export(CArchive& ar, Object* root) override;
+    bool IsExporter() const override { return true; }
+
+    // One record into a new Molecule under parent; false, with the molecule
+    // deleted and the message set, when the record cannot be read, and false
+    // without a message when the data ended before a record began.
+    virtual bool ImportMol(CTextArchiveParser& parser, Object* parent);
+    // One record of the object; false, with nothing written, when it has more
+    // than 999 atoms or bonds or coordinates too wide for the columns. count is
+    // not used.
+    virtual bool ExportMol(CArchive& ar, Object* object, int count);
+    // The atom-block charge code as a formal charge: 1 to 3 give +3 to +1, 5 to
+    // 7 give -1 to -3; any other code (4, a radical) sets nothing.
+    virtual void InterpretChargeAndSet(Atom* atom, int code);
+    // The atom-block code of the formal charge (numerator over denominator in
+    // integer division); 0 for charges outside -3 .. +3.
+    virtual int InterpretChargeAndGet(Atom* atom);
+    // The MDL bond type: 4 for partial double and aromatic, 2 double, 3 triple,
+    // 1 otherwise; 0 for no bond.
+    virtual int GetMDLBondOrder(Bond* bond);
+    // The bonds below the object whose MDL type is a query type (above 4).
+    virtual int GetNumValidQueryBonds(const Object* object);
+    // The colour code of a feature colour (all four bytes compared); 2 for
+    // colours without a code.
+    virtual int GetMDLColor(const Color& color);
+    // The bond stereo code of a wedge: solid 1, hashed 6, either 4, none 0.
+    virtual int GetWedgeValue(int wedge) const;
+    // The atom-block stereo parity from the positions: 3 for an atom marked
+    // "?", 0 unless the atom is a stereocentre with four neighbours that span
+    // space, else 1 (clockwise) or 2 (counter-clockwise) as MDL counts it, by
+    // the neighbours' numbers in the record being written.
+    virtual int GetStereoParity(Atom* atom) const;
+
+    // ImportMol, then past the rest of a failed record: up to and including
+    // its "$$$$" line.
+    bool ImportNextMolecule(CTextArchiveParser& parser, Object* parent);
+
+private:
+    class RecordReader;
+
+    // The text of one record of the object under the title; false, with the
+    // message set, when the object does not fit the format.
+    bool FormatRecord(Object* object, const std::string& title, std::string& text);
+    // The object's title line: its label, else "Molecule-" and its place among
+    // its parent's children (from 1).
+    static std::string GetTitle(const Object* object, int place);
+
+    // Set when a record's lines ended at a "$$$$" line or the end of the data,
+    // so that nothing is skipped after it.
+    bool m_endOfRecord = false;
+    // Set when the data ended before a record began.
+    bool m_endOfData = false;
+    // The first line of the record read last, which names it when it is skipped.
+    std::string m_recordTitle;
+};
+
+} // namespace Orlun_MolecularDataModel
