@@ -34,6 +34,7 @@ const Harness harnesses[] = {
     {"text_lines", &ZylFuzz::ReadTextLines},
     {"xyz_file", &ZylFuzz::ReadXyzFile},
     {"mol2_file", &ZylFuzz::ReadMol2File},
+    {"pdb_file", &ZylFuzz::ReadPdbFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
