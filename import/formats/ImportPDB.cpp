@@ -11,6 +11,7 @@
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/NucleicAcid.h"
 #include "datamodel/molecule/NucleicAcidChain.h"
+#include "datamodel/molecule/ProteinSequence.h"
 #include "datamodel/molecule/ResiduePool.h"
 #include "datamodel/objects/DataStorage.h"
 #include "datamodel/objects/DescendentIterator.h"
@@ -80,58 +81,6 @@ const Element* KnownElement(const std::string& symbol)
     return element != nullptr && element->GetType() != 0 ? element : nullptr;
 }
 
-// A chain for a residue of that name under parent: a protein, nucleic-acid or
-// plain chain by the name's kind.
-Chain* NewChain(Object* parent, const std::string& residueName)
-{
-    switch (ResiduePool::GetResiduePool()->GetLSType(residueName.c_str())) {
-    case LSAminoAcid:
-        return new AminoAcidChain(parent);
-    case LSNucleicAcid:
-        return new NucleicAcidChain(parent);
-    default:
-        return new Chain(parent);
-    }
-}
-
-// A residue of that name under parent, of the class its kind or the parent's
-// chain says, typed by the name.
-Residue* NewResidue(Object* parent, const std::string& name)
-{
-    Residue* residue = nullptr;
-    const LSType type = ResiduePool::GetResiduePool()->GetLSType(name.c_str());
-    if (type == LSAminoAcid || (type != LSNucleicAcid && parent->IsA(AminoAcidChain::classType)))
-        residue = new AminoAcid(parent);
-    else if (type == LSNucleicAcid || parent->IsA(NucleicAcidChain::classType))
-        residue = new NucleicAcid(parent);
-    else
-        residue = new Residue(parent);
-    residue->SetType(name.c_str());
-    return residue;
-}
-
-// Bonds within and between the residues of every chain below root; waters by
-// distance.
-void BondResidues(Object* root)
-{
-    std::vector<Object*> chains;
-    DescendentIterator walk(root, Chain::classType, false);
-    for (Object* chain = walk.GetNext(); chain != nullptr; chain = walk.GetNext())
-        chains.push_back(chain);
-    for (Object* chain : chains)
-        Atom::ConstructBonds(chain);
-}
-
-template <typename T>
-std::vector<T*> Descendants(Object* root, unsigned classType)
-{
-    std::vector<T*> found;
-    DescendentIterator walk(root, classType, false);
-    for (Object* object = walk.GetNext(); object != nullptr; object = walk.GetNext())
-        found.push_back(static_cast<T*>(object));
-    return found;
-}
-
 } // namespace
 
 // What one read is in the middle of. Every object it points to lies in the
@@ -162,6 +111,12 @@ struct ImportPDB::ReadState {
     // The alternate positions of the current residue's atoms, by letter.
     std::map<char, std::vector<std::pair<Atom3d*, Point3d>>> alternates;
 
+    void NewMolecule()
+    {
+        molecule = new Molecule(root);
+        new ProteinSequence(molecule);
+        molecules.push_back(molecule);
+    }
     void NewGroups()
     {
         for (size_t i = 0; i < groupCount; ++i)
@@ -262,8 +217,7 @@ bool ImportPDB::Import(CArchive& ar, Object* parent)
 
 bool ImportPDB::ReadRecords(CArchive& ar, ReadState& state)
 {
-    state.molecule = new Molecule(state.root);
-    state.molecules.push_back(state.molecule);
+    state.NewMolecule();
     std::string name = MolNameFromArchive(ar);
     std::transform(name.begin(), name.end(), name.begin(), ToLower);
     if (StartsWith(name, "pdb"))
@@ -365,13 +319,13 @@ bool ImportPDB::ReadAtomRecord(std::string_view line, ReadState& state)
     if (chainIdentifier != state.previousChain) {
         state.residueKey = "0";
         if (residueName != "HOH") {
-            state.chain = NewChain(state.molecule, residueName);
+            state.chain = ResiduePool::GetResiduePool()->CreateChain(state.molecule, residueName.c_str());
             state.chain->SetLabel(ChainLabel(chainIdentifier));
             state.previousChain = chainIdentifier;
             state.newChain = true;
         } else {
             if (state.waterChain == nullptr) {
-                state.waterChain = NewChain(state.molecule, residueName);
+                state.waterChain = ResiduePool::GetResiduePool()->CreateChain(state.molecule, residueName.c_str());
                 state.waterChain->SetLabel("Water");
             }
             state.chain = state.waterChain;
@@ -474,11 +428,10 @@ void ImportPDB::ReadModelRecord(std::string_view line, ReadState& state)
     const std::string word(ScanWord(rest, 12));
     if (const std::optional<int> number = PdbFields::ReadHybrid36(word, 12))
         state.modelNumber = *number;
-    if (state.modelSeen && state.atomCount > 0 && state.molecule->GetNumChildren() > 0) {
+    if (state.modelSeen && state.atomCount > 0 && state.molecule->GetNumDescendents(Atom3d::classType) > 0) {
         FinishMolecule(state);
         state.NewGroups();
-        state.molecule = new Molecule(state.root);
-        state.molecules.push_back(state.molecule);
+        state.NewMolecule();
         state.molecule->SetLabel(state.fileName);
         state.chain = nullptr;
         state.waterChain = nullptr;
@@ -493,13 +446,13 @@ void ImportPDB::ReadModelRecord(std::string_view line, ReadState& state)
 void ImportPDB::FinishImport(ReadState& state)
 {
     FinishMolecule(state);
-    // A MODEL record after the last atoms leaves an empty molecule.
-    if (state.molecule->GetNumChildren() == 0) {
+    // A MODEL record after the last atoms leaves a molecule without atoms.
+    if (state.molecule->GetNumDescendents(Atom3d::classType) == 0) {
         state.molecules.pop_back();
         delete state.molecule;
         state.molecule = nullptr;
     }
-    BondResidues(state.root);
+    ResiduePool::GetResiduePool()->ConstructResidueBonds(state.root);
     if (m_readSeqresRecords)
         ProcessSeqRes(state.root);
     ProcessChains(state.root);
@@ -523,7 +476,7 @@ void ImportPDB::FinishImport(ReadState& state)
 
 Residue* ImportPDB::CreateResidue(Object* parent, const std::string& name, const std::string& label, int number)
 {
-    Residue* residue = NewResidue(parent, name);
+    Residue* residue = ResiduePool::GetResiduePool()->CreateResidue(parent, name.c_str());
     residue->SetLabel(label);
     residue->SetID(number);
     return residue;

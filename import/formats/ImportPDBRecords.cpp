@@ -11,6 +11,7 @@
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/NucleicAcid.h"
 #include "datamodel/molecule/NucleicAcidChain.h"
+#include "datamodel/molecule/ProteinSequence.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/NamedCollection.h"
 #include "import/formats/PdbFields.h"
@@ -226,6 +227,18 @@ void ImportPDB::ProcessChains(Object* parent)
         retyped->SetLabel(chain->GetLabel());
         ReparentTheChildren(chain, retyped);
         delete chain;
+    }
+    // A molecule without a protein chain has no protein sequence to show.
+    for (Molecule* molecule : Descendants<Molecule>(parent, Molecule::classType)) {
+        if (molecule->GetNumChildren(AminoAcidChain::classType) > 0)
+            continue;
+        for (int i = 0; i < molecule->GetNumChildren(); ++i) {
+            auto* child = static_cast<Object*>(molecule->GetChild(i));
+            if (child->IsA(ProteinSequence::classType)) {
+                delete child;
+                break;
+            }
+        }
     }
     for (NamedCollection* group : Descendants<NamedCollection>(parent, NamedCollection::classType))
         if (group->GetSize() == 0)

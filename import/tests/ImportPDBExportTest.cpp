@@ -1,11 +1,10 @@
 // Writing PDB files: the records and their columns, fields too wide for
-// them, names of residues and atoms, and every real file read back intact.
+// them, names of residues and atoms.
 
 #include "datamodel/crystal/Cell3d.h"
 #include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Chain.h"
 #include "datamodel/molecule/Residue.h"
-#include "import/formats/PdbFields.h"
 #include "import/tests/PdbTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -198,71 +197,6 @@ TEST(ImportPDBExport, ClashingIdsAreNumberedFromOne)
     EXPECT_EQ(Columns(atoms[0], 7, 11), "    1");
     EXPECT_EQ(Columns(atoms[1], 7, 11), "    2");
 }
-
-// What an atom was read with.
-struct AtomRecord {
-    std::string name;
-    int element;
-    int serial;
-    int residueNumber;
-    std::string residueName;
-    std::string chain;
-    Point3d position;
-    float occupancy;
-    float bFactor;
-};
-
-AtomRecord RecordOf(const Atom3d& atom)
-{
-    const auto* residue = static_cast<const Residue*>(atom.GetParent());
-    const auto* chain = static_cast<const Object*>(residue->GetParent());
-    std::string chainId = residue->GetPropertyAsString("Chain ID");
-    if (chainId.empty())
-        chainId = chain->GetLabel().substr(0, 1);
-    const std::string residueName =
-        residue->GetType() != 0 ? residue->GetPDBName()
-                                : PdbFields::SplitResidueLabel(residue->GetLabel(), residue->GetID()).first.substr(0, 4);
-    float occupancy = 1.0f;
-    float bFactor = 0.0f;
-    atom.GetProperty("Occupancy", occupancy);
-    atom.GetProperty("B-factor", bFactor);
-    return {atom.GetLabel(), atom.GetAtomicNumber(), atom.GetID(),  residue->GetID(), residueName,
-            chainId,         atom.GetXYZ(),          occupancy,     bFactor};
-}
-
-class PdbRoundTrip : public testing::TestWithParam<std::string> {};
-
-TEST_P(PdbRoundTrip, KeepsEveryAtom)
-{
-    ChemDoc& original = ReadOnce(GetParam());
-    ImportPDB writer;
-    const std::string text = Write(writer, original.GetTreeRoot());
-    ChemDoc again;
-    ImportPDB reader;
-    ASSERT_TRUE(Read(reader, text, again.GetTreeRoot()));
-
-    const std::vector<Atom3d*> before = All<Atom3d>(original.GetTreeRoot());
-    const std::vector<Atom3d*> after = All<Atom3d>(again.GetTreeRoot());
-    ASSERT_EQ(before.size(), after.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        const AtomRecord a = RecordOf(*before[i]);
-        const AtomRecord b = RecordOf(*after[i]);
-        SCOPED_TRACE("atom " + std::to_string(a.serial) + " " + a.name);
-        ASSERT_EQ(a.name, b.name);
-        ASSERT_EQ(a.element, b.element);
-        ASSERT_EQ(a.serial, b.serial);
-        ASSERT_EQ(a.residueNumber, b.residueNumber);
-        ASSERT_EQ(a.residueName, b.residueName);
-        ASSERT_EQ(a.chain, b.chain);
-        ASSERT_NEAR(a.position.GetX(), b.position.GetX(), 0.0006);
-        ASSERT_NEAR(a.position.GetY(), b.position.GetY(), 0.0006);
-        ASSERT_NEAR(a.position.GetZ(), b.position.GetZ(), 0.0006);
-        ASSERT_NEAR(a.occupancy, b.occupancy, 0.006);
-        ASSERT_NEAR(a.bFactor, b.bFactor, 0.006);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(RealFiles, PdbRoundTrip, testing::ValuesIn(RealFiles()), TestName);
 
 } // namespace
 

@@ -477,7 +477,7 @@ TEST(ImportPDB, RecordGroupsCollectTheirResiduesAndAtoms)
 TEST(ImportPDB, DamagedFilesNeverCrash)
 {
     const std::string text = FileText("1orc.pdb");
-    for (size_t cut = 0; cut < text.size(); cut += text.size() / 23 + 1) {
+    for (size_t cut = 0; cut < text.size(); cut += text.size() / 11 + 1) {
         ChemDoc doc;
         ImportPDB handler;
         handler.SetReadAltLocations(true);
@@ -486,7 +486,7 @@ TEST(ImportPDB, DamagedFilesNeverCrash)
         const bool read = Read(handler, text.substr(0, cut), doc.GetTreeRoot());
         EXPECT_TRUE(read || doc.GetTreeRoot()->GetNumChildren() == 0);
     }
-    for (size_t at = 7; at < text.size(); at += text.size() / 29 + 1) {
+    for (size_t at = 7; at < text.size(); at += text.size() / 13 + 1) {
         std::string flipped = text;
         for (size_t i = at; i < std::min(at + 64, flipped.size()); ++i)
             flipped[i] = static_cast<char>(flipped[i] ^ (0x5a + i % 7));

@@ -1,7 +1,6 @@
 #pragma once
 // Test support: PDB texts and files read and written through the handler, and
-// the real files of tests/data (and datamodel's tests/data/pdb), each large
-// one read once per test program.
+// the real files of tests/data and of datamodel's tests/data/pdb.
 
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Molecule.h"
@@ -9,6 +8,7 @@
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportPDB.h"
+#include "import/tests/ReadText.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
@@ -16,9 +16,6 @@
 
 #include <cctype>
 #include <fstream>
-#include <iterator>
-#include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,8 +53,7 @@ inline std::string PathOf(const std::string& name)
 
 inline std::string FileText(const std::string& name)
 {
-    std::ifstream in(PathOf(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadText::FileText(PathOf(name));
 }
 
 // Reads text below parent as a file of that path would be; the handler's
@@ -82,19 +78,6 @@ inline std::string Write(ImportPDB& handler, Object* root, bool* written = nullp
         *written = result;
     const std::vector<uint8_t> bytes = file.Detach();
     return std::string(bytes.begin(), bytes.end());
-}
-
-// A real file read once per test program with the default handler.
-inline ChemDoc& ReadOnce(const std::string& name)
-{
-    static std::map<std::string, std::unique_ptr<ChemDoc>> documents;
-    std::unique_ptr<ChemDoc>& document = documents[name];
-    if (!document) {
-        document = std::make_unique<ChemDoc>();
-        ImportPDB handler;
-        Read(handler, FileText(name), document->GetTreeRoot(), name);
-    }
-    return *document;
 }
 
 template <typename T>

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # Writes pdb-gemmi.txt, what gemmi (python3-gemmi, Debian) reads from each PDB
 # file named on the command line: per model the atom count, the residue count,
-# the sums of x, y and z, the atoms per chain identifier and per element.
+# the sums of x, y and z, the first and last serial and the sum of the serials,
+# the atoms per chain identifier and per element.
 # In files with alternate locations only the first conformer of each atom is
 # kept (remove_alternative_conformations; not in the others, where it would
 # also drop residues whose numbers repeat, as segments restarting at 1 do).
@@ -100,6 +101,8 @@ for path in sys.argv[1:]:
         residues = sum(len(chain) for chain in model)
         sums = [sum(getattr(atom.pos, axis) for atom in atoms) for axis in "xyz"]
         print("model %d atoms %d residues %d sum %.3f %.3f %.3f" % (index + 1, len(atoms), residues, *sums))
+        serials = [atom.serial for atom in atoms]
+        print("serials %d %d %d" % (serials[0], serials[-1], sum(serials)))
         chains = Counter()
         for chain in model:
             chains[chain.name if not chain.name.isdigit() else ""] += sum(len(residue) for residue in chain)
