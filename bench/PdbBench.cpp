@@ -62,6 +62,8 @@ void BM_ReadPdb(benchmark::State& state)
 {
     const std::string text = FileText("1aon.pdb");
     TimedPDB handler;
+    if (text.empty())
+        state.SkipWithError("1aon.pdb not found: set ZYL_TESTDATA_DIR");
     int atoms = 0;
     size_t heap = 0;
     double postSeconds = 0.0;
@@ -101,3 +103,5 @@ void BM_WritePdb(benchmark::State& state)
 
 BENCHMARK(BM_ReadPdb)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WritePdb)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -542,7 +542,8 @@ Cell3d* ImportPDB::ParseCrystRecord(std::string_view line, Object* parent)
 
 void ImportPDB::Cleanup()
 {
-    m_serialMap.clear();
+    // Its buckets go too: a large file's would stay with the handler.
+    m_serialMap = {};
     m_secondaryLines.clear();
     m_siteEntries.clear();
     m_ssbondEntries.clear();

@@ -128,8 +128,11 @@ protected:
     void ParseSLTBRGRecord(std::string_view line);
     void ParseHYDBNDRecord(std::string_view line);
 
+    // The passes after reading work on the molecules that are children of
+    // parent (the scratch tree's, before they go under a cell).
+    //
     // The kept HELIX, SHEET and TURN lines, in file order, over the amino
-    // acids of the molecules below parent; true when any line was one.
+    // acids of those molecules; true when any line was one.
     bool ProcessSecondary(Object* parent);
     // Each marks the residues from the start to the end of the record, both
     // in one chain, as helix, sheet or turn; false when it found none.
@@ -172,15 +175,18 @@ private:
     // its column holds one, and the number; up to the first that does not read.
     void ParseResidueEntries(std::string_view line, size_t start, size_t step, const std::vector<size_t>& chainColumns,
                              bool withAtom, std::vector<ResidueEntry>& entries);
-    // The residue of an entry below parent, or null.
+    // The residue of an entry in the molecules of parent, or null.
     Residue* FindResidue(Object* parent, const ResidueEntry& entry) const;
-    // The amino acids below parent by chain label and residue label.
+    // The amino acids of the molecules of parent by chain label and residue label.
     void IndexAminoAcids(Object* parent);
+    // The structure on each model's copy of the range from start to end, both
+    // ends in one chain; false when there is none.
     bool AssignRange(const ResidueKey& start, const ResidueKey& end, int structure);
-    // The group below the first molecule of parent, filled from entries.
-    void MakeResidueGroup(Object* parent, const std::string& name, const std::vector<ResidueEntry>& entries);
-    void MakeAtomGroup(Object* parent, const std::string& name, const std::vector<ResidueEntry>& entries);
+    // The group below the first molecule of parent, filled with the residues
+    // of entries, or their atoms where the entries name atoms.
+    void MakeGroup(Object* parent, const std::string& name, const std::vector<ResidueEntry>& entries);
 
+    // The whole file Export writes; throws when a field cannot be written.
     std::string ExportText(Object* root);
 
     std::unordered_map<int, Atom3d*> m_serialMap;

@@ -60,6 +60,14 @@ std::string Fixed(double value, int width, int decimals, const char* what)
     return *text;
 }
 
+std::string Hybrid36(int value, size_t width, const char* what)
+{
+    std::optional<std::string> text = PdbFields::WriteHybrid36(value, width);
+    if (!text)
+        throw UnwritableField{std::string("The ") + what + " " + std::to_string(value) + " does not fit its PDB field."};
+    return *text;
+}
+
 float AtomProperty(const Atom3d& atom, const char* name, float fallback)
 {
     float value = fallback;
@@ -130,10 +138,7 @@ ResidueFields ResidueFieldsOf(const Atom3d& atom, int modelNumber)
     // Three-letter names right-aligned in columns 18-20; a fourth letter takes column 21.
     const std::string name = Upper(fields.name.substr(0, 4));
     fields.name = name.size() == 4 ? name : NumberText::Format("%3s ", name.c_str());
-    const std::optional<std::string> numberField = PdbFields::WriteHybrid36(number, 4);
-    if (!numberField)
-        throw UnwritableField{"The residue number " + std::to_string(number) + " does not fit its PDB field."};
-    fields.number = *numberField;
+    fields.number = Hybrid36(number, 4, "residue number");
     return fields;
 }
 
@@ -212,7 +217,7 @@ std::string ImportPDB::ExportText(Object* root)
             const Point3d position = atom->GetXYZ();
             text += NumberText::Format(
                 "ATOM  %5s %s %s%c%4s%c   %s%s%s%s%s          %2s  \n",
-                PdbFields::WriteHybrid36(useIDs ? atom->GetID() : serial, 5).value_or("*****").c_str(),
+                Hybrid36(useIDs ? atom->GetID() : serial, 5, "serial").c_str(),
                 AtomNameField(*atom, label).c_str(), residue.name.c_str(), residue.chain, residue.number.c_str(),
                 residue.insertion, Fixed(position.GetX(), 8, 3, "coordinate").c_str(),
                 Fixed(position.GetY(), 8, 3, "coordinate").c_str(), Fixed(position.GetZ(), 8, 3, "coordinate").c_str(),

@@ -49,12 +49,6 @@ std::pair<std::string, std::string> KeyAt(std::string_view line, size_t name, si
     return {ChainLabel(Column(line, chain)), Field(line, name, 3) + Field(line, number, 5)};
 }
 
-std::string ChainLabelOf(const Object* residue)
-{
-    const Object* parent = static_cast<const Object*>(residue->GetParent());
-    return parent != nullptr && parent->IsA(Chain::classType) ? parent->GetLabel() : std::string();
-}
-
 Molecule* FirstMolecule(Object* parent)
 {
     DescendentIterator walk(parent, Molecule::classType, false);
@@ -62,13 +56,27 @@ Molecule* FirstMolecule(Object* parent)
 }
 
 template <typename T>
-std::vector<T*> Descendants(Object* root, unsigned classType)
+std::vector<T*> ChildrenOf(const Object* parent)
 {
     std::vector<T*> found;
-    DescendentIterator walk(root, classType, false);
-    for (Object* object = walk.GetNext(); object != nullptr; object = walk.GetNext())
-        found.push_back(static_cast<T*>(object));
+    for (int i = 0; i < parent->GetNumChildren(); ++i) {
+        auto* child = static_cast<Object*>(parent->GetChild(i));
+        if (child->IsA(T::classType))
+            found.push_back(static_cast<T*>(child));
+    }
     return found;
+}
+
+// The chains of the molecules read, which are children of the scratch root
+// until the passes after reading are done: no walk over every atom and bond.
+std::vector<Chain*> ChainsOf(const Object* parent)
+{
+    std::vector<Chain*> chains;
+    for (const Molecule* molecule : ChildrenOf<Molecule>(parent)) {
+        const std::vector<Chain*> own = ChildrenOf<Chain>(molecule);
+        chains.insert(chains.end(), own.begin(), own.end());
+    }
+    return chains;
 }
 
 int CountChildren(const Object* parent, unsigned classType)
@@ -96,8 +104,9 @@ bool ImportPDB::ProcessSecondary(Object* parent)
 void ImportPDB::IndexAminoAcids(Object* parent)
 {
     m_aminoAcids.clear();
-    for (AminoAcid* residue : Descendants<AminoAcid>(parent, AminoAcid::classType))
-        m_aminoAcids[{ChainLabelOf(residue), residue->GetLabel()}].push_back(residue);
+    for (const Chain* chain : ChainsOf(parent))
+        for (AminoAcid* residue : ChildrenOf<AminoAcid>(chain))
+            m_aminoAcids[{chain->GetLabel(), residue->GetLabel()}].push_back(residue);
 }
 
 bool ImportPDB::AssignHelix(Object*, std::string_view line)
@@ -213,7 +222,7 @@ void ImportPDB::ProcessSeqRes(Object* parent)
 
 void ImportPDB::ProcessChains(Object* parent)
 {
-    for (Chain* chain : Descendants<Chain>(parent, Chain::classType)) {
+    for (Chain* chain : ChainsOf(parent)) {
         Chain* retyped = nullptr;
         if (chain->IsA(AminoAcidChain::classType)) {
             if (CountChildren(chain, NucleicAcid::classType) >= 2)
@@ -229,20 +238,14 @@ void ImportPDB::ProcessChains(Object* parent)
         delete chain;
     }
     // A molecule without a protein chain has no protein sequence to show.
-    for (Molecule* molecule : Descendants<Molecule>(parent, Molecule::classType)) {
-        if (molecule->GetNumChildren(AminoAcidChain::classType) > 0)
-            continue;
-        for (int i = 0; i < molecule->GetNumChildren(); ++i) {
-            auto* child = static_cast<Object*>(molecule->GetChild(i));
-            if (child->IsA(ProteinSequence::classType)) {
-                delete child;
-                break;
-            }
-        }
+    for (Molecule* molecule : ChildrenOf<Molecule>(parent)) {
+        const std::vector<ProteinSequence*> sequences = ChildrenOf<ProteinSequence>(molecule);
+        if (molecule->GetNumChildren(AminoAcidChain::classType) == 0 && !sequences.empty())
+            delete sequences.front();
+        for (NamedCollection* group : ChildrenOf<NamedCollection>(molecule))
+            if (group->GetSize() == 0)
+                delete group;
     }
-    for (NamedCollection* group : Descendants<NamedCollection>(parent, NamedCollection::classType))
-        if (group->GetSize() == 0)
-            delete group;
 }
 
 void ImportPDB::ReparentTheChildren(Chain* from, Chain* to)
@@ -310,7 +313,7 @@ void ImportPDB::ParseHYDBNDRecord(std::string_view line)
 
 Residue* ImportPDB::FindResidue(Object* parent, const ResidueEntry& entry) const
 {
-    for (Chain* chain : Descendants<Chain>(parent, Chain::classType)) {
+    for (Chain* chain : ChainsOf(parent)) {
         if (chain->GetLabel() != entry.key.first)
             continue;
         if (Object* residue = chain->FindChild(entry.key.second, Residue::classType))
@@ -319,27 +322,21 @@ Residue* ImportPDB::FindResidue(Object* parent, const ResidueEntry& entry) const
     return nullptr;
 }
 
-void ImportPDB::MakeResidueGroup(Object* parent, const std::string& name, const std::vector<ResidueEntry>& entries)
+void ImportPDB::MakeGroup(Object* parent, const std::string& name, const std::vector<ResidueEntry>& entries)
 {
     Molecule* molecule = FirstMolecule(parent);
     if (entries.empty() || molecule == nullptr)
         return;
     auto* group = new NamedCollection(molecule, name);
-    for (const ResidueEntry& entry : entries)
-        if (Residue* residue = FindResidue(parent, entry))
+    for (const ResidueEntry& entry : entries) {
+        Residue* residue = FindResidue(parent, entry);
+        if (residue == nullptr)
+            continue;
+        if (entry.atomName.empty())
             group->Add(residue);
-}
-
-void ImportPDB::MakeAtomGroup(Object* parent, const std::string& name, const std::vector<ResidueEntry>& entries)
-{
-    Molecule* molecule = FirstMolecule(parent);
-    if (entries.empty() || molecule == nullptr)
-        return;
-    auto* group = new NamedCollection(molecule, name);
-    for (const ResidueEntry& entry : entries)
-        if (Residue* residue = FindResidue(parent, entry))
-            if (Object* atom = residue->FindChild(entry.atomName, Atom3d::classType))
-                group->Add(atom);
+        else if (Object* atom = residue->FindChild(entry.atomName, Atom3d::classType))
+            group->Add(atom);
+    }
 }
 
 void ImportPDB::ProcessActiveSite(Object* parent)
@@ -360,22 +357,22 @@ void ImportPDB::ProcessActiveSite(Object* parent)
 
 void ImportPDB::ProcessSSBonds(Object* parent)
 {
-    MakeResidueGroup(parent, "Disulfide Residues", m_ssbondEntries);
+    MakeGroup(parent, "Disulfide Residues", m_ssbondEntries);
 }
 
 void ImportPDB::ProcessCisPeptides(Object* parent)
 {
-    MakeResidueGroup(parent, "Cis-peptide Residues", m_cispepEntries);
+    MakeGroup(parent, "Cis-peptide Residues", m_cispepEntries);
 }
 
 void ImportPDB::ProcessSaltBridges(Object* parent)
 {
-    MakeAtomGroup(parent, "Salt Bridge Atoms", m_saltBridgeEntries);
+    MakeGroup(parent, "Salt Bridge Atoms", m_saltBridgeEntries);
 }
 
 void ImportPDB::ProcessHydbnds(Object* parent)
 {
-    MakeAtomGroup(parent, "Hydrogen Bond Atoms", m_hydrogenBondEntries);
+    MakeGroup(parent, "Hydrogen Bond Atoms", m_hydrogenBondEntries);
 }
 
 } // namespace Orlun_MolecularDataModel
