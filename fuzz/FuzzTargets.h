@@ -31,6 +31,9 @@ void ReadTextLines(const uint8_t* data, size_t size);
 // written and read back with the same atoms.
 void ReadXyzFile(const uint8_t* data, size_t size);
 void ReadMol2File(const uint8_t* data, size_t size);
+// A PDB file through the reader, with the options the first byte's bits
+// switch on; a file read is written and must read back with as many atoms.
+void ReadPdbFile(const uint8_t* data, size_t size);
 
 // A molfile or SD file read through the registry into a document that holds a
 // molecule: a failed read says why and leaves the document as it was; each

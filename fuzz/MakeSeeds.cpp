@@ -291,6 +291,47 @@ void WriteMolFileSeeds(const std::filesystem::path& dir)
                                            "  1  0  0  0  0  0  0  0  0  0999 V2000\n" + atom + "M  END\n$$$$\n");
 }
 
+// The first byte switches the reader's options, one bit each.
+void WritePdbSeeds(const std::filesystem::path& dir)
+{
+    using namespace std::string_literals;
+    const auto atom = [](const char* serial, const char* name, char alternate, const char* residue, char chain,
+                         const char* number, const char* coordinates) {
+        return "ATOM  "s + serial + ' ' + name + alternate + residue + ' ' + chain + number +
+               "    "s + coordinates + "  1.00 12.50           C  \n";
+    };
+    const std::string protein = atom("    1", " N  ", ' ', "ALA", 'A', "   1", "  11.104   6.134  -6.504") +
+                                atom("    2", " CA ", 'A', "ALA", 'A', "   1", "  11.639   6.071  -5.147") +
+                                atom("    3", " CA ", 'B', "ALA", 'A', "   1", "  11.700   6.000  -5.100") +
+                                atom("    4", " CB ", 'B', "ALA", 'A', "   1", "  12.700   6.000  -5.100") +
+                                atom("    5", " N  ", ' ', "GLY", 'A', "   2", "  12.900   7.100  -4.900") +
+                                atom("    6", " CA ", ' ', "GLY", 'A', "   3A", " 13.900   7.100  -4.900") +
+                                atom("    7", " O  ", ' ', "HOH", 'B', "  10", "  20.000  20.000  20.000");
+    const std::pair<const char*, std::string> seeds[] = {
+        {"atoms", "\x00"s + protein + "END\n"},
+        {"alternates", "\x01"s + protein},
+        {"header-and-groups",
+         "\xff"s + "HEADER    HYDROLASE\nCOMPND    TEST\n"
+                   "CRYST1   52.000   58.600   62.900  90.00 102.50  90.00 C 1 2 1       4\n"
+                   "SEQRES   1 A    4  ALA GLY SER LYS\n"
+                   "HELIX    1   1 ALA A    1  GLY A    2  1\n"
+                   "SHEET    1   A 2 ALA A   1  GLY A   2  0\n"
+                   "TURN     1 T1  ALA A   1  GLY A   2\n"
+                   "SITE     1 AC1  2 ALA A   1  GLY A   2\n"
+                   "SSBOND   1 ALA A    1    GLY A    2\n"
+                   "CISPEP   1 ALA A    1    GLY A    2          0        -3.78\n"
+                   "SLTBRG       N   ALA A   1                 CA  GLY A   2\n"
+                   "HYDBND       N   ALA A   1                 CA  GLY A   2\n" +
+             protein + "CONECT    1    2    5\n"},
+        {"models", "\x08"s + "MODEL        1\n" + protein + "ENDMDL\nMODEL        2\n" + protein + "ENDMDL\n"},
+        {"wide-serials", "\x00"s + atom("99999", " N  ", ' ', "WAT", ' ', "9999", "   1.000   2.000   3.000") +
+                             atom("186a0", " OH2", ' ', "WAT", ' ', "2710", "   2.000   2.000   3.000") +
+                             atom("A0001", " OH2", ' ', "WAT", ' ', "A001", "-123.456-100.000-999.999")},
+    };
+    for (const auto& [name, text] : seeds)
+        WriteFile(dir / name, text);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -308,6 +349,7 @@ int main(int argc, char** argv)
         {"text_parsers", &WriteTextSeeds},
         {"text_lines", &WriteTextLineSeeds},
         {"mol_file", &WriteMolFileSeeds},
+        {"pdb_file", &WritePdbSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

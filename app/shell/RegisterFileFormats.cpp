@@ -1,6 +1,7 @@
 #include "app/shell/RegisterFileFormats.h"
 
 #include "import/formats/ImportMOL.h"
+#include "import/formats/ImportPDB.h"
 #include "import/formats/ImportTripos.h"
 #include "import/formats/ImportXYZ.h"
 #include "import/formats/MoleculeIO.h"
@@ -9,15 +10,17 @@ using namespace Orlun_MolecularDataModel;
 
 void RegisterFileFormats(MoleculeIO& io)
 {
-    // Importers. The native document and PDB files come before the MDL files;
+    // Importers. The native document comes before the PDB files;
     // the CAR, Cambridge and Brisel files between them and Sybyl MOL2; the
     // data-model text and pharmacophore files and CIF between that and XYZ;
     // the sketch and grid files after XYZ.
+    io.RegisterImporter(new ImportPDB);
     io.RegisterImporter(new ImportMOL);
     io.RegisterImporter(new ImportTripos);
     io.RegisterImporter(new ImportXYZ);
-    // Exporters. The native document and PDB files come before the MDL files;
+    // Exporters. The native document comes before the PDB files;
     // the pharmacophore files, the scenes and SMILES after XYZ.
+    io.RegisterExporter(new ImportPDB);
     io.RegisterExporter(new ImportMOL);
     io.RegisterExporter(new ImportXYZ);
 }

@@ -464,7 +464,9 @@ int Atom::ConstructBonds(Object* root)
         }
     }
     const Point3d centre = low.GetX() <= high.GetX() ? low.MidPoint(high) : Point3d::origin;
-    NeighborList neighbours(cutoff, neighbourHashSize);
+    // No more buckets than atoms: file readers bond thousands of small
+    // residues one by one.
+    NeighborList neighbours(cutoff, static_cast<int>(std::min<size_t>(neighbourHashSize, atoms.size())));
     for (const Atom* atom : atoms)
         neighbours.Add(atom->GetXYZ() - centre);
 

@@ -35,6 +35,7 @@ const Harness harnesses[] = {
     {"xyz_file", &ZylFuzz::ReadXyzFile},
     {"mol2_file", &ZylFuzz::ReadMol2File},
     {"mol_file", &ZylFuzz::ReadMolFile},
+    {"pdb_file", &ZylFuzz::ReadPdbFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

@@ -1,0 +1,235 @@
+// Writing PDB files: the kept remarks, two remark lines of our own, a CRYST1
+// record for the first cell, and the atoms of each molecule as ATOM records
+// (MODEL blocks when there are several molecules). Every field keeps its
+// columns: wide numbers go to hybrid-36 or fewer decimals, long names are cut.
+
+#include "import/formats/ImportPDB.h"
+
+#include "datamodel/crystal/Cell3d.h"
+#include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Chain.h"
+#include "datamodel/molecule/Molecule.h"
+#include "datamodel/molecule/Residue.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "import/formats/PdbFields.h"
+#include "platform/CArchive.h"
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <unordered_set>
+
+namespace Orlun_MolecularDataModel {
+
+namespace {
+
+// A field that no column layout can hold: the export fails with its message.
+struct UnwritableField {
+    std::string message;
+};
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string CreationTime()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::put_time(&local, "%a %b %d %X %z %Y");
+    return text.str();
+}
+
+std::string Fixed(double value, int width, int decimals, const char* what)
+{
+    std::optional<std::string> text = PdbFields::WriteFixed(value, width, decimals);
+    if (!text)
+        throw UnwritableField{std::string("The ") + what + " " + NumberText::FromDouble(value) +
+                              " does not fit its PDB field."};
+    return *text;
+}
+
+std::string Hybrid36(int value, size_t width, const char* what)
+{
+    std::optional<std::string> text = PdbFields::WriteHybrid36(value, width);
+    if (!text)
+        throw UnwritableField{std::string("The ") + what + " " + std::to_string(value) + " does not fit its PDB field."};
+    return *text;
+}
+
+float AtomProperty(const Atom3d& atom, const char* name, float fallback)
+{
+    float value = fallback;
+    atom.GetProperty(name, value);
+    return value;
+}
+
+// The IDs of a molecule's atoms as serials, unless two clash or one cannot be
+// written: then 1 to n.
+bool AtomIDsServe(const std::vector<Atom3d*>& atoms)
+{
+    std::unordered_set<int32_t> seen;
+    for (const Atom3d* atom : atoms) {
+        const int32_t id = atom->GetID();
+        if (id <= 0 || !PdbFields::WriteHybrid36(id, 5) || !seen.insert(id).second)
+            return false;
+    }
+    return true;
+}
+
+// The atom's name as written, with its layout: from column 13 (A) or from
+// column 14 (B). Never wider than the four columns.
+std::string AtomNameField(const Atom3d& atom, const std::string& label)
+{
+    const std::string symbol = atom.GetElementSymbol();
+    std::string name = label.substr(0, 4);
+    if (name.size() == 4 && atom.GetAtomicNumber() == 1)
+        return name.substr(3) + name.substr(0, 3);
+    const bool startsWithSymbol =
+        !symbol.empty() && name.size() >= symbol.size() && Upper(name.substr(0, symbol.size())) == Upper(symbol);
+    if (name.size() == 4 || !startsWithSymbol || symbol.size() == 2)
+        return NumberText::Format("%-4s", name.c_str());
+    return NumberText::Format(" %-3s", name.c_str());
+}
+
+struct ResidueFields {
+    // Columns 18-21.
+    std::string name;
+    std::string number;
+    char insertion = ' ';
+    char chain = ' ';
+};
+
+ResidueFields ResidueFieldsOf(const Atom3d& atom, int modelNumber)
+{
+    ResidueFields fields;
+    const auto* parent = static_cast<const Object*>(atom.GetParent());
+    int number = modelNumber;
+    if (parent != nullptr && parent->IsA(Residue::classType)) {
+        const auto* residue = static_cast<const Residue*>(parent);
+        const auto [labelName, numberText] = PdbFields::SplitResidueLabel(residue->GetLabel(), residue->GetID());
+        fields.name = residue->GetType() != 0 ? residue->GetPDBName() : labelName;
+        const char last = numberText.empty() ? ' ' : numberText.back();
+        if ((last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z'))
+            fields.insertion = last;
+        number = residue->GetID();
+        const auto* chain = static_cast<const Object*>(residue->GetParent());
+        char* ownChain = nullptr;
+        if (residue->GetProperty("Chain ID", ownChain) && ownChain != nullptr && ownChain[0] != '\0') {
+            fields.chain = ownChain[0];
+        } else if (chain != nullptr && chain->IsA(Chain::classType)) {
+            const std::string label = chain->GetLabel();
+            fields.chain = label.empty() ? ' ' : label[0];
+        }
+    } else {
+        fields.name = "MOL";
+    }
+    // Three-letter names right-aligned in columns 18-20; a fourth letter takes column 21.
+    const std::string name = Upper(fields.name.substr(0, 4));
+    fields.name = name.size() == 4 ? name : NumberText::Format("%3s ", name.c_str());
+    fields.number = Hybrid36(number, 4, "residue number");
+    return fields;
+}
+
+const Object* ChainOf(const Atom3d& atom)
+{
+    const auto* residue = static_cast<const Object*>(atom.GetParent());
+    const auto* chain = residue != nullptr ? static_cast<const Object*>(residue->GetParent()) : nullptr;
+    return chain != nullptr && chain->IsA(Chain::classType) ? chain : nullptr;
+}
+
+} // namespace
+
+bool ImportPDB::Export(CArchive& ar, Object* root)
+{
+    std::string text;
+    try {
+        text = ExportText(root);
+    } catch (const UnwritableField& failure) {
+        SetErrorMessage(failure.message);
+        return false;
+    }
+    ar.Write(text.data(), static_cast<unsigned>(text.size()));
+    EmptyRemarksArray();
+    return true;
+}
+
+std::string ImportPDB::ExportText(Object* root)
+{
+    std::vector<Molecule*> molecules;
+    DescendentIterator moleculeWalk(root, Molecule::classType, false);
+    for (Object* object = moleculeWalk.GetNext(); object != nullptr; object = moleculeWalk.GetNext())
+        molecules.push_back(static_cast<Molecule*>(object));
+    const bool models = molecules.size() > 1;
+
+    std::string text;
+    if (m_parseRemarks)
+        for (const std::string& remark : m_remarks)
+            text += remark + "\n";
+    text += "REMARK   Norvane Tessalyne PDB file\n";
+    text += "REMARK   Created:  " + CreationTime() + "\n";
+
+    if (root->GetNumChildren(Cell3d::classType) > 0) {
+        DescendentIterator cellWalk(root, Cell3d::classType, false);
+        const auto* cell = static_cast<const Cell3d*>(cellWalk.GetNext());
+        text += NumberText::Format("CRYST1%s%s%s%s%s%s %s\n", Fixed(cell->GetA(), 9, 3, "cell length").c_str(),
+                                   Fixed(cell->GetB(), 9, 3, "cell length").c_str(),
+                                   Fixed(cell->GetC(), 9, 3, "cell length").c_str(),
+                                   Fixed(cell->GetAlpha(), 7, 2, "cell angle").c_str(),
+                                   Fixed(cell->GetBeta(), 7, 2, "cell angle").c_str(),
+                                   Fixed(cell->GetGamma(), 7, 2, "cell angle").c_str(),
+                                   cell->GetSymmetry()->GetName().c_str());
+    }
+
+    const Object* lastChain = nullptr;
+    for (size_t k = 0; k < molecules.size(); ++k) {
+        const int modelNumber = static_cast<int>(k) + 1;
+        if (models)
+            text += NumberText::Format("MODEL        %d\n", modelNumber);
+        std::vector<Atom3d*> atoms;
+        DescendentIterator atomWalk(molecules[k], Atom3d::classType, false);
+        for (Object* object = atomWalk.GetNext(); object != nullptr; object = atomWalk.GetNext())
+            atoms.push_back(static_cast<Atom3d*>(object));
+        const bool useIDs = AtomIDsServe(atoms);
+
+        int serial = 0;
+        for (const Atom3d* atom : atoms) {
+            ++serial;
+            const ResidueFields residue = ResidueFieldsOf(*atom, modelNumber);
+            if (const Object* chain = ChainOf(*atom)) {
+                if (lastChain != nullptr && chain != lastChain)
+                    text += "TER\n";
+                lastChain = chain;
+            }
+            // An unlabelled atom answers the model's name for it: the document is not changed.
+            const std::string label = atom->GetLabel();
+            const Point3d position = atom->GetXYZ();
+            text += NumberText::Format(
+                "ATOM  %5s %s %s%c%4s%c   %s%s%s%s%s          %2s  \n",
+                Hybrid36(useIDs ? atom->GetID() : serial, 5, "serial").c_str(),
+                AtomNameField(*atom, label).c_str(), residue.name.c_str(), residue.chain, residue.number.c_str(),
+                residue.insertion, Fixed(position.GetX(), 8, 3, "coordinate").c_str(),
+                Fixed(position.GetY(), 8, 3, "coordinate").c_str(), Fixed(position.GetZ(), 8, 3, "coordinate").c_str(),
+                Fixed(AtomProperty(*atom, "Occupancy", 1.0f), 6, 2, "occupancy").c_str(),
+                Fixed(AtomProperty(*atom, "B-factor", 0.0f), 6, 2, "temperature factor").c_str(),
+                Upper(atom->GetElementSymbol()).substr(0, 2).c_str());
+        }
+        text += "TER\n";
+        if (models)
+            text += "ENDMDL\n";
+    }
+    return text;
+}
+
+} // namespace Orlun_MolecularDataModel

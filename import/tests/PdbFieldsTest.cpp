@@ -1,0 +1,134 @@
+// The numeric fields of PDB records: hybrid-36 both ways, the hexadecimal
+// that some writers go on with, coordinates and fixed-point numbers.
+
+#include "import/formats/PdbFields.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Orlun_MolecularDataModel {
+
+namespace {
+
+using PdbFields::NumberSequence;
+using PdbFields::ReadCoordinates;
+using PdbFields::ReadHybrid36;
+using PdbFields::ReadNumber;
+using PdbFields::SplitResidueLabel;
+using PdbFields::WriteFixed;
+using PdbFields::WriteHybrid36;
+
+TEST(PdbFields, Hybrid36ReadsAndWritesBothWays)
+{
+    struct Case {
+        int value;
+        size_t width;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 5, "    1"},      {99999, 5, "99999"},  {100000, 5, "A0000"}, {100001, 5, "A0001"},
+        {100036, 5, "A0010"}, {43770015, 5, "ZZZZZ"}, {43770016, 5, "a0000"}, {-9999, 5, "-9999"},
+        {9999, 4, "9999"},    {10000, 4, "A000"},   {-999, 4, "-999"},    {2436111, 4, "zzzz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(WriteHybrid36(c.value, c.width), std::optional<std::string>(c.text));
+        EXPECT_EQ(ReadHybrid36(c.text, c.width), c.value);
+    }
+    EXPECT_EQ(WriteHybrid36(2436112, 4), std::nullopt);
+    EXPECT_EQ(WriteHybrid36(-1000, 4), std::nullopt);
+    for (const char* bad : {"", "    ", "12a4", "A00", "A0 00", "1.5", "Aa000"})
+        EXPECT_EQ(ReadHybrid36(bad, 5), std::nullopt) << bad;
+}
+
+TEST(PdbFields, SerialsGoOnInHexadecimalOnlyAfterAFullField)
+{
+    // As a writer past 99,999 atoms does it, then a new model from 1.
+    NumberSequence serials(5);
+    const std::vector<std::pair<const char*, int>> run = {
+        {"99998", 99998}, {"99999", 99999}, {"186a0", 100000}, {"186a1", 100001},
+        {"186ff", 100095}, {"18700", 100096}, {"18701", 100097}, {"    1", 1}, {"    2", 2}};
+    for (const auto& [field, value] : run)
+        EXPECT_EQ(serials.Read(field), value) << field;
+
+    // A field equal to the full one stays decimal; hybrid-36 stays hybrid-36.
+    NumberSequence residues(4);
+    EXPECT_EQ(residues.Read("9999"), 9999);
+    EXPECT_EQ(residues.Read("9999"), 9999);
+    EXPECT_EQ(residues.Read("A000"), 10000);
+    EXPECT_EQ(residues.Read("A001"), 10001);
+    NumberSequence decimals(4);
+    EXPECT_EQ(decimals.Read("  12"), 12);
+    EXPECT_EQ(decimals.Read("  1a"), std::nullopt);
+}
+
+TEST(PdbFields, CoordinatesReadFromFixedColumnsOrThreeWords)
+{
+    const std::string prefix = "ATOM      1  N   ALA A   1    ";
+    struct Case {
+        std::string fields;
+        std::optional<Point3d> expected;
+    };
+    const Case cases[] = {
+        {"  11.104   6.134  -6.504", Point3d(11.104, 6.134, -6.504)},
+        // Touching fields of a wide structure.
+        {"-123.456-100.000-999.999", Point3d(-123.456, -100.0, -999.999)},
+        // A column to the left, with a blank after each.
+        {" -4.164   0.462   0.807 ", Point3d(-4.164, 0.462, 0.807)},
+        {"     nan   1.000   2.000", std::nullopt},
+        {"   1.000     inf   2.000", std::nullopt},
+        {"   1.0x0   2.000   3.000", std::nullopt},
+        {"   1e300   2.000   3.000", std::nullopt},
+        {"   1.000   2.000", std::nullopt},
+        {"   1.000   2.000   3.000   4.0", Point3d(1.0, 2.0, 3.0)},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        const std::optional<Point3d> read = ReadCoordinates(prefix + c.fields);
+        ASSERT_EQ(read.has_value(), c.expected.has_value());
+        if (read) {
+            EXPECT_FLOAT_EQ(read->GetX(), c.expected->GetX());
+            EXPECT_FLOAT_EQ(read->GetY(), c.expected->GetY());
+            EXPECT_FLOAT_EQ(read->GetZ(), c.expected->GetZ());
+        }
+    }
+    EXPECT_EQ(ReadNumber(" 0x10 "), std::nullopt);
+    EXPECT_EQ(ReadNumber("  1.5e2"), 150.0);
+}
+
+TEST(PdbFields, FixedNumbersGiveUpDecimalsBeforeTheirWidth)
+{
+    EXPECT_EQ(WriteFixed(1.5, 8, 3), "   1.500");
+    EXPECT_EQ(WriteFixed(-1234.5678, 8, 3), "-1234.57");
+    EXPECT_EQ(WriteFixed(123456.7, 8, 3), "123456.7");
+    EXPECT_EQ(WriteFixed(-9999999.4, 8, 3), "-9999999");
+    EXPECT_EQ(WriteFixed(123456789.0, 8, 3), std::nullopt);
+    EXPECT_EQ(WriteFixed(std::numeric_limits<double>::quiet_NaN(), 8, 3), std::nullopt);
+}
+
+TEST(PdbFields, ResidueLabelsSplitIntoNameAndNumber)
+{
+    struct Case {
+        const char* label;
+        int number;
+        const char* name;
+        const char* numberText;
+    };
+    const Case cases[] = {
+        {"ALA52A", 52, "ALA", "52A"},     {"MG550", 550, "MG", "550"},       {"DG12", 12, "DG", "12"},
+        {"HOH-3", -3, "HOH", "-3"},       {"Ligand", 1, "Ligand", ""},      {"TIP32710", 10000, "TIP3", "2710"},
+        {"TIP33cac", 15532, "TIP3", "3cac"}, {"TIP3A000", 10000, "TIP3", "A000"}, {"SER7", 99, "SER", "7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitResidueLabel(c.label, c.number), std::make_pair(std::string(c.name), std::string(c.numberText)))
+            << c.label;
+}
+
+} // namespace
+
+} // namespace Orlun_MolecularDataModel
