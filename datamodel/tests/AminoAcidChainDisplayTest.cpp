@@ -10,6 +10,7 @@
 
 #include "core/DisplayList3D.h"
 #include "datamodel/molecule/Bond.h"
+#include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "tests/support/PdbChains.h"
@@ -333,9 +334,11 @@ TEST(Disulfides, ReachOtherChainsThroughTheParentsBonds)
 
 TEST(Disulfides, AreFoundInARealProtein)
 {
-    // Crambin has three: Cys 3-40, 4-32 and 16-26.
+    // Crambin has three: Cys 3-40, 4-32 and 16-26. Bridges are sought within
+    // a molecule.
     TreeRoot root;
-    const PdbChains::Structure structure = PdbChains::ReadFile(dataDir + "/pdb1ejg.pdb", root);
+    auto* molecule = new Molecule(&root);
+    const PdbChains::Structure structure = PdbChains::ReadFile(dataDir + "/pdb1ejg.pdb", *molecule);
     ASSERT_EQ(structure.chains.size(), 1u);
     auto* chain = static_cast<AminoAcidChain*>(structure.chains[0]);
     chain->SetDisplayStyle(AminoAcidChain::CAlphaStick);

@@ -27,8 +27,16 @@ using ReadText::Molecules;
 
 const std::string header = "@<TRIPOS>MOLECULE\nname\n";
 
+// The file's charges are kept: without the option the pass after reading
+// replaces them with Gasteiger charges (ChargesFromTheFileNeedTheOption).
 class ImportTriposTest : public ReadText::ReaderTest<ImportTripos> {
 protected:
+    void SetUp() override
+    {
+        ReaderTest::SetUp();
+        Importer::SetUseAtomChargesFromFile(true);
+    }
+
     // The atoms of the only molecule read, by ID.
     std::vector<const Atom3d*> Atoms()
     {
@@ -154,6 +162,30 @@ TEST_F(ImportTriposTest, MissingFieldsTakeDefaults)
     EXPECT_EQ(subUnit->GetID(), 7);
     EXPECT_EQ(atoms[2]->GetParent(), subUnit);
     EXPECT_EQ(atoms[3]->GetParent(), subUnit);
+}
+
+TEST_F(ImportTriposTest, ChargesFromTheFileNeedTheOption)
+{
+    // Two atoms with charges that are not Gasteiger's: kept with the option
+    // (and the molecule says so), replaced by the computed ones without it.
+    const std::string text = header + "2 1\n\n\n@<TRIPOS>ATOM\n1 C1 0 0 0 C.3 1 LIG 0.75\n"
+                                      "2 O1 1.4 0 0 O.3 1 LIG -0.25\n@<TRIPOS>BOND\n1 1 2 1\n";
+    for (const bool fromFile : {true, false}) {
+        Importer::SetUseAtomChargesFromFile(fromFile);
+        ChemDoc doc;
+        ASSERT_TRUE(ReadText::Import(m_handler, text, doc.GetTreeRoot())) << m_handler.GetErrorMessage();
+        const std::vector<Molecule*> molecules = Molecules(doc.GetTreeRoot());
+        ASSERT_EQ(molecules.size(), 1u);
+        const std::vector<const Atom3d*> atoms = OpenBabel::AtomsById(molecules[0]);
+        ASSERT_EQ(atoms.size(), 2u);
+        EXPECT_EQ(atoms[0]->GetCharge() == 0.75, fromFile);
+        EXPECT_EQ(atoms[1]->GetCharge() == -0.25, fromFile);
+        EXPECT_EQ(molecules[0]->HasProperty("KeepCharges"), fromFile);
+        if (!fromFile) {
+            EXPECT_GT(atoms[0]->GetCharge(), 0.0); // carbon gives up charge to oxygen
+            EXPECT_NEAR(atoms[0]->GetCharge() + atoms[1]->GetCharge(), 0.0, 1e-9);
+        }
+    }
 }
 
 TEST_F(ImportTriposTest, SectionsEndAtTheNextRecordOrTheEnd)
