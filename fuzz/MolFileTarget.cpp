@@ -1,15 +1,13 @@
 #include "fuzz/FuzzTargets.h"
+#include "fuzz/RegistryRead.h"
 
-#include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportMOL.h"
-#include "import/formats/MoleculeIO.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
-#include "tests/support/ArchiveBytes.h"
 
 #include <string>
 #include <vector>
@@ -19,11 +17,6 @@ namespace ZylFuzz {
 using namespace Orlun_MolecularDataModel;
 
 namespace {
-
-ArchiveBytes::Bytes StoredForm(ChemDoc& doc)
-{
-    return ArchiveBytes::Store([&](CArchive& ar) { doc.Serialize(ar); });
-}
 
 std::vector<Molecule*> MoleculesBelow(const Object* root)
 {
@@ -63,21 +56,9 @@ void RequireReadBack(Molecule& molecule)
 
 void ReadMolFile(const uint8_t* data, size_t size)
 {
-    MoleculeIO io;
-    io.RegisterImporter(new ImportMOL);
     ChemDoc doc;
-    auto* kept = new Molecule(doc.GetTreeRoot());
-    kept->SetLabel("kept");
-    (new Atom3d(kept, "C"))->SetXYZ(Point3d(1, 2, 3));
-    const ArchiveBytes::Bytes before = StoredForm(doc);
-
-    CMemFile file(data, size);
-    CArchive ar(&file, CArchive::load);
-    if (!io.ImportMol(doc, ar, "sdf")) {
-        Require(!io.GetErrorMessage().empty(), "a failed read says nothing");
-        Require(StoredForm(doc) == before, "a failed read changed the document");
+    if (!ReadThroughRegistry(new ImportMOL, "sdf", doc, data, size))
         return;
-    }
     for (Molecule* molecule : MoleculesBelow(doc.GetTreeRoot()))
         RequireReadBack(*molecule);
 }
