@@ -2,7 +2,7 @@
 // (ZYL_TESTDATA_DIR/sdf, every one but v3000.sdf, 1,630 records) tiled to 10^4
 // and 10^5 records (10^5: 2.04 x 10^6 atoms, 177 MB), read from a file on disk
 // (page cache) with the clean-up of flat molecules to 3-D off, and written
-// back to memory.
+// back.
 //
 // Targets: reading no slower than RDKit's SDMolSupplier(F, removeHs=False) and
 // within a third of Open Babel's pybel.readfile("sdf", F) on the same file
@@ -18,7 +18,6 @@
 #include "import/formats/ImportMOL.h"
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
-#include "platform/CMemFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,18 +120,19 @@ void BM_WriteTiledRecords(benchmark::State& state)
         state.SkipWithError("cannot read the tiled file");
         return;
     }
-    size_t bytes = 0;
+    // Written to the null device: a 177 MB buffer in memory would add the first
+    // touch of its fresh pages, which grows faster than the records.
     for (auto _ : state) {
-        CMemFile file(1 << 20);
-        {
-            CArchive ar(&file, CArchive::store);
-            ImportMOL writer;
-            writer.Export(ar, &root);
+        CFile file;
+        if (!file.Open("/dev/null", CFile::modeCreate | CFile::modeWrite)) {
+            state.SkipWithError("cannot open /dev/null");
+            return;
         }
-        bytes = file.GetLength();
+        CArchive ar(&file, CArchive::store);
+        ImportMOL writer;
+        writer.Export(ar, &root);
     }
     state.SetItemsProcessed(state.iterations() * count);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.counters["us/record"] = benchmark::Counter(
         static_cast<double>(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
