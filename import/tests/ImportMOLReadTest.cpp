@@ -222,9 +222,10 @@ TEST(ImportMOL, MappingNumbersBecomeTheIdentifiers)
 TEST(ImportMOL, AtomListsGiveTheirAtomsTheFirstElement)
 {
     // Atom 1 listed in the block and by "M  ALS" (the block's list holds),
-    // atom 2 by "M  ALS" alone, atom 3 listed twice in the block.
+    // atom 2 by "M  ALS" alone, atom 3 listed twice in the block, first with
+    // a count above the entries its line holds.
     const std::string text = Header("lists", 3, 0, 3) + AtomLine(0, 0, 0, "L") + AtomLine(1, 0, 0, "L") +
-                             AtomLine(2, 0, 0, "L") + "  1 F    2   7   8\n  3 T    1  16\n  3 F    1   9\n" +
+                             AtomLine(2, 0, 0, "L") + "  1 F    2   7   8\n  3 T    5  16\n  3 F    1   9\n" +
                              "M  ALS   1  2 F O   N   \nM  ALS   2  2 T Cl  Br  \nM  END\n";
     Reading reading(text);
     ASSERT_TRUE(reading.ok) << reading.reader.GetErrorMessage();
