@@ -57,6 +57,17 @@ Molecule* Chain(Object* parent, const char* label, int count)
     return molecule;
 }
 
+// The molecules read back from what is written of the tree below root.
+std::vector<Molecule*> WrittenAndReadBack(Object* root, TreeRoot& again)
+{
+    RecordsOnly writer;
+    bool ok = false;
+    const std::string text = Write(writer, root, ok);
+    RecordsOnly reader;
+    EXPECT_TRUE(Read(reader, text, &again)) << reader.GetErrorMessage();
+    return Molecules(&again);
+}
+
 TEST(ImportMOLWrite, OneMoleculeRecordLineByLine)
 {
     TreeRoot root;
@@ -116,6 +127,24 @@ TEST(ImportMOLWrite, UnlabelledMoleculesAreNamedByTheirPlace)
     RecordsOnly writer;
     bool ok = false;
     EXPECT_EQ(Lines(Write(writer, &root, ok)).front(), "Molecule-3");
+}
+
+TEST(ImportMOLWrite, TitlesThatWouldBreakTheRecordAreMended)
+{
+    struct Case {
+        const char* label;
+        const char* title;
+    };
+    const Case cases[] = {{"$$$$", "Molecule-1"}, {"two\nlines\r", "two lines "}};
+    for (const Case& c : cases) {
+        TreeRoot root;
+        Chain(&root, c.label, 2);
+        TreeRoot again;
+        const std::vector<Molecule*> molecules = WrittenAndReadBack(&root, again);
+        ASSERT_EQ(molecules.size(), 1u) << c.title;
+        EXPECT_EQ(molecules[0]->GetLabel(), c.title);
+        EXPECT_EQ(molecules[0]->GetNumChildren(), 3) << c.title;
+    }
 }
 
 TEST(ImportMOLWrite, SymbolsThatOthersCanRead)
@@ -247,14 +276,8 @@ TEST(ImportMOLWrite, WhatWasWrittenReadsBack)
     fe->SetFormalCharge(5, 1);
     n->MakeBond(fe, Bond::Triple)->SetWedge(Bond::HashedWedge);
     molecule->SetProperty("MP", "135\\n138", DataStorage::Readable);
-    RecordsOnly writer;
-    bool ok = false;
-    const std::string text = Write(writer, &root, ok);
-
     TreeRoot again;
-    RecordsOnly reader;
-    ASSERT_TRUE(Read(reader, text, &again)) << reader.GetErrorMessage();
-    const std::vector<Molecule*> molecules = Molecules(&again);
+    const std::vector<Molecule*> molecules = WrittenAndReadBack(&root, again);
     ASSERT_EQ(molecules.size(), 1u);
     Molecule* read = molecules.front();
     EXPECT_EQ(read->GetLabel(), "round");
