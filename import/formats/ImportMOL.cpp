@@ -768,6 +768,7 @@ bool ImportMOL::Import(CArchive& ar, Object* parent)
         CTextArchiveParser parser(ar);
         for (;;) {
             SetErrorMessage("");
+            const int childrenBefore = parent->GetNumChildren();
             const bool imported = ImportNextMolecule(parser, parent);
             if (m_endOfData)
                 break;
@@ -776,7 +777,9 @@ bool ImportMOL::Import(CArchive& ar, Object* parent)
             const std::string title(Trim(m_recordTitle));
             if (!title.empty())
                 name += " (\"" + title + "\")";
-            if (imported)
+            // Empty records and records without atoms read cleanly but
+            // leave no molecule: they do not count as read.
+            if (imported && parent->GetNumChildren() > childrenBefore)
                 ++read;
             if (!imported)
                 addMessage(name + " skipped: " + GetErrorMessage());
@@ -795,7 +798,7 @@ bool ImportMOL::Import(CArchive& ar, Object* parent)
     }
     if (read == 0) {
         dropNew();
-        SetErrorMessage(records == 0 ? "End of file reached." : messages);
+        SetErrorMessage(messages.empty() ? "End of file reached." : messages);
         return false;
     }
     SetErrorMessage(messages);

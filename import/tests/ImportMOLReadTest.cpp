@@ -388,6 +388,8 @@ TEST(ImportMOL, NothingReadIsAFailureThatLeavesNothing)
     };
     const std::vector<Case> cases{
         {"empty", "", "End of file reached."},
+        {"separators only", "$$$$\n$$$$\n", "End of file reached."},
+        {"no atoms", Header("none", 0, 0) + "M  END\n$$$$\n", "End of file reached."},
         {"garbage", "this is\nnot a\nmolfile\nat all\n",
          "Record 1 (\"this is\") skipped: "
          "Unrecognizable MDL Mol file format (Counts)."},
