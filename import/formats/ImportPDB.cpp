@@ -207,6 +207,9 @@ bool ImportPDB::Import(CArchive& ar, Object* parent)
     } catch (const std::exception& e) {
         SetErrorMessage(e.what());
         read = false;
+    } catch (...) {
+        SetErrorMessage("An unknown error occurred while reading the PDB file.");
+        read = false;
     }
     Cleanup();
     if (!read)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace Orlun_MolecularDataModel {
 
@@ -283,6 +284,36 @@ TEST(ImportPDB, AFailedReadLeavesNothingForTheNext)
     ChemDoc doc;
     ASSERT_TRUE(Read(handler, AtomLine(7, " O", "HOH", ' ', 1, 5.0) + "CONECT    1    2\n", doc.GetTreeRoot()));
     EXPECT_EQ(All<Atom3d>(doc.GetTreeRoot()).size(), 1u);
+}
+
+// A pass after reading that throws: a standard exception or anything else.
+class ThrowingPDB : public ImportPDB {
+public:
+    explicit ThrowingPDB(bool standard) : m_standard(standard) {}
+    void PostProcess(Object*) override
+    {
+        if (m_standard)
+            throw std::bad_alloc();
+        throw 42;
+    }
+
+private:
+    bool m_standard;
+};
+
+TEST(ImportPDB, WhateverAPassThrowsFailsTheReadAndLeavesTheParentAlone)
+{
+    for (const bool standard : {true, false}) {
+        SCOPED_TRACE(standard ? "standard" : "other");
+        ChemDoc doc;
+        auto* kept = new Molecule(doc.GetTreeRoot());
+        ThrowingPDB handler(standard);
+        EXPECT_FALSE(Read(handler, AtomLine(1, " N", "ALA", 'A', 1, 0.0) + AtomLine(2, " CA", "ALA", 'A', 1, 1.45),
+                          doc.GetTreeRoot()));
+        EXPECT_FALSE(handler.GetErrorMessage().empty());
+        ASSERT_EQ(doc.GetTreeRoot()->GetNumChildren(), 1);
+        EXPECT_EQ(doc.GetTreeRoot()->GetChild(0), kept);
+    }
 }
 
 TEST(ImportPDB, PassesAfterReadingLeaveOtherObjectsOfTheParentAlone)
