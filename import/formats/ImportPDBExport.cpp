@@ -212,8 +212,11 @@ std::string ImportPDB::ExportText(Object* root)
                     text += "TER\n";
                 lastChain = chain;
             }
-            // An unlabelled atom answers the model's name for it: the document is not changed.
-            const std::string label = atom->GetLabel();
+            // An unlabelled atom is named by its element and child index in
+            // the file only: the document is not changed.
+            std::string label = atom->Object::GetLabel();
+            if (label.empty())
+                label = Upper(atom->GetElementSymbol() + std::to_string(atom->GetIndex()));
             const Point3d position = atom->GetXYZ();
             text += NumberText::Format(
                 "ATOM  %5s %s %s%c%4s%c   %s%s%s%s%s          %2s  \n",

@@ -102,6 +102,8 @@ TEST(ImportPDBExport, AtomNamesKeepTheirColumns)
     const Case cases[] = {
         {"H", "HG11", "1HG1"}, {"C", "CA", " CA "}, {"Fe", "FE", "FE  "}, {"C", "C10B", "C10B"},
         {"N", "ND1", " ND1"},  {"C", "LONGNAME", "LONG"}, {"O", "XO", "XO  "},
+        // Unlabelled: the element upper-cased and the child index.
+        {"Fe", "", "FE0 "},     {"C", "", " C0 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -179,8 +181,8 @@ TEST(ImportPDBExport, ResiduesAreNamedNumberedAndPlacedInTheirChains)
     EXPECT_EQ(Columns(atoms[1], 18, 27), " DG B  12 ");
     EXPECT_EQ(Columns(atoms[2], 18, 27), "ALA B  52A");
     EXPECT_EQ(Columns(atoms[3], 18, 27), "SER B  53 ");
-    // Named as the model names it, in the file only.
-    EXPECT_EQ(Columns(atoms[5], 13, 16), " O3 ");
+    // Named by its element and index, in the file only.
+    EXPECT_EQ(Columns(atoms[5], 13, 16), " O2 ");
     EXPECT_EQ(Columns(atoms[6], 18, 27), "HOH D   7 ");
     EXPECT_EQ(unlabelled->Object::GetLabel(), "");
 }
