@@ -94,7 +94,9 @@ struct ImportPDB::ReadState {
     Chain* chain = nullptr;
     Chain* waterChain = nullptr;
     Residue* residue = nullptr;
-    std::string residueKey = "0";
+    // Columns 23-28 of the current residue; none at the start of a chain,
+    // since any text (even "0") can be a residue's key.
+    std::optional<std::string> residueKey;
     std::string residueName;
     int residueNumber = 0;
     char previousChain = '?';
@@ -320,7 +322,7 @@ bool ImportPDB::ReadAtomRecord(std::string_view line, ReadState& state)
     if (residueName == "HOH")
         state.previousChain = '?';
     if (chainIdentifier != state.previousChain) {
-        state.residueKey = "0";
+        state.residueKey.reset();
         if (residueName != "HOH") {
             state.chain = ResiduePool::GetResiduePool()->CreateChain(state.molecule, residueName.c_str());
             state.chain->SetLabel(ChainLabel(chainIdentifier));
@@ -439,7 +441,7 @@ void ImportPDB::ReadModelRecord(std::string_view line, ReadState& state)
         state.chain = nullptr;
         state.waterChain = nullptr;
         state.residue = nullptr;
-        state.residueKey = "0";
+        state.residueKey.reset();
     }
     state.modelSeen = true;
     state.previousChain = '?';

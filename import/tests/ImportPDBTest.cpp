@@ -159,6 +159,21 @@ TEST(ImportPDB, BuildsChainsResiduesAndWaterOfEachModel)
     EXPECT_FALSE(ca->HasProperty("Occupancy"));
 }
 
+TEST(ImportPDB, WatersNumberedZeroAreResiduesOfTheirOwn)
+{
+    const std::string text = AtomLine(1, " O", "HOH", 'A', 0, 0.0, 0, 0, ' ', "O", ' ', "HETATM") +
+                             AtomLine(2, " O", "HOH", 'B', 0, 5.0, 0, 0, ' ', "O", ' ', "HETATM");
+    ChemDoc doc;
+    ImportPDB handler;
+    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    const std::vector<Residue*> residues = All<Residue>(doc.GetTreeRoot());
+    ASSERT_EQ(residues.size(), 2u);
+    for (const Residue* residue : residues) {
+        EXPECT_EQ(residue->GetLabel(), "HOH0");
+        EXPECT_EQ(residue->GetNumChildren(Atom3d::classType), 1);
+    }
+}
+
 TEST(ImportPDB, ElementsComeFromTheElementColumnsElseFromTheName)
 {
     struct Case {
