@@ -21,7 +21,6 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
-#include <unordered_set>
 
 namespace Orlun_MolecularDataModel {
 
@@ -79,13 +78,16 @@ float AtomProperty(const Atom3d& atom, const char* name, float fallback)
 // written: then 1 to n.
 bool AtomIDsServe(const std::vector<Atom3d*>& atoms)
 {
-    std::unordered_set<int32_t> seen;
+    std::vector<int32_t> ids;
+    ids.reserve(atoms.size());
     for (const Atom3d* atom : atoms) {
         const int32_t id = atom->GetID();
-        if (id <= 0 || !PdbFields::WriteHybrid36(id, 5) || !seen.insert(id).second)
+        if (id <= 0 || (id > 99999 && !PdbFields::WriteHybrid36(id, 5)))
             return false;
+        ids.push_back(id);
     }
-    return true;
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
 }
 
 // The atom's name as written, with its layout: from column 13 (A) or from
@@ -204,9 +206,15 @@ std::string ImportPDB::ExportText(Object* root)
         const bool useIDs = AtomIDsServe(atoms);
 
         int serial = 0;
+        // The residue's fields are found once for all its atoms.
+        const Object* lastParent = nullptr;
+        ResidueFields residue;
         for (const Atom3d* atom : atoms) {
             ++serial;
-            const ResidueFields residue = ResidueFieldsOf(*atom, modelNumber);
+            if (atom->GetParent() != lastParent) {
+                residue = ResidueFieldsOf(*atom, modelNumber);
+                lastParent = static_cast<const Object*>(atom->GetParent());
+            }
             if (const Object* chain = ChainOf(*atom)) {
                 if (lastChain != nullptr && chain != lastChain)
                     text += "TER\n";
