@@ -131,6 +131,14 @@ AtomRecord RecordOf(const Atom3d& atom)
             chainId,         atom.GetXYZ(),          occupancy,     bFactor};
 }
 
+// The reader without the rings and charges that every importer computes
+// after reading: they change nothing compared here, and under the sanitizers
+// they would take as long again on the largest files.
+class RecordsOnlyPDB : public ImportPDB {
+public:
+    void PostProcess(Object*) override {}
+};
+
 class PdbRealFiles : public testing::TestWithParam<std::string> {};
 
 TEST_P(PdbRealFiles, ReadAsGemmiReadsThemAndWrittenBackIntact)
@@ -139,7 +147,7 @@ TEST_P(PdbRealFiles, ReadAsGemmiReadsThemAndWrittenBackIntact)
     const auto expected = fixture.find(GetParam());
     ASSERT_NE(expected, fixture.end());
     ChemDoc original;
-    ImportPDB reader;
+    RecordsOnlyPDB reader;
     ASSERT_TRUE(Read(reader, FileText(GetParam()), original.GetTreeRoot(), GetParam()));
     const std::vector<Molecule*> molecules = All<Molecule>(original.GetTreeRoot());
     ASSERT_EQ(molecules.size(), expected->second.size());
