@@ -3,11 +3,14 @@
 // bonds, residues, chains and secondary structure. Targets: reading in at most
 // 0.1 s and 400 heap bytes per atom held; writing as fast as reading.
 // Besides the whole read, the pass after reading (rings and charges of every
-// molecule) is timed and weighed on its own, so that the reader's own stages
-// (records, then residue bonds, chains and secondary structure) show as the
+// molecule) is timed and weighed on its own, and the residue bonding on its
+// own, so that the records with chains and secondary structure show as the
 // difference.
 
 #include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Bond.h"
+#include "datamodel/molecule/ResiduePool.h"
+#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportPDB.h"
 #include "platform/CArchive.h"
@@ -23,6 +26,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -83,6 +87,33 @@ void BM_ReadPdb(benchmark::State& state)
     state.counters["pass after reading s"] = postSeconds / static_cast<double>(state.iterations());
 }
 
+// The residue-bonding stage alone: the bonds of a read tree deleted, then
+// made again chain by chain from the residue templates.
+void BM_BondPdbResidues(benchmark::State& state)
+{
+    ImportPDB handler;
+    const std::unique_ptr<TreeRoot> root = Read(handler, FileText("1aon.pdb"));
+    const int atoms = root->GetNumDescendents(Atom3d::classType);
+    size_t heap = 0;
+    int bonds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Object*> made;
+        DescendentIterator walk(root.get(), Bond::classType, false);
+        for (Object* bond = walk.GetNext(); bond != nullptr; bond = walk.GetNext())
+            made.push_back(bond);
+        for (Object* bond : made)
+            delete bond;
+        const size_t before = HeapCounter::heapBytes;
+        state.ResumeTiming();
+        ResiduePool::GetResiduePool()->ConstructResidueBonds(root.get());
+        heap = HeapCounter::heapBytes - before;
+        bonds = root->GetNumDescendents(Bond::classType);
+    }
+    state.counters["bonds"] = bonds;
+    state.counters["heap bytes/atom"] = static_cast<double>(heap) / std::max(atoms, 1);
+}
+
 void BM_WritePdb(benchmark::State& state)
 {
     ImportPDB handler;
@@ -102,6 +133,7 @@ void BM_WritePdb(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ReadPdb)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BondPdbResidues)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WritePdb)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
