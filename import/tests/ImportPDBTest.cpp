@@ -500,24 +500,46 @@ TEST(ImportPDB, SeqresFillsTheGapsInTheirPlaces)
 
 TEST(ImportPDB, RecordGroupsCollectTheirResiduesAndAtoms)
 {
-    const std::string text = "SITE     1 AC1  2 ALA A   1  GLY A   2\n"
-                             "SITE     2 AC2  1 GLY A   2\n"
-                             "SSBOND   1 CYS A    3    CYS A    4\n" +
-                             AtomLine(1, " N", "ALA", 'A', 1, 0.0) + AtomLine(2, " N", "GLY", 'A', 2, 3.0) +
-                             AtomLine(3, " SG", "CYS", 'A', 3, 6.0) + AtomLine(4, " SG", "CYS", 'A', 4, 8.0);
+    const std::string text =
+        "SITE     1 AC1  2 ALA A   1  GLY A   2\n"
+        "SITE     2 AC2  1 GLY A   2\n"
+        "SSBOND   1 CYS A    3    CYS A    4\n"
+        "CISPEP   1 GLY A    2    ALA A    1          0       -3.02\n"
+        "SLTBRG       NZ  LYS A   5                 OE1 GLU A   6\n"
+        // Donor, hydrogen and acceptor atoms at columns 13, 29 and 45.
+        "HYDBND       N   ALA A   1   H1  ALA A   1   O   GLY A   2\n" +
+        AtomLine(1, " N", "ALA", 'A', 1, 0.0) + AtomLine(2, " H1", "ALA", 'A', 1, 0.5) +
+        AtomLine(3, " N", "GLY", 'A', 2, 3.0) + AtomLine(4, " O", "GLY", 'A', 2, 3.5) +
+        AtomLine(5, " SG", "CYS", 'A', 3, 6.0) + AtomLine(6, " SG", "CYS", 'A', 4, 8.0) +
+        AtomLine(7, " NZ", "LYS", 'A', 5, 12.0) + AtomLine(8, " OE1", "GLU", 'A', 6, 14.0);
     ChemDoc doc;
     ImportPDB handler;
     handler.SetCollectSITEs(true);
     handler.SetCollectSSBONDs(true);
+    handler.SetCollectCISPEPs(true);
+    handler.SetCollectSLTBRGs(true);
+    handler.SetCollectHYDBNDs(true);
     ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
     Molecule* molecule = All<Molecule>(doc.GetTreeRoot()).front();
-    const auto sizeOf = [&](const char* name) {
+    // The members' labels, sorted.
+    const auto members = [&](const char* name) {
+        std::vector<std::string> found;
         const auto* group = static_cast<NamedCollection*>(molecule->FindChild(name, NamedCollection::classType));
-        return group != nullptr ? group->GetSize() : -1;
+        if (group == nullptr)
+            return std::vector<std::string>{"no group"};
+        POSITION position = group->GetStartPosition();
+        while (position != nullptr)
+            found.push_back(group->GetNext(position)->GetLabel());
+        std::sort(found.begin(), found.end());
+        return found;
     };
-    EXPECT_EQ(sizeOf("Active Site AC1"), 2);
-    EXPECT_EQ(sizeOf("Active Site AC2"), 1);
-    EXPECT_EQ(sizeOf("Disulfide Residues"), 2);
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(members("Active Site AC1"), (Names{"ALA1", "GLY2"}));
+    EXPECT_EQ(members("Active Site AC2"), (Names{"GLY2"}));
+    EXPECT_EQ(members("Disulfide Residues"), (Names{"CYS3", "CYS4"}));
+    EXPECT_EQ(members("Cis-peptide Residues"), (Names{"ALA1", "GLY2"}));
+    EXPECT_EQ(members("Salt Bridge Atoms"), (Names{"NZ", "OE1"}));
+    EXPECT_EQ(members("Hydrogen Bond Atoms"), (Names{"H1", "N", "O"}));
 }
 
 TEST(ImportPDB, DamagedFilesNeverCrash)
