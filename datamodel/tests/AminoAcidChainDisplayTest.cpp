@@ -278,6 +278,15 @@ TEST(Disulfides, JoinTheCAlphasOfTwoResiduesOfOneTraceStyle)
     Draw(chain, wires, DisplayList3D::Normal);
     ASSERT_EQ(wires.GetNumLines(), 7 + 1);
     EXPECT_EQ(wires.GetLine(7).GetID1(), 0u);
+    // The call's representation, not the residues' style, makes a bridge a
+    // cylinder.
+    OrdCollection all;
+    for (AminoAcid* residue : bridged.residues)
+        all.Add(residue);
+    DisplayList3D called;
+    chain.DisplayCAlpha(called, AminoAcidChain::Stick, all);
+    EXPECT_EQ(called.GetNumOpaqueCylinders(), 7 + 1);
+    EXPECT_EQ(called.GetNumLines(), 0);
 
     // Sticks in the full picture become wire in the light one.
     chain.SetDisplayStyle(AminoAcidChain::CAlphaStick);
