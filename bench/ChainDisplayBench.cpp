@@ -9,7 +9,9 @@
 #include "SteadyHeap.h"
 
 #include "core/DisplayList3D.h"
+#include "datamodel/molecule/AminoAcid.h"
 #include "datamodel/molecule/AminoAcidChain.h"
+#include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "tests/support/PdbChains.h"
 
@@ -28,13 +30,14 @@ struct Groel {
     std::vector<AminoAcidChain*> chains;
 };
 
-// Read and assigned once, outside the timings.
+// Read into one molecule, as a reader does, and assigned once, outside the
+// timings.
 const Groel& Structure()
 {
     static const std::unique_ptr<Groel> structure = [] {
         auto groel = std::make_unique<Groel>();
         const char* path = ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb";
-        for (Chain* chain : PdbChains::ReadFile(path, groel->root).chains) {
+        for (Chain* chain : PdbChains::ReadFile(path, *new Molecule(&groel->root)).chains) {
             if (!chain->IsA(AminoAcidChain::classType))
                 continue;
             auto* protein = static_cast<AminoAcidChain*>(chain);
@@ -76,24 +79,39 @@ Contents Measure(const DisplayList3D& list)
     return contents;
 }
 
+// The structure, or null with the benchmark skipped when the file was not
+// read.
+const Groel* StructureOrSkip(benchmark::State& state)
+{
+    const Groel& groel = Structure();
+    if (groel.chains.size() == 21)
+        return &groel;
+    state.SkipWithError("1aon.pdb not read");
+    return nullptr;
+}
+
+std::unique_ptr<DisplayList3D> DisplayAll(const Groel& groel, DisplayList3D::RenderMode mode)
+{
+    auto list = std::make_unique<DisplayList3D>();
+    list->SetRenderMode(mode);
+    for (AminoAcidChain* chain : groel.chains)
+        chain->Display(*list);
+    return list;
+}
+
 // Arguments: the protein style and the render mode.
 void BM_ChainDisplay(benchmark::State& state)
 {
-    const Groel& groel = Structure();
-    if (groel.chains.size() != 21) {
-        state.SkipWithError("1aon.pdb not read");
+    const Groel* groel = StructureOrSkip(state);
+    if (groel == nullptr)
         return;
-    }
     const int style = static_cast<int>(state.range(0));
     const auto mode = static_cast<DisplayList3D::RenderMode>(state.range(1));
-    for (AminoAcidChain* chain : groel.chains)
+    for (AminoAcidChain* chain : groel->chains)
         chain->SetDisplayStyle(style);
     Contents contents;
     for (auto _ : state) {
-        auto list = std::make_unique<DisplayList3D>();
-        list->SetRenderMode(mode);
-        for (AminoAcidChain* chain : groel.chains)
-            chain->Display(*list);
+        auto list = DisplayAll(*groel, mode);
         state.PauseTiming();
         contents = Measure(*list);
         list.reset();
@@ -108,6 +126,40 @@ BENCHMARK(BM_ChainDisplay)
     ->ArgsProduct({{1, 2, 3, 4, 5, 6, 7}, {DisplayList3D::Normal, DisplayList3D::Fast}})
     ->ArgNames({"style", "mode"})
     ->Unit(benchmark::kMillisecond);
+
+// The same in the full picture with every fourth residue hidden, which cuts
+// each chain into runs of three residues: the cost per run must stay small.
+void BM_ChainDisplayHiddenRuns(benchmark::State& state)
+{
+    const Groel* groel = StructureOrSkip(state);
+    if (groel == nullptr)
+        return;
+    const int style = static_cast<int>(state.range(0));
+    std::vector<Object*> hidden;
+    int runs = 0;
+    for (AminoAcidChain* chain : groel->chains) {
+        chain->SetDisplayStyle(style);
+        int residues = 0;
+        for (int i = 0; i < chain->GetNumChildren(); ++i) {
+            Object* child = chain->GetChild(i);
+            if (child->IsA(AminoAcid::classType) && ++residues % 4 == 0)
+                hidden.push_back(child);
+        }
+        runs += (residues + 3) / 4;
+    }
+    for (Object* residue : hidden)
+        residue->SetInvisible(false);
+    for (auto _ : state) {
+        auto list = DisplayAll(*groel, DisplayList3D::Normal);
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    for (Object* residue : hidden)
+        residue->SetVisible(false);
+    state.counters["runs"] = runs;
+}
+BENCHMARK(BM_ChainDisplayHiddenRuns)->DenseRange(1, 7)->ArgName("style")->Unit(benchmark::kMillisecond);
 
 } // namespace
 
