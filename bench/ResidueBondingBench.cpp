@@ -1,5 +1,6 @@
-// Residue bonding as a PDB reader runs it: the 58,674 ATOM-record atoms of
-// GroEL-GroES (1aon: 8,015 residues in 21 chains) created through the residue
+// Residue bonding as a PDB reader runs it: the 58,870 atoms of GroEL-GroES
+// (1aon: 8,015 residues in 21 chains from the ATOM records, and the 14 hetero
+// groups, 7 ADP and 7 Mg, in chains of their own) created through the residue
 // pool without bonds, then ConstructResidueBonds. Target: under 50 ms. The
 // counters give the bonds made and the heap bytes the bonding adds per bond.
 //
@@ -22,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -55,16 +57,55 @@ Atom3d* AddAtom(Residue* residue, const char* symbol, const char* label, const P
     return atom;
 }
 
+// The HETATM records, a plain chain for each chain identifier after the
+// polymer chains, as a PDB reader puts them; the residue bonding bonds them by
+// distance. Returns the atoms added.
+int AddHeteroGroups(const std::string& text, Object& molecule)
+{
+    using namespace PdbChains::Detail;
+    std::istringstream in(text);
+    std::string line;
+    Chain* chain = nullptr;
+    Residue* residue = nullptr;
+    char chainId = ' ';
+    int number = 0;
+    int atoms = 0;
+    while (std::getline(in, line) && line.compare(0, 6, "ENDMDL") != 0) {
+        if (line.compare(0, 6, "HETATM") != 0)
+            continue;
+        line.resize(80, ' ');
+        const std::string name = Trim(line.substr(17, 3));
+        const int lineNumber = std::atoi(line.substr(22, 4).c_str());
+        if (chain == nullptr || line[21] != chainId) {
+            chainId = line[21];
+            chain = NewChain(molecule, name, chainId);
+            residue = nullptr;
+        }
+        if (residue == nullptr || lineNumber != number) {
+            number = lineNumber;
+            residue = NewResidue(*chain, name, number);
+        }
+        const std::string atomName = Trim(line.substr(12, 4));
+        AddAtom(residue, ElementSymbol(line, atomName).c_str(), atomName.c_str(),
+                Point3d(Coordinate(line, 30), Coordinate(line, 38), Coordinate(line, 46)));
+        ++atoms;
+    }
+    return atoms;
+}
+
 void BM_ConstructResidueBonds(benchmark::State& state)
 {
     PdbChains::Structure read;
+    int heteroAtoms = 0;
     int bonds = 0;
     size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto root = std::make_unique<TreeRoot>();
         std::istringstream in(GroelText());
-        read = PdbChains::Read(in, *new Molecule(root.get()), PdbChains::Bonds::None);
+        auto* molecule = new Molecule(root.get());
+        read = PdbChains::Read(in, *molecule, PdbChains::Bonds::None);
+        heteroAtoms = AddHeteroGroups(GroelText(), *molecule);
         const size_t before = HeapCounter::heapBytes;
         state.ResumeTiming();
         Pool().ConstructResidueBonds(root.get());
@@ -78,7 +119,7 @@ void BM_ConstructResidueBonds(benchmark::State& state)
         state.SkipWithError("1aon.pdb not read");
         return;
     }
-    state.counters["atoms"] = read.atoms;
+    state.counters["atoms"] = read.atoms + heteroAtoms;
     state.counters["residues"] = static_cast<double>(read.residues.size());
     state.counters["chains"] = static_cast<double>(read.chains.size());
     state.counters["bonds"] = bonds;
