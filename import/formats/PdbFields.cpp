@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -179,9 +180,15 @@ std::optional<double> ReadNumber(std::string_view field)
     for (char c : text)
         if (!IsNumberCharacter(c))
             return std::nullopt;
+    // The common plain number reads in place; what from_chars refuses (a
+    // leading "+", an underflow) goes on to strtod, so the answers stay its.
+    double value = 0.0;
+    if (const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        error == std::errc() && end == text.data() + text.size())
+        return value;
     const std::string copy(text);
     char* end = nullptr;
-    const double value = NumberText::ToDouble(copy.c_str(), &end);
+    value = NumberText::ToDouble(copy.c_str(), &end);
     if (end != copy.c_str() + copy.size() || !std::isfinite(value))
         return std::nullopt;
     return value;

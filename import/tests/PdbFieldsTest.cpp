@@ -101,6 +101,24 @@ TEST(PdbFields, CoordinatesReadFromFixedColumnsOrThreeWords)
     EXPECT_EQ(ReadNumber("  1.5e2"), 150.0);
 }
 
+TEST(PdbFields, NumbersReadAsStrtodReadsThem)
+{
+    struct Case {
+        const char* field;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {" 20.00", 20.0},   {"  0.5", 0.5},     {"-0.25 ", -0.25},  {".5", 0.5},         {"7.", 7.0},
+        {"+1.25", 1.25},    {"+-1", std::nullopt}, {"--1", std::nullopt}, {"1e-400", 0.0}, {"-1e-400", 0.0},
+        {"1e400", std::nullopt}, {"1.5.2", std::nullopt}, {"1e", std::nullopt}, {"-", std::nullopt},
+        {".", std::nullopt}, {"1 2", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(ReadNumber(c.field), c.expected);
+    }
+}
+
 TEST(PdbFields, FixedNumbersGiveUpDecimalsBeforeTheirWidth)
 {
     EXPECT_EQ(WriteFixed(1.5, 8, 3), "   1.500");
