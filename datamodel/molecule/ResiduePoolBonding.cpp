@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -111,9 +112,13 @@ bool HasTwoAtoms(const Object* object)
 template <typename Class>
 std::vector<Class*> CollectDescendents(const Object* root)
 {
+    static_assert(!std::is_base_of_v<Class, Atom3d> && !std::is_base_of_v<Class, Bond>);
     std::vector<Class*> found;
     root->VisitDescendents([&](Object& o) {
-        if (o.IsA(Class::classType))
+        // Most nodes are atoms and bonds: one call tells them, where IsA
+        // would walk up their class chain.
+        const unsigned type = o.GetClassType();
+        if (type != Atom3d::classType && type != Bond::classType && o.IsA(Class::classType))
             found.push_back(static_cast<Class*>(&o));
         return false;
     });
