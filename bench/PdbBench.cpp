@@ -75,9 +75,9 @@ void BM_ReadPdb(benchmark::State& state)
         const size_t before = HeapCounter::heapBytes;
         std::unique_ptr<TreeRoot> root = Read(handler, text);
         heap = HeapCounter::heapBytes - before;
-        atoms = root->GetNumDescendents(Atom3d::classType);
         postSeconds += handler.postSeconds;
         state.PauseTiming();
+        atoms = root->GetNumDescendents(Atom3d::classType);
         root.reset();
         state.ResumeTiming();
     }
