@@ -2,7 +2,10 @@
 
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
+#include "datamodel/molecule/Chain.h"
 #include "datamodel/molecule/Molecule.h"
+#include "datamodel/molecule/Residue.h"
+#include "datamodel/molecule/ResiduePool.h"
 #include "datamodel/molecule/SubUnit.h"
 #include "import/formats/CStrException.h"
 #include "import/formats/CTextArchiveParser.h"
@@ -96,7 +99,9 @@ private:
     bool ReadMolecule();
     bool ReadAtoms();
     bool ReadBonds();
-    // The container of the atoms of substructure id, made on first use.
+    // The container of the atoms of substructure id, made on first use: a
+    // residue of the molecule's one chain when the pool knows the first three
+    // characters of the name as a residue kind, else a SubUnit.
     Object* FindSubstructure(int id, const std::string& name);
 
     ImportTripos& m_importer;
@@ -110,6 +115,8 @@ private:
     int m_bondCount = 0;
     std::vector<Atom3d*> m_atoms;
     std::unordered_map<int, Object*> m_substructures;
+    // The residue chain of the current molecule, made for its first residue.
+    Chain* m_chain = nullptr;
 };
 
 bool ImportTripos::Reading::ReadRawLine(std::string& line)
@@ -175,6 +182,7 @@ bool ImportTripos::Reading::ReadMolecule()
     m_molecule = new Molecule(m_parent);
     m_atoms.clear();
     m_substructures.clear();
+    m_chain = nullptr;
 
     std::string line;
     if (!ReadRawLine(line))
@@ -268,11 +276,21 @@ Object* ImportTripos::Reading::FindSubstructure(int id, const std::string& name)
     const auto found = m_substructures.find(id);
     if (found != m_substructures.end())
         return found->second;
-    auto* subUnit = new SubUnit(m_molecule);
-    subUnit->SetLabel(name);
-    subUnit->SetID(id);
-    m_substructures.emplace(id, subUnit);
-    return subUnit;
+    const ResiduePool* pool = ResiduePool::GetResiduePool();
+    const std::string residueName = name.substr(0, 3);
+    Object* container = nullptr;
+    if (pool->GetLSType(residueName.c_str()) != LSOther) {
+        // One chain per molecule, whatever the kinds of later residues.
+        if (m_chain == nullptr)
+            m_chain = pool->CreateChain(m_molecule, residueName.c_str());
+        container = pool->CreateResidue(m_chain, residueName.c_str());
+    } else {
+        container = new SubUnit(m_molecule);
+    }
+    container->SetLabel(name);
+    container->SetID(id);
+    m_substructures.emplace(id, container);
+    return container;
 }
 
 bool ImportTripos::Test(CArchive& ar)

@@ -21,10 +21,12 @@ public:
     // of the data; blank lines and "#" comments are passed over, and the atom
     // table grows as atoms are read, whatever the counts say. Bonds name atoms
     // by the position of their lines; a bond to a missing atom or from an atom
-    // to itself is skipped. Fails, leaving what was built unprocessed, on a
-    // counts line without two whole numbers (or a negative one), on an atom
-    // line without ID, name, position and type, on a short bond line, and on
-    // a text without a MOLECULE record.
+    // to itself is skipped. A substructure is found by its ID among the
+    // molecule's: a residue of the molecule's one chain when the residue pool
+    // knows the first three characters of its name, else a SubUnit. Fails,
+    // leaving what was built unprocessed, on a counts line without two whole
+    // numbers (or a negative one), on an atom line without ID, name, position
+    // and type, on a short bond line, and on a text without a MOLECULE record.
     bool Import(CArchive& ar, Object* parent) override;
 
 private:

@@ -3,8 +3,11 @@
 // not trusted, sections ending at the next record, missing fields, containers
 // found by ID, no MOLECULE record, a bond from an atom to itself).
 
+#include "datamodel/molecule/AminoAcid.h"
+#include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Molecule.h"
+#include "datamodel/molecule/NucleicAcid.h"
 #include "datamodel/molecule/SubUnit.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -108,12 +112,61 @@ TEST_F(ImportTriposTest, EveryTestFileReadsAsOpenBabelReadsIt)
     }
 }
 
-TEST_F(ImportTriposTest, RevisitedSubstructuresJoinTheirFirstContainer)
+TEST_F(ImportTriposTest, RevisitedSubstructuresJoinTheirFirstResidue)
 {
     ASSERT_TRUE(Read(ReadText::TestFile("mol2/Ligand.mol2")));
     const Molecule* molecule = Molecules(m_doc.GetTreeRoot())[0];
     EXPECT_EQ(molecule->GetLabel(), "2w73_ligand");
-    EXPECT_EQ(molecule->GetNumDescendents(SubUnit::classType), 17);
+    ASSERT_EQ(molecule->GetNumChildren(), 1);
+    const Object* chain = molecule->GetChild(0);
+    EXPECT_TRUE(chain->IsA(AminoAcidChain::classType));
+    // The residues, each with the ID of its substructure.
+    std::vector<int> ids;
+    for (int i = 0; i < chain->GetNumChildren(); ++i) {
+        if (chain->GetChild(i)->IsA(AminoAcid::classType))
+            ids.push_back(chain->GetChild(i)->GetID());
+    }
+    std::vector<int> expected(17);
+    std::iota(expected.begin(), expected.end(), 1);
+    EXPECT_EQ(ids, expected);
+}
+
+TEST_F(ImportTriposTest, SubstructuresTheResiduePoolKnowsShareOneChainPerMolecule)
+{
+    // The chain is made for the first residue; a nucleotide after an amino
+    // acid joins it; a name the pool does not know gives a plain SubUnit.
+    const std::string text = header +
+        "4 0\n\n\n@<TRIPOS>ATOM\n1 A 0 0 0 C 12 ALA12\n2 B 1 0 0 C 3 LIG3\n"
+        "3 C 2 0 0 C 12 ALA12\n4 D 3 0 0 C 5 ADE5\n" +
+        header + "1 0\n\n\n@<TRIPOS>ATOM\n1 A 0 0 0 C 1 GLY1\n";
+    ASSERT_TRUE(Read(text)) << m_handler.GetErrorMessage();
+    const std::vector<Molecule*> molecules = Molecules(m_doc.GetTreeRoot());
+    ASSERT_EQ(molecules.size(), 2u);
+    const std::vector<const Atom3d*> atoms = OpenBabel::AtomsById(molecules[0]);
+    ASSERT_EQ(atoms.size(), 4u);
+
+    const Object* alanine = atoms[0]->GetParent();
+    EXPECT_TRUE(alanine->IsA(AminoAcid::classType));
+    EXPECT_EQ(alanine->GetLabel(), "ALA12");
+    EXPECT_EQ(alanine->GetID(), 12);
+    EXPECT_EQ(atoms[2]->GetParent(), alanine);
+    const Object* chain = alanine->GetParent();
+    EXPECT_TRUE(chain->IsA(AminoAcidChain::classType));
+    EXPECT_EQ(chain->GetParent(), molecules[0]);
+
+    const Object* ligand = atoms[1]->GetParent();
+    EXPECT_FALSE(ligand->IsA(Residue::classType));
+    EXPECT_EQ(ligand->GetLabel(), "LIG3");
+    EXPECT_EQ(ligand->GetID(), 3);
+    EXPECT_EQ(ligand->GetParent(), molecules[0]);
+
+    const Object* adenosine = atoms[3]->GetParent();
+    EXPECT_TRUE(adenosine->IsA(NucleicAcid::classType));
+    EXPECT_EQ(adenosine->GetParent(), chain);
+
+    const Object* glycine = OpenBabel::AtomsById(molecules[1])[0]->GetParent();
+    EXPECT_TRUE(glycine->IsA(AminoAcid::classType));
+    EXPECT_EQ(glycine->GetParent()->GetParent(), molecules[1]);
 }
 
 TEST_F(ImportTriposTest, ElementsComeFromAtomTypes)
