@@ -39,6 +39,9 @@ void ReadPdbFile(const uint8_t* data, size_t size);
 // molecule: a failed read says why and leaves the document as it was; each
 // molecule read, written alone, reads back with its atoms and bonds.
 void ReadMolFile(const uint8_t* data, size_t size);
+// Molfile text packed for the clipboard, pasted below a tree root; molecules
+// pasted are copied and pasted again with their atoms and bonds.
+void ReadClipboardMol(const uint8_t* data, size_t size);
 
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.

@@ -26,6 +26,7 @@
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/SetCollection.h"
 #include "datamodel/objects/TreeRoot.h"
+#include "import/formats/ClipboardMOL.h"
 #include "import/formats/ImportMOL.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
@@ -234,13 +235,10 @@ void WriteTextLineSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, text);
 }
 
-// Records of the MOL writer (charges beyond the atom block's, wedges, markers,
-// data items, a flat ring, separators), and the blocks only the reader knows:
-// atom lists, "M  ALS", "M  $3D" features, a V3000 record and a bad record
-// between good ones.
-void WriteMolFileSeeds(const std::filesystem::path& dir)
+// A charged molecule with markers, wedges and a data item, and a flat
+// aromatic ring.
+void PopulateMolecules(TreeRoot& root)
 {
-    TreeRoot root;
     auto* molecule = new Molecule(&root);
     molecule->SetLabel("charged");
     auto* n = new Atom3d(molecule, "N");
@@ -266,6 +264,16 @@ void WriteMolFileSeeds(const std::filesystem::path& dir)
     }
     for (size_t i = 0; i < atoms.size(); ++i)
         atoms[i]->MakeBond(atoms[(i + 1) % atoms.size()], Bond::Aromatic);
+}
+
+// Records of the MOL writer (charges beyond the atom block's, wedges, markers,
+// data items, a flat ring, separators), and the blocks only the reader knows:
+// atom lists, "M  ALS", "M  $3D" features, a V3000 record and a bad record
+// between good ones.
+void WriteMolFileSeeds(const std::filesystem::path& dir)
+{
+    TreeRoot root;
+    PopulateMolecules(root);
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -289,6 +297,14 @@ void WriteMolFileSeeds(const std::filesystem::path& dir)
                                            "  3  0  0  0  0  0  0  0  0  0999 V2000\n" + atom +
                                            "  1  2  1  0\n$$$$\ngood\n" + header +
                                            "  1  0  0  0  0  0  0  0  0  0999 V2000\n" + atom + "M  END\n$$$$\n");
+}
+
+// The same molecules copied to the clipboard.
+void WriteClipboardSeeds(const std::filesystem::path& dir)
+{
+    TreeRoot root;
+    PopulateMolecules(root);
+    WriteFile(dir / "copied.bin", Store([&](CArchive& ar) { ClipboardMOL().Export(ar, &root); }));
 }
 
 // The first byte switches the reader's options, one bit each.
@@ -350,6 +366,7 @@ int main(int argc, char** argv)
         {"text_lines", &WriteTextLineSeeds},
         {"mol_file", &WriteMolFileSeeds},
         {"pdb_file", &WritePdbSeeds},
+        {"clipboard_mol", &WriteClipboardSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

@@ -36,6 +36,7 @@ const Harness harnesses[] = {
     {"mol2_file", &ZylFuzz::ReadMol2File},
     {"mol_file", &ZylFuzz::ReadMolFile},
     {"pdb_file", &ZylFuzz::ReadPdbFile},
+    {"clipboard_mol", &ZylFuzz::ReadClipboardMol},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
