@@ -8,6 +8,7 @@
 #include "platform/CException.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,8 +81,9 @@ bool ImportXYZ::Import(CArchive& ar, Object* parent)
             }
             auto* molecule = new Molecule(parent);
             molecules.push_back(molecule);
+            // Read whole, so that a long comment does not spill into the atoms.
             std::string comment;
-            parser.ReadString(comment, lineLimit);
+            parser.ReadString(comment);
             std::string_view commentText = comment;
             molecule->SetLabel(std::string(ScanWord(commentText, labelLength)));
 
@@ -118,7 +120,9 @@ bool ImportXYZ::Export(CArchive& ar, Object* root)
         for (Object* atom = atomWalk.GetNext(); atom != nullptr; atom = atomWalk.GetNext())
             atoms.push_back(static_cast<const Atom3d*>(atom));
 
-        const std::string label = molecule->GetLabel();
+        // The label is one line: a line break in it would end the comment.
+        std::string label = molecule->GetLabel();
+        std::replace_if(label.begin(), label.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
         WriteText(ar, NumberText::Format("%d\n", static_cast<int>(atoms.size())));
         WriteText(ar, (label.empty() ? std::string("NoName") : label) + "  0.000000\n");
         for (const Atom3d* atom : atoms) {

@@ -22,15 +22,17 @@ public:
     bool IsExporter() const override { return true; }
 
     // Reads every block below parent. Blank lines where a count is expected
-    // are passed over, so blank lines at the end are no error. A count that is
-    // no whole number of at least 0 fails with "Unrecognizable XYZ file format
-    // (nLines).", an atom line that is not a symbol and three finite numbers,
-    // or the end of the data within a block, with "Unrecognizable XYZ file
-    // format (Atom)."; an empty text with "End of file reached.". What was
-    // built before a failure stays, not post-processed.
+    // are passed over, so blank lines at the end are no error; comment lines
+    // are read whole, however long. A count that is no whole number of at
+    // least 0 fails with "Unrecognizable XYZ file format (nLines).", an atom
+    // line that is not a symbol and three finite numbers, or the end of the
+    // data within a block, with "Unrecognizable XYZ file format (Atom)."; an
+    // empty text with "End of file reached.". What was built before a failure
+    // stays, not post-processed.
     bool Import(CArchive& ar, Object* parent) override;
-    // Writes each molecule below root as a block: its atoms, its label (or
-    // "NoName") and the atoms' symbols and positions in depth-first order.
+    // Writes each molecule below root as a block: its atoms, its label (line
+    // breaks written as blanks, "NoName" when empty) and the atoms' symbols
+    // and positions in depth-first order.
     bool Export(CArchive& ar, Object* root) override;
 
 private:

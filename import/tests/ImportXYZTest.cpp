@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -189,6 +190,26 @@ TEST_F(ImportXYZTest, WrittenFileReadsBack)
             EXPECT_NEAR(a.GetY(), b.GetY(), 1e-4);
             EXPECT_NEAR(a.GetZ(), b.GetZ(), 1e-4);
         }
+    }
+}
+
+TEST_F(ImportXYZTest, LabelsWithLineBreaksOrLongOnesReadBack)
+{
+    // The comment keeps one line; its first word labels the molecule read.
+    const std::string longLabel(300, 'L');
+    for (const std::string& label : {std::string("two\nlines"), std::string("cr\rlf\r\n"), longLabel}) {
+        TreeRoot root;
+        auto* molecule = new Molecule(&root);
+        molecule->SetLabel(label);
+        AtomTest::NewAtom(*molecule, "C", 0, 0, 0);
+        AtomTest::NewAtom(*molecule, "O", 1.2, 0, 0);
+        ChemDoc again;
+        ASSERT_TRUE(ReadText::Import(m_handler, ReadText::Export(m_handler, &root), again.GetTreeRoot()))
+            << m_handler.GetErrorMessage();
+        const std::vector<Molecule*> read = Molecules(again.GetTreeRoot());
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0]->GetLabel(), label.substr(0, std::min(label.find_first_of("\r\n"), size_t{79})));
+        EXPECT_EQ(read[0]->GetNumDescendents(Atom3d::classType), 2);
     }
 }
 
