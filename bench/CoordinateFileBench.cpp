@@ -118,3 +118,5 @@ void BM_ReadMol2(benchmark::State& state)
 
 BENCHMARK(BM_ReadXyz)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadMol2)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
