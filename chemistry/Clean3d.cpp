@@ -287,18 +287,4 @@ void Clean3d::BuildPairFlagRows()
     }
 }
 
-int Clean3d::GetPairFlags(int i, int j) const
-{
-    const int low = std::min(i, j);
-    const int high = std::max(i, j);
-    if (low < 0 || static_cast<size_t>(low) + 1 >= m_flagRowStart.size())
-        return 0;
-    const auto row = static_cast<size_t>(low);
-    for (int k = m_flagRowStart[row]; k < m_flagRowStart[row + 1]; ++k) {
-        if (m_flagged[static_cast<size_t>(k)].partner == high)
-            return m_flagged[static_cast<size_t>(k)].flags;
-    }
-    return 0;
-}
-
 } // namespace Orlun_MolecularDataModel

@@ -19,6 +19,8 @@
 #include "core/Point3d.h"
 #include "datamodel/objects/Object.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -103,7 +105,8 @@ protected:
     // centres are kept and the carbon is one.
     bool SkipCarbonHydrogen(Atom3d* atom) const;
 
-    // The flags of atoms i and j (in either order), 0 for none.
+    // The flags of atoms i and j (in either order), 0 for none. Inline: the
+    // pair list's rebuild asks it for every pair found.
     int GetPairFlags(int i, int j) const;
 
     // One evaluation: every force from zero, then the terms that are on. The
@@ -159,6 +162,12 @@ protected:
     std::vector<int> m_pairFirst;
     std::vector<int> m_pairSecond;
     std::vector<uint8_t> m_pairFlags;
+    // Scratch of the non-bonded evaluation, kept to spare an allocation per
+    // cycle: each atom's and each molecule slot's pair energies.
+    std::vector<double> m_atomVdwEnergy;
+    std::vector<double> m_atomElecEnergy;
+    std::vector<double> m_moleculeVdwEnergy;
+    std::vector<double> m_moleculeElecEnergy;
 
 private:
     // The table of each atom's neighbours by working-set number, in bond order
@@ -192,5 +201,19 @@ private:
     std::vector<int> m_flagRowStart;
     std::vector<FlaggedPartner> m_flagged;
 };
+
+inline int Clean3d::GetPairFlags(int i, int j) const
+{
+    const int low = std::min(i, j);
+    const int high = std::max(i, j);
+    if (low < 0 || static_cast<size_t>(low) + 1 >= m_flagRowStart.size())
+        return 0;
+    const auto row = static_cast<size_t>(low);
+    for (int k = m_flagRowStart[row]; k < m_flagRowStart[row + 1]; ++k) {
+        if (m_flagged[static_cast<size_t>(k)].partner == high)
+            return m_flagged[static_cast<size_t>(k)].flags;
+    }
+    return 0;
+}
 
 } // namespace Orlun_MolecularDataModel

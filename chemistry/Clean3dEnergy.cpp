@@ -320,25 +320,28 @@ void Clean3d::NonbondPairs()
 
 void Clean3d::NonbondEnergy()
 {
-    // Energies are summed per molecule slot here and booked once.
-    const size_t slots = static_cast<size_t>(m_energy.GetNumMolecules());
-    std::vector<double> vdwSum(slots, 0.0);
-    std::vector<double> elecSum(slots, 0.0);
+    // Each pair's energy is summed on both its atoms and booked per molecule
+    // once at the end, so that the pairs of a molecule do not all update the
+    // same two slots one after the other.
+    const size_t atoms = m_atoms.size();
+    m_atomVdwEnergy.assign(atoms, 0.0);
+    m_atomElecEnergy.assign(atoms, 0.0);
     const size_t count = m_pairFirst.size();
     for (size_t k = 0; k < count;) {
-        // The pairs of atom i lie together: its force is summed on the way.
+        // The pairs of atom i lie together: its force and energy are summed
+        // on the way.
         const auto i = static_cast<size_t>(m_pairFirst[k]);
         const Vector3d pi = m_positions[i];
         const double ri = m_vdwRadius[i];
         const double qi = m_charge[i];
-        const auto mi = static_cast<size_t>(m_moleculeIndex[i]);
         Vector3d fi;
+        double vdwI = 0.0;
+        double elecI = 0.0;
         for (; k < count && static_cast<size_t>(m_pairFirst[k]) == i; ++k) {
             const auto j = static_cast<size_t>(m_pairSecond[k]);
             double radiusSum = ri + m_vdwRadius[j];
             double q1 = qi;
-            const bool oneFour = m_pairFlags[k] == OneFour;
-            if (oneFour) {
+            if (m_pairFlags[k] == OneFour) {
                 // 1-4 pairs come closer and carry no electrostatics.
                 radiusSum *= 0.75;
                 q1 = 0.0;
@@ -347,17 +350,30 @@ void Clean3d::NonbondEnergy()
             double elec = 0.0;
             NonbondPair(pi, m_positions[j], nonbondCutoff, radiusSum, q1, m_charge[j], nonbondEpsilon,
                         coulombFactor, vdw, elec, fi, m_forces[j]);
-            const auto mj = static_cast<size_t>(m_moleculeIndex[j]);
-            vdwSum[mi] += 0.5 * vdw;
-            vdwSum[mj] += 0.5 * vdw;
-            elecSum[mi] += 0.5 * elec;
-            elecSum[mj] += 0.5 * elec;
+            vdwI += vdw;
+            elecI += elec;
+            m_atomVdwEnergy[j] += vdw;
+            m_atomElecEnergy[j] += elec;
         }
         m_forces[i] += fi;
+        m_atomVdwEnergy[i] += vdwI;
+        m_atomElecEnergy[i] += elecI;
+    }
+    // Half of each pair's energy goes to the molecule of each of its atoms.
+    const size_t slots = static_cast<size_t>(m_energy.GetNumMolecules());
+    m_moleculeVdwEnergy.assign(slots, 0.0);
+    m_moleculeElecEnergy.assign(slots, 0.0);
+    // A slot the record does not have is ignored, as its adders do.
+    for (size_t a = 0; a < atoms; ++a) {
+        const auto m = static_cast<size_t>(m_moleculeIndex[a]);
+        if (m >= slots)
+            continue;
+        m_moleculeVdwEnergy[m] += 0.5 * m_atomVdwEnergy[a];
+        m_moleculeElecEnergy[m] += 0.5 * m_atomElecEnergy[a];
     }
     for (size_t m = 0; m < slots; ++m) {
-        m_energy.AddVDWEnergy(static_cast<int>(m), vdwSum[m]);
-        m_energy.AddElectrostaticEnergy(static_cast<int>(m), elecSum[m]);
+        m_energy.AddVDWEnergy(static_cast<int>(m), m_moleculeVdwEnergy[m]);
+        m_energy.AddElectrostaticEnergy(static_cast<int>(m), m_moleculeElecEnergy[m]);
     }
 }
 
