@@ -66,6 +66,40 @@ int Periodicity(float barrier)
     return static_cast<int>(magnitude);
 }
 
+// Two doubles in the lanes of one register (SSE2 on x86-64); the
+// non-bonded loop runs two pairs of an atom at once.
+using Double2 = double __attribute__((vector_size(16)));
+
+// The energies and force scale (the force is scale times p1 - p2) of two
+// pairs at once, one in each lane, for pairs that are not coincident
+// (squared distances d2 of 0.0001 and more). charges is the coulomb
+// constant times both charges.
+inline void NonbondPairLanes(Double2 d2, double cutoff, Double2 radiusSum, Double2 charges, double epsilon,
+                             Double2& vdwEnergy, Double2& elecEnergy, Double2& scale)
+{
+    const Double2 inverse = 1.0 / Double2{std::sqrt(d2[0]), std::sqrt(d2[1])};
+    const Double2 inverse2 = inverse * inverse;
+    const Double2 x2 = radiusSum * radiusSum * inverse2;
+    const Double2 x6 = x2 * x2 * x2;
+    const Double2 x12 = x6 * x6;
+    // x = radiusSum / r; dE/dr = -12 epsilon (x^12 - x^6) / r.
+    vdwEnergy = epsilon * (x12 - 2.0 * x6);
+    // The switch s falls from 1 at the cut-off less 1 A to 0 at the cut-off
+    // and stays 0 beyond; r is held to that range so that no branch is taken
+    // (a product of charges of 0 gives 0).
+    const Double2 r = d2 * inverse;
+    const double switchOn = cutoff - 1.0;
+    const Double2 raised = r < switchOn ? switchOn : r;
+    const Double2 held = cutoff < raised ? cutoff : raised;
+    const Double2 left = cutoff - held;
+    const Double2 s = left * left * (cutoff + 2.0 * held - 3.0 * switchOn);
+    const Double2 slope = 6.0 * left * (switchOn - held);
+    const Double2 unswitched = charges * inverse;
+    elecEnergy = unswitched * s;
+    scale = 12.0 * epsilon * (x12 - x6) * inverse2 + unswitched * (s * inverse - slope) * inverse;
+}
+
+// One pair: points closer than 0.01 A count as 0.1 A apart along x.
 inline void NonbondPair(const Vector3d& p1, const Vector3d& p2, double cutoff, double radiusSum, double q1, double q2,
                         double epsilon, double coulomb, double& vdwEnergy, double& elecEnergy, Vector3d& force1,
                         Vector3d& force2)
@@ -76,26 +110,15 @@ inline void NonbondPair(const Vector3d& p1, const Vector3d& p2, double cutoff, d
         d.x += 0.01;
         d2 = 0.01;
     }
-    const double inverse = 1.0 / std::sqrt(d2);
-    const double inverse2 = inverse * inverse;
-    // x = radiusSum / r; dE/dr = -12 epsilon (x^12 - x^6) / r.
-    const double x2 = radiusSum * radiusSum * inverse2;
-    const double x6 = x2 * x2 * x2;
-    const double x12 = x6 * x6;
-    vdwEnergy = epsilon * (x12 - 2.0 * x6);
-    // The switch s falls from 1 at the cut-off less 1 A to 0 at the cut-off
-    // and stays 0 beyond; r is held to that range so that no branch is taken
-    // (a product of charges of 0 gives 0).
-    const double r = d2 * inverse;
-    const double switchOn = cutoff - 1.0;
-    const double held = std::min(std::max(r, switchOn), cutoff);
-    const double left = cutoff - held;
-    const double s = left * left * (cutoff + 2.0 * held - 3.0 * switchOn);
-    const double slope = 6.0 * left * (switchOn - held);
-    const double unswitched = coulomb * q1 * q2 * inverse;
-    elecEnergy = unswitched * s;
-    const double scale = 12.0 * epsilon * (x12 - x6) * inverse2 + unswitched * (s * inverse - slope) * inverse;
-    const Vector3d force = scale * d;
+    const double charges = coulomb * q1 * q2;
+    Double2 vdw;
+    Double2 elec;
+    Double2 scale;
+    NonbondPairLanes(Double2{d2, d2}, cutoff, Double2{radiusSum, radiusSum}, Double2{charges, charges}, epsilon,
+                     vdw, elec, scale);
+    vdwEnergy = vdw[0];
+    elecEnergy = elec[0];
+    const Vector3d force = scale[0] * d;
     force1 += force;
     force2 -= force;
 }
@@ -331,30 +354,64 @@ void Clean3d::NonbondEnergy()
         // The pairs of atom i lie together: its force and energy are summed
         // on the way.
         const auto i = static_cast<size_t>(m_pairFirst[k]);
+        size_t rowEnd = k;
+        while (rowEnd < count && static_cast<size_t>(m_pairFirst[rowEnd]) == i)
+            ++rowEnd;
         const Vector3d pi = m_positions[i];
         const double ri = m_vdwRadius[i];
         const double qi = m_charge[i];
         Vector3d fi;
         double vdwI = 0.0;
         double elecI = 0.0;
-        for (; k < count && static_cast<size_t>(m_pairFirst[k]) == i; ++k) {
-            const auto j = static_cast<size_t>(m_pairSecond[k]);
-            double radiusSum = ri + m_vdwRadius[j];
-            double q1 = qi;
-            if (m_pairFlags[k] == OneFour) {
-                // 1-4 pairs come closer and carry no electrostatics.
-                radiusSum *= 0.75;
-                q1 = 0.0;
-            }
-            double vdw = 0.0;
-            double elec = 0.0;
-            NonbondPair(pi, m_positions[j], nonbondCutoff, radiusSum, q1, m_charge[j], nonbondEpsilon,
-                        coulombFactor, vdw, elec, fi, m_forces[j]);
+        // 1-4 pairs come closer and carry no electrostatics.
+        const auto radiusSum = [&](size_t pair, size_t j) {
+            const double sum = ri + m_vdwRadius[j];
+            return m_pairFlags[pair] == OneFour ? sum * 0.75 : sum;
+        };
+        const auto firstCharge = [&](size_t pair) { return m_pairFlags[pair] == OneFour ? 0.0 : qi; };
+        const auto addEnergy = [&](size_t j, double vdw, double elec) {
             vdwI += vdw;
             elecI += elec;
             m_atomVdwEnergy[j] += vdw;
             m_atomElecEnergy[j] += elec;
+        };
+        const auto addPair = [&](size_t pair) {
+            const auto j = static_cast<size_t>(m_pairSecond[pair]);
+            double vdw = 0.0;
+            double elec = 0.0;
+            NonbondPair(pi, m_positions[j], nonbondCutoff, radiusSum(pair, j), firstCharge(pair), m_charge[j],
+                        nonbondEpsilon, coulombFactor, vdw, elec, fi, m_forces[j]);
+            addEnergy(j, vdw, elec);
+        };
+        for (; k + 1 < rowEnd; k += 2) {
+            const auto j0 = static_cast<size_t>(m_pairSecond[k]);
+            const auto j1 = static_cast<size_t>(m_pairSecond[k + 1]);
+            const Vector3d d0 = pi - m_positions[j0];
+            const Vector3d d1 = pi - m_positions[j1];
+            const Double2 d2 = {d0.Length2(), d1.Length2()};
+            if (d2[0] < 0.0001 || d2[1] < 0.0001) {
+                addPair(k);
+                addPair(k + 1);
+                continue;
+            }
+            const Double2 charges = {coulombFactor * firstCharge(k) * m_charge[j0],
+                                     coulombFactor * firstCharge(k + 1) * m_charge[j1]};
+            Double2 vdw;
+            Double2 elec;
+            Double2 scale;
+            NonbondPairLanes(d2, nonbondCutoff, Double2{radiusSum(k, j0), radiusSum(k + 1, j1)}, charges,
+                             nonbondEpsilon, vdw, elec, scale);
+            const Vector3d force0 = scale[0] * d0;
+            const Vector3d force1 = scale[1] * d1;
+            fi += force0;
+            m_forces[j0] -= force0;
+            addEnergy(j0, vdw[0], elec[0]);
+            fi += force1;
+            m_forces[j1] -= force1;
+            addEnergy(j1, vdw[1], elec[1]);
         }
+        if (k < rowEnd)
+            addPair(k++);
         m_forces[i] += fi;
         m_atomVdwEnergy[i] += vdwI;
         m_atomElecEnergy[i] += elecI;
