@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -108,12 +109,24 @@ std::vector<double> Gasteiger::m_ccoeff;
 double Gasteiger::m_damping = 0;
 int Gasteiger::m_numCycles = 0;
 int Gasteiger::m_numParameters = 0;
+std::vector<int> Gasteiger::m_firstRowOfElement;
 
 Gasteiger::Gasteiger(int n, bool* include, const int* atomicNumbers, const int* neighbours, const int* bondCodes,
                      double* charges, const int* lonePairFlags)
-    : m_n(std::max(n, 0)), m_include(include), m_atomicNumbers(atomicNumbers), m_neighbours(neighbours),
-      m_bondCodes(bondCodes), m_charges(charges), m_lonePairFlags(lonePairFlags),
-      m_numNeighbours(static_cast<size_t>(m_n)), m_bondOrderSum(static_cast<size_t>(m_n))
+    : m_n(std::max(n, 0)), m_include(include), m_atomicNumbers(atomicNumbers), m_charges(charges),
+      m_lonePairFlags(lonePairFlags), m_bondOrderSum(static_cast<size_t>(m_n))
+{
+    ListSlots(neighbours, bondCodes);
+    if (!m_haveParams)
+        ReadGasteiger();
+    CalcGasteiger();
+}
+
+Gasteiger::Gasteiger(int n, bool* include, const int* atomicNumbers, const int* first, const int* neighbours,
+                     const int* bondCodes, double* charges, const int* lonePairFlags)
+    : m_n(std::max(n, 0)), m_include(include), m_atomicNumbers(atomicNumbers), m_first(first),
+      m_neighbours(neighbours), m_bondCodes(bondCodes), m_charges(charges), m_lonePairFlags(lonePairFlags),
+      m_bondOrderSum(static_cast<size_t>(m_n))
 {
     if (!m_haveParams)
         ReadGasteiger();
@@ -160,31 +173,50 @@ void Gasteiger::ReadGasteiger()
             break;
         }
         case 'E':
-            m_haveParams = true;
+            IndexRowsByElement();
             return;
         default: // C: a note
             break;
         }
     }
+    IndexRowsByElement();
+}
+
+void Gasteiger::IndexRowsByElement()
+{
+    // The rows come in ascending atomic number.
+    const int last = m_atomicNumber.empty() ? 0 : m_atomicNumber.back();
+    m_firstRowOfElement.assign(static_cast<size_t>(last) + 1, m_numParameters);
+    for (int row = m_numParameters - 1; row >= 0; --row)
+        for (int element = m_atomicNumber[static_cast<size_t>(row)]; element >= 0; --element)
+            m_firstRowOfElement[static_cast<size_t>(element)] = row;
     m_haveParams = true;
 }
 
-int Gasteiger::Counthowmany(int atom) const
+void Gasteiger::ListSlots(const int* neighbours, const int* bondCodes)
 {
-    int count = 0;
-    for (int slot = 0; slot < slotsPerAtom; ++slot)
-        if (Neighbour(atom, slot) >= 0)
-            ++count;
-    return count;
+    const size_t n = static_cast<size_t>(m_n);
+    m_ownFirst.assign(n + 1, 0);
+    m_ownNeighbours.reserve(n * 2);
+    m_ownBondCodes.reserve(n * 2);
+    for (size_t atom = 0; atom < n; ++atom) {
+        for (size_t slot = atom * slotsPerAtom; slot < (atom + 1) * slotsPerAtom; ++slot)
+            if (neighbours[slot] >= 0) {
+                m_ownNeighbours.push_back(neighbours[slot]);
+                m_ownBondCodes.push_back(bondCodes[slot]);
+            }
+        m_ownFirst[atom + 1] = static_cast<int>(m_ownNeighbours.size());
+    }
+    m_first = m_ownFirst.data();
+    m_neighbours = m_ownNeighbours.data();
+    m_bondCodes = m_ownBondCodes.data();
 }
 
 int Gasteiger::Countbondorder(int atom) const
 {
     double sum = 0;
-    for (int slot = 0; slot < slotsPerAtom; ++slot) {
-        if (Neighbour(atom, slot) < 0)
-            continue;
-        const int code = BondCode(atom, slot);
+    for (int k = m_first[atom]; k < m_first[atom + 1]; ++k) {
+        const int code = m_bondCodes[k];
         sum += code == aromaticBond ? 1.5 : std::max(code, 1);
     }
     if (m_lonePairFlags[atom] == 1)
@@ -199,17 +231,17 @@ int Gasteiger::TerminalOxygenOfGroup(int atom, int b, int centreElement, int slo
     const bool atomIsOxygen = m_atomicNumbers[atom] == oxygen;
     const int centre = atomIsOxygen ? b : atom;
     const int terminal = atomIsOxygen ? atom : b;
-    const int neighbours = m_numNeighbours[static_cast<size_t>(centre)];
+    const int neighbours = Counthowmany(centre);
     if (m_atomicNumbers[centre] != centreElement || (exactly ? neighbours != slots : neighbours > slots))
         return -1;
     const auto isTerminalOxygen = [&](int candidate) {
-        return m_atomicNumbers[candidate] == oxygen && m_numNeighbours[static_cast<size_t>(candidate)] == 1 &&
-               Neighbour(candidate, 0) == centre;
+        return m_atomicNumbers[candidate] == oxygen && Counthowmany(candidate) == 1 &&
+               m_neighbours[m_first[candidate]] == centre;
     };
     if (!isTerminalOxygen(terminal))
         return -1;
-    for (int slot = 0; slot < slots; ++slot)
-        if (const int other = Neighbour(centre, slot); other >= 0 && other != terminal && isTerminalOxygen(other))
+    for (int k = m_first[centre]; k < m_first[centre] + std::min(slots, neighbours); ++k)
+        if (const int other = m_neighbours[k]; other != terminal && isTerminalOxygen(other))
             return terminal;
     return -1;
 }
@@ -242,13 +274,12 @@ bool Gasteiger::IsPhosphate(int atom, int b, int* groupCodes) const
 
 bool Gasteiger::IsAmide(int atom) const
 {
-    for (int slot = 0; slot < slotsPerAtom; ++slot) {
-        const int c = Neighbour(atom, slot);
-        if (c < 0 || m_atomicNumbers[c] != carbon)
+    for (int k = m_first[atom]; k < m_first[atom + 1]; ++k) {
+        const int c = m_neighbours[k];
+        if (m_atomicNumbers[c] != carbon)
             continue;
-        for (int slotOfC = 0; slotOfC < slotsPerAtom; ++slotOfC)
-            if (const int o = Neighbour(c, slotOfC);
-                o >= 0 && m_atomicNumbers[o] == oxygen && m_numNeighbours[static_cast<size_t>(o)] == 1)
+        for (int kOfC = m_first[c]; kOfC < m_first[c + 1]; ++kOfC)
+            if (const int o = m_neighbours[kOfC]; m_atomicNumbers[o] == oxygen && Counthowmany(o) == 1)
                 return true;
     }
     return false;
@@ -304,10 +335,8 @@ int Gasteiger::ChooseRow(int atom) const
 {
     const int element = m_atomicNumbers[atom];
     double sum = 0;
-    for (int slot = 0; slot < slotsPerAtom; ++slot) {
-        if (Neighbour(atom, slot) < 0)
-            continue;
-        switch (BondCode(atom, slot)) {
+    for (int k = m_first[atom]; k < m_first[atom + 1]; ++k) {
+        switch (m_bondCodes[k]) {
         case doubleBond:
             sum += 2;
             break;
@@ -328,13 +357,17 @@ int Gasteiger::ChooseRow(int atom) const
         sum = 2.0;
     if (element == nitrogen)
         sum = 3.0;
-    const int valence = static_cast<int>(std::floor(sum + 0.1));
-    int key = m_numNeighbours[static_cast<size_t>(atom)];
+    const int valence = static_cast<int>(sum + 0.1); // the sum is never negative
+    int key = Counthowmany(atom);
     if (element == nitrogen && key == 3 && IsAmide(atom))
         key = -3;
 
     int choice = -1;
-    for (int row = 0; row < m_numParameters; ++row) {
+    const int start = element <= 0 ? 0
+                      : element < static_cast<int>(m_firstRowOfElement.size())
+                          ? m_firstRowOfElement[static_cast<size_t>(element)]
+                          : m_numParameters;
+    for (int row = start; row < m_numParameters; ++row) {
         const size_t r = static_cast<size_t>(row);
         if (m_atomicNumber[r] < element || m_sigma[r] == 1)
             continue;
@@ -356,7 +389,6 @@ void Gasteiger::CalcGasteiger()
 
     bool anyHydrogen = false;
     for (int atom = 0; atom < m_n; ++atom) {
-        m_numNeighbours[static_cast<size_t>(atom)] = Counthowmany(atom);
         m_bondOrderSum[static_cast<size_t>(atom)] = Countbondorder(atom);
         anyHydrogen = anyHydrogen || m_atomicNumbers[atom] == hydrogen;
     }
@@ -364,9 +396,11 @@ void Gasteiger::CalcGasteiger()
     std::vector<int> groupCodes(n, noGroup);
     for (int atom = 0; atom < m_n; ++atom) {
         groupCodes[static_cast<size_t>(atom)] = noGroup;
+        // The three groups join a terminal oxygen to its first neighbour.
         const int b = Neighbour(atom, 0);
-        if (IsCarboxy(atom, b, groupCodes.data()) || IsNitro(atom, b, groupCodes.data()) ||
-            IsPhosphate(atom, b, groupCodes.data()))
+        if (b >= 0 && (m_atomicNumbers[atom] == oxygen || m_atomicNumbers[b] == oxygen) &&
+            (IsCarboxy(atom, b, groupCodes.data()) || IsNitro(atom, b, groupCodes.data()) ||
+             IsPhosphate(atom, b, groupCodes.data())))
             continue;
         if (IsNplus(atom))
             groupCodes[static_cast<size_t>(atom)] = nitrogenPlus;
@@ -378,16 +412,29 @@ void Gasteiger::CalcGasteiger()
             groupCodes[static_cast<size_t>(atom)] = plus;
     }
 
-    // Per atom that exchanges charge: its electronegativity as a quadratic
-    // in its charge, chi(q) = a + q (b + c q), and its transfer factor. A
-    // row's quadratic passes through the three tabulated values; the group
-    // codes have their own. An atom without a row, or not included,
-    // exchanges none.
-    struct Exchange {
+    // Each atom's electronegativity as a quadratic in its charge,
+    // chi(q) = a + q (b + c q), and its transfer factor: its row's, whose
+    // quadratic passes through the three tabulated values, or its group
+    // code's. An atom without a row, or not included, exchanges none (and
+    // keeps chi 0). Atoms hold an index into the few kinds: the cycles below
+    // run over them many times.
+    struct Quadratic {
         double a = 0, b = 0, c = 0, factor = 0;
-        bool exchanges = false;
     };
-    std::vector<Exchange> exchange(n);
+    const size_t rows = static_cast<size_t>(m_numParameters);
+    const size_t ofTerminalOxygen = rows, ofNitrogenPlus = rows + 1, ofSulphurSix = rows + 2, ofNone = rows + 3;
+    std::vector<Quadratic> kinds(rows + 4);
+    for (size_t r = 0; r < rows; ++r) {
+        Quadratic& e = kinds[r];
+        e.a = m_bcoeff[r];
+        e.b = (m_ccoeff[r] - m_acoeff[r]) / 2;
+        e.c = m_ccoeff[r] - m_bcoeff[r] - e.b;
+        e.factor = 1.0 / (m_atomicNumber[r] == hydrogen ? hydrogenTransferScale : m_ccoeff[r]);
+    }
+    kinds[ofTerminalOxygen] = {13.2, 12.0, 1.4, 1 / 26.6};
+    kinds[ofNitrogenPlus] = {18.0, 12.0, 0.0, 1 / 30.0};
+    kinds[ofSulphurSix] = {6.0, 3.0, 0.2, 1 / 9.2};
+    std::vector<uint16_t> kindOf(n, static_cast<uint16_t>(ofNone));
     for (size_t atom = 0; atom < n; ++atom) {
         m_charges[atom] = 0;
         if (!m_include[atom])
@@ -395,45 +442,38 @@ void Gasteiger::CalcGasteiger()
         const int row = ChooseRow(static_cast<int>(atom));
         if (row < 0)
             continue;
-        const size_t r = static_cast<size_t>(row);
-        Exchange& e = exchange[atom];
-        e.exchanges = true;
         switch (groupCodes[atom]) {
         case terminalOxygen:
-            e = {13.2, 12.0, 1.4, 1 / 26.6, true};
+            kindOf[atom] = static_cast<uint16_t>(ofTerminalOxygen);
             break;
         case nitrogenPlus:
-            e = {18.0, 12.0, 0.0, 1 / 30.0, true};
+            kindOf[atom] = static_cast<uint16_t>(ofNitrogenPlus);
             break;
         case sulphurSix:
-            e = {6.0, 3.0, 0.2, 1 / 9.2, true};
+            kindOf[atom] = static_cast<uint16_t>(ofSulphurSix);
             break;
         default:
-            e.a = m_bcoeff[r];
-            e.b = (m_ccoeff[r] - m_acoeff[r]) / 2;
-            e.c = m_ccoeff[r] - m_bcoeff[r] - e.b;
-            e.factor = 1.0 / (m_atomicNumber[r] == hydrogen ? hydrogenTransferScale : m_ccoeff[r]);
+            kindOf[atom] = static_cast<uint16_t>(row);
             break;
         }
     }
+    const auto exchanges = [&](int atom) { return kindOf[static_cast<size_t>(atom)] != ofNone; };
+    const auto factor = [&](int atom) { return kinds[kindOf[static_cast<size_t>(atom)]].factor; };
 
     // The bonds that carry charge, each once (a neighbour listed by only one
     // end counts as well): within a cycle the electronegativities stay fixed,
     // so what one end gains the other loses, the same factor at both ends.
     const auto lists = [this](int atom, int other) {
-        for (int slot = 0; slot < slotsPerAtom; ++slot)
-            if (Neighbour(atom, slot) == other)
-                return true;
-        return false;
+        return std::find(m_neighbours + m_first[atom], m_neighbours + m_first[atom + 1], other) !=
+               m_neighbours + m_first[atom + 1];
     };
     std::vector<std::pair<int, int>> bonds;
-    bonds.reserve(n * 2);
+    bonds.reserve(static_cast<size_t>(m_first[m_n]));
     for (int l = 0; l < m_n; ++l) {
-        if (!exchange[static_cast<size_t>(l)].exchanges)
+        if (!exchanges(l))
             continue;
-        for (int slot = 0; slot < slotsPerAtom; ++slot)
-            if (const int k = Neighbour(l, slot);
-                k >= 0 && k != l && exchange[static_cast<size_t>(k)].exchanges && (k > l || !lists(k, l)))
+        for (int slot = m_first[l]; slot < m_first[l + 1]; ++slot)
+            if (const int k = m_neighbours[slot]; k != l && exchanges(k) && (k > l || !lists(k, l)))
                 bonds.emplace_back(l, k);
     }
 
@@ -442,17 +482,14 @@ void Gasteiger::CalcGasteiger()
     for (int cycle = 0; cycle < m_numCycles; ++cycle) {
         damping *= m_damping;
         for (size_t atom = 0; atom < n; ++atom) {
-            const Exchange& e = exchange[atom];
+            const Quadratic& e = kinds[kindOf[atom]];
             const double q = m_charges[atom];
             chi[atom] = e.a + q * (e.b + e.c * q);
         }
         double largest = 0;
         for (const auto& [l, k] : bonds) {
             const double difference = chi[static_cast<size_t>(k)] - chi[static_cast<size_t>(l)];
-            const double step = difference *
-                                (difference > 0 ? exchange[static_cast<size_t>(l)].factor
-                                                : exchange[static_cast<size_t>(k)].factor) *
-                                damping;
+            const double step = difference * (difference > 0 ? factor(l) : factor(k)) * damping;
             m_charges[l] += step;
             m_charges[k] -= step;
             largest = std::max(largest, std::fabs(step));

@@ -2,11 +2,11 @@
 // Gasteiger-Marsili partial charges on plain arrays: each atom's
 // electronegativity is a quadratic function of its charge, and charge flows
 // along every bond from the less to the more electronegative atom in damped
-// cycles. The caller owns the arrays, all indexed by atom number 0 .. n - 1;
-// the neighbour and bond-code tables have slotsPerAtom slots per atom, the
-// neighbours filling the slots from the first and -1 marking an empty slot.
-// Bond codes: 1 single (and any other kind), 2 double, 3 triple, 6 aromatic
-// or partial double.
+// cycles. The caller owns the arrays, all indexed by atom number 0 .. n - 1.
+// The neighbours and bond codes come either as tables of slotsPerAtom slots
+// per atom, the neighbours filling the slots from the first and -1 marking an
+// empty slot, or as one list per atom. Bond codes: 1 single (and any other
+// kind), 2 double, 3 triple, 6 aromatic or partial double.
 //
 // The parameter rows are read once per process from a built-in table.
 
@@ -24,6 +24,11 @@ public:
     // (an atom marked "nLP").
     Gasteiger(int n, bool* include, const int* atomicNumbers, const int* neighbours, const int* bondCodes,
               double* charges, const int* lonePairFlags);
+    // The same on lists: atom i's neighbours and their bond codes are entries
+    // first[i] .. first[i + 1] - 1 of neighbours and bondCodes (first has
+    // n + 1 entries).
+    Gasteiger(int n, bool* include, const int* atomicNumbers, const int* first, const int* neighbours,
+              const int* bondCodes, double* charges, const int* lonePairFlags);
     Gasteiger(const Gasteiger&) = delete;
     Gasteiger& operator=(const Gasteiger&) = delete;
     virtual ~Gasteiger();
@@ -35,8 +40,8 @@ protected:
     // The parameter rows, from the built-in lines.
     static void ReadGasteiger();
     void CalcGasteiger();
-    // The number of occupied slots.
-    int Counthowmany(int atom) const;
+    // The number of neighbours.
+    int Counthowmany(int atom) const { return m_first[atom + 1] - m_first[atom]; }
     // The bond orders, aromatic ones as 1.5, less a lone pair, as an integer.
     int Countbondorder(int atom) const;
     // The atom and b, its first neighbour, are an oxygen and the carbon of a
@@ -67,6 +72,9 @@ protected:
     static double m_damping;
     static int m_numCycles;
     static int m_numParameters;
+    // By atomic number: the first row of that element or a later one, where
+    // the search for an atom's row starts.
+    static std::vector<int> m_firstRowOfElement;
 
 private:
     // Index of the atom's row, -1 when its element has none.
@@ -76,19 +84,30 @@ private:
     // its first slots neighbours and exactly (or at most) slots neighbours in
     // all: the oxygen of the two; else -1.
     int TerminalOxygenOfGroup(int atom, int b, int centreElement, int slots, bool exactly) const;
-    // The other atom of slot k of atom, -1 for an empty slot.
-    int Neighbour(int atom, int slot) const { return m_neighbours[atom * slotsPerAtom + slot]; }
-    int BondCode(int atom, int slot) const { return m_bondCodes[atom * slotsPerAtom + slot]; }
+    // Fills m_firstRowOfElement once the rows are read.
+    static void IndexRowsByElement();
+    // The slot tables as lists of the occupied slots, kept in the m_own vectors.
+    void ListSlots(const int* neighbours, const int* bondCodes);
+    // Neighbour k of atom, -1 past its last.
+    int Neighbour(int atom, int k) const
+    {
+        return k < Counthowmany(atom) ? m_neighbours[m_first[atom] + k] : -1;
+    }
 
     int m_n;
     bool* m_include;
     const int* m_atomicNumbers;
-    const int* m_neighbours;
-    const int* m_bondCodes;
+    // Atom i's neighbours and bond codes from m_first[i] up to m_first[i + 1].
+    const int* m_first = nullptr;
+    const int* m_neighbours = nullptr;
+    const int* m_bondCodes = nullptr;
     double* m_charges;
     const int* m_lonePairFlags;
+    // The lists made from slot tables.
+    std::vector<int> m_ownFirst;
+    std::vector<int> m_ownNeighbours;
+    std::vector<int> m_ownBondCodes;
 
-    std::vector<int> m_numNeighbours;
     std::vector<int> m_bondOrderSum;
     double m_min = 0;
     double m_max = 0;

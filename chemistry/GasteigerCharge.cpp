@@ -36,12 +36,10 @@ int BondCode(Bond::BondType type)
 }
 
 // The hydrogens the atom's valence still calls for: its usual valence with
-// its formal charge, one more for a lone-pair donor, less the bonds it has.
-int MissingHydrogens(const Atom& atom, bool lonePairDonor)
+// its formal charge, one more for a lone-pair donor, less the valence its
+// bonds use.
+int MissingHydrogens(const Atom& atom, double used, bool lonePairDonor)
 {
-    double used = 0;
-    for (int i = 0; i < atom.GetNumBonds(); ++i)
-        used += atom.GetBond(i)->GetValenceContribution(&atom);
     const Element* element = atom.GetElement();
     const int missing = (lonePairDonor ? 1 : 0) + std::clamp(atom.GetFormalCharge().GetNumerator(), -2, 2) +
                         (element != nullptr ? element->GetCommonOxidationState() : 0) -
@@ -103,71 +101,80 @@ void GasteigerCharge::Calculate(const std::vector<Atom*>& candidates, bool store
     }
     const size_t count = atoms.size();
 
-    // The bonds within the set that get slots, decided at their first end in
-    // atom order, so that no atom takes more than its slots.
+    // The neighbour lists for Gasteiger, made in atom order in one pass: the
+    // bonds within the set that get slots, each decided at its first end in
+    // atom order so that no atom takes more than its slots, then the
+    // implicit hydrogens in the slots left. An atom's slots are all taken
+    // once it is reached, so its list is complete there; the hydrogens'
+    // lists (their atom) follow the atoms'.
     std::vector<int> taken(count, 0);
     std::vector<Bond*> slotBonds;
     slotBonds.reserve(count * 2);
-    for (size_t i = 0; i < count; ++i) {
-        const Atom* atom = atoms[i];
-        for (int b = 0; b < atom->GetNumBonds(); ++b) {
-            Bond* bond = atom->GetBond(b);
-            const Bondable* other = bond->GetAtom1() == atom ? bond->GetAtom2() : bond->GetAtom1();
-            const int j = ScratchIndex::Find(other, atoms);
-            if (j <= static_cast<int>(i) || taken[i] == slots || taken[static_cast<size_t>(j)] == slots)
-                continue;
-            ++taken[i];
-            ++taken[static_cast<size_t>(j)];
-            ScratchIndex::Set(bond, slotBonds.size());
-            slotBonds.push_back(bond);
-        }
-    }
-
-    std::vector<int> lonePairs(count);
     std::vector<int> hydrogens(count);
+    std::vector<int> lonePairs(count);
+    std::vector<int> first(count + 1, 0);
+    std::vector<int> neighbours;
+    std::vector<int> bondCodes;
+    // Room for a protein's: about two entries an atom, two a hydrogen added.
+    neighbours.reserve(count * 6);
+    bondCodes.reserve(count * 6);
     size_t total = count;
     for (size_t i = 0; i < count; ++i) {
-        lonePairs[i] = atoms[i]->HasProperty(lonePairMark) ? 1 : 0;
-        hydrogens[i] = std::min(MissingHydrogens(*atoms[i], lonePairs[i] == 1), slots - taken[i]);
-        total += static_cast<size_t>(hydrogens[i]);
+        const Atom* atom = atoms[i];
+        double used = 0;
+        for (int b = 0; b < atom->GetNumBonds(); ++b) {
+            Bond* bond = atom->GetBond(b);
+            used += bond->GetValenceContribution(atom);
+            const Bondable* other = bond->GetAtom1() == atom ? bond->GetAtom2() : bond->GetAtom1();
+            const int j = ScratchIndex::Find(other, atoms);
+            if (j < 0 || j == static_cast<int>(i))
+                continue;
+            if (j > static_cast<int>(i)) {
+                if (taken[i] == slots || taken[static_cast<size_t>(j)] == slots)
+                    continue;
+                ++taken[i];
+                ++taken[static_cast<size_t>(j)];
+                ScratchIndex::Set(bond, slotBonds.size());
+                slotBonds.push_back(bond);
+            } else if (ScratchIndex::Find(bond, slotBonds) < 0) {
+                continue;
+            }
+            neighbours.push_back(j);
+            bondCodes.push_back(BondCode(bond->GetType()));
+        }
+        lonePairs[i] = atom->HasProperty(lonePairMark) ? 1 : 0;
+        hydrogens[i] = std::min(MissingHydrogens(*atom, used, lonePairs[i] == 1), slots - taken[i]);
+        for (int h = 0; h < hydrogens[i]; ++h) {
+            neighbours.push_back(static_cast<int>(total++));
+            bondCodes.push_back(1);
+        }
+        first[i + 1] = static_cast<int>(neighbours.size());
     }
+    first.resize(total + 1);
+    for (size_t i = 0; i < count; ++i)
+        for (int h = 0; h < hydrogens[i]; ++h) {
+            neighbours.push_back(static_cast<int>(i));
+            bondCodes.push_back(1);
+        }
+    for (size_t h = count; h < total; ++h)
+        first[h + 1] = first[h] + 1;
 
     std::unique_ptr<bool[]> include(new bool[total]);
     std::fill(include.get(), include.get() + total, true);
     std::vector<int> atomicNumbers(total, hydrogen);
-    std::vector<int> neighbours(total * slots, -1);
-    std::vector<int> bondCodes(total * slots, 0);
+    for (size_t i = 0; i < count; ++i)
+        atomicNumbers[i] = atoms[i]->GetAtomicNumber();
     lonePairs.resize(total, 0);
-    size_t nextHydrogen = count;
-    for (size_t i = 0; i < count; ++i) {
-        const Atom* atom = atoms[i];
-        atomicNumbers[i] = atom->GetAtomicNumber();
-        size_t slot = i * slots;
-        for (int b = 0; b < atom->GetNumBonds(); ++b) {
-            const Bond* bond = atom->GetBond(b);
-            if (ScratchIndex::Find(bond, slotBonds) < 0)
-                continue;
-            const Bondable* other = bond->GetAtom1() == atom ? bond->GetAtom2() : bond->GetAtom1();
-            neighbours[slot] = ScratchIndex::Find(other, atoms);
-            bondCodes[slot++] = BondCode(bond->GetType());
-        }
-        for (int h = 0; h < hydrogens[i]; ++h, ++nextHydrogen) {
-            neighbours[slot] = static_cast<int>(nextHydrogen);
-            bondCodes[slot++] = 1;
-            neighbours[nextHydrogen * slots] = static_cast<int>(i);
-            bondCodes[nextHydrogen * slots] = 1;
-        }
-    }
 
     m_numAtoms = static_cast<int>(total);
     m_charges.assign(total, 0.0);
-    const Gasteiger gasteiger(m_numAtoms, include.get(), atomicNumbers.data(), neighbours.data(), bondCodes.data(),
-                              m_charges.data(), lonePairs.data());
+    const Gasteiger gasteiger(m_numAtoms, include.get(), atomicNumbers.data(), first.data(), neighbours.data(),
+                              bondCodes.data(), m_charges.data(), lonePairs.data());
     gasteiger.GetMinMaxTotalCharge(m_minCharge, m_maxCharge, m_totalCharge);
 
     m_atomsByID.clear();
     m_atomsByID.reserve(count);
-    nextHydrogen = count;
+    size_t nextHydrogen = count;
     for (size_t i = 0; i < count; ++i) {
         for (int h = 0; h < hydrogens[i]; ++h)
             m_charges[i] += m_charges[nextHydrogen++];

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -131,6 +132,46 @@ TEST(Gasteiger, GroupTestsOfAtomsWithEmptySlots)
     EXPECT_EQ(ions.charges[1], 0.0); // sodium has no row
     EXPECT_EQ(ions.charges[0], 0.0); // a lone oxygen: with no hydrogen, no -1
     EXPECT_LT(ions.charges[4], 0.0);
+}
+
+// The slot tables and the same bonds as lists give the same charges, to the
+// last bit: glycine zwitterion with its hydrogens (a carboxylate, an
+// ammonium), bonds entered out of atom order so that the slots fill unevenly.
+TEST(Gasteiger, SlotTablesAndListsAgree)
+{
+    const std::vector<int> elements{7, 6, 6, 8, 8, 1, 1, 1, 1, 1};
+    const std::vector<std::array<int, 3>> bonds{{2, 3, 2}, {1, 2, 1}, {2, 4, 1}, {0, 1, 1}, {0, 5, 1},
+                                                {1, 8, 1}, {0, 6, 1}, {0, 7, 1}, {1, 9, 1}};
+    Arrays slots(elements);
+    std::vector<std::vector<std::pair<int, int>>> lists(elements.size());
+    for (const auto& [a, b, code] : bonds) {
+        slots.Bond(a, b, code);
+        lists[static_cast<size_t>(a)].emplace_back(b, code);
+        lists[static_cast<size_t>(b)].emplace_back(a, code);
+    }
+    const double slotsTotal = slots.Run();
+
+    std::vector<int> first{0}, neighbours, codes;
+    for (const auto& list : lists) {
+        for (const auto& [neighbour, code] : list) {
+            neighbours.push_back(neighbour);
+            codes.push_back(code);
+        }
+        first.push_back(static_cast<int>(neighbours.size()));
+    }
+    Arrays listed(elements);
+    const Gasteiger gasteiger(static_cast<int>(elements.size()), listed.include.get(), listed.atomicNumbers.data(),
+                              first.data(), neighbours.data(), codes.data(), listed.charges.data(),
+                              listed.lonePairs.data());
+    double min = 0, max = 0, total = 0;
+    gasteiger.GetMinMaxTotalCharge(min, max, total);
+    EXPECT_EQ(total, slotsTotal);
+    EXPECT_NEAR(total, 0.0, 1e-9);
+    for (size_t atom = 0; atom < elements.size(); ++atom) {
+        SCOPED_TRACE(atom);
+        EXPECT_EQ(listed.charges[atom], slots.charges[atom]);
+    }
+    EXPECT_LT(slots.charges[3] + slots.charges[4], -0.5); // the carboxylate keeps its charge
 }
 
 } // namespace
