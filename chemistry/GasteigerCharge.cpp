@@ -112,6 +112,7 @@ void GasteigerCharge::Calculate(const std::vector<Atom*>& candidates, bool store
     slotBonds.reserve(count * 2);
     std::vector<int> hydrogens(count);
     std::vector<int> lonePairs(count);
+    std::vector<int> atomicNumbers(count);
     std::vector<int> first(count + 1, 0);
     std::vector<int> neighbours;
     std::vector<int> bondCodes;
@@ -142,6 +143,7 @@ void GasteigerCharge::Calculate(const std::vector<Atom*>& candidates, bool store
             neighbours.push_back(j);
             bondCodes.push_back(BondCode(bond->GetType()));
         }
+        atomicNumbers[i] = atom->GetAtomicNumber();
         lonePairs[i] = atom->HasProperty(lonePairMark) ? 1 : 0;
         hydrogens[i] = std::min(MissingHydrogens(*atom, used, lonePairs[i] == 1), slots - taken[i]);
         for (int h = 0; h < hydrogens[i]; ++h) {
@@ -161,9 +163,7 @@ void GasteigerCharge::Calculate(const std::vector<Atom*>& candidates, bool store
 
     std::unique_ptr<bool[]> include(new bool[total]);
     std::fill(include.get(), include.get() + total, true);
-    std::vector<int> atomicNumbers(total, hydrogen);
-    for (size_t i = 0; i < count; ++i)
-        atomicNumbers[i] = atoms[i]->GetAtomicNumber();
+    atomicNumbers.resize(total, hydrogen);
     lonePairs.resize(total, 0);
 
     m_numAtoms = static_cast<int>(total);
