@@ -64,6 +64,11 @@ GasteigerCharge::GasteigerCharge(const OrdCollection* atoms, bool store)
     Calculate(list, store);
 }
 
+GasteigerCharge::GasteigerCharge(const std::vector<Atom*>& atoms, bool store)
+{
+    Calculate(atoms, store);
+}
+
 GasteigerCharge::~GasteigerCharge() = default;
 
 float GasteigerCharge::GetCharge(const Atom* atom) const

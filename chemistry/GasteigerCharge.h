@@ -26,6 +26,8 @@ public:
     // The atoms of the collection in its order (other entries are skipped,
     // an atom listed twice counts once).
     GasteigerCharge(const OrdCollection* atoms, bool store);
+    // The atoms of the list in its order (an atom listed twice counts once).
+    GasteigerCharge(const std::vector<Atom*>& atoms, bool store);
     GasteigerCharge(const GasteigerCharge&) = delete;
     GasteigerCharge& operator=(const GasteigerCharge&) = delete;
     virtual ~GasteigerCharge();

@@ -164,6 +164,11 @@ bool RingPerception::IsBondInARing(Bond* bond) const
     return GetRingBonds().IsMember(bond);
 }
 
+const std::vector<Atom*>& RingPerception::GetAtoms() const
+{
+    return m_atoms;
+}
+
 void RingPerception::Clear()
 {
     m_numBonds = 0;
@@ -180,6 +185,7 @@ void RingPerception::Clear()
     m_aromaticBonds.reset();
     m_ringAtomSets.clear();
     m_ringBondSets.clear();
+    m_atoms.clear();
     m_bonds.clear();
     m_visits.clear();
     m_ringsOfBondStart.clear();
@@ -193,11 +199,12 @@ unsigned RingPerception::FindAllRings()
     if (m_applyTo == nullptr)
         return 0;
     AtomsAndBonds below(m_applyTo);
+    m_atoms = std::move(below.atoms);
     m_bonds = std::move(below.bonds);
     m_numBonds = static_cast<int>(m_bonds.size());
     if (m_numBonds == 0)
         return 0;
-    FindBasisSet(below.atoms);
+    FindBasisSet(m_atoms);
     if (m_findSmallestSetOfRings || m_applyAromaticity)
         FindSmallSetOfRings();
     m_ringAtomSets.resize(GetNumRings());

@@ -69,6 +69,11 @@ public:
     bool IsAtomInARing(Atom* atom) const;
     bool IsBondInARing(Bond* bond) const;
 
+    // Every atom below the object, in tree order, as the last Perceive found
+    // them: a calculation that follows over the same atoms need not walk the
+    // tree again.
+    const std::vector<Atom*>& GetAtoms() const;
+
 protected:
     // Finds the unions and, when asked for, the rings and the aromatic
     // rings; returns the number of rings.
@@ -158,7 +163,8 @@ private:
     mutable std::vector<std::unique_ptr<SetCollection>> m_ringBondSets;
     mutable std::unique_ptr<SetCollection> m_noRing;
 
-    // Every bond below the object, in tree order.
+    // Every atom and every bond below the object, in tree order.
+    std::vector<Atom*> m_atoms;
     std::vector<Bond*> m_bonds;
     // The walk of FindBasisSet or of FindPathAround; an atom's scratch
     // pointer holds the index of its visit.

@@ -180,6 +180,12 @@ TEST(GasteigerCharge, ChargesOfTheAtomsOfACollection)
     EXPECT_NEAR(some.GetCharge(drawn.atoms[0]) + some.GetCharge(drawn.atoms[1]), some.GetTotalCharge(), 1e-6);
     EXPECT_EQ(drawn.atoms[1]->GetCharge(), 0.0); // not stored
 
+    // The same atoms as a list.
+    const GasteigerCharge listed(std::vector<Atom*>{drawn.atoms[1], drawn.atoms[0], drawn.atoms[1]}, false);
+    for (const Atom3d* atom : drawn.atoms)
+        EXPECT_EQ(listed.GetCharge(atom), some.GetCharge(atom));
+    EXPECT_EQ(listed.GetTotalCharge(), some.GetTotalCharge());
+
     Object elsewhere;
     const Drawn other = Draw(elsewhere, {"C"}, {});
     EXPECT_EQ(some.GetCharge(other.atoms[0]), 0.0f);

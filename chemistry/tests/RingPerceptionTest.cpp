@@ -240,10 +240,12 @@ TEST(RingPerception, NothingWithoutBondsOrObject)
     const auto lone = Perceive(drawn.molecule, true, true, true);
     EXPECT_EQ(lone->GetNumRings(), 0u);
     EXPECT_TRUE(lone->GetRingAtoms().IsEmpty());
+    EXPECT_EQ(lone->GetAtoms(), std::vector<Atom*>(drawn.atoms.begin(), drawn.atoms.end())); // found all the same
 
     const auto none = Perceive(nullptr, true, true, true);
     EXPECT_EQ(none->GetNumRings(), 0u);
     EXPECT_TRUE(none->GetRingBonds().IsEmpty());
+    EXPECT_TRUE(none->GetAtoms().empty());
 }
 
 TEST(RingPerception, RingIndexOutsideTheListGivesAnEmptySet)
@@ -277,6 +279,7 @@ TEST(RingPerception, ASecondRunStartsAnew)
     EXPECT_EQ(perceiver.GetNumAromaticRings(), 1u);
     EXPECT_EQ(perceiver.GetRingAtoms().GetSize(), 6);
     EXPECT_EQ(perceiver.GetAromaticBonds().GetSize(), 6);
+    EXPECT_EQ(perceiver.GetAtoms(), std::vector<Atom*>(drawn.atoms.begin(), drawn.atoms.end()));
 }
 
 // Fused and bridged ring systems: every set is a cycle, the sets cover the

@@ -135,7 +135,7 @@ void Importer::ProcessChemistry(Molecule& molecule, bool)
     if (GetUseAtomChargesFromFile())
         molecule.SetProperty("KeepCharges", int32_t{1}, 0u);
     else
-        GasteigerCharge(&molecule, true);
+        GasteigerCharge(rings.GetAtoms(), true); // the atoms the rings walked
     // A flat molecule's clean-up to 3-D comes here, when the
     // Convert2DMoleculesTo3D option is on.
 }
