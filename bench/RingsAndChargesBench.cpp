@@ -108,7 +108,7 @@ void PerceiveAndCharge(benchmark::State& state, Structure& structure)
             perceiver.SetApplyPerception(true);
             perceiver.SetApplyAromaticity(true);
             perceiver.Perceive();
-            const GasteigerCharge charges(molecule, true);
+            const GasteigerCharge charges(perceiver.GetAtoms(), true);
             benchmark::DoNotOptimize(charges.GetTotalCharge());
         }
         state.PauseTiming();
