@@ -50,6 +50,30 @@ NeighborList::NeighborList(double cutoff, int hashSize)
 {
     if (hashSize > 0)
         m_cells.rehash(static_cast<size_t>(hashSize));
+
+    // The pair search reaches a hair beyond the cut-off, as the distance
+    // test rounds differences to float, which may pull a pair just beyond it
+    // within. Its cells are a hair wider than half the cut-off, so that the
+    // reach ends inside the last cells it needs rather than a hair into
+    // more. The stencil holds the columns of cells after a cell's own in
+    // cell order that some point of the cell may be that close to.
+    const double reach2 = m_cutoff2 * (1.0 + 1e-6);
+    const double size = 0.5 / m_inverseCellSize * (1.0 + 1e-5);
+    m_denseCellSize = size;
+    const int span = static_cast<int>(std::ceil(std::sqrt(reach2) / size));
+    const auto cellGap = [size](int offset) { return std::max(std::abs(offset) - 1, 0) * size; };
+    for (int dx = 0; dx <= span; ++dx) {
+        for (int dy = dx == 0 ? 0 : -span; dy <= span; ++dy) {
+            const double left2 = reach2 - cellGap(dx) * cellGap(dx) - cellGap(dy) * cellGap(dy);
+            if (left2 <= 0.0)
+                continue;
+            const int dz = std::min(span, static_cast<int>(std::sqrt(left2) / size) + 1);
+            if (dx == 0 && dy == 0)
+                m_ownColumnReach = dz;
+            else
+                m_stencil.push_back(StencilColumn{dx, dy, dz});
+        }
+    }
 }
 
 NeighborList::~NeighborList() = default;
@@ -90,6 +114,14 @@ int NeighborList::Add(const Point3d& p)
     m_points.push_back(VoxelData{id, p});
     m_cellOf.push_back(GetIndex(p));
     return id;
+}
+
+void NeighborList::Clear()
+{
+    m_points.clear();
+    m_cellOf.clear();
+    m_cells.clear();
+    m_filed = 0;
 }
 
 void NeighborList::FileNewPoints() const
@@ -244,6 +276,181 @@ int NeighborList::GetPairs(std::vector<int>& first, std::vector<int>& second) co
         });
     }
     return static_cast<int>(first.size());
+}
+
+bool NeighborList::FileInDenseGrid() const
+{
+    DenseGrid& grid = m_dense;
+    double low[3] = {0.0, 0.0, 0.0};
+    double high[3] = {0.0, 0.0, 0.0};
+    bool any = false;
+    for (size_t id = 0; id < m_points.size(); ++id) {
+        if (m_cellOf[id] < 0)
+            continue;
+        const Point3d& p = m_points[id].position;
+        const double v[3] = {p.GetX(), p.GetY(), p.GetZ()};
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = any ? std::min(low[axis], v[axis]) : v[axis];
+            high[axis] = any ? std::max(high[axis], v[axis]) : v[axis];
+        }
+        any = true;
+    }
+    const double inverse = 1.0 / m_denseCellSize;
+    double cellCount = 1.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double cells = any ? std::floor((high[axis] - low[axis]) * inverse) + 1.0 : 0.0;
+        cellCount *= cells;
+        grid.cells[axis] = static_cast<int>(std::min(cells, 1e9));
+    }
+    if (cellCount > 8.0 * static_cast<double>(m_points.size()) + 4096.0)
+        return false;
+    grid.low = Point3d(low[0], low[1], low[2]);
+
+    // A counting sort by cell, stable so that each cell keeps its points in
+    // id order. cellStart counts into the entry after each cell, then holds
+    // each cell's end while the points are placed, then is shifted back.
+    const auto cells = static_cast<size_t>(cellCount);
+    grid.cellStart.assign(cells + 1, 0);
+    std::vector<int>& cellOfPoint = grid.cellOfPoint;
+    cellOfPoint.resize(m_points.size());
+    for (size_t id = 0; id < m_points.size(); ++id) {
+        cellOfPoint[id] = -1;
+        if (m_cellOf[id] < 0)
+            continue;
+        const Point3d& p = m_points[id].position;
+        const double v[3] = {p.GetX(), p.GetY(), p.GetZ()};
+        int index = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const int cell = static_cast<int>((v[axis] - low[axis]) * inverse);
+            index = index * grid.cells[axis] + std::min(cell, grid.cells[axis] - 1);
+        }
+        cellOfPoint[id] = index;
+        ++grid.cellStart[static_cast<size_t>(index) + 1];
+    }
+    for (size_t c = 1; c <= cells; ++c)
+        grid.cellStart[c] += grid.cellStart[c - 1];
+    grid.ids.resize(static_cast<size_t>(grid.cellStart[cells]));
+    grid.positions.resize(grid.ids.size());
+    for (size_t id = 0; id < m_points.size(); ++id) {
+        if (cellOfPoint[id] < 0)
+            continue;
+        const auto at = static_cast<size_t>(grid.cellStart[static_cast<size_t>(cellOfPoint[id])]++);
+        grid.ids[at] = static_cast<int>(id);
+        grid.positions[at] = m_points[id].position;
+    }
+    for (size_t c = cells; c > 0; --c)
+        grid.cellStart[c] = grid.cellStart[c - 1];
+    grid.cellStart[0] = 0;
+    return true;
+}
+
+void NeighborList::FindPairsInDenseGrid() const
+{
+    DenseGrid& grid = m_dense;
+    const int cellsX = grid.cells[0];
+    const int cellsY = grid.cells[1];
+    const int cellsZ = grid.cells[2];
+    grid.foundStart.resize(grid.ids.size() + 1);
+    // Each pair once, from the point that comes first in cell order: the
+    // points after it in its own column, then the columns after its own.
+    // Every candidate is written at the end, and kept by advancing the end:
+    // no branch on the distance test.
+    size_t found = 0;
+    const auto test = [&](size_t k, size_t begin, size_t end) {
+        if (grid.found.size() < found + (end - begin))
+            grid.found.resize(2 * (found + (end - begin)));
+        int* out = grid.found.data();
+        const Point3d p = grid.positions[k];
+        for (size_t m = begin; m < end; ++m) {
+            out[found] = grid.ids[m];
+            found += static_cast<size_t>(SquaredDistance(p, grid.positions[m]) < m_cutoff2);
+        }
+    };
+    const auto cellStart = [&](size_t column, int iz) {
+        return static_cast<size_t>(grid.cellStart[column + static_cast<size_t>(iz)]);
+    };
+    for (int ix = 0; ix < cellsX; ++ix) {
+        for (int iy = 0; iy < cellsY; ++iy) {
+            const auto column = static_cast<size_t>((ix * cellsY + iy) * cellsZ);
+            for (int iz = 0; iz < cellsZ; ++iz) {
+                for (size_t k = cellStart(column, iz); k < cellStart(column, iz + 1); ++k) {
+                    grid.foundStart[k] = static_cast<int>(found);
+                    if (m_ownColumnReach >= 0)
+                        test(k, k + 1, cellStart(column, std::min(iz + m_ownColumnReach, cellsZ - 1) + 1));
+                    for (const StencilColumn& other : m_stencil) {
+                        const int ox = ix + other.dx;
+                        const int oy = iy + other.dy;
+                        if (ox >= cellsX || oy < 0 || oy >= cellsY)
+                            continue;
+                        const auto otherColumn = static_cast<size_t>((ox * cellsY + oy) * cellsZ);
+                        test(k, cellStart(otherColumn, std::max(iz - other.dz, 0)),
+                             cellStart(otherColumn, std::min(iz + other.dz, cellsZ - 1) + 1));
+                    }
+                }
+            }
+        }
+    }
+    grid.foundStart[grid.ids.size()] = static_cast<int>(found);
+}
+
+void NeighborList::GetPairRows(std::vector<int>& rowStart, std::vector<int>& partners) const
+{
+    // forEachPair(visit) calls visit(a, b) for each pair found.
+    const auto sortIntoRows = [&](auto&& forEachPair) {
+        // Rows by the smaller id, each row by the larger: a counting sort by
+        // the larger id, then one by the smaller. The starts count into the
+        // entry after each row, then hold each row's end while the pairs
+        // are placed.
+        const size_t points = m_points.size();
+        rowStart.assign(points + 1, 0);
+        m_byHighStart.assign(points + 1, 0);
+        size_t pairs = 0;
+        forEachPair([&](size_t low, size_t high) {
+            ++rowStart[low + 1];
+            ++m_byHighStart[high + 1];
+            ++pairs;
+        });
+        for (size_t i = 1; i <= points; ++i) {
+            rowStart[i] += rowStart[i - 1];
+            m_byHighStart[i] += m_byHighStart[i - 1];
+        }
+        m_lowByHigh.resize(pairs);
+        forEachPair([&](size_t low, size_t high) {
+            m_lowByHigh[static_cast<size_t>(m_byHighStart[high]++)] = static_cast<int>(low);
+        });
+        partners.resize(pairs);
+        size_t f = 0;
+        for (size_t high = 0; high < points; ++high) {
+            for (; f < static_cast<size_t>(m_byHighStart[high]); ++f)
+                partners[static_cast<size_t>(rowStart[static_cast<size_t>(m_lowByHigh[f])]++)] = static_cast<int>(high);
+        }
+        for (size_t i = points; i > 0; --i)
+            rowStart[i] = rowStart[i - 1];
+        rowStart[0] = 0;
+    };
+    const auto ordered = [](auto&& visit, int a, int b) {
+        visit(static_cast<size_t>(std::min(a, b)), static_cast<size_t>(std::max(a, b)));
+    };
+
+    if (FileInDenseGrid()) {
+        FindPairsInDenseGrid();
+        const DenseGrid& grid = m_dense;
+        sortIntoRows([&](auto&& visit) {
+            for (size_t k = 0; k < grid.ids.size(); ++k) {
+                const auto end = static_cast<size_t>(grid.foundStart[k + 1]);
+                for (auto f = static_cast<size_t>(grid.foundStart[k]); f < end; ++f)
+                    ordered(visit, grid.ids[k], grid.found[f]);
+            }
+        });
+    } else {
+        m_sparseFirst.clear();
+        m_sparseSecond.clear();
+        GetPairs(m_sparseFirst, m_sparseSecond);
+        sortIntoRows([&](auto&& visit) {
+            for (size_t k = 0; k < m_sparseFirst.size(); ++k)
+                ordered(visit, m_sparseFirst[k], m_sparseSecond[k]);
+        });
+    }
 }
 
 } // namespace Orlun_MolecularDataModel

@@ -31,6 +31,9 @@ public:
 
     // Adds p and returns its id: 0, 1, 2, ... in call order.
     int Add(const Point3d& p);
+    // Drops every point, so that ids start from 0 again; the memory is kept
+    // for the points added next.
+    void Clear();
 
     // Appends the ids of the points closer than radius to p (strictly), in
     // neighbourhood order then in the order they were added, and returns the
@@ -44,6 +47,14 @@ public:
     // to each array at the same position; returns the new size of first. The
     // pairs come cell by cell, the cells in the order they were first occupied.
     int GetPairs(std::vector<int>& first, std::vector<int>& second) const;
+
+    // The same pairs as rows by the smaller id: row i, partners[rowStart[i]]
+    // up to partners[rowStart[i + 1]], holds the ids j > i paired with i, in
+    // increasing order. rowStart gets one entry per point and one more. Both
+    // arrays are overwritten; like the list's own scratch, their memory
+    // serves the next call, so that a search repeated on as many points
+    // allocates nothing.
+    void GetPairRows(std::vector<int>& rowStart, std::vector<int>& partners) const;
 
 protected:
     // The integer cube root of the largest int, so that every cell index fits one.
@@ -74,6 +85,50 @@ private:
     // GetPairs follows.
     mutable std::unordered_map<uint32_t, std::vector<VoxelData>> m_cells;
     mutable size_t m_filed = 0;
+
+    // GetPairRows files the points again in a dense grid over their box, of
+    // cells half a cut-off wide, so that the cells searched around a point
+    // hug the sphere about it. The cells are numbered with z running
+    // fastest: the cells of a column along z lie together, and their points
+    // too. Points so sparse that the grid would hold many more cells than
+    // points take the pairs of GetPairs instead.
+    struct StencilColumn {
+        int dx, dy, dz;
+    };
+    struct DenseGrid {
+        Point3d low;
+        int cells[3] = {0, 0, 0};
+        // Where each cell's points begin in ids, and one entry more.
+        std::vector<int> cellStart;
+        // The points by cell, by id within a cell, and their positions.
+        std::vector<int> ids;
+        Point3d::Array positions;
+        // Each point's cell by id (-1 outside the grid), while sorting.
+        std::vector<int> cellOfPoint;
+        // The pairs found: the later points paired with the point at each
+        // place of ids, found[foundStart[k]] up to found[foundStart[k + 1]].
+        std::vector<int> foundStart;
+        std::vector<int> found;
+    };
+    // Files the points in m_dense; false when they are too sparse for it.
+    bool FileInDenseGrid() const;
+    // Fills the found arrays of m_dense.
+    void FindPairsInDenseGrid() const;
+
+    double m_denseCellSize = 0.0;
+    // The columns of cells searched from a cell, besides its own: x and y
+    // offsets, and the cells either way along z; the cells searched upwards
+    // in its own column (-1 for none).
+    std::vector<StencilColumn> m_stencil;
+    int m_ownColumnReach = -1;
+    mutable DenseGrid m_dense;
+    // The pairs of GetPairs for sparse points, and the scratch that sorts
+    // pairs into rows: the smaller ids by the larger, and where each larger
+    // id ends among them.
+    mutable std::vector<int> m_sparseFirst;
+    mutable std::vector<int> m_sparseSecond;
+    mutable std::vector<int> m_lowByHigh;
+    mutable std::vector<int> m_byHighStart;
 };
 
 } // namespace Orlun_MolecularDataModel

@@ -51,6 +51,33 @@ std::set<Pair> UniquePairs(const std::vector<Pair>& pairs)
     return unique;
 }
 
+// The pairs of GetPairRows in row order, checking the rows' form: a start
+// for each point and one more, each row's partners later than its point and
+// increasing.
+std::vector<Pair> RowPairs(const NeighborList& list, size_t points)
+{
+    std::vector<int> rowStart{5, 7};
+    std::vector<int> partners{9, 9, 9};
+    list.GetPairRows(rowStart, partners);
+    std::vector<Pair> pairs;
+    EXPECT_EQ(rowStart.size(), points + 1);
+    if (rowStart.size() != points + 1)
+        return pairs;
+    EXPECT_EQ(rowStart.front(), 0);
+    EXPECT_EQ(rowStart.back(), static_cast<int>(partners.size()));
+    for (size_t i = 0; i < points; ++i) {
+        EXPECT_LE(rowStart[i], rowStart[i + 1]);
+        int previous = static_cast<int>(i);
+        for (int k = rowStart[i]; k < rowStart[i + 1]; ++k) {
+            const int partner = partners.at(static_cast<size_t>(k));
+            EXPECT_GT(partner, previous) << "row " << i;
+            pairs.emplace_back(static_cast<int>(i), partner);
+            previous = partner;
+        }
+    }
+    return pairs;
+}
+
 } // namespace
 
 TEST(NeighborListTest, NewListFindsNothing)
@@ -158,6 +185,63 @@ TEST(NeighborListTest, PairOrderFollowsTheCellsInTheOrderTheyFilled)
                                               {8, 6}}));
 }
 
+TEST(NeighborListTest, PairRowsOnALatticeAtTheCutoff)
+{
+    // Points half a cut-off apart, two steps apart, lie at exactly the
+    // cut-off, which is not within; on a lattice a little tighter they pair.
+    for (const double spacing : {0.75, 0.75 * (1.0 - 1e-6)}) {
+        SCOPED_TRACE(spacing);
+        Point3d::Array points;
+        for (int x = 0; x < 7; ++x)
+            for (int y = 0; y < 6; ++y)
+                for (int z = 0; z < 5; ++z)
+                    points.emplace_back(-2.0 + spacing * x, spacing * y, 10.0 + spacing * z);
+        NeighborList list(1.5, 1003);
+        for (const Point3d& p : points)
+            list.Add(p);
+        const std::set<Pair> expected = BrutePairs(points, 1.5);
+        EXPECT_EQ(RowPairs(list, points.size()), std::vector<Pair>(expected.begin(), expected.end()));
+    }
+}
+
+TEST(NeighborListTest, PairRowsOfClustersFarApart)
+{
+    // Two small clusters at opposite corners of the grid: a grid of fine
+    // cells over their box would hold billions of cells.
+    Point3d::Array points = RandomPoints::Cloud(7, 200, -640.0, -635.0);
+    for (const Point3d& p : RandomPoints::Cloud(8, 200, 635.0, 640.0))
+        points.push_back(p);
+    NeighborList list(1.0, 1003);
+    for (const Point3d& p : points)
+        list.Add(p);
+    const std::set<Pair> expected = BrutePairs(points, 1.0);
+    ASSERT_GT(expected.size(), 100u);
+    EXPECT_EQ(RowPairs(list, points.size()), std::vector<Pair>(expected.begin(), expected.end()));
+}
+
+TEST(NeighborListTest, ClearedListStartsAgain)
+{
+    // The first points pair densely; after Clear, ids start from 0, the old
+    // points are gone from every search, and the pairs are those of the new.
+    NeighborList list(2.0, 11);
+    for (const Point3d& p : RandomPoints::Cloud(3, 300, -3.0, 3.0))
+        list.Add(p);
+    std::vector<int> out;
+    list.GetNeighbors(Point3d(0.0, 0.0, 0.0), out);
+    ASSERT_FALSE(RowPairs(list, 300).empty());
+
+    list.Clear();
+    const Point3d::Array points = RandomPoints::Cloud(4, 100, 20.0, 30.0);
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(list.Add(points[i]), static_cast<int>(i));
+    out.clear();
+    EXPECT_EQ(list.GetNeighbors(Point3d(0.0, 0.0, 0.0), out), -1);
+    EXPECT_TRUE(out.empty());
+    const std::set<Pair> expected = BrutePairs(points, 2.0);
+    EXPECT_EQ(RowPairs(list, points.size()), std::vector<Pair>(expected.begin(), expected.end()));
+    EXPECT_EQ(UniquePairs(Pairs(list)), expected);
+}
+
 TEST(NeighborListTest, MatchesBruteForceOnRandomClouds)
 {
     struct Cloud {
@@ -182,6 +266,7 @@ TEST(NeighborListTest, MatchesBruteForceOnRandomClouds)
         const std::set<Pair> expected = BrutePairs(points, c.cutoff);
         EXPECT_EQ(pairs.size(), expected.size());
         EXPECT_EQ(UniquePairs(pairs), expected);
+        EXPECT_EQ(RowPairs(list, points.size()), std::vector<Pair>(expected.begin(), expected.end()));
 
         for (const Point3d& q : RandomPoints::Cloud(c.seed + 100, 50, c.low, c.high)) {
             std::vector<int> found;
@@ -223,6 +308,7 @@ TEST(NeighborListTest, PointsOutsideTheGridAreAddedButNeverReported)
     // A query just beyond the grid still finds the points in the cell next to it.
     EXPECT_EQ(list.GetNeighbors(Point3d(645.2, 0.0, 0.0), out), 2);
     EXPECT_TRUE(Pairs(list).empty());
+    EXPECT_TRUE(RowPairs(list, 5).empty());
 }
 
 TEST(NeighborListTest, FarPointDoesNotShareACellWithOneInside)
@@ -236,6 +322,7 @@ TEST(NeighborListTest, FarPointDoesNotShareACellWithOneInside)
     list.Add(Point3d(0.9, 0.5, 0.5));
     list.Add(Point3d(1.1, 0.5, 0.5));
     EXPECT_EQ(Pairs(list), (std::vector<Pair>{{1, 2}}));
+    EXPECT_EQ(RowPairs(list, 3), (std::vector<Pair>{{1, 2}}));
 }
 
 TEST(NeighborListTest, ExtremeCoordinatesAreOutsideTheGrid)
@@ -253,6 +340,7 @@ TEST(NeighborListTest, ExtremeCoordinatesAreOutsideTheGrid)
     const int inside = list.Add(Point3d(0.0, 0.0, 0.0));
     EXPECT_EQ(inside, id);
     EXPECT_TRUE(Pairs(list).empty());
+    EXPECT_TRUE(RowPairs(list, static_cast<size_t>(inside) + 1).empty());
     std::vector<int> out;
     EXPECT_EQ(list.GetNeighbors(Point3d(0.1, 0.0, 0.0), out), inside);
     EXPECT_EQ(out, std::vector<int>{inside});
@@ -272,6 +360,7 @@ TEST(NeighborListTest, CutoffThatIsNotPositiveFindsNothing)
         list.Add(Point3d(0.0, 0.0, 0.0));
         list.Add(Point3d(0.3, 0.0, 0.0));
         EXPECT_TRUE(Pairs(list).empty());
+        EXPECT_TRUE(RowPairs(list, 3).empty());
         std::vector<int> out;
         EXPECT_EQ(list.GetNeighbors(Point3d(0.0, 0.0, 0.0), out), -1);
         EXPECT_TRUE(out.empty());
