@@ -157,11 +157,16 @@ protected:
 
     CleanEnergy m_energy;
 
-    // The non-bonded pairs, i < j, ordered by i, with their flags (0 or 1-4).
+    // The non-bonded pairs, i < j, ordered by i then j, with their flags (0
+    // or 1-4).
     std::unique_ptr<NeighborList> m_neighborList;
     std::vector<int> m_pairFirst;
     std::vector<int> m_pairSecond;
     std::vector<uint8_t> m_pairFlags;
+    // Scratch of the rebuild, kept between rebuilds: the pairs the list
+    // finds, in rows by the smaller atom.
+    std::vector<int> m_foundRowStart;
+    std::vector<int> m_foundPartners;
     // Scratch of the non-bonded evaluation, kept to spare an allocation per
     // cycle: each atom's and each molecule slot's pair energies.
     std::vector<double> m_atomVdwEnergy;
@@ -200,6 +205,13 @@ private:
     std::vector<PairRecord> m_pairRecords;
     std::vector<int> m_flagRowStart;
     std::vector<FlaggedPartner> m_flagged;
+    // Scratch of the pair list's rebuild: the flags of the partners of the
+    // row at hand, by partner (a mark of an earlier row is stale).
+    struct PartnerMark {
+        int row;
+        uint8_t flags;
+    };
+    std::vector<PartnerMark> m_partnerMarks;
 };
 
 inline int Clean3d::GetPairFlags(int i, int j) const

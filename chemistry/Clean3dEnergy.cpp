@@ -295,50 +295,54 @@ void Clean3d::NonbondPairs()
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }
     const Vector3d centre = 0.5 * (low + high);
-    m_neighborList = std::make_unique<NeighborList>(nonbondCutoff + searchMargin, 1003);
+    // The list and its scratch are kept from one rebuild to the next.
+    if (m_neighborList == nullptr)
+        m_neighborList = std::make_unique<NeighborList>(nonbondCutoff + searchMargin, 1003);
+    m_neighborList->Clear();
     for (const Vector3d& p : m_positions)
         m_neighborList->Add((p - centre).ToPoint());
-    std::vector<int> found1;
-    std::vector<int> found2;
-    m_neighborList->GetPairs(found1, found2);
+    m_neighborList->GetPairRows(m_foundRowStart, m_foundPartners);
 
-    // The pairs that count, each with its smaller atom first, then ordered by
-    // that atom (a counting sort) as the evaluation walks them.
+    // The pairs that count, row by row as found, each row's atom first. A
+    // row's flagged partners are marked first, so that a pair's flags take
+    // one look-up. Every pair is written at the end and kept by advancing
+    // it: no branch per pair.
     const double cutoff2 = nonbondCutoff * nonbondCutoff;
-    std::vector<int> rowStart(count + 1, 0);
-    std::vector<uint8_t> foundFlags(found1.size());
+    const size_t found = m_foundPartners.size();
+    m_pairFirst.resize(found);
+    m_pairSecond.resize(found);
+    m_pairFlags.resize(found);
+    m_partnerMarks.assign(count, PartnerMark{-1, 0});
     size_t kept = 0;
-    for (size_t k = 0; k < found1.size(); ++k) {
-        const int i = std::min(found1[k], found2[k]);
-        const int j = std::max(found1[k], found2[k]);
-        const auto ui = static_cast<size_t>(i);
-        const auto uj = static_cast<size_t>(j);
-        if ((m_fixed[ui] && m_fixed[uj]) || !((m_positions[ui] - m_positions[uj]).Length2() < cutoff2))
-            continue;
+    for (size_t i = 0; i < count; ++i) {
         // A pair with a radius of 0 never counts.
-        if (m_vdwRadius[ui] == 0.0 || m_vdwRadius[uj] == 0.0)
+        if (m_vdwRadius[i] == 0.0)
             continue;
-        // Bonded and 1-3 pairs stay out; 1-4 pairs count in their own way.
-        const int flags = GetPairFlags(i, j);
-        if (flags != 0 && flags != OneFour)
-            continue;
-        found1[kept] = i;
-        found2[kept] = j;
-        foundFlags[kept] = static_cast<uint8_t>(flags);
-        ++kept;
-        ++rowStart[ui + 1];
+        const int self = static_cast<int>(i);
+        if (i + 1 < m_flagRowStart.size()) {
+            for (auto k = static_cast<size_t>(m_flagRowStart[i]); k < static_cast<size_t>(m_flagRowStart[i + 1]); ++k)
+                m_partnerMarks[static_cast<size_t>(m_flagged[k].partner)] = {self, m_flagged[k].flags};
+        }
+        const Vector3d pi = m_positions[i];
+        const bool fixed = m_fixed[i] != 0;
+        const auto rowEnd = static_cast<size_t>(m_foundRowStart[i + 1]);
+        for (auto k = static_cast<size_t>(m_foundRowStart[i]); k < rowEnd; ++k) {
+            const int j = m_foundPartners[k];
+            const auto uj = static_cast<size_t>(j);
+            const PartnerMark mark = m_partnerMarks[uj];
+            const uint8_t flags = mark.row == self ? mark.flags : 0;
+            // Bonded and 1-3 pairs stay out; 1-4 pairs count in their own way.
+            const bool counts = !(fixed && m_fixed[uj]) & (m_vdwRadius[uj] != 0.0) &
+                                ((pi - m_positions[uj]).Length2() < cutoff2) & ((flags & ~OneFour) == 0);
+            m_pairFirst[kept] = self;
+            m_pairSecond[kept] = j;
+            m_pairFlags[kept] = flags;
+            kept += static_cast<size_t>(counts);
+        }
     }
-    for (size_t i = 1; i <= count; ++i)
-        rowStart[i] += rowStart[i - 1];
     m_pairFirst.resize(kept);
     m_pairSecond.resize(kept);
     m_pairFlags.resize(kept);
-    for (size_t k = 0; k < kept; ++k) {
-        const auto at = static_cast<size_t>(rowStart[static_cast<size_t>(found1[k])]++);
-        m_pairFirst[at] = found1[k];
-        m_pairSecond[at] = found2[k];
-        m_pairFlags[at] = foundFlags[k];
-    }
 }
 
 void Clean3d::NonbondEnergy()

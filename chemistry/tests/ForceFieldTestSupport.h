@@ -48,9 +48,11 @@ public:
     using Clean3d::m_moleculeIndex;
     using Clean3d::m_numMolecules;
     using Clean3d::m_pairFirst;
+    using Clean3d::m_pairFlags;
     using Clean3d::m_pairSecond;
     using Clean3d::m_positions;
     using Clean3d::m_torsionTerms;
+    using Clean3d::m_vdwRadius;
     using Clean3d::IsStereogenicCarbon;
     using Clean3d::SkipCarbonHydrogen;
 
