@@ -157,8 +157,7 @@ protected:
 
     CleanEnergy m_energy;
 
-    // The non-bonded pairs, i < j, ordered by i then j, with their flags (0
-    // or 1-4).
+    // The non-bonded pairs, i < j, ordered by i, with their flags (0 or 1-4).
     std::unique_ptr<NeighborList> m_neighborList;
     std::vector<int> m_pairFirst;
     std::vector<int> m_pairSecond;

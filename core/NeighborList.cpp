@@ -29,6 +29,11 @@ constexpr Offset halfShell[halfShellSize] = {
     {-1, 0, 1}, {0, 0, 1},   {1, 0, 1},  {-1, -1, 1}, {0, -1, 1}, {1, -1, 1},
 };
 
+inline double Square(double v)
+{
+    return v * v;
+}
+
 // Point3d::Distance2 (a difference rounded to float, squared in double),
 // inline: the searches run it for every candidate pair.
 inline double SquaredDistance(const Point3d& a, const Point3d& b)
@@ -57,7 +62,8 @@ NeighborList::NeighborList(double cutoff, int hashSize)
     // reach ends inside the last cells it needs rather than a hair into
     // more. The stencil holds the columns of cells after a cell's own in
     // cell order that some point of the cell may be that close to.
-    const double reach2 = m_cutoff2 * (1.0 + 1e-6);
+    m_reach2 = m_cutoff2 * (1.0 + 1e-6);
+    const double reach2 = m_reach2;
     const double size = 0.5 / m_inverseCellSize * (1.0 + 1e-5);
     m_denseCellSize = size;
     const int span = static_cast<int>(std::ceil(std::sqrt(reach2) / size));
@@ -369,22 +375,50 @@ void NeighborList::FindPairsInDenseGrid() const
     const auto cellStart = [&](size_t column, int iz) {
         return static_cast<size_t>(grid.cellStart[column + static_cast<size_t>(iz)]);
     };
+    // How far a point lies from the slab of the cell offset cells from its
+    // own along an axis, given how far it lies above its own cell's lower
+    // face: the columns of the stencil beyond the point's reach are skipped.
+    const double size = m_denseCellSize;
+    const auto gap = [size](int offset, double above) {
+        if (offset == 0)
+            return 0.0;
+        return offset > 0 ? offset * size - above : (-offset - 1) * size + above;
+    };
+    const double low[3] = {grid.low.GetX(), grid.low.GetY(), grid.low.GetZ()};
     for (int ix = 0; ix < cellsX; ++ix) {
         for (int iy = 0; iy < cellsY; ++iy) {
             const auto column = static_cast<size_t>((ix * cellsY + iy) * cellsZ);
             for (int iz = 0; iz < cellsZ; ++iz) {
                 for (size_t k = cellStart(column, iz); k < cellStart(column, iz + 1); ++k) {
                     grid.foundStart[k] = static_cast<int>(found);
-                    if (m_ownColumnReach >= 0)
-                        test(k, k + 1, cellStart(column, std::min(iz + m_ownColumnReach, cellsZ - 1) + 1));
+                    const Point3d& p = grid.positions[k];
+                    const double aboveX = p.GetX() - (low[0] + ix * size);
+                    const double aboveY = p.GetY() - (low[1] + iy * size);
+                    const double aboveZ = p.GetZ() - (low[2] + iz * size);
+                    // The cells along z from first to last within reach2 - xy2.
+                    const auto zRun = [&](double xy2, int first, int last) {
+                        while (first < iz && xy2 + Square(gap(first - iz, aboveZ)) >= m_reach2)
+                            ++first;
+                        while (last > iz && xy2 + Square(gap(last - iz, aboveZ)) >= m_reach2)
+                            --last;
+                        return std::pair(first, last);
+                    };
+                    if (m_ownColumnReach >= 0) {
+                        const int last = zRun(0.0, iz, std::min(iz + m_ownColumnReach, cellsZ - 1)).second;
+                        test(k, k + 1, cellStart(column, last + 1));
+                    }
                     for (const StencilColumn& other : m_stencil) {
                         const int ox = ix + other.dx;
                         const int oy = iy + other.dy;
                         if (ox >= cellsX || oy < 0 || oy >= cellsY)
                             continue;
+                        const double xy2 = Square(gap(other.dx, aboveX)) + Square(gap(other.dy, aboveY));
+                        if (xy2 >= m_reach2)
+                            continue;
+                        const auto [first, last] =
+                            zRun(xy2, std::max(iz - other.dz, 0), std::min(iz + other.dz, cellsZ - 1));
                         const auto otherColumn = static_cast<size_t>((ox * cellsY + oy) * cellsZ);
-                        test(k, cellStart(otherColumn, std::max(iz - other.dz, 0)),
-                             cellStart(otherColumn, std::min(iz + other.dz, cellsZ - 1) + 1));
+                        test(k, cellStart(otherColumn, first), cellStart(otherColumn, last + 1));
                     }
                 }
             }
@@ -395,35 +429,24 @@ void NeighborList::FindPairsInDenseGrid() const
 
 void NeighborList::GetPairRows(std::vector<int>& rowStart, std::vector<int>& partners) const
 {
-    // forEachPair(visit) calls visit(a, b) for each pair found.
+    // A counting sort by the smaller id; forEachPair(visit) calls
+    // visit(low, high) for each pair found. rowStart counts into the entry
+    // after each row, then holds each row's end while the pairs are placed,
+    // then is shifted back.
     const auto sortIntoRows = [&](auto&& forEachPair) {
-        // Rows by the smaller id, each row by the larger: a counting sort by
-        // the larger id, then one by the smaller. The starts count into the
-        // entry after each row, then hold each row's end while the pairs
-        // are placed.
         const size_t points = m_points.size();
         rowStart.assign(points + 1, 0);
-        m_byHighStart.assign(points + 1, 0);
         size_t pairs = 0;
-        forEachPair([&](size_t low, size_t high) {
+        forEachPair([&](size_t low, size_t) {
             ++rowStart[low + 1];
-            ++m_byHighStart[high + 1];
             ++pairs;
         });
-        for (size_t i = 1; i <= points; ++i) {
+        for (size_t i = 1; i <= points; ++i)
             rowStart[i] += rowStart[i - 1];
-            m_byHighStart[i] += m_byHighStart[i - 1];
-        }
-        m_lowByHigh.resize(pairs);
-        forEachPair([&](size_t low, size_t high) {
-            m_lowByHigh[static_cast<size_t>(m_byHighStart[high]++)] = static_cast<int>(low);
-        });
         partners.resize(pairs);
-        size_t f = 0;
-        for (size_t high = 0; high < points; ++high) {
-            for (; f < static_cast<size_t>(m_byHighStart[high]); ++f)
-                partners[static_cast<size_t>(rowStart[static_cast<size_t>(m_lowByHigh[f])]++)] = static_cast<int>(high);
-        }
+        forEachPair([&](size_t low, size_t high) {
+            partners[static_cast<size_t>(rowStart[low]++)] = static_cast<int>(high);
+        });
         for (size_t i = points; i > 0; --i)
             rowStart[i] = rowStart[i - 1];
         rowStart[0] = 0;

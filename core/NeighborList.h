@@ -50,10 +50,9 @@ public:
 
     // The same pairs as rows by the smaller id: row i, partners[rowStart[i]]
     // up to partners[rowStart[i + 1]], holds the ids j > i paired with i, in
-    // increasing order. rowStart gets one entry per point and one more. Both
-    // arrays are overwritten; like the list's own scratch, their memory
-    // serves the next call, so that a search repeated on as many points
-    // allocates nothing.
+    // no set order. rowStart gets one entry per point and one more. Both
+    // arrays are overwritten; their memory, like the list's own scratch,
+    // serves the next call.
     void GetPairRows(std::vector<int>& rowStart, std::vector<int>& partners) const;
 
 protected:
@@ -116,19 +115,17 @@ private:
     void FindPairsInDenseGrid() const;
 
     double m_denseCellSize = 0.0;
+    // The squared reach of the pair search, a hair beyond the cut-off.
+    double m_reach2 = 0.0;
     // The columns of cells searched from a cell, besides its own: x and y
     // offsets, and the cells either way along z; the cells searched upwards
     // in its own column (-1 for none).
     std::vector<StencilColumn> m_stencil;
     int m_ownColumnReach = -1;
     mutable DenseGrid m_dense;
-    // The pairs of GetPairs for sparse points, and the scratch that sorts
-    // pairs into rows: the smaller ids by the larger, and where each larger
-    // id ends among them.
+    // The pairs of GetPairs, for sparse points.
     mutable std::vector<int> m_sparseFirst;
     mutable std::vector<int> m_sparseSecond;
-    mutable std::vector<int> m_lowByHigh;
-    mutable std::vector<int> m_byHighStart;
 };
 
 } // namespace Orlun_MolecularDataModel

@@ -51,15 +51,14 @@ std::set<Pair> UniquePairs(const std::vector<Pair>& pairs)
     return unique;
 }
 
-// The pairs of GetPairRows in row order, checking the rows' form: a start
-// for each point and one more, each row's partners later than its point and
-// increasing.
-std::vector<Pair> RowPairs(const NeighborList& list, size_t points)
+// The pairs of GetPairRows, checking the rows' form: a start for each point
+// and one more, each row's partners later than its point and each once.
+std::set<Pair> RowPairs(const NeighborList& list, size_t points)
 {
     std::vector<int> rowStart{5, 7};
     std::vector<int> partners{9, 9, 9};
     list.GetPairRows(rowStart, partners);
-    std::vector<Pair> pairs;
+    std::set<Pair> pairs;
     EXPECT_EQ(rowStart.size(), points + 1);
     if (rowStart.size() != points + 1)
         return pairs;
@@ -67,12 +66,11 @@ std::vector<Pair> RowPairs(const NeighborList& list, size_t points)
     EXPECT_EQ(rowStart.back(), static_cast<int>(partners.size()));
     for (size_t i = 0; i < points; ++i) {
         EXPECT_LE(rowStart[i], rowStart[i + 1]);
-        int previous = static_cast<int>(i);
         for (int k = rowStart[i]; k < rowStart[i + 1]; ++k) {
             const int partner = partners.at(static_cast<size_t>(k));
-            EXPECT_GT(partner, previous) << "row " << i;
-            pairs.emplace_back(static_cast<int>(i), partner);
-            previous = partner;
+            EXPECT_GT(partner, static_cast<int>(i));
+            EXPECT_TRUE(pairs.emplace(static_cast<int>(i), partner).second)
+                << "pair " << i << "-" << partner << " reported twice";
         }
     }
     return pairs;
@@ -200,7 +198,7 @@ TEST(NeighborListTest, PairRowsOnALatticeAtTheCutoff)
         for (const Point3d& p : points)
             list.Add(p);
         const std::set<Pair> expected = BrutePairs(points, 1.5);
-        EXPECT_EQ(RowPairs(list, points.size()), std::vector<Pair>(expected.begin(), expected.end()));
+        EXPECT_EQ(RowPairs(list, points.size()), expected);
     }
 }
 
@@ -216,7 +214,7 @@ TEST(NeighborListTest, PairRowsOfClustersFarApart)
         list.Add(p);
     const std::set<Pair> expected = BrutePairs(points, 1.0);
     ASSERT_GT(expected.size(), 100u);
-    EXPECT_EQ(RowPairs(list, points.size()), std::vector<Pair>(expected.begin(), expected.end()));
+    EXPECT_EQ(RowPairs(list, points.size()), expected);
 }
 
 TEST(NeighborListTest, ClearedListStartsAgain)
@@ -238,7 +236,7 @@ TEST(NeighborListTest, ClearedListStartsAgain)
     EXPECT_EQ(list.GetNeighbors(Point3d(0.0, 0.0, 0.0), out), -1);
     EXPECT_TRUE(out.empty());
     const std::set<Pair> expected = BrutePairs(points, 2.0);
-    EXPECT_EQ(RowPairs(list, points.size()), std::vector<Pair>(expected.begin(), expected.end()));
+    EXPECT_EQ(RowPairs(list, points.size()), expected);
     EXPECT_EQ(UniquePairs(Pairs(list)), expected);
 }
 
@@ -266,7 +264,7 @@ TEST(NeighborListTest, MatchesBruteForceOnRandomClouds)
         const std::set<Pair> expected = BrutePairs(points, c.cutoff);
         EXPECT_EQ(pairs.size(), expected.size());
         EXPECT_EQ(UniquePairs(pairs), expected);
-        EXPECT_EQ(RowPairs(list, points.size()), std::vector<Pair>(expected.begin(), expected.end()));
+        EXPECT_EQ(RowPairs(list, points.size()), expected);
 
         for (const Point3d& q : RandomPoints::Cloud(c.seed + 100, 50, c.low, c.high)) {
             std::vector<int> found;
@@ -322,7 +320,7 @@ TEST(NeighborListTest, FarPointDoesNotShareACellWithOneInside)
     list.Add(Point3d(0.9, 0.5, 0.5));
     list.Add(Point3d(1.1, 0.5, 0.5));
     EXPECT_EQ(Pairs(list), (std::vector<Pair>{{1, 2}}));
-    EXPECT_EQ(RowPairs(list, 3), (std::vector<Pair>{{1, 2}}));
+    EXPECT_EQ(RowPairs(list, 3), (std::set<Pair>{{1, 2}}));
 }
 
 TEST(NeighborListTest, ExtremeCoordinatesAreOutsideTheGrid)
