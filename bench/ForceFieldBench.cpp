@@ -4,7 +4,7 @@
 // with partial charges on every atom. Hydrogens on carbon stay out of the
 // working set, so its size counts the others. Timed: building the working
 // set and its terms (SetApplyTo); one evaluation reusing the non-bonded pair
-// list; one evaluation rebuilding it.
+// list; one evaluation rebuilding it; the rebuild of the pair list alone.
 //
 // Heap counters are the bytes the allocator hands out (malloc_usable_size)
 // for the working set, its terms and its pair list, per working atom.
@@ -37,6 +37,12 @@ public:
         m_energy.Initialize(cycle);
         TotalEnergy();
         return m_energy.GetTotalEnergy();
+    }
+    // The non-bonded pair list found again, as every 20th cycle does.
+    void RebuildPairs()
+    {
+        m_cycle = 0;
+        NonbondPairs();
     }
     int GetNumAtoms() const { return Clean3d::GetNumAtoms(); }
     size_t GetNumPairs() const { return m_pairFirst.size(); }
@@ -160,6 +166,20 @@ void BM_EvaluateRebuildingPairs(benchmark::State& state)
     PerAtom(state, clean, *tiled);
 }
 BENCHMARK(BM_EvaluateRebuildingPairs)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildPairList(benchmark::State& state)
+{
+    const std::unique_ptr<Tiled> tiled = Tile(static_cast<int>(state.range(0)));
+    BenchClean clean;
+    clean.SetApplyTo(&tiled->molecules, nullptr);
+    for (auto _ : state)
+        clean.RebuildPairs();
+    PerAtom(state, clean, *tiled);
+    state.counters["seconds/pair"] = benchmark::Counter(static_cast<double>(clean.GetNumPairs()),
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RebuildPairList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
