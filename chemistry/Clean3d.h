@@ -204,11 +204,14 @@ private:
     std::vector<PairRecord> m_pairRecords;
     std::vector<int> m_flagRowStart;
     std::vector<FlaggedPartner> m_flagged;
-    // Scratch of the pair list's rebuild: the flags of the partners of the
-    // row at hand, by partner (a mark of an earlier row is stale).
+    // Scratch of the pair list's rebuild, by atom: what leaves its pairs
+    // out (fixed, no radius), and its flags with the atom of the row at hand
+    // (those marked for an earlier row are stale). One load per pair.
     struct PartnerMark {
         int row;
         uint8_t flags;
+        bool fixed;
+        bool noRadius;
     };
     std::vector<PartnerMark> m_partnerMarks;
 };

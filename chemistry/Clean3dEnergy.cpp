@@ -312,19 +312,24 @@ void Clean3d::NonbondPairs()
     m_pairFirst.resize(found);
     m_pairSecond.resize(found);
     m_pairFlags.resize(found);
-    m_partnerMarks.assign(count, PartnerMark{-1, 0});
+    m_partnerMarks.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        m_partnerMarks[i] = {-1, 0, m_fixed[i] != 0, m_vdwRadius[i] == 0.0};
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         // A pair with a radius of 0 never counts.
-        if (m_vdwRadius[i] == 0.0)
+        if (m_partnerMarks[i].noRadius)
             continue;
         const int self = static_cast<int>(i);
         if (i + 1 < m_flagRowStart.size()) {
-            for (auto k = static_cast<size_t>(m_flagRowStart[i]); k < static_cast<size_t>(m_flagRowStart[i + 1]); ++k)
-                m_partnerMarks[static_cast<size_t>(m_flagged[k].partner)] = {self, m_flagged[k].flags};
+            for (auto k = static_cast<size_t>(m_flagRowStart[i]); k < static_cast<size_t>(m_flagRowStart[i + 1]); ++k) {
+                PartnerMark& mark = m_partnerMarks[static_cast<size_t>(m_flagged[k].partner)];
+                mark.row = self;
+                mark.flags = m_flagged[k].flags;
+            }
         }
         const Vector3d pi = m_positions[i];
-        const bool fixed = m_fixed[i] != 0;
+        const bool fixed = m_partnerMarks[i].fixed;
         const auto rowEnd = static_cast<size_t>(m_foundRowStart[i + 1]);
         for (auto k = static_cast<size_t>(m_foundRowStart[i]); k < rowEnd; ++k) {
             const int j = m_foundPartners[k];
@@ -332,7 +337,7 @@ void Clean3d::NonbondPairs()
             const PartnerMark mark = m_partnerMarks[uj];
             const uint8_t flags = mark.row == self ? mark.flags : 0;
             // Bonded and 1-3 pairs stay out; 1-4 pairs count in their own way.
-            const bool counts = !(fixed && m_fixed[uj]) & (m_vdwRadius[uj] != 0.0) &
+            const bool counts = !(fixed & mark.fixed) & !mark.noRadius &
                                 ((pi - m_positions[uj]).Length2() < cutoff2) & ((flags & ~OneFour) == 0);
             m_pairFirst[kept] = self;
             m_pairSecond[kept] = j;

@@ -394,29 +394,17 @@ void NeighborList::FindPairsInDenseGrid() const
                     const Point3d& p = grid.positions[k];
                     const double aboveX = p.GetX() - (low[0] + ix * size);
                     const double aboveY = p.GetY() - (low[1] + iy * size);
-                    const double aboveZ = p.GetZ() - (low[2] + iz * size);
-                    // The cells along z from first to last within reach2 - xy2.
-                    const auto zRun = [&](double xy2, int first, int last) {
-                        while (first < iz && xy2 + Square(gap(first - iz, aboveZ)) >= m_reach2)
-                            ++first;
-                        while (last > iz && xy2 + Square(gap(last - iz, aboveZ)) >= m_reach2)
-                            --last;
-                        return std::pair(first, last);
-                    };
-                    if (m_ownColumnReach >= 0) {
-                        const int last = zRun(0.0, iz, std::min(iz + m_ownColumnReach, cellsZ - 1)).second;
-                        test(k, k + 1, cellStart(column, last + 1));
-                    }
+                    if (m_ownColumnReach >= 0)
+                        test(k, k + 1, cellStart(column, std::min(iz + m_ownColumnReach, cellsZ - 1) + 1));
                     for (const StencilColumn& other : m_stencil) {
                         const int ox = ix + other.dx;
                         const int oy = iy + other.dy;
                         if (ox >= cellsX || oy < 0 || oy >= cellsY)
                             continue;
-                        const double xy2 = Square(gap(other.dx, aboveX)) + Square(gap(other.dy, aboveY));
-                        if (xy2 >= m_reach2)
+                        if (Square(gap(other.dx, aboveX)) + Square(gap(other.dy, aboveY)) >= m_reach2)
                             continue;
-                        const auto [first, last] =
-                            zRun(xy2, std::max(iz - other.dz, 0), std::min(iz + other.dz, cellsZ - 1));
+                        const int first = std::max(iz - other.dz, 0);
+                        const int last = std::min(iz + other.dz, cellsZ - 1);
                         const auto otherColumn = static_cast<size_t>((ox * cellsY + oy) * cellsZ);
                         test(k, cellStart(otherColumn, first), cellStart(otherColumn, last + 1));
                     }
