@@ -66,35 +66,51 @@ int Periodicity(float barrier)
     return static_cast<int>(magnitude);
 }
 
-// Two doubles in the lanes of one register (SSE2 on x86-64); the
-// non-bonded loop runs two pairs of an atom at once.
+// Doubles in the lanes of one register. The non-bonded loop runs four pairs
+// of an atom at once; a single pair runs in two lanes.
 using Double2 = double __attribute__((vector_size(16)));
+using Double4 = double __attribute__((vector_size(32)));
 
-// The energies and force scale (the force is scale times p1 - p2) of two
-// pairs at once, one in each lane, for pairs that are not coincident
+// The square root of each lane, in one instruction for all lanes: this file
+// is built without errno from maths functions.
+inline void SquareRoots(const Double2& x, Double2& root)
+{
+    root = Double2{std::sqrt(x[0]), std::sqrt(x[1])};
+}
+
+inline void SquareRoots(const Double4& x, Double4& root)
+{
+    root = Double4{std::sqrt(x[0]), std::sqrt(x[1]), std::sqrt(x[2]), std::sqrt(x[3])};
+}
+
+// The energies and force scale (the force is scale times p1 - p2) of pairs
+// side by side, one in each lane, for pairs that are not coincident
 // (squared distances d2 of 0.0001 and more). charges is the coulomb
 // constant times both charges.
-inline void NonbondPairLanes(Double2 d2, double cutoff, Double2 radiusSum, Double2 charges, double epsilon,
-                             Double2& vdwEnergy, Double2& elecEnergy, Double2& scale)
+template <typename Lanes>
+inline void NonbondPairLanes(const Lanes& d2, double cutoff, const Lanes& radiusSum, const Lanes& charges,
+                             double epsilon, Lanes& vdwEnergy, Lanes& elecEnergy, Lanes& scale)
 {
-    const Double2 inverse = 1.0 / Double2{std::sqrt(d2[0]), std::sqrt(d2[1])};
-    const Double2 inverse2 = inverse * inverse;
-    const Double2 x2 = radiusSum * radiusSum * inverse2;
-    const Double2 x6 = x2 * x2 * x2;
-    const Double2 x12 = x6 * x6;
+    // r and 1 / r^2 are independent; 1 / r follows from both.
+    Lanes r;
+    SquareRoots(d2, r);
+    const Lanes inverse2 = 1.0 / d2;
+    const Lanes inverse = r * inverse2;
+    const Lanes x2 = radiusSum * radiusSum * inverse2;
+    const Lanes x6 = x2 * x2 * x2;
+    const Lanes x12 = x6 * x6;
     // x = radiusSum / r; dE/dr = -12 epsilon (x^12 - x^6) / r.
     vdwEnergy = epsilon * (x12 - 2.0 * x6);
     // The switch s falls from 1 at the cut-off less 1 A to 0 at the cut-off
     // and stays 0 beyond; r is held to that range so that no branch is taken
     // (a product of charges of 0 gives 0).
-    const Double2 r = d2 * inverse;
     const double switchOn = cutoff - 1.0;
-    const Double2 raised = r < switchOn ? switchOn : r;
-    const Double2 held = cutoff < raised ? cutoff : raised;
-    const Double2 left = cutoff - held;
-    const Double2 s = left * left * (cutoff + 2.0 * held - 3.0 * switchOn);
-    const Double2 slope = 6.0 * left * (switchOn - held);
-    const Double2 unswitched = charges * inverse;
+    const Lanes raised = r < switchOn ? switchOn : r;
+    const Lanes held = cutoff < raised ? cutoff : raised;
+    const Lanes left = cutoff - held;
+    const Lanes s = left * left * (cutoff + 2.0 * held - 3.0 * switchOn);
+    const Lanes slope = 6.0 * left * (switchOn - held);
+    const Lanes unswitched = charges * inverse;
     elecEnergy = unswitched * s;
     scale = 12.0 * epsilon * (x12 - x6) * inverse2 + unswitched * (s * inverse - slope) * inverse;
 }
@@ -121,6 +137,107 @@ inline void NonbondPair(const Vector3d& p1, const Vector3d& p2, double cutoff, d
     const Vector3d force = scale[0] * d;
     force1 += force;
     force2 -= force;
+}
+
+// What the non-bonded loop reads and where it adds.
+struct NonbondArrays {
+    double cutoff;
+    const int* first;
+    const int* second;
+    const uint8_t* flags;
+    size_t pairs;
+    const Vector3d* positions;
+    const double* radius;
+    const double* charge;
+    Vector3d* forces;
+    double* vdwEnergy;
+    double* elecEnergy;
+};
+
+// Every pair's energies, summed on both its atoms, and forces. Built twice,
+// for the x86-64 baseline and for AVX2 (four lanes in one register), chosen
+// when the library loads; no fused multiply-add, so both give the same bits.
+#if defined(__x86_64__) && defined(__ELF__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void NonbondRows(const NonbondArrays& a)
+{
+    constexpr size_t width = 4;
+    for (size_t k = 0; k < a.pairs;) {
+        // The pairs of atom i lie together: its force and energy are summed
+        // in the lanes on the way.
+        const auto i = static_cast<size_t>(a.first[k]);
+        size_t rowEnd = k;
+        while (rowEnd < a.pairs && static_cast<size_t>(a.first[rowEnd]) == i)
+            ++rowEnd;
+        const Vector3d pi = a.positions[i];
+        const double ri = a.radius[i];
+        const double qi = a.charge[i];
+        Double4 fx = {};
+        Double4 fy = {};
+        Double4 fz = {};
+        Double4 vdwI = {};
+        Double4 elecI = {};
+        // One lane's pair: 1-4 pairs come closer and carry no electrostatics.
+        struct Lane {
+            Vector3d d;
+            double radiusSum;
+            double charges;
+        };
+        const auto lane = [&](size_t pair) {
+            const auto j = static_cast<size_t>(a.second[pair]);
+            const bool oneFour = a.flags[pair] == Clean3d::OneFour;
+            const double sum = ri + a.radius[j];
+            return Lane{pi - a.positions[j], oneFour ? sum * 0.75 : sum,
+                        oneFour ? 0.0 : coulombFactor * qi * a.charge[j]};
+        };
+        // Lanes past the row's end hold a pair 1 A apart with no radius and
+        // no charge: nothing at all.
+        const Lane none{Vector3d(1.0, 0.0, 0.0), 0.0, 0.0};
+        for (; k < rowEnd; k += width) {
+            const size_t used = std::min(width, rowEnd - k);
+            const Lane l0 = lane(k);
+            const Lane l1 = used > 1 ? lane(k + 1) : none;
+            const Lane l2 = used > 2 ? lane(k + 2) : none;
+            const Lane l3 = used > 3 ? lane(k + 3) : none;
+            Double4 dx = {l0.d.x, l1.d.x, l2.d.x, l3.d.x};
+            const Double4 dy = {l0.d.y, l1.d.y, l2.d.y, l3.d.y};
+            const Double4 dz = {l0.d.z, l1.d.z, l2.d.z, l3.d.z};
+            Double4 d2 = dx * dx + dy * dy + dz * dz;
+            // Points closer than 0.01 A count as 0.1 A apart along x.
+            const auto coincident = d2 < 0.0001;
+            dx = coincident ? dx + 0.01 : dx;
+            d2 = coincident ? 0.01 : d2;
+            Double4 vdw;
+            Double4 elec;
+            Double4 scale;
+            NonbondPairLanes(d2, a.cutoff, Double4{l0.radiusSum, l1.radiusSum, l2.radiusSum, l3.radiusSum},
+                             Double4{l0.charges, l1.charges, l2.charges, l3.charges}, nonbondEpsilon, vdw, elec,
+                             scale);
+            const Double4 forceX = scale * dx;
+            const Double4 forceY = scale * dy;
+            const Double4 forceZ = scale * dz;
+            fx += forceX;
+            fy += forceY;
+            fz += forceZ;
+            vdwI += vdw;
+            elecI += elec;
+            for (size_t l = 0; l < used; ++l) {
+                const auto j = static_cast<size_t>(a.second[k + l]);
+                Vector3d& force = a.forces[j];
+                force.x -= forceX[l];
+                force.y -= forceY[l];
+                force.z -= forceZ[l];
+                a.vdwEnergy[j] += vdw[l];
+                a.elecEnergy[j] += elec[l];
+            }
+        }
+        k = rowEnd;
+        const auto total = [](const Double4& v) { return (v[0] + v[1]) + (v[2] + v[3]); };
+        a.forces[i] += Vector3d(total(fx), total(fy), total(fz));
+        a.vdwEnergy[i] += total(vdwI);
+        a.elecEnergy[i] += total(elecI);
+    }
 }
 
 } // namespace
@@ -358,73 +475,9 @@ void Clean3d::NonbondEnergy()
     const size_t atoms = m_atoms.size();
     m_atomVdwEnergy.assign(atoms, 0.0);
     m_atomElecEnergy.assign(atoms, 0.0);
-    const size_t count = m_pairFirst.size();
-    for (size_t k = 0; k < count;) {
-        // The pairs of atom i lie together: its force and energy are summed
-        // on the way.
-        const auto i = static_cast<size_t>(m_pairFirst[k]);
-        size_t rowEnd = k;
-        while (rowEnd < count && static_cast<size_t>(m_pairFirst[rowEnd]) == i)
-            ++rowEnd;
-        const Vector3d pi = m_positions[i];
-        const double ri = m_vdwRadius[i];
-        const double qi = m_charge[i];
-        Vector3d fi;
-        double vdwI = 0.0;
-        double elecI = 0.0;
-        // 1-4 pairs come closer and carry no electrostatics.
-        const auto radiusSum = [&](size_t pair, size_t j) {
-            const double sum = ri + m_vdwRadius[j];
-            return m_pairFlags[pair] == OneFour ? sum * 0.75 : sum;
-        };
-        const auto firstCharge = [&](size_t pair) { return m_pairFlags[pair] == OneFour ? 0.0 : qi; };
-        const auto addEnergy = [&](size_t j, double vdw, double elec) {
-            vdwI += vdw;
-            elecI += elec;
-            m_atomVdwEnergy[j] += vdw;
-            m_atomElecEnergy[j] += elec;
-        };
-        const auto addPair = [&](size_t pair) {
-            const auto j = static_cast<size_t>(m_pairSecond[pair]);
-            double vdw = 0.0;
-            double elec = 0.0;
-            NonbondPair(pi, m_positions[j], nonbondCutoff, radiusSum(pair, j), firstCharge(pair), m_charge[j],
-                        nonbondEpsilon, coulombFactor, vdw, elec, fi, m_forces[j]);
-            addEnergy(j, vdw, elec);
-        };
-        for (; k + 1 < rowEnd; k += 2) {
-            const auto j0 = static_cast<size_t>(m_pairSecond[k]);
-            const auto j1 = static_cast<size_t>(m_pairSecond[k + 1]);
-            const Vector3d d0 = pi - m_positions[j0];
-            const Vector3d d1 = pi - m_positions[j1];
-            const Double2 d2 = {d0.Length2(), d1.Length2()};
-            if (d2[0] < 0.0001 || d2[1] < 0.0001) {
-                addPair(k);
-                addPair(k + 1);
-                continue;
-            }
-            const Double2 charges = {coulombFactor * firstCharge(k) * m_charge[j0],
-                                     coulombFactor * firstCharge(k + 1) * m_charge[j1]};
-            Double2 vdw;
-            Double2 elec;
-            Double2 scale;
-            NonbondPairLanes(d2, nonbondCutoff, Double2{radiusSum(k, j0), radiusSum(k + 1, j1)}, charges,
-                             nonbondEpsilon, vdw, elec, scale);
-            const Vector3d force0 = scale[0] * d0;
-            const Vector3d force1 = scale[1] * d1;
-            fi += force0;
-            m_forces[j0] -= force0;
-            addEnergy(j0, vdw[0], elec[0]);
-            fi += force1;
-            m_forces[j1] -= force1;
-            addEnergy(j1, vdw[1], elec[1]);
-        }
-        if (k < rowEnd)
-            addPair(k++);
-        m_forces[i] += fi;
-        m_atomVdwEnergy[i] += vdwI;
-        m_atomElecEnergy[i] += elecI;
-    }
+    NonbondRows({nonbondCutoff, m_pairFirst.data(), m_pairSecond.data(), m_pairFlags.data(), m_pairFirst.size(), m_positions.data(),
+                 m_vdwRadius.data(), m_charge.data(), m_forces.data(), m_atomVdwEnergy.data(),
+                 m_atomElecEnergy.data()});
     // Half of each pair's energy goes to the molecule of each of its atoms.
     const size_t slots = static_cast<size_t>(m_energy.GetNumMolecules());
     m_moleculeVdwEnergy.assign(slots, 0.0);
