@@ -24,36 +24,37 @@ constexpr double minimumSine = 0.00001;
 constexpr double searchMargin = 0.01;
 
 // cos(n phi) as a polynomial in c = cos(phi), and its derivative in c, for
-// n = 1 .. 6.
+// n = 1 .. 6: each is an even part plus c times an odd part, both
+// polynomials in c^2 (one of them 0), with coefficients from the lowest
+// power. A table rather than a switch: the periodicities of a molecule's
+// torsions follow no pattern a branch could learn.
+struct ChebyshevRow {
+    double valueEven[4];
+    double valueOdd[4];
+    double slopeEven[4];
+    double slopeOdd[4];
+};
+
+constexpr ChebyshevRow chebyshevRows[6] = {
+    {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}},
+    {{-1, 2, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {4, 0, 0, 0}},
+    {{0, 0, 0, 0}, {-3, 4, 0, 0}, {-3, 12, 0, 0}, {0, 0, 0, 0}},
+    {{1, -8, 8, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {-16, 32, 0, 0}},
+    {{0, 0, 0, 0}, {5, -20, 16, 0}, {5, -60, 80, 0}, {0, 0, 0, 0}},
+    {{-1, 18, -48, 32}, {0, 0, 0, 0}, {0, 0, 0, 0}, {36, -192, 192, 0}},
+};
+
+inline double Polynomial(const double (&coefficients)[4], double x)
+{
+    return ((coefficients[3] * x + coefficients[2]) * x + coefficients[1]) * x + coefficients[0];
+}
+
 void Chebyshev(int n, double c, double& value, double& slope)
 {
+    const ChebyshevRow& row = chebyshevRows[n - 1];
     const double c2 = c * c;
-    switch (n) {
-    case 1:
-        value = c;
-        slope = 1.0;
-        break;
-    case 2:
-        value = 2.0 * c2 - 1.0;
-        slope = 4.0 * c;
-        break;
-    case 3:
-        value = (4.0 * c2 - 3.0) * c;
-        slope = 12.0 * c2 - 3.0;
-        break;
-    case 4:
-        value = (8.0 * c2 - 8.0) * c2 + 1.0;
-        slope = (32.0 * c2 - 16.0) * c;
-        break;
-    case 5:
-        value = ((16.0 * c2 - 20.0) * c2 + 5.0) * c;
-        slope = (80.0 * c2 - 60.0) * c2 + 5.0;
-        break;
-    default:
-        value = ((32.0 * c2 - 48.0) * c2 + 18.0) * c2 - 1.0;
-        slope = ((192.0 * c2 - 192.0) * c2 + 36.0) * c;
-        break;
-    }
+    value = Polynomial(row.valueEven, c2) + c * Polynomial(row.valueOdd, c2);
+    slope = Polynomial(row.slopeEven, c2) + c * Polynomial(row.slopeOdd, c2);
 }
 
 // The periodicity of a cosine term: an integer 1 .. 6 in magnitude, else 0
@@ -327,7 +328,15 @@ void Clean3d::AngleEnergy()
 
 void Clean3d::TorsionEnergy()
 {
-    for (const TorsionTerm& term : m_torsionTerms) {
+    const size_t count = m_torsionTerms.size();
+    for (size_t t = 0; t < count;) {
+        // Equal terms in a row (the out-of-plane term comes three times
+        // over) are worked out once and counted as many times.
+        const TorsionTerm& term = m_torsionTerms[t];
+        size_t copies = 1;
+        while (t + copies < count && m_torsionTerms[t + copies] == term)
+            ++copies;
+        t += copies;
         const int n = Periodicity(term.GetBarrier());
         const bool harmonic = term.GetBarrier() == 0.0f;
         if (n == 0 && !harmonic)
@@ -375,9 +384,11 @@ void Clean3d::TorsionEnergy()
             energy = v + phase * v * value;
             slope = phase * v * chebyshevSlope;
         }
-        m_energy.AddTorsionEnergy(m_moleculeIndex[i1], energy);
+        for (size_t copy = 0; copy < copies; ++copy)
+            m_energy.AddTorsionEnergy(m_moleculeIndex[i1], energy);
         if (slope == 0.0 || rawCosine != cosine)
             continue;
+        slope *= static_cast<double>(copies);
 
         // dcos / dA and dcos / dB; a normal held at its least length does
         // not take part in the normalisation.

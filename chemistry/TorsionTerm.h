@@ -31,6 +31,8 @@ public:
     // counts multiplied, as each of those torsions is one of that many.
     void SetConstants(Atom3d* a1, Atom3d* a2, Atom3d* a3, Atom3d* a4, bool outOfPlane);
 
+    bool operator==(const TorsionTerm&) const = default;
+
 private:
     int m_id1 = 0;
     int m_id2 = 0;
