@@ -2,6 +2,8 @@
 
 #include "chemistry/Clean3d.h"
 
+#include "chemistry/CleanEnergy.h"
+#include "chemistry/TorsionTerm.h"
 #include "core/NeighborList.h"
 
 #include <algorithm>
@@ -23,39 +25,134 @@ constexpr double minimumSine = 0.00001;
 // the pairs are then cut at the cut-off in double precision.
 constexpr double searchMargin = 0.01;
 
-// cos(n phi) as a polynomial in c = cos(phi), and its derivative in c, for
-// n = 1 .. 6: each is an even part plus c times an odd part, both
-// polynomials in c^2 (one of them 0), with coefficients from the lowest
-// power. A table rather than a switch: the periodicities of a molecule's
-// torsions follow no pattern a branch could learn.
-struct ChebyshevRow {
-    double valueEven[4];
-    double valueOdd[4];
-    double slopeEven[4];
-    double slopeOdd[4];
-};
+// Doubles in the lanes of one register. The non-bonded loop runs four pairs
+// of an atom at once, the torsion loop four terms; a single pair runs in two
+// lanes.
+using Double2 = double __attribute__((vector_size(16)));
+using Double4 = double __attribute__((vector_size(32)));
 
-constexpr ChebyshevRow chebyshevRows[6] = {
-    {{0, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}},
-    {{-1, 2, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {4, 0, 0, 0}},
-    {{0, 0, 0, 0}, {-3, 4, 0, 0}, {-3, 12, 0, 0}, {0, 0, 0, 0}},
-    {{1, -8, 8, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {-16, 32, 0, 0}},
-    {{0, 0, 0, 0}, {5, -20, 16, 0}, {5, -60, 80, 0}, {0, 0, 0, 0}},
-    {{-1, 18, -48, 32}, {0, 0, 0, 0}, {0, 0, 0, 0}, {36, -192, 192, 0}},
-};
-
-inline double Polynomial(const double (&coefficients)[4], double x)
+// The square root of each lane, in one instruction for all lanes: this file
+// is built without errno from maths functions. Results go out through a
+// reference: a register of four lanes passed by value would change the
+// calling convention between the baseline and the AVX2 builds.
+inline void SquareRoots(double x, double& root)
 {
-    return ((coefficients[3] * x + coefficients[2]) * x + coefficients[1]) * x + coefficients[0];
+    root = std::sqrt(x);
 }
 
-void Chebyshev(int n, double c, double& value, double& slope)
+inline void SquareRoots(const Double2& x, Double2& root)
 {
-    const ChebyshevRow& row = chebyshevRows[n - 1];
-    const double c2 = c * c;
-    value = Polynomial(row.valueEven, c2) + c * Polynomial(row.valueOdd, c2);
-    slope = Polynomial(row.slopeEven, c2) + c * Polynomial(row.slopeOdd, c2);
+    root = Double2{std::sqrt(x[0]), std::sqrt(x[1])};
 }
+
+inline void SquareRoots(const Double4& x, Double4& root)
+{
+    root = Double4{std::sqrt(x[0]), std::sqrt(x[1]), std::sqrt(x[2]), std::sqrt(x[3])};
+}
+
+// A 3-D vector of numbers or of lanes.
+template <typename T>
+struct Triple {
+    T x;
+    T y;
+    T z;
+};
+
+template <typename T>
+inline Triple<T> operator+(const Triple<T>& a, const Triple<T>& b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+template <typename T>
+inline Triple<T> operator-(const Triple<T>& a, const Triple<T>& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+template <typename T>
+inline Triple<T> operator*(const T& s, const Triple<T>& v)
+{
+    return {s * v.x, s * v.y, s * v.z};
+}
+
+template <typename T>
+inline void Dot(const Triple<T>& a, const Triple<T>& b, T& product)
+{
+    product = a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+template <typename T>
+inline Triple<T> Cross(const Triple<T>& a, const Triple<T>& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+inline Triple<double> ToTriple(const Vector3d& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+inline Vector3d ToVector(const Triple<double>& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+inline Vector3d LaneOf(const Triple<Double4>& v, size_t lane)
+{
+    return {v.x[lane], v.y[lane], v.z[lane]};
+}
+
+// The two planes of a torsion: the normals A = b1 x b2 and B = b3 x b2 of
+// its bond vectors, taken as at least 0.1 long, and the cosine of the angle
+// between them (clamped to -1 .. 1); for one term or for one in each lane.
+// Always inlined, so that the lanes are worked in the AVX2 build's registers.
+template <typename T>
+struct TorsionGeometry {
+    Triple<T> b1;
+    Triple<T> b2;
+    Triple<T> b3;
+    Triple<T> normalA;
+    Triple<T> normalB;
+    T lengthA;
+    T lengthB;
+    T inverseA;
+    T inverseB;
+    T rawCosine;
+    T cosine;
+
+    [[gnu::always_inline]] TorsionGeometry(const Triple<T>& bond1, const Triple<T>& bond2, const Triple<T>& bond3)
+        : b1(bond1), b2(bond2), b3(bond3), normalA(Cross(b1, b2)), normalB(Cross(b3, b2))
+    {
+        T length2;
+        Dot(normalA, normalA, length2);
+        SquareRoots(length2, lengthA);
+        Dot(normalB, normalB, length2);
+        SquareRoots(length2, lengthB);
+        inverseA = 1.0 / (lengthA < minimumNormalLength ? minimumNormalLength : lengthA);
+        inverseB = 1.0 / (lengthB < minimumNormalLength ? minimumNormalLength : lengthB);
+        Dot(normalA, normalB, rawCosine);
+        rawCosine = rawCosine * inverseA * inverseB;
+        const T raised = rawCosine < -1.0 ? -1.0 : rawCosine;
+        cosine = 1.0 < raised ? 1.0 : raised;
+    }
+
+    // The gradients of the energy in the bond vectors b1, b2, b3 from its
+    // derivative in the cosine. A normal held at its least length does not
+    // take part in the normalisation.
+    [[gnu::always_inline]] void Gradients(const T& slope, Triple<T>& gradient1, Triple<T>& gradient2,
+                                          Triple<T>& gradient3) const
+    {
+        const T both = slope * inverseA * inverseB;
+        const T shrinkA = lengthA >= minimumNormalLength ? slope * cosine * inverseA * inverseA : 0.0;
+        const T shrinkB = lengthB >= minimumNormalLength ? slope * cosine * inverseB * inverseB : 0.0;
+        const Triple<T> gradientA = both * normalB - shrinkA * normalA;
+        const Triple<T> gradientB = both * normalA - shrinkB * normalB;
+        gradient1 = Cross(b2, gradientA);
+        gradient2 = Cross(gradientA, b1) + Cross(gradientB, b3);
+        gradient3 = Cross(b2, gradientB);
+    }
+};
 
 // The periodicity of a cosine term: an integer 1 .. 6 in magnitude, else 0
 // (a barrier outside the table adds nothing).
@@ -67,21 +164,118 @@ int Periodicity(float barrier)
     return static_cast<int>(magnitude);
 }
 
-// Doubles in the lanes of one register. The non-bonded loop runs four pairs
-// of an atom at once; a single pair runs in two lanes.
-using Double2 = double __attribute__((vector_size(16)));
-using Double4 = double __attribute__((vector_size(32)));
+// cos(n phi) as a polynomial in c = cos(phi), and its derivative in c, for
+// n = 1 .. 6: a polynomial in c^2 (coefficients from the lowest power),
+// times c for the value of odd n and for the derivative of even n. A table
+// rather than a switch: the periodicities of a molecule's torsions follow no
+// pattern a branch could learn, and lanes may each have their own.
+struct ChebyshevRow {
+    double value[4];
+    double slope[4];
+    double odd;
+};
 
-// The square root of each lane, in one instruction for all lanes: this file
-// is built without errno from maths functions.
-inline void SquareRoots(const Double2& x, Double2& root)
-{
-    root = Double2{std::sqrt(x[0]), std::sqrt(x[1])};
-}
+constexpr ChebyshevRow chebyshevRows[6] = {
+    {{1, 0, 0, 0}, {1, 0, 0, 0}, 1},        {{-1, 2, 0, 0}, {4, 0, 0, 0}, 0},
+    {{-3, 4, 0, 0}, {-3, 12, 0, 0}, 1},     {{1, -8, 8, 0}, {-16, 32, 0, 0}, 0},
+    {{5, -20, 16, 0}, {5, -60, 80, 0}, 1},  {{-1, 18, -48, 32}, {36, -192, 192, 0}, 0},
+};
 
-inline void SquareRoots(const Double4& x, Double4& root)
+// What the torsion loop reads and where it adds.
+struct TorsionArrays {
+    const TorsionTerm* terms;
+    size_t count;
+    const Vector3d* positions;
+    const int* moleculeIndex;
+    Vector3d* forces;
+    CleanEnergy* energy;
+};
+
+// The periodic torsions (V (1 + cos n phi), or 1 - for a negative barrier),
+// four at a time. Built twice, for the x86-64 baseline and for AVX2, chosen
+// when the library loads; no fused multiply-add, so both give the same bits.
+#if defined(__x86_64__) && defined(__ELF__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void PeriodicTorsions(const TorsionArrays& a)
 {
-    root = Double4{std::sqrt(x[0]), std::sqrt(x[1]), std::sqrt(x[2]), std::sqrt(x[3])};
+    constexpr size_t width = 4;
+    struct Lane {
+        Vector3d b1;
+        Vector3d b2;
+        Vector3d b3;
+        double v;
+        double phase;
+        const ChebyshevRow* row;
+    };
+    const auto lane = [&](const TorsionTerm& term) {
+        const Vector3d& p2 = a.positions[term.GetId2()];
+        const Vector3d& p3 = a.positions[term.GetId3()];
+        return Lane{a.positions[term.GetId1()] - p2,
+                    p2 - p3,
+                    a.positions[term.GetId4()] - p3,
+                    term.GetConstant(),
+                    term.GetBarrier() > 0.0f ? 1.0 : -1.0,
+                    &chebyshevRows[Periodicity(term.GetBarrier()) - 1]};
+    };
+    // Lanes past the last term hold a term with no height: nothing at all.
+    const Lane none{{}, {}, {}, 0.0, 0.0, &chebyshevRows[0]};
+    for (size_t t = 0;;) {
+        size_t batch[width];
+        size_t used = 0;
+        for (; t < a.count && used < width; ++t) {
+            if (Periodicity(a.terms[t].GetBarrier()) != 0)
+                batch[used++] = t;
+        }
+        if (used == 0)
+            break;
+        const Lane l0 = lane(a.terms[batch[0]]);
+        const Lane l1 = used > 1 ? lane(a.terms[batch[1]]) : none;
+        const Lane l2 = used > 2 ? lane(a.terms[batch[2]]) : none;
+        const Lane l3 = used > 3 ? lane(a.terms[batch[3]]) : none;
+        const auto lanes = [&](const Vector3d Lane::*bond) {
+            const Vector3d& v0 = l0.*bond;
+            const Vector3d& v1 = l1.*bond;
+            const Vector3d& v2 = l2.*bond;
+            const Vector3d& v3 = l3.*bond;
+            return Triple<Double4>{{v0.x, v1.x, v2.x, v3.x}, {v0.y, v1.y, v2.y, v3.y}, {v0.z, v1.z, v2.z, v3.z}};
+        };
+        const TorsionGeometry<Double4> geometry(lanes(&Lane::b1), lanes(&Lane::b2), lanes(&Lane::b3));
+
+        const Double4 c = geometry.cosine;
+        const Double4 c2 = c * c;
+        Double4 value = {};
+        Double4 chebyshevSlope = {};
+        for (size_t k = 4; k-- > 0;) {
+            value = value * c2 + Double4{l0.row->value[k], l1.row->value[k], l2.row->value[k], l3.row->value[k]};
+            chebyshevSlope = chebyshevSlope * c2 +
+                             Double4{l0.row->slope[k], l1.row->slope[k], l2.row->slope[k], l3.row->slope[k]};
+        }
+        const Double4 odd = {l0.row->odd, l1.row->odd, l2.row->odd, l3.row->odd};
+        value = odd != 0.0 ? value * c : value;
+        chebyshevSlope = odd != 0.0 ? chebyshevSlope : chebyshevSlope * c;
+
+        const Double4 v = {l0.v, l1.v, l2.v, l3.v};
+        const Double4 phase = {l0.phase, l1.phase, l2.phase, l3.phase};
+        const Double4 energy = v + phase * v * value;
+        // A cosine clamped to -1 .. 1 has no slope.
+        const Double4 slope = geometry.rawCosine != c ? 0.0 : phase * v * chebyshevSlope;
+        Triple<Double4> gradient1;
+        Triple<Double4> gradient2;
+        Triple<Double4> gradient3;
+        geometry.Gradients(slope, gradient1, gradient2, gradient3);
+        for (size_t l = 0; l < used; ++l) {
+            const TorsionTerm& term = a.terms[batch[l]];
+            a.energy->AddTorsionEnergy(a.moleculeIndex[term.GetId1()], energy[l]);
+            const Vector3d g1 = LaneOf(gradient1, l);
+            const Vector3d g2 = LaneOf(gradient2, l);
+            const Vector3d g3 = LaneOf(gradient3, l);
+            a.forces[term.GetId1()] -= g1;
+            a.forces[term.GetId2()] += g1 - g2;
+            a.forces[term.GetId3()] += g2 + g3;
+            a.forces[term.GetId4()] -= g3;
+        }
+    }
 }
 
 // The energies and force scale (the force is scale times p1 - p2) of pairs
@@ -328,84 +522,58 @@ void Clean3d::AngleEnergy()
 
 void Clean3d::TorsionEnergy()
 {
+    PeriodicTorsions({m_torsionTerms.data(), m_torsionTerms.size(), m_positions.data(), m_moleculeIndex.data(),
+                      m_forces.data(), &m_energy});
+    // The harmonic terms: the out-of-plane ones.
     const size_t count = m_torsionTerms.size();
     for (size_t t = 0; t < count;) {
+        const TorsionTerm& term = m_torsionTerms[t];
+        if (term.GetBarrier() != 0.0f) {
+            ++t;
+            continue;
+        }
         // Equal terms in a row (the out-of-plane term comes three times
         // over) are worked out once and counted as many times.
-        const TorsionTerm& term = m_torsionTerms[t];
         size_t copies = 1;
         while (t + copies < count && m_torsionTerms[t + copies] == term)
             ++copies;
         t += copies;
-        const int n = Periodicity(term.GetBarrier());
-        const bool harmonic = term.GetBarrier() == 0.0f;
-        if (n == 0 && !harmonic)
-            continue;
         const auto i1 = static_cast<size_t>(term.GetId1());
         const auto i2 = static_cast<size_t>(term.GetId2());
         const auto i3 = static_cast<size_t>(term.GetId3());
         const auto i4 = static_cast<size_t>(term.GetId4());
-        const Vector3d b1 = m_positions[i1] - m_positions[i2];
-        const Vector3d b2 = m_positions[i2] - m_positions[i3];
-        const Vector3d b3 = m_positions[i4] - m_positions[i3];
-        const Vector3d normalA = Cross(b1, b2);
-        const Vector3d normalB = Cross(b3, b2);
-        const double lengthA = normalA.Length();
-        const double lengthB = normalB.Length();
-        const double inverseA = 1.0 / std::max(lengthA, minimumNormalLength);
-        const double inverseB = 1.0 / std::max(lengthB, minimumNormalLength);
-        const double rawCosine = Dot(normalA, normalB) * inverseA * inverseB;
-        const double cosine = std::clamp(rawCosine, -1.0, 1.0);
+        const TorsionGeometry<double> geometry(ToTriple(m_positions[i1] - m_positions[i2]),
+                                               ToTriple(m_positions[i2] - m_positions[i3]),
+                                               ToTriple(m_positions[i4] - m_positions[i3]));
+        const double cosine = geometry.cosine;
         const double v = term.GetConstant();
-
-        double energy = 0.0;
-        double slope = 0.0; // dE / dcos
-        if (harmonic) {
-            double phi = std::acos(cosine);
-            const Vector3d across = Cross(inverseA * normalA, inverseB * normalB);
-            const bool flat = across.Length() < minimumSine;
-            if (flat)
-                phi = minimumSine;
-            const double sign = Dot(b2, across) > 0.0 ? -1.0 : 1.0;
-            phi *= sign;
-            if (phi > 3.1415)
-                phi -= 6.283;
-            else if (phi < -3.1415)
-                phi += 6.283;
-            energy = 0.5 * v * phi * phi;
-            const double sine = std::sqrt(1.0 - cosine * cosine);
-            if (!flat && sine > 0.0)
-                slope = -v * phi * sign / sine;
-        } else {
-            double value = 0.0;
-            double chebyshevSlope = 0.0;
-            Chebyshev(n, cosine, value, chebyshevSlope);
-            const double phase = term.GetBarrier() > 0.0f ? 1.0 : -1.0;
-            energy = v + phase * v * value;
-            slope = phase * v * chebyshevSlope;
-        }
+        double phi = std::acos(cosine);
+        const Vector3d across = Cross(geometry.inverseA * ToVector(geometry.normalA),
+                                      geometry.inverseB * ToVector(geometry.normalB));
+        const bool flat = across.Length() < minimumSine;
+        if (flat)
+            phi = minimumSine;
+        const double sign = Dot(ToVector(geometry.b2), across) > 0.0 ? -1.0 : 1.0;
+        phi *= sign;
+        if (phi > 3.1415)
+            phi -= 6.283;
+        else if (phi < -3.1415)
+            phi += 6.283;
+        const double energy = 0.5 * v * phi * phi;
         for (size_t copy = 0; copy < copies; ++copy)
             m_energy.AddTorsionEnergy(m_moleculeIndex[i1], energy);
-        if (slope == 0.0 || rawCosine != cosine)
+        const double sine = std::sqrt(1.0 - cosine * cosine);
+        if (flat || !(sine > 0.0) || geometry.rawCosine != cosine)
             continue;
-        slope *= static_cast<double>(copies);
-
-        // dcos / dA and dcos / dB; a normal held at its least length does
-        // not take part in the normalisation.
-        Vector3d gradientA = (slope * inverseA * inverseB) * normalB;
-        if (lengthA >= minimumNormalLength)
-            gradientA -= (slope * cosine * inverseA * inverseA) * normalA;
-        Vector3d gradientB = (slope * inverseA * inverseB) * normalA;
-        if (lengthB >= minimumNormalLength)
-            gradientB -= (slope * cosine * inverseB * inverseB) * normalB;
-        // A = b1 x b2 and B = b3 x b2, back to the bond vectors.
-        const Vector3d gradient1 = Cross(b2, gradientA);
-        const Vector3d gradient2 = Cross(gradientA, b1) + Cross(gradientB, b3);
-        const Vector3d gradient3 = Cross(b2, gradientB);
-        m_forces[i1] -= gradient1;
-        m_forces[i2] += gradient1 - gradient2;
-        m_forces[i3] += gradient2 + gradient3;
-        m_forces[i4] -= gradient3;
+        const double slope = static_cast<double>(copies) * -v * phi * sign / sine; // dE / dcos
+        Triple<double> gradient1;
+        Triple<double> gradient2;
+        Triple<double> gradient3;
+        geometry.Gradients(slope, gradient1, gradient2, gradient3);
+        m_forces[i1] -= ToVector(gradient1);
+        m_forces[i2] += ToVector(gradient1) - ToVector(gradient2);
+        m_forces[i3] += ToVector(gradient2) + ToVector(gradient3);
+        m_forces[i4] -= ToVector(gradient3);
     }
 }
 
@@ -486,8 +654,8 @@ void Clean3d::NonbondEnergy()
     const size_t atoms = m_atoms.size();
     m_atomVdwEnergy.assign(atoms, 0.0);
     m_atomElecEnergy.assign(atoms, 0.0);
-    NonbondRows({nonbondCutoff, m_pairFirst.data(), m_pairSecond.data(), m_pairFlags.data(), m_pairFirst.size(), m_positions.data(),
-                 m_vdwRadius.data(), m_charge.data(), m_forces.data(), m_atomVdwEnergy.data(),
+    NonbondRows({nonbondCutoff, m_pairFirst.data(), m_pairSecond.data(), m_pairFlags.data(), m_pairFirst.size(),
+                 m_positions.data(), m_vdwRadius.data(), m_charge.data(), m_forces.data(), m_atomVdwEnergy.data(),
                  m_atomElecEnergy.data()});
     // Half of each pair's energy goes to the molecule of each of its atoms.
     const size_t slots = static_cast<size_t>(m_energy.GetNumMolecules());
