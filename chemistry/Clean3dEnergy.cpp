@@ -25,6 +25,15 @@ constexpr double minimumSine = 0.00001;
 // the pairs are then cut at the cut-off in double precision.
 constexpr double searchMargin = 0.01;
 
+// The loops over lanes are built twice, for the x86-64 baseline and for AVX2
+// (four doubles in one register), one chosen when the library loads; without
+// fused multiply-add, so both give the same bits.
+#if defined(__x86_64__) && defined(__ELF__)
+#define LANE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define LANE_CLONES
+#endif
+
 // Doubles in the lanes of one register. The non-bonded loop runs four pairs
 // of an atom at once, the torsion loop four terms; a single pair runs in two
 // lanes.
@@ -101,6 +110,11 @@ inline Vector3d ToVector(const Triple<double>& v)
 inline Vector3d LaneOf(const Triple<Double4>& v, size_t lane)
 {
     return {v.x[lane], v.y[lane], v.z[lane]};
+}
+
+inline Triple<Double4> Lanes(const Vector3d& v0, const Vector3d& v1, const Vector3d& v2, const Vector3d& v3)
+{
+    return {Double4{v0.x, v1.x, v2.x, v3.x}, Double4{v0.y, v1.y, v2.y, v3.y}, Double4{v0.z, v1.z, v2.z, v3.z}};
 }
 
 // The two planes of a torsion: the normals A = b1 x b2 and B = b3 x b2 of
@@ -192,11 +206,8 @@ struct TorsionArrays {
 };
 
 // The periodic torsions (V (1 + cos n phi), or 1 - for a negative barrier),
-// four at a time. Built twice, for the x86-64 baseline and for AVX2, chosen
-// when the library loads; no fused multiply-add, so both give the same bits.
-#if defined(__x86_64__) && defined(__ELF__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+// four at a time.
+LANE_CLONES
 void PeriodicTorsions(const TorsionArrays& a)
 {
     constexpr size_t width = 4;
@@ -233,14 +244,8 @@ void PeriodicTorsions(const TorsionArrays& a)
         const Lane l1 = used > 1 ? lane(a.terms[batch[1]]) : none;
         const Lane l2 = used > 2 ? lane(a.terms[batch[2]]) : none;
         const Lane l3 = used > 3 ? lane(a.terms[batch[3]]) : none;
-        const auto lanes = [&](const Vector3d Lane::*bond) {
-            const Vector3d& v0 = l0.*bond;
-            const Vector3d& v1 = l1.*bond;
-            const Vector3d& v2 = l2.*bond;
-            const Vector3d& v3 = l3.*bond;
-            return Triple<Double4>{{v0.x, v1.x, v2.x, v3.x}, {v0.y, v1.y, v2.y, v3.y}, {v0.z, v1.z, v2.z, v3.z}};
-        };
-        const TorsionGeometry<Double4> geometry(lanes(&Lane::b1), lanes(&Lane::b2), lanes(&Lane::b3));
+        const TorsionGeometry<Double4> geometry(Lanes(l0.b1, l1.b1, l2.b1, l3.b1), Lanes(l0.b2, l1.b2, l2.b2, l3.b2),
+                                                Lanes(l0.b3, l1.b3, l2.b3, l3.b3));
 
         const Double4 c = geometry.cosine;
         const Double4 c2 = c * c;
@@ -349,12 +354,8 @@ struct NonbondArrays {
     double* elecEnergy;
 };
 
-// Every pair's energies, summed on both its atoms, and forces. Built twice,
-// for the x86-64 baseline and for AVX2 (four lanes in one register), chosen
-// when the library loads; no fused multiply-add, so both give the same bits.
-#if defined(__x86_64__) && defined(__ELF__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+// Every pair's energies, summed on both its atoms, and forces.
+LANE_CLONES
 void NonbondRows(const NonbondArrays& a)
 {
     constexpr size_t width = 4;
@@ -395,13 +396,12 @@ void NonbondRows(const NonbondArrays& a)
             const Lane l1 = used > 1 ? lane(k + 1) : none;
             const Lane l2 = used > 2 ? lane(k + 2) : none;
             const Lane l3 = used > 3 ? lane(k + 3) : none;
-            Double4 dx = {l0.d.x, l1.d.x, l2.d.x, l3.d.x};
-            const Double4 dy = {l0.d.y, l1.d.y, l2.d.y, l3.d.y};
-            const Double4 dz = {l0.d.z, l1.d.z, l2.d.z, l3.d.z};
-            Double4 d2 = dx * dx + dy * dy + dz * dz;
+            Triple<Double4> d = Lanes(l0.d, l1.d, l2.d, l3.d);
+            Double4 d2;
+            Dot(d, d, d2);
             // Points closer than 0.01 A count as 0.1 A apart along x.
             const auto coincident = d2 < 0.0001;
-            dx = coincident ? dx + 0.01 : dx;
+            d.x = coincident ? d.x + 0.01 : d.x;
             d2 = coincident ? 0.01 : d2;
             Double4 vdw;
             Double4 elec;
@@ -409,20 +409,15 @@ void NonbondRows(const NonbondArrays& a)
             NonbondPairLanes(d2, a.cutoff, Double4{l0.radiusSum, l1.radiusSum, l2.radiusSum, l3.radiusSum},
                              Double4{l0.charges, l1.charges, l2.charges, l3.charges}, nonbondEpsilon, vdw, elec,
                              scale);
-            const Double4 forceX = scale * dx;
-            const Double4 forceY = scale * dy;
-            const Double4 forceZ = scale * dz;
-            fx += forceX;
-            fy += forceY;
-            fz += forceZ;
+            const Triple<Double4> force = scale * d;
+            fx += force.x;
+            fy += force.y;
+            fz += force.z;
             vdwI += vdw;
             elecI += elec;
             for (size_t l = 0; l < used; ++l) {
                 const auto j = static_cast<size_t>(a.second[k + l]);
-                Vector3d& force = a.forces[j];
-                force.x -= forceX[l];
-                force.y -= forceY[l];
-                force.z -= forceZ[l];
+                a.forces[j] -= LaneOf(force, l);
                 a.vdwEnergy[j] += vdw[l];
                 a.elecEnergy[j] += elec[l];
             }
