@@ -374,28 +374,31 @@ void NonbondRows(const NonbondArrays& a)
         Double4 fz = {};
         Double4 vdwI = {};
         Double4 elecI = {};
-        // One lane's pair: 1-4 pairs come closer and carry no electrostatics.
+        // One lane's pair: 1-4 pairs come closer and carry no electrostatics
+        // (factors looked up, not branched on: 1-4 pairs come at random).
         struct Lane {
             Vector3d d;
             double radiusSum;
             double charges;
         };
+        static constexpr double radiusFactor[2] = {1.0, 0.75};
+        static constexpr double chargeFactor[2] = {1.0, 0.0};
         const auto lane = [&](size_t pair) {
             const auto j = static_cast<size_t>(a.second[pair]);
-            const bool oneFour = a.flags[pair] == Clean3d::OneFour;
-            const double sum = ri + a.radius[j];
-            return Lane{pi - a.positions[j], oneFour ? sum * 0.75 : sum,
-                        oneFour ? 0.0 : coulombFactor * qi * a.charge[j]};
+            const size_t oneFour = a.flags[pair] == Clean3d::OneFour ? 1 : 0;
+            return Lane{pi - a.positions[j], (ri + a.radius[j]) * radiusFactor[oneFour],
+                        coulombFactor * qi * chargeFactor[oneFour] * a.charge[j]};
         };
-        // Lanes past the row's end hold a pair 1 A apart with no radius and
-        // no charge: nothing at all.
-        const Lane none{Vector3d(1.0, 0.0, 0.0), 0.0, 0.0};
         for (; k < rowEnd; k += width) {
-            const size_t used = std::min(width, rowEnd - k);
-            const Lane l0 = lane(k);
-            const Lane l1 = used > 1 ? lane(k + 1) : none;
-            const Lane l2 = used > 2 ? lane(k + 2) : none;
-            const Lane l3 = used > 3 ? lane(k + 3) : none;
+            // Lanes past the row's end repeat its last pair with no radius
+            // and no charge: they add nothing, and no branch is taken.
+            const size_t last = std::min(width, rowEnd - k) - 1;
+            const size_t pairs[width] = {k, k + std::min<size_t>(1, last), k + std::min<size_t>(2, last), k + last};
+            const Lane l0 = lane(pairs[0]);
+            const Lane l1 = lane(pairs[1]);
+            const Lane l2 = lane(pairs[2]);
+            const Lane l3 = lane(pairs[3]);
+            const auto live = Double4{0.0, 1.0, 2.0, 3.0} <= static_cast<double>(last);
             Triple<Double4> d = Lanes(l0.d, l1.d, l2.d, l3.d);
             Double4 d2;
             Dot(d, d, d2);
@@ -403,11 +406,12 @@ void NonbondRows(const NonbondArrays& a)
             const auto coincident = d2 < 0.0001;
             d.x = coincident ? d.x + 0.01 : d.x;
             d2 = coincident ? 0.01 : d2;
+            const Double4 sums = {l0.radiusSum, l1.radiusSum, l2.radiusSum, l3.radiusSum};
+            const Double4 charges = {l0.charges, l1.charges, l2.charges, l3.charges};
             Double4 vdw;
             Double4 elec;
             Double4 scale;
-            NonbondPairLanes(d2, a.cutoff, Double4{l0.radiusSum, l1.radiusSum, l2.radiusSum, l3.radiusSum},
-                             Double4{l0.charges, l1.charges, l2.charges, l3.charges}, nonbondEpsilon, vdw, elec,
+            NonbondPairLanes(d2, a.cutoff, live ? sums : 0.0, live ? charges : 0.0, nonbondEpsilon, vdw, elec,
                              scale);
             const Triple<Double4> force = scale * d;
             fx += force.x;
@@ -415,8 +419,8 @@ void NonbondRows(const NonbondArrays& a)
             fz += force.z;
             vdwI += vdw;
             elecI += elec;
-            for (size_t l = 0; l < used; ++l) {
-                const auto j = static_cast<size_t>(a.second[k + l]);
+            for (size_t l = 0; l < width; ++l) {
+                const auto j = static_cast<size_t>(a.second[pairs[l]]);
                 a.forces[j] -= LaneOf(force, l);
                 a.vdwEnergy[j] += vdw[l];
                 a.elecEnergy[j] += elec[l];
