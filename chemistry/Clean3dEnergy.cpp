@@ -287,30 +287,30 @@ void PeriodicTorsions(const TorsionArrays& a)
 // side by side, one in each lane, for pairs that are not coincident
 // (squared distances d2 of 0.0001 and more). charges is the coulomb
 // constant times both charges.
-template <typename Lanes>
-inline void NonbondPairLanes(const Lanes& d2, double cutoff, const Lanes& radiusSum, const Lanes& charges,
-                             double epsilon, Lanes& vdwEnergy, Lanes& elecEnergy, Lanes& scale)
+template <typename T>
+inline void NonbondPairLanes(const T& d2, double cutoff, const T& radiusSum, const T& charges, double epsilon,
+                             T& vdwEnergy, T& elecEnergy, T& scale)
 {
     // r and 1 / r^2 are independent; 1 / r follows from both.
-    Lanes r;
+    T r;
     SquareRoots(d2, r);
-    const Lanes inverse2 = 1.0 / d2;
-    const Lanes inverse = r * inverse2;
-    const Lanes x2 = radiusSum * radiusSum * inverse2;
-    const Lanes x6 = x2 * x2 * x2;
-    const Lanes x12 = x6 * x6;
+    const T inverse2 = 1.0 / d2;
+    const T inverse = r * inverse2;
+    const T x2 = radiusSum * radiusSum * inverse2;
+    const T x6 = x2 * x2 * x2;
+    const T x12 = x6 * x6;
     // x = radiusSum / r; dE/dr = -12 epsilon (x^12 - x^6) / r.
     vdwEnergy = epsilon * (x12 - 2.0 * x6);
     // The switch s falls from 1 at the cut-off less 1 A to 0 at the cut-off
     // and stays 0 beyond; r is held to that range so that no branch is taken
     // (a product of charges of 0 gives 0).
     const double switchOn = cutoff - 1.0;
-    const Lanes raised = r < switchOn ? switchOn : r;
-    const Lanes held = cutoff < raised ? cutoff : raised;
-    const Lanes left = cutoff - held;
-    const Lanes s = left * left * (cutoff + 2.0 * held - 3.0 * switchOn);
-    const Lanes slope = 6.0 * left * (switchOn - held);
-    const Lanes unswitched = charges * inverse;
+    const T raised = r < switchOn ? switchOn : r;
+    const T held = cutoff < raised ? cutoff : raised;
+    const T left = cutoff - held;
+    const T s = left * left * (cutoff + 2.0 * held - 3.0 * switchOn);
+    const T slope = 6.0 * left * (switchOn - held);
+    const T unswitched = charges * inverse;
     elecEnergy = unswitched * s;
     scale = 12.0 * epsilon * (x12 - x6) * inverse2 + unswitched * (s * inverse - slope) * inverse;
 }
