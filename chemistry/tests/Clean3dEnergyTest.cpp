@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -126,6 +127,37 @@ TEST(Clean3dEnergy, OneFourPairsComeCloserWithoutCharges)
     EXPECT_NEAR(clean.m_forces[0].x, expected.force1.x, 1e-12);
 }
 
+// The working set of root, with only its torsions evaluated.
+void ApplyToTorsionsOnly(OpenClean& clean, Object& root)
+{
+    clean.SetApplyTo(&root);
+    clean.SetDoBondEnergy(false);
+    clean.SetDoAngleEnergy(false);
+    clean.SetDoNonbondEnergy(false);
+}
+
+// Every force component against a central difference of the energy.
+void ExpectForcesAreTheGradient(OpenClean& clean)
+{
+    clean.Evaluate(1);
+    const std::vector<Vector3d> forces = clean.m_forces;
+    const double h = 1e-5;
+    for (size_t atom = 0; atom < forces.size(); ++atom) {
+        for (double Vector3d::*axis : {&Vector3d::x, &Vector3d::y, &Vector3d::z}) {
+            double& coordinate = clean.m_positions[atom].*axis;
+            const double kept = coordinate;
+            coordinate = kept + h;
+            const double up = clean.Evaluate(1);
+            coordinate = kept - h;
+            const double down = clean.Evaluate(1);
+            coordinate = kept;
+            const double expected = -(up - down) / (2 * h);
+            EXPECT_NEAR(forces[atom].*axis, expected, 1e-5 * std::max(1.0, std::fabs(expected)))
+                << "atom " << atom;
+        }
+    }
+}
+
 TEST(Clean3dEnergy, FlatTrigonalCentreAndStaggeredChain)
 {
     Object root;
@@ -136,18 +168,26 @@ TEST(Clean3dEnergy, FlatTrigonalCentreAndStaggeredChain)
     carbon->MakeBond(NewAtom(root, "Cl", -1.5, -0.9), Bond::Single);
     carbon->SetHybridization(Atom::Sp2);
     OpenClean clean;
-    clean.SetApplyTo(&root);
-    clean.SetDoBondEnergy(false);
-    clean.SetDoAngleEnergy(false);
-    clean.SetDoNonbondEnergy(false);
+    ApplyToTorsionsOnly(clean, root);
     clean.Evaluate(0);
     ASSERT_EQ(clean.m_torsionTerms.size(), 3u);
     EXPECT_NEAR(clean.GetEnergy().GetTorsionEnergy(), 0.0, 1e-8);
-    // Out of the plane: three times 1/2 V phi^2.
+    // Out of the plane: three times 1/2 V phi^2, in the energy and in the
+    // forces, which are its gradient.
     carbon->SetXYZ(Point3d(0, 0, 0.3));
     clean.SetApplyTo(&root);
-    clean.Evaluate(0);
+    const double three = clean.Evaluate(0);
     EXPECT_GT(clean.GetEnergy().GetTorsionEnergy(), 0.1);
+    const std::vector<Vector3d> threeForces = clean.m_forces;
+    ExpectForcesAreTheGradient(clean);
+    clean.m_torsionTerms.resize(1);
+    const double one = clean.Evaluate(0);
+    EXPECT_NEAR(three, 3 * one, 1e-12 * three);
+    for (size_t atom = 0; atom < threeForces.size(); ++atom) {
+        const Vector3d difference = threeForces[atom] - 3.0 * clean.m_forces[atom];
+        EXPECT_LE(difference.Length(), 1e-12 * threeForces[atom].Length()) << "atom " << atom;
+        EXPECT_GT(threeForces[atom].Length(), 0.0) << "atom " << atom;
+    }
 
     // An sp3-sp3 torsion at 180 degrees: n 3 gives 0.
     Object chainRoot;
@@ -157,10 +197,7 @@ TEST(Clean3dEnergy, FlatTrigonalCentreAndStaggeredChain)
     chain[2]->SetXYZ(Point3d(1.8, 0, 0));
     chain[3]->SetXYZ(Point3d(1.8, -1.3, 0));
     OpenClean torsion;
-    torsion.SetApplyTo(&chainRoot);
-    torsion.SetDoBondEnergy(false);
-    torsion.SetDoAngleEnergy(false);
-    torsion.SetDoNonbondEnergy(false);
+    ApplyToTorsionsOnly(torsion, chainRoot);
     torsion.Evaluate(0);
     ASSERT_EQ(torsion.m_torsionTerms.size(), 1u);
     EXPECT_FLOAT_EQ(torsion.m_torsionTerms[0].GetBarrier(), 3.0f);
@@ -177,10 +214,7 @@ TEST(Clean3dEnergy, ABarrierOutsideTheTableAddsNothing)
     Object root;
     PhosphorusChain(root, 4);
     OpenClean clean;
-    clean.SetApplyTo(&root);
-    clean.SetDoBondEnergy(false);
-    clean.SetDoAngleEnergy(false);
-    clean.SetDoNonbondEnergy(false);
+    ApplyToTorsionsOnly(clean, root);
     ASSERT_EQ(clean.m_torsionTerms.size(), 1u);
     for (const float barrier : {2.5f, 7.0f, -7.0f, 1e9f, -0.5f, NAN}) {
         SCOPED_TRACE(barrier);
@@ -193,6 +227,39 @@ TEST(Clean3dEnergy, ABarrierOutsideTheTableAddsNothing)
         SCOPED_TRACE(barrier);
         clean.m_torsionTerms[0].SetBarrier(barrier);
         EXPECT_GT(clean.Evaluate(0), 0.0);
+    }
+}
+
+TEST(Clean3dEnergy, EveryPeriodicityGivesItsCosine)
+{
+    Object root;
+    const std::vector<Atom3d*> chain = PhosphorusChain(root, 4);
+    // The chain's one torsion with every barrier, +-1 .. +-6, so that the
+    // terms worked side by side have differing periodicities.
+    const std::vector<float> barriers = {1, -2, 3, -4, 5, -6, -1, 2, -3, 4, -5, 6};
+    for (const double phi : {0.4, 1.3, 2.2, 2.9}) {
+        SCOPED_TRACE(phi);
+        chain[0]->SetXYZ(Point3d(0, 1.3, 0));
+        chain[1]->SetXYZ(Point3d(0, 0, 0));
+        chain[2]->SetXYZ(Point3d(1.8, 0, 0));
+        chain[3]->SetXYZ(Point3d(1.8, 1.3 * std::cos(phi), 1.3 * std::sin(phi)));
+        OpenClean clean;
+        ApplyToTorsionsOnly(clean, root);
+        ASSERT_EQ(clean.m_torsionTerms.size(), 1u);
+        const TorsionTerm term = clean.m_torsionTerms[0];
+        clean.m_torsionTerms.clear();
+        double expected = 0;
+        for (size_t k = 0; k < barriers.size(); ++k) {
+            TorsionTerm copy = term;
+            copy.SetBarrier(barriers[k]);
+            copy.SetConstant(0.5f + 0.25f * static_cast<float>(k));
+            clean.m_torsionTerms.push_back(copy);
+            const double n = std::fabs(barriers[k]);
+            const double phase = barriers[k] > 0 ? 1.0 : -1.0;
+            expected += copy.GetConstant() * (1 + phase * std::cos(n * phi));
+        }
+        EXPECT_NEAR(clean.Evaluate(1), expected, 1e-5);
+        ExpectForcesAreTheGradient(clean);
     }
 }
 
