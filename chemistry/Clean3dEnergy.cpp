@@ -25,7 +25,7 @@ constexpr double minimumSine = 0.00001;
 // the pairs are then cut at the cut-off in double precision.
 constexpr double searchMargin = 0.01;
 
-// The loops over lanes are built twice, for the x86-64 baseline and for AVX2
+// The torsion loop is built twice, for the x86-64 baseline and for AVX2
 // (four doubles in one register), one chosen when the library loads; without
 // fused multiply-add, so both give the same bits.
 #if defined(__x86_64__) && defined(__ELF__)
@@ -34,9 +34,9 @@ constexpr double searchMargin = 0.01;
 #define LANE_CLONES
 #endif
 
-// Doubles in the lanes of one register. The non-bonded loop runs four pairs
-// of an atom at once, the torsion loop four terms; a single pair runs in two
-// lanes.
+// Doubles in the lanes of one register. The torsion loop runs four terms at
+// once, the non-bonded loop four pairs of an atom with AVX2 and two without;
+// a single pair runs in two lanes.
 using Double2 = double __attribute__((vector_size(16)));
 using Double4 = double __attribute__((vector_size(32)));
 
@@ -116,6 +116,29 @@ inline Triple<Double4> Lanes(const Vector3d& v0, const Vector3d& v1, const Vecto
 {
     return {Double4{v0.x, v1.x, v2.x, v3.x}, Double4{v0.y, v1.y, v2.y, v3.y}, Double4{v0.z, v1.z, v2.z, v3.z}};
 }
+
+// The sum of the lanes.
+inline double Total(const Double2& v)
+{
+    return v[0] + v[1];
+}
+
+inline double Total(const Double4& v)
+{
+    return (v[0] + v[1]) + (v[2] + v[3]);
+}
+
+// 0, 1, 2, ... in the lanes.
+template <typename T>
+struct LaneNumbers;
+template <>
+struct LaneNumbers<Double2> {
+    static constexpr Double2 value = {0.0, 1.0};
+};
+template <>
+struct LaneNumbers<Double4> {
+    static constexpr Double4 value = {0.0, 1.0, 2.0, 3.0};
+};
 
 // The two planes of a torsion: the normals A = b1 x b2 and B = b3 x b2 of
 // its bond vectors, taken as at least 0.1 long, and the cosine of the angle
@@ -354,11 +377,13 @@ struct NonbondArrays {
     double* elecEnergy;
 };
 
-// Every pair's energies, summed on both its atoms, and forces.
-LANE_CLONES
-void NonbondRows(const NonbondArrays& a)
+// Every pair's energies, summed on both its atoms, and forces, in lanes of
+// type T: two pairs at a time in the baseline's registers, four in AVX2's
+// (four lanes on the baseline would be split into halves through memory).
+template <typename T>
+[[gnu::always_inline]] inline void NonbondRowsIn(const NonbondArrays& a)
 {
-    constexpr size_t width = 4;
+    constexpr size_t width = sizeof(T) / sizeof(double);
     for (size_t k = 0; k < a.pairs;) {
         // The pairs of atom i lie together: its force and energy are summed
         // in the lanes on the way.
@@ -369,11 +394,11 @@ void NonbondRows(const NonbondArrays& a)
         const Vector3d pi = a.positions[i];
         const double ri = a.radius[i];
         const double qi = a.charge[i];
-        Double4 fx = {};
-        Double4 fy = {};
-        Double4 fz = {};
-        Double4 vdwI = {};
-        Double4 elecI = {};
+        T fx = {};
+        T fy = {};
+        T fz = {};
+        T vdwI = {};
+        T elecI = {};
         // One lane's pair: 1-4 pairs come closer and carry no electrostatics
         // (factors looked up, not branched on: 1-4 pairs come at random).
         struct Lane {
@@ -393,27 +418,38 @@ void NonbondRows(const NonbondArrays& a)
             // Lanes past the row's end repeat its last pair with no radius
             // and no charge: they add nothing, and no branch is taken.
             const size_t last = std::min(width, rowEnd - k) - 1;
-            const size_t pairs[width] = {k, k + std::min<size_t>(1, last), k + std::min<size_t>(2, last), k + last};
+            size_t pairs[width];
+            for (size_t l = 0; l < width; ++l)
+                pairs[l] = k + std::min(l, last);
             const Lane l0 = lane(pairs[0]);
             const Lane l1 = lane(pairs[1]);
-            const Lane l2 = lane(pairs[2]);
-            const Lane l3 = lane(pairs[3]);
-            const auto live = Double4{0.0, 1.0, 2.0, 3.0} <= static_cast<double>(last);
-            Triple<Double4> d = Lanes(l0.d, l1.d, l2.d, l3.d);
-            Double4 d2;
+            Triple<T> d;
+            T sums;
+            T charges;
+            if constexpr (width == 2) {
+                d = {T{l0.d.x, l1.d.x}, T{l0.d.y, l1.d.y}, T{l0.d.z, l1.d.z}};
+                sums = T{l0.radiusSum, l1.radiusSum};
+                charges = T{l0.charges, l1.charges};
+            } else {
+                const Lane l2 = lane(pairs[2]);
+                const Lane l3 = lane(pairs[3]);
+                d = Lanes(l0.d, l1.d, l2.d, l3.d);
+                sums = T{l0.radiusSum, l1.radiusSum, l2.radiusSum, l3.radiusSum};
+                charges = T{l0.charges, l1.charges, l2.charges, l3.charges};
+            }
+            const auto live = LaneNumbers<T>::value <= static_cast<double>(last);
+            T d2;
             Dot(d, d, d2);
             // Points closer than 0.01 A count as 0.1 A apart along x.
             const auto coincident = d2 < 0.0001;
             d.x = coincident ? d.x + 0.01 : d.x;
             d2 = coincident ? 0.01 : d2;
-            const Double4 sums = {l0.radiusSum, l1.radiusSum, l2.radiusSum, l3.radiusSum};
-            const Double4 charges = {l0.charges, l1.charges, l2.charges, l3.charges};
-            Double4 vdw;
-            Double4 elec;
-            Double4 scale;
-            NonbondPairLanes(d2, a.cutoff, live ? sums : 0.0, live ? charges : 0.0, nonbondEpsilon, vdw, elec,
+            T vdw;
+            T elec;
+            T scale;
+            NonbondPairLanes(d2, a.cutoff, T(live ? sums : 0.0), T(live ? charges : 0.0), nonbondEpsilon, vdw, elec,
                              scale);
-            const Triple<Double4> force = scale * d;
+            const Triple<T> force = scale * d;
             fx += force.x;
             fy += force.y;
             fz += force.z;
@@ -421,17 +457,37 @@ void NonbondRows(const NonbondArrays& a)
             elecI += elec;
             for (size_t l = 0; l < width; ++l) {
                 const auto j = static_cast<size_t>(a.second[pairs[l]]);
-                a.forces[j] -= LaneOf(force, l);
+                a.forces[j] -= Vector3d(force.x[l], force.y[l], force.z[l]);
                 a.vdwEnergy[j] += vdw[l];
                 a.elecEnergy[j] += elec[l];
             }
         }
         k = rowEnd;
-        const auto total = [](const Double4& v) { return (v[0] + v[1]) + (v[2] + v[3]); };
-        a.forces[i] += Vector3d(total(fx), total(fy), total(fz));
-        a.vdwEnergy[i] += total(vdwI);
-        a.elecEnergy[i] += total(elecI);
+        a.forces[i] += Vector3d(Total(fx), Total(fy), Total(fz));
+        a.vdwEnergy[i] += Total(vdwI);
+        a.elecEnergy[i] += Total(elecI);
     }
+}
+
+#if defined(__x86_64__)
+// No fused multiply-add here either; the two widths sum an atom's pairs in
+// another order, so their results differ in the last bits.
+__attribute__((target("avx2"))) void NonbondRowsAvx2(const NonbondArrays& a)
+{
+    NonbondRowsIn<Double4>(a);
+}
+#endif
+
+void NonbondRows(const NonbondArrays& a)
+{
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        NonbondRowsAvx2(a);
+        return;
+    }
+#endif
+    NonbondRowsIn<Double2>(a);
 }
 
 } // namespace
