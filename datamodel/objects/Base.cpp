@@ -7,13 +7,76 @@
 #include "platform/CArchive.h"
 #include "platform/LargeStack.h"
 
+#include <array>
+#include <memory>
 #include <stdexcept>
+#include <unordered_map>
+#include <vector>
 
 namespace Orlun_MolecularDataModel {
 
+// Identifiers are handed out in order and never reused, so the live objects sit
+// in pages of consecutive identifiers: finding one is two array steps, adding
+// one takes no allocation but a page's, and a page whose objects are all gone
+// is freed (except the one being filled, which a run of short-lived objects
+// would otherwise free and make again).
+class Base::ObjectTable {
+public:
+    void Add(uint32_t oid, Base* object)
+    {
+        const size_t pageIndex = oid / pageSize;
+        if (pageIndex >= m_pages.size())
+            m_pages.resize(pageIndex + 1);
+        std::unique_ptr<Page>& page = m_pages[pageIndex];
+        if (page == nullptr)
+            page = std::make_unique<Page>();
+        Base*& slot = page->objects[oid % pageSize];
+        if (slot != nullptr)
+            return;
+        slot = object;
+        ++page->live;
+        ++m_size;
+    }
+
+    void Remove(uint32_t oid, const Base* object, uint32_t lastOID)
+    {
+        const size_t pageIndex = oid / pageSize;
+        if (pageIndex >= m_pages.size() || m_pages[pageIndex] == nullptr)
+            return;
+        Page& page = *m_pages[pageIndex];
+        Base*& slot = page.objects[oid % pageSize];
+        if (slot != object)
+            return;
+        slot = nullptr;
+        --m_size;
+        if (--page.live == 0 && pageIndex != lastOID / pageSize)
+            m_pages[pageIndex].reset();
+    }
+
+    Base* Find(uint32_t oid) const
+    {
+        const size_t pageIndex = oid / pageSize;
+        if (pageIndex >= m_pages.size() || m_pages[pageIndex] == nullptr)
+            return nullptr;
+        return m_pages[pageIndex]->objects[oid % pageSize];
+    }
+
+    size_t Size() const { return m_size; }
+
+private:
+    static constexpr uint32_t pageSize = 1024;
+    struct Page {
+        std::array<Base*, pageSize> objects{};
+        uint32_t live = 0;
+    };
+
+    std::vector<std::unique_ptr<Page>> m_pages;
+    size_t m_size = 0;
+};
+
 // Zero before any initialiser runs: prototypes of other source files may take
 // their identifiers before this file's static objects are built.
-std::unordered_map<uint32_t, Base*>* Base::m_OIDTable = nullptr;
+Base::ObjectTable* Base::m_OIDTable = nullptr;
 uint32_t Base::m_lastOID = 0;
 ExitFunction Base::m_exitFunction(&Base::DeleteOIDTable);
 
@@ -59,19 +122,16 @@ Base::~Base()
 uint32_t Base::AddOID(Base* object)
 {
     if (m_OIDTable == nullptr)
-        m_OIDTable = new std::unordered_map<uint32_t, Base*>(hashSize);
+        m_OIDTable = new ObjectTable;
     const uint32_t oid = ++m_lastOID;
-    m_OIDTable->emplace(oid, object);
+    m_OIDTable->Add(oid, object);
     return oid;
 }
 
 void Base::RemoveOID(uint32_t oid, const Base* object)
 {
-    if (m_OIDTable == nullptr)
-        return;
-    auto it = m_OIDTable->find(oid);
-    if (it != m_OIDTable->end() && it->second == object)
-        m_OIDTable->erase(it);
+    if (m_OIDTable != nullptr)
+        m_OIDTable->Remove(oid, object, m_lastOID);
 }
 
 void Base::DeleteOIDTable()
@@ -82,15 +142,12 @@ void Base::DeleteOIDTable()
 
 Base* Base::GetObject(uint32_t oid)
 {
-    if (m_OIDTable == nullptr)
-        return nullptr;
-    auto it = m_OIDTable->find(oid);
-    return it != m_OIDTable->end() ? it->second : nullptr;
+    return m_OIDTable != nullptr ? m_OIDTable->Find(oid) : nullptr;
 }
 
 size_t Base::GetNumObjects()
 {
-    return m_OIDTable != nullptr ? m_OIDTable->size() : 0;
+    return m_OIDTable != nullptr ? m_OIDTable->Size() : 0;
 }
 
 void Base::Serialize(CArchive&) {}

@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
 class CArchive;
 
@@ -138,8 +137,9 @@ private:
     static void RemoveOID(uint32_t oid, const Base* object);
     static void DeleteOIDTable();
 
+    class ObjectTable;
     // Every live object by identifier; created with the first identifier, freed at unload.
-    static std::unordered_map<uint32_t, Base*>* m_OIDTable;
+    static ObjectTable* m_OIDTable;
     static uint32_t m_lastOID;
     static ExitFunction m_exitFunction;
 

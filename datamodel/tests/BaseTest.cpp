@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace Orlun_MolecularDataModel {
 
@@ -55,6 +56,39 @@ TEST(Base, TheLiveObjectsAreCounted)
     EXPECT_EQ(Base::GetNumObjects(), before + 1);
     root.reset();
     EXPECT_EQ(Base::GetNumObjects(), before);
+}
+
+// Thousands of objects made and deleted in runs, as a read of a large file
+// does: every live one is found by its identifier, no deleted one is, and
+// identifiers go on counting up after whole runs are gone.
+TEST(Base, ManyObjectsMadeAndDeletedInRunsAreFoundWhileAlive)
+{
+    const size_t before = Base::GetNumObjects();
+    std::vector<std::unique_ptr<Base>> objects;
+    for (int i = 0; i < 5000; ++i)
+        objects.push_back(std::make_unique<Base>());
+    std::vector<uint32_t> deleted;
+    for (size_t i = 0; i < 4000; ++i) {
+        if (i % 7 == 3)
+            continue;
+        deleted.push_back(objects[i]->GetOID());
+        objects[i].reset();
+    }
+    EXPECT_EQ(Base::GetNumObjects(), before + 5000 - deleted.size());
+    for (uint32_t oid : deleted)
+        ASSERT_EQ(Base::GetObject(oid), nullptr) << oid;
+    for (const auto& object : objects) {
+        if (object != nullptr) {
+            ASSERT_EQ(Base::GetObject(object->GetOID()), object.get());
+        }
+    }
+    const uint32_t last = objects.back()->GetOID();
+    objects.clear();
+    EXPECT_EQ(Base::GetNumObjects(), before);
+    Base next;
+    EXPECT_EQ(next.GetOID(), last + 1);
+    EXPECT_EQ(Base::GetObject(next.GetOID()), &next);
+    EXPECT_EQ(Base::GetObject(last), nullptr);
 }
 
 TEST(Base, NumbersThatNameNoLiveObjectGiveNull)
