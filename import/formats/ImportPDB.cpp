@@ -433,7 +433,7 @@ void ImportPDB::ReadModelRecord(std::string_view line, ReadState& state)
     const std::string word(ScanWord(rest, 12));
     if (const std::optional<int> number = PdbFields::ReadHybrid36(word, 12))
         state.modelNumber = *number;
-    if (state.modelSeen && state.atomCount > 0 && state.molecule->GetNumDescendents(Atom3d::classType) > 0) {
+    if (state.modelSeen && state.atomCount > 0 && state.molecule->HasDescendent(Atom3d::classType)) {
         FinishMolecule(state);
         state.NewGroups();
         state.NewMolecule();
@@ -452,7 +452,7 @@ void ImportPDB::FinishImport(ReadState& state)
 {
     FinishMolecule(state);
     // A MODEL record after the last atoms leaves a molecule without atoms.
-    if (state.molecule->GetNumDescendents(Atom3d::classType) == 0) {
+    if (!state.molecule->HasDescendent(Atom3d::classType)) {
         state.molecules.pop_back();
         delete state.molecule;
         state.molecule = nullptr;

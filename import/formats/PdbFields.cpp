@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -102,6 +103,37 @@ bool IsNumberCharacter(char c)
     return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
 }
 
+// A plain decimal of at most 15 digits ("-12.345", as the fixed fields hold
+// them): the digits as a whole number and the power of ten are both exact in
+// a double, so one division rounds once, to the value a full parse gives.
+// Nullopt for any other form, left to the full parse.
+std::optional<double> ReadPlainDecimal(std::string_view text)
+{
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    int64_t digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (char c : text) {
+        if (c == '.' && decimals < 0 && count > 0) {
+            decimals = 0;
+            continue;
+        }
+        if (!IsDigit(c) || ++count > 15)
+            return std::nullopt;
+        digits = digits * 10 + (c - '0');
+        if (decimals >= 0)
+            ++decimals;
+    }
+    if (count == 0 || decimals == 0)
+        return std::nullopt;
+    const double value = static_cast<double>(digits) / powersOfTen[std::max(decimals, 0)];
+    return negative ? -value : value;
+}
+
 } // namespace
 
 std::optional<int> ReadHybrid36(std::string_view field, size_t width)
@@ -177,6 +209,8 @@ std::optional<double> ReadNumber(std::string_view field)
     const std::string_view text = Trim(field);
     if (text.empty() || text.size() > 64)
         return std::nullopt;
+    if (const std::optional<double> plain = ReadPlainDecimal(text))
+        return plain;
     for (char c : text)
         if (!IsNumberCharacter(c))
             return std::nullopt;

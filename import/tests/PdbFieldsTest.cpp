@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
@@ -117,6 +121,34 @@ TEST(PdbFields, NumbersReadAsStrtodReadsThem)
         SCOPED_TRACE(c.field);
         EXPECT_EQ(ReadNumber(c.field), c.expected);
     }
+}
+
+// Plain decimals take a shorter way than other forms: each must still give
+// exactly the double that strtod gives, to the last bit, whatever its digits.
+TEST(PdbFields, PlainDecimalsReadToTheSameBitsAsStrtod)
+{
+    const auto expectSameBits = [](const std::string& text) {
+        const std::optional<double> read = ReadNumber(text);
+        ASSERT_TRUE(read.has_value()) << text;
+        const double expected = std::strtod(text.c_str(), nullptr);
+        ASSERT_EQ(std::bit_cast<uint64_t>(*read), std::bit_cast<uint64_t>(expected)) << text;
+    };
+    // Every decimal count with digits spread over the whole range, signs and
+    // leading zeros as fixed fields write them.
+    for (int decimals = 0; decimals <= 15; ++decimals) {
+        for (uint64_t digits = 7, step = 1; digits < 1000000000000000; digits += step, step = step * 3 + 1) {
+            std::string text = std::to_string(digits);
+            if (decimals > 0) {
+                text.insert(0, std::string(static_cast<size_t>(std::max<int>(0, decimals + 1 - static_cast<int>(text.size()))), '0'));
+                text.insert(text.size() - static_cast<size_t>(decimals), ".");
+            }
+            expectSameBits(text);
+            expectSameBits("-" + text);
+        }
+    }
+    for (const char* text : {"0.000", "-0.000", "999999999999999", "0.000000000000001", "9999999999999999",
+                             "0.1000000000000001", "-123.4560000000000001", "1.7976931348623157"})
+        expectSameBits(text);
 }
 
 TEST(PdbFields, FixedNumbersGiveUpDecimalsBeforeTheirWidth)
