@@ -21,6 +21,7 @@
 #include <iomanip>
 #include <locale>
 #include <sstream>
+#include <string_view>
 
 namespace Orlun_MolecularDataModel {
 
@@ -90,6 +91,20 @@ bool AtomIDsServe(const std::vector<Atom3d*>& atoms)
     return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
 }
 
+// What printf's %*s (right-aligned) or %-*s writes: text up to its first
+// NUL, blanks filling the field. Appended in place: formatting each record
+// through printf took most of the time of a write.
+void AppendField(std::string& out, const std::string& text, size_t width, bool rightAligned = true)
+{
+    const std::string_view shown(text.c_str());
+    const size_t fill = shown.size() < width ? width - shown.size() : 0;
+    if (rightAligned)
+        out.append(fill, ' ');
+    out.append(shown);
+    if (!rightAligned)
+        out.append(fill, ' ');
+}
+
 // The atom's name as written, with its layout: from column 13 (A) or from
 // column 14 (B). Never wider than the four columns.
 std::string AtomNameField(const Atom3d& atom, const std::string& label)
@@ -100,9 +115,9 @@ std::string AtomNameField(const Atom3d& atom, const std::string& label)
         return name.substr(3) + name.substr(0, 3);
     const bool startsWithSymbol =
         !symbol.empty() && name.size() >= symbol.size() && Upper(name.substr(0, symbol.size())) == Upper(symbol);
-    if (name.size() == 4 || !startsWithSymbol || symbol.size() == 2)
-        return NumberText::Format("%-4s", name.c_str());
-    return NumberText::Format(" %-3s", name.c_str());
+    std::string field = name.size() == 4 || !startsWithSymbol || symbol.size() == 2 ? "" : " ";
+    AppendField(field, name, 4 - field.size(), false);
+    return field;
 }
 
 struct ResidueFields {
@@ -226,15 +241,25 @@ std::string ImportPDB::ExportText(Object* root)
             if (label.empty())
                 label = Upper(atom->GetElementSymbol() + std::to_string(atom->GetIndex()));
             const Point3d position = atom->GetXYZ();
-            text += NumberText::Format(
-                "ATOM  %5s %s %s%c%4s%c   %s%s%s%s%s          %2s  \n",
-                Hybrid36(useIDs ? atom->GetID() : serial, 5, "serial").c_str(),
-                AtomNameField(*atom, label).c_str(), residue.name.c_str(), residue.chain, residue.number.c_str(),
-                residue.insertion, Fixed(position.GetX(), 8, 3, "coordinate").c_str(),
-                Fixed(position.GetY(), 8, 3, "coordinate").c_str(), Fixed(position.GetZ(), 8, 3, "coordinate").c_str(),
-                Fixed(AtomProperty(*atom, "Occupancy", 1.0f), 6, 2, "occupancy").c_str(),
-                Fixed(AtomProperty(*atom, "B-factor", 0.0f), 6, 2, "temperature factor").c_str(),
-                Upper(atom->GetElementSymbol()).substr(0, 2).c_str());
+            // A field that does not fit throws, and the text is dropped whole.
+            text += "ATOM  ";
+            AppendField(text, Hybrid36(useIDs ? atom->GetID() : serial, 5, "serial"), 5);
+            text += ' ';
+            AppendField(text, AtomNameField(*atom, label), 0);
+            text += ' ';
+            AppendField(text, residue.name, 0);
+            text += residue.chain;
+            AppendField(text, residue.number, 4);
+            text += residue.insertion;
+            text += "   ";
+            text += Fixed(position.GetX(), 8, 3, "coordinate");
+            text += Fixed(position.GetY(), 8, 3, "coordinate");
+            text += Fixed(position.GetZ(), 8, 3, "coordinate");
+            text += Fixed(AtomProperty(*atom, "Occupancy", 1.0f), 6, 2, "occupancy");
+            text += Fixed(AtomProperty(*atom, "B-factor", 0.0f), 6, 2, "temperature factor");
+            text += "          ";
+            AppendField(text, Upper(atom->GetElementSymbol()).substr(0, 2), 2);
+            text += "  \n";
         }
         text += "TER\n";
         if (models)

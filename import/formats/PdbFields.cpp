@@ -288,10 +288,14 @@ std::optional<std::string> WriteFixed(double value, int width, int decimals)
 {
     if (!std::isfinite(value))
         return std::nullopt;
+    // to_chars writes what printf's %.*f writes in the C locale, without the
+    // locale switch and format parsing that cost the most per number.
+    char digits[64];
     for (int places = decimals; places >= 0; --places) {
-        std::string text = NumberText::Format("%*.*f", width, places, value);
-        if (text.size() == static_cast<size_t>(width))
-            return text;
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, places);
+        const auto length = static_cast<size_t>(end - digits);
+        if (error == std::errc() && length <= static_cast<size_t>(width))
+            return std::string(static_cast<size_t>(width) - length, ' ').append(digits, length);
     }
     return std::nullopt;
 }

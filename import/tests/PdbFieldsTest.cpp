@@ -2,6 +2,7 @@
 // that some writers go on with, coordinates and fixed-point numbers.
 
 #include "import/formats/PdbFields.h"
+#include "platform/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,27 @@ TEST(PdbFields, FixedNumbersGiveUpDecimalsBeforeTheirWidth)
     EXPECT_EQ(WriteFixed(-9999999.4, 8, 3), "-9999999");
     EXPECT_EQ(WriteFixed(123456789.0, 8, 3), std::nullopt);
     EXPECT_EQ(WriteFixed(std::numeric_limits<double>::quiet_NaN(), 8, 3), std::nullopt);
+    EXPECT_EQ(WriteFixed(1e300, 8, 3), std::nullopt);
+}
+
+// Fixed fields round as printf's %f does in the C locale, halves included
+// (an exact binary half goes to the even digit, a near one by its true value).
+TEST(PdbFields, FixedNumbersRoundAsPrintfRoundsThem)
+{
+    std::vector<double> values = {0.0, -0.0, 0.0005, 0.0015, 0.0025, 2.5, 3.5, -2.5, 0.125, 0.375, -0.0004,
+                                  1.0005, 999.9995, 9999.9995, -999.9995, 12.3456789, 1e-7, 4096.0625};
+    for (double value = -4321.0987; value < 4321.0; value += 37.0013)
+        values.push_back(value);
+    for (double value : values) {
+        for (int decimals : {0, 2, 3}) {
+            const std::string printed = NumberText::Format("%8.*f", decimals, value);
+            if (printed.size() != 8)
+                continue;
+            const std::optional<std::string> written = WriteFixed(value, 8, decimals);
+            ASSERT_TRUE(written.has_value()) << printed;
+            EXPECT_EQ(*written, printed) << value << " with " << decimals;
+        }
+    }
 }
 
 TEST(PdbFields, ResidueLabelsSplitIntoNameAndNumber)
