@@ -8,8 +8,10 @@
 #include "platform/CArchive.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <memory>
-#include <memory_resource>
+#include <new>
 #include <unordered_set>
 #include <vector>
 
@@ -25,9 +27,13 @@ constexpr int fragmentBlockSize = 50;
 // The bond arrays come from pools of blocks of fixed sizes: an array is an
 // exact-size block without the per-block overhead of the general allocator,
 // which would add half again to the one to four entries that most atoms have.
-// Created with the first array, freed when the library unloads. A pool would
-// hide a block used after it is freed from the address sanitizer, so builds
-// that run it take every block from the general allocator.
+// An array grows one bond at a time, a new block each time, so a block of up
+// to smallArray entries comes off a free list of its size (refilled from
+// large chunks) and goes back onto it when freed; larger ones, rare, come
+// from the general allocator. Created with the first array, freed when the
+// library unloads. A pool would hide a block used after it is freed from the
+// address sanitizer, so builds that run it take every block from the general
+// allocator.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool pooled = false;
 #elif defined(__has_feature)
@@ -40,7 +46,53 @@ constexpr bool pooled = true;
 constexpr bool pooled = true;
 #endif
 
-std::pmr::unsynchronized_pool_resource* bondArrays = nullptr;
+class BondArrayPool {
+public:
+    static constexpr int smallArray = 8;
+
+    Bond** Allocate(int count)
+    {
+        if (count > smallArray)
+            return new Bond*[static_cast<size_t>(count)];
+        FreeBlock*& head = m_free[static_cast<size_t>(count)];
+        if (head == nullptr)
+            Refill(count);
+        FreeBlock* block = head;
+        head = block->next;
+        return reinterpret_cast<Bond**>(block);
+    }
+
+    void Free(Bond** block, int count)
+    {
+        if (count > smallArray) {
+            delete[] block;
+            return;
+        }
+        FreeBlock*& head = m_free[static_cast<size_t>(count)];
+        head = new (block) FreeBlock{head};
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    static constexpr size_t chunkBytes = 16384;
+
+    void Refill(int count)
+    {
+        const size_t blockBytes = static_cast<size_t>(count) * sizeof(Bond*);
+        m_chunks.push_back(std::make_unique<Bond*[]>(chunkBytes / sizeof(Bond*)));
+        auto* chunk = reinterpret_cast<std::byte*>(m_chunks.back().get());
+        FreeBlock*& head = m_free[static_cast<size_t>(count)];
+        for (size_t offset = chunkBytes / blockBytes * blockBytes; offset >= blockBytes; offset -= blockBytes)
+            head = new (chunk + offset - blockBytes) FreeBlock{head};
+    }
+
+    std::array<FreeBlock*, smallArray + 1> m_free{};
+    std::vector<std::unique_ptr<Bond*[]>> m_chunks;
+};
+
+BondArrayPool* bondArrays = nullptr;
 
 void FreeBondArrays()
 {
@@ -57,8 +109,8 @@ Bond** AllocateBonds(int count)
     if (!pooled)
         return new Bond*[static_cast<size_t>(count)];
     if (bondArrays == nullptr)
-        bondArrays = new std::pmr::unsynchronized_pool_resource;
-    return static_cast<Bond**>(bondArrays->allocate(static_cast<size_t>(count) * sizeof(Bond*), alignof(Bond*)));
+        bondArrays = new BondArrayPool;
+    return bondArrays->Allocate(count);
 }
 
 void FreeBonds(Bond** block, int count)
@@ -68,7 +120,7 @@ void FreeBonds(Bond** block, int count)
     if (!pooled)
         delete[] block;
     else
-        bondArrays->deallocate(block, static_cast<size_t>(count) * sizeof(Bond*), alignof(Bond*));
+        bondArrays->Free(block, count);
 }
 
 // True when bonds lists a bond twice.
