@@ -368,7 +368,7 @@ bool ImportPDB::ReadAtomRecord(std::string_view line, ReadState& state)
     if (const std::optional<int> serial = state.serials.Read(ColumnText(line, 6, 5)))
         state.serial = *serial;
     atom->SetID(state.serial);
-    m_serialMap[state.serial] = atom;
+    MapSerial(state.serial, atom);
     atom->SetXYZ(*position);
 
     const unsigned visible = DataStorage::Readable | DataStorage::Writable;
@@ -404,14 +404,43 @@ void ImportPDB::FinishMolecule(ReadState& state)
     }
 }
 
+void ImportPDB::MapSerial(int serial, Atom3d* atom)
+{
+    if (!m_serialMap.empty() && serial <= m_serialMap.back().first) {
+        if (serial == m_serialMap.back().first) {
+            m_serialMap.back().second = atom;
+            return;
+        }
+        m_serialMapSorted = false;
+    }
+    m_serialMap.emplace_back(serial, atom);
+}
+
+Atom3d* ImportPDB::FindSerial(int serial)
+{
+    if (!m_serialMapSorted) {
+        // Stable, so that of the entries of one serial the last read is last.
+        std::stable_sort(m_serialMap.begin(), m_serialMap.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        size_t kept = 0;
+        for (size_t i = 0; i < m_serialMap.size(); ++i)
+            if (i + 1 == m_serialMap.size() || m_serialMap[i + 1].first != m_serialMap[i].first)
+                m_serialMap[kept++] = m_serialMap[i];
+        m_serialMap.resize(kept);
+        m_serialMapSorted = true;
+    }
+    const auto found = std::lower_bound(m_serialMap.begin(), m_serialMap.end(), serial,
+                                        [](const auto& entry, int value) { return entry.first < value; });
+    return found != m_serialMap.end() && found->first == serial ? found->second : nullptr;
+}
+
 void ImportPDB::ReadConectRecord(std::string_view line)
 {
     const auto atomOf = [&](size_t start) -> Atom3d* {
         const std::optional<int> serial = PdbFields::ReadHybrid36(ColumnText(line, start, 5), 5);
         if (!serial || *serial == 0)
             return nullptr;
-        const auto found = m_serialMap.find(*serial);
-        return found != m_serialMap.end() ? found->second : nullptr;
+        return FindSerial(*serial);
     };
     Atom3d* atom = atomOf(6);
     if (atom == nullptr)
@@ -547,8 +576,10 @@ Cell3d* ImportPDB::ParseCrystRecord(std::string_view line, Object* parent)
 
 void ImportPDB::Cleanup()
 {
-    // Its buckets go too: a large file's would stay with the handler.
-    m_serialMap = {};
+    // Its storage goes too: a large file's would stay with the handler.
+    m_serialMap.clear();
+    m_serialMap.shrink_to_fit();
+    m_serialMapSorted = true;
     m_secondaryLines.clear();
     m_siteEntries.clear();
     m_ssbondEntries.clear();

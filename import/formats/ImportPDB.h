@@ -23,7 +23,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -189,7 +188,14 @@ private:
     // The whole file Export writes; throws when a field cannot be written.
     std::string ExportText(Object* root);
 
-    std::unordered_map<int, Atom3d*> m_serialMap;
+    // The serial map: each atom under its serial, the last one read where a
+    // serial repeats. Files give serials in ascending order, so the map is a
+    // list appended in file order, searched by halves, with no allocation per
+    // atom; a serial out of order leaves it to be sorted at the next lookup.
+    void MapSerial(int serial, Atom3d* atom);
+    Atom3d* FindSerial(int serial);
+    std::vector<std::pair<int, Atom3d*>> m_serialMap;
+    bool m_serialMapSorted = true;
     std::vector<std::string> m_secondaryLines;
     std::vector<ResidueEntry> m_siteEntries;
     std::vector<ResidueEntry> m_ssbondEntries;

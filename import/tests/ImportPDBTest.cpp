@@ -236,6 +236,46 @@ TEST(ImportPDB, SerialsJoinedToTheRecordNameStillBondTheRightAtoms)
     EXPECT_EQ(AtomNamed(doc.GetTreeRoot(), "MG")->GetNumBonds(), 0);
 }
 
+// Serials out of order and repeated: CONECT finds the last atom read with
+// each serial, also for atoms that come after a CONECT record. Each atom is
+// its own residue, so that only CONECT bonds them, and only the pairs meant
+// are close enough to bond.
+TEST(ImportPDB, ConectFindsTheLastAtomOfASerialInAnyOrder)
+{
+    struct Placed {
+        int serial;
+        const char* name;
+        double x, y, z;
+    };
+    const Placed first[] = {{5, "A", 0.0, 0.0, 0.0},   {3, "B", 10.0, 0.0, 0.0}, {9, "C", 20.0, 0.0, 0.0},
+                            {9, "D", 1.5, 0.0, 0.0},   {3, "E", 0.0, 1.5, 0.0},  {7, "F", 11.5, 0.0, 0.0}};
+    const Placed later[] = {{2, "G", 0.0, 0.0, 1.5}, {4, "H", 30.0, 0.0, 0.0}};
+    std::string text;
+    int residue = 0;
+    const auto add = [&](const Placed& atom) {
+        text += AtomLine(atom.serial, atom.name, "LIG", 'A', ++residue, atom.x, atom.y, atom.z, ' ', " C", ' ',
+                         "HETATM");
+    };
+    for (const Placed& atom : first)
+        add(atom);
+    text += "CONECT    5    9    3\nCONECT    7    3\n";
+    for (const Placed& atom : later)
+        add(atom);
+    text += "CONECT    2    5\n";
+    ChemDoc doc;
+    ImportPDB handler;
+    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    const auto atom = [&](const char* name) { return AtomNamed(doc.GetTreeRoot(), name); };
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"})
+        ASSERT_NE(atom(name), nullptr) << name;
+    EXPECT_TRUE(atom("A")->IsBonded(atom("D")));
+    EXPECT_TRUE(atom("A")->IsBonded(atom("E")));
+    EXPECT_TRUE(atom("A")->IsBonded(atom("G")));
+    EXPECT_EQ(atom("A")->GetNumBonds(), 3);
+    for (const char* name : {"B", "C", "F", "H"})
+        EXPECT_EQ(atom(name)->GetNumBonds(), 0) << name;
+}
+
 TEST(ImportPDB, ShortLinesReadNothingPastTheirEnd)
 {
     // A long line first, then one that ends after the coordinates.
