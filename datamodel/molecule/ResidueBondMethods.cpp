@@ -9,10 +9,15 @@
 #include "datamodel/molecule/Residue.h"
 #include "datamodel/molecule/ResiduePool.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -139,44 +144,69 @@ constexpr Nucleotide kPseudoUridine{kPseudoUridineSugar, kCountedPhosphateOxygen
                                     kPseudoUracilCharges};
 constexpr Nucleotide kDihydroUridine{kUridineSugar, kCountedPhosphateOxygens, kDihydroUracil, kUracilCharges};
 
-// A label equals a template name whose primes are read as prime.
-bool IsNamed(const std::string& label, const char* name, char prime)
+// PDB atom names have at most four characters, and so have the templates'
+// names: a name of up to seven characters is held as one word, its characters
+// followed by its length, so that names compare as integers. A longer label
+// has no key, since no template name equals it.
+using NameKey = uint64_t;
+constexpr size_t maxKeyedName = sizeof(NameKey) - 1;
+
+std::optional<NameKey> KeyOfName(std::string_view name, char prime)
 {
-    size_t i = 0;
-    for (; name[i] != '\0'; ++i) {
-        if (i == label.size() || label[i] != (name[i] == '\'' ? prime : name[i]))
-            return false;
-    }
-    return i == label.size();
+    if (name.size() > maxKeyedName)
+        return std::nullopt;
+    std::array<char, sizeof(NameKey)> bytes{};
+    for (size_t i = 0; i < name.size(); ++i)
+        bytes[i] = name[i] == '\'' ? prime : name[i];
+    bytes.back() = static_cast<char>(name.size());
+    NameKey key;
+    std::memcpy(&key, bytes.data(), sizeof key);
+    return key;
 }
 
-// The residue's atoms with their labels, read once: a method looks up dozens
-// of names among them.
+// The residue's atoms by their label keys, read once: a method looks up
+// dozens of names among them.
 class TemplateAtoms {
 public:
     TemplateAtoms(const Residue& residue, char prime) : m_prime(prime)
     {
-        for (int i = 0; i < residue.GetNumChildren(); ++i) {
-            Object* child = residue.GetChild(i);
-            if (child != nullptr && child->IsA(Atom3d::classType))
-                m_atoms.emplace_back(child->GetLabel(), static_cast<Atom3d*>(child));
+        const int children = residue.GetNumChildren();
+        m_atoms.reserve(static_cast<size_t>(std::max(children, 0)));
+        for (int i = 0; i < children; ++i) {
+            Atom3d* atom = ResiduePool::AtomChild(residue, i);
+            if (atom == nullptr)
+                continue;
+            m_hasHydrogens = m_hasHydrogens || atom->GetElementType() == ElementType(1);
+            // Labels are taken as they are: only template names read primes.
+            if (const std::optional<NameKey> key = KeyOfName(atom->GetLabel(), '\''))
+                m_atoms.push_back({*key, atom});
         }
     }
 
     // The first atom with that name, as Object::FindChild finds it.
     Atom3d* Find(const char* name) const
     {
-        for (const auto& [label, atom] : m_atoms)
-            if (IsNamed(label, name, m_prime))
-                return atom;
+        const std::optional<NameKey> key = KeyOfName(name, m_prime);
+        if (!key)
+            return nullptr;
+        for (const KeyedAtom& keyed : m_atoms)
+            if (keyed.key == *key)
+                return keyed.atom;
         return nullptr;
     }
 
     bool IsStarred() const { return m_prime == '*'; }
+    bool HasHydrogens() const { return m_hasHydrogens; }
 
 private:
+    struct KeyedAtom {
+        NameKey key;
+        Atom3d* atom;
+    };
+
     char m_prime;
-    std::vector<std::pair<std::string, Atom3d*>> m_atoms;
+    bool m_hasHydrogens = false;
+    std::vector<KeyedAtom> m_atoms;
 };
 
 // Makes the bonds of each list in turn, then bonds the hydrogens; non-zero
@@ -194,7 +224,9 @@ int MakeTemplateBonds(Residue* residue, const TemplateAtoms& atoms, std::initial
                 complete = false;
         }
     }
-    pool->BondHydrogens(residue);
+    // Most files have no hydrogens: their residues need no search for them.
+    if (atoms.HasHydrogens())
+        pool->BondHydrogens(residue);
     return complete ? 1 : 0;
 }
 

@@ -81,6 +81,9 @@ public:
     bool MakeBond(Residue* residue, const char* name1, const char* name2, Bond::BondType type) const;
     // The same for atoms already found; false for a missing one.
     bool MakeBond(Residue* residue, Atom3d* atom1, Atom3d* atom2, Bond::BondType type) const;
+    // The child of parent at that index when it is an atom, else null; cheaper
+    // than GetChild and IsA for the atoms and bonds that fill residues.
+    static Atom3d* AtomChild(const Object& parent, int index);
 
 private:
     ResiduePool();

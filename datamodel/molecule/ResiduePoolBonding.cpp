@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -31,9 +32,16 @@ constexpr size_t plainLoopPairs = 1024;
 // candidates are searched a little beyond the reach and then measured exactly.
 constexpr double searchMargin = 0.01;
 
+// The first atom child with that label, as FindChild finds it.
 Atom3d* FindAtom(const Object* parent, const char* label)
 {
-    return static_cast<Atom3d*>(parent->FindChild(label, Atom3d::classType));
+    const int children = parent->GetNumChildren();
+    for (int i = 0; i < children; ++i) {
+        Atom3d* atom = ResiduePool::AtomChild(*parent, i);
+        if (atom != nullptr && atom->GetLabel() == label)
+            return atom;
+    }
+    return nullptr;
 }
 
 const Object* FindMolecule(const Object* object)
@@ -205,24 +213,22 @@ bool ResiduePool::BondHydrogens(Residue* residue) const
 {
     if (residue == nullptr)
         return true;
-    const auto isHydrogen = [](const Object* child) {
-        return child != nullptr && child->IsA(Atom3d::classType) &&
-               static_cast<const Atom3d*>(child)->GetElementType() == ElementType(1);
+    const auto isHydrogen = [](const Atom3d* atom) {
+        return atom != nullptr && atom->GetElementType() == ElementType(1);
     };
     // Most files have no hydrogens: those residues cost one look at each child.
     const int children = residue->GetNumChildren();
     bool anyHydrogen = false;
     for (int i = 0; i < children && !anyHydrogen; ++i)
-        anyHydrogen = isHydrogen(residue->GetChild(i));
+        anyHydrogen = isHydrogen(AtomChild(*residue, i));
     if (!anyHydrogen)
         return true;
     std::vector<Atom3d*> hydrogens;
     std::vector<Atom3d*> heavyAtoms;
     for (int i = 0; i < children; ++i) {
-        Object* child = residue->GetChild(i);
-        if (child == nullptr || !child->IsA(Atom3d::classType))
+        Atom3d* atom = AtomChild(*residue, i);
+        if (atom == nullptr)
             continue;
-        auto* atom = static_cast<Atom3d*>(child);
         (isHydrogen(atom) ? hydrogens : heavyAtoms).push_back(atom);
     }
     if (heavyAtoms.empty())
@@ -247,26 +253,48 @@ bool ResiduePool::FindDisulfides(Object* root) const
 {
     if (root == nullptr)
         return true;
-    // A molecule handed in itself is searched as well as those below it:
+    // One walk finds the molecules and the cysteines, in tree order. A
+    // molecule handed in itself is searched as well as those below it:
     // bonding one molecule bridges its own cysteines.
-    std::vector<Molecule*> molecules = CollectDescendents<Molecule>(root);
+    std::vector<Molecule*> molecules;
+    std::vector<Residue*> cysteines;
     if (root->IsA(Molecule::classType))
-        molecules.insert(molecules.begin(), static_cast<Molecule*>(root));
-    std::vector<Atom3d*> sulfurs;
-    for (const Molecule* molecule : molecules) {
-        sulfurs.clear();
-        for (const Residue* residue : CollectDescendents<Residue>(molecule)) {
-            if (residue->GetType() != ResidueStuff::Cysteine)
-                continue;
-            if (Atom3d* sulfur = FindAtom(residue, "SG"))
-                sulfurs.push_back(sulfur);
-        }
-        if (sulfurs.size() < 2)
+        molecules.push_back(static_cast<Molecule*>(root));
+    root->VisitDescendents([&](Object& o) {
+        const unsigned type = o.GetClassType();
+        if (type == Atom3d::classType || type == Bond::classType)
+            return false;
+        if (o.IsA(Molecule::classType))
+            molecules.push_back(static_cast<Molecule*>(&o));
+        else if (o.IsA(Residue::classType) && static_cast<Residue&>(o).GetType() == ResidueStuff::Cysteine)
+            cysteines.push_back(static_cast<Residue*>(&o));
+        return false;
+    });
+
+    // Each sulfur joins every molecule above it, up to root.
+    std::unordered_map<const TreeNode*, size_t> moleculeIndex;
+    for (size_t i = 0; i < molecules.size(); ++i)
+        moleculeIndex.emplace(molecules[i], i);
+    std::vector<std::vector<Atom3d*>> sulfurs(molecules.size());
+    for (Residue* cysteine : cysteines) {
+        Atom3d* sulfur = FindAtom(cysteine, "SG");
+        if (sulfur == nullptr)
             continue;
-        const Point3d::Array positions = Positions(sulfurs);
+        for (const TreeNode* node = cysteine->GetParent(); node != nullptr; node = node->GetParent()) {
+            if (const auto found = moleculeIndex.find(node); found != moleculeIndex.end())
+                sulfurs[found->second].push_back(sulfur);
+            if (node == root)
+                break;
+        }
+    }
+
+    for (const std::vector<Atom3d*>& inMolecule : sulfurs) {
+        if (inMolecule.size() < 2)
+            continue;
+        const Point3d::Array positions = Positions(inMolecule);
         ForEachPairWithin(positions, positions, disulfideReach, [&](size_t i, size_t j) {
-            if (j > i && !sulfurs[i]->IsBonded(sulfurs[j]))
-                sulfurs[i]->MakeBond(sulfurs[j], Bond::Single);
+            if (j > i && !inMolecule[i]->IsBonded(inMolecule[j]))
+                inMolecule[i]->MakeBond(inMolecule[j], Bond::Single);
         });
     }
     return true;
@@ -286,11 +314,28 @@ bool ResiduePool::MakeBond(Residue* residue, Atom3d* atom1, Atom3d* atom2, Bond:
     return atom1->MakeBond(residue, atom2, type) != nullptr;
 }
 
+Atom3d* ResiduePool::AtomChild(const Object& parent, int index)
+{
+    TreeNode* child = parent.TreeNode::GetChild(index);
+    if (child == nullptr)
+        return nullptr;
+    // Most children of a residue are atoms and, once bonded, bonds: their
+    // class tells them at once, where IsA would walk up the class chain.
+    const unsigned type = child->GetClassType();
+    if (type == Atom3d::classType)
+        return static_cast<Atom3d*>(child);
+    if (type == Bond::classType)
+        return nullptr;
+    Object* object = parent.GetChild(index);
+    return object != nullptr && object->IsA(Atom3d::classType) ? static_cast<Atom3d*>(object) : nullptr;
+}
+
 bool ResiduePool::CheckAtoms(Residue* residue) const
 {
-    for (int i = 0; i < residue->GetNumChildren(); ++i) {
-        const Object* child = residue->GetChild(i);
-        if (child != nullptr && child->IsA(Atom3d::classType) && static_cast<const Atom3d*>(child)->GetNumBonds() == 0)
+    const int children = residue->GetNumChildren();
+    for (int i = 0; i < children; ++i) {
+        const Atom3d* atom = AtomChild(*residue, i);
+        if (atom != nullptr && atom->GetNumBonds() == 0)
             return false;
     }
     return true;

@@ -154,6 +154,37 @@ TEST(ResidueBonding, AlanineWithAndWithoutBetaCarbon)
     EXPECT_EQ(BondType(glycineLike, "C", "O"), Bond::Double);
 }
 
+TEST(ResidueBonding, TemplateNamesMatchLabelsExactly)
+{
+    // Labels that differ from "CA" by case, padding, a hidden character or
+    // length, up to and past the longest names the lookup keys.
+    const struct {
+        std::string label;
+        bool matches;
+    } cases[] = {
+        {"CA", true},
+        {"ca", false},
+        {"CA ", false},
+        {" CA", false},
+        {std::string("CA\0", 3), false},
+        {"C", false},
+        {"CA     ", false},
+        {"CAXXXXXX", false},
+        {"CAXXXXXXXXXXXX", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TreeRoot root;
+        std::vector<Spaced> atoms = Names({"N", "CA", "C", "O", "CB"});
+        atoms[1].label = c.label;
+        Residue* alanine = NewSpacedResidue(&root, "ALA", atoms);
+        EXPECT_EQ(BondAla(alanine), c.matches ? 1 : 0);
+        // Only C=O is left without the alpha carbon.
+        EXPECT_EQ(BondCount(alanine), c.matches ? 4 : 1);
+        EXPECT_EQ(BondType(alanine, "C", "O"), Bond::Double);
+    }
+}
+
 TEST(ResidueBonding, AtomsTheTemplateDoesNotNameAreBondedByDistance)
 {
     TreeRoot root;
@@ -537,6 +568,30 @@ TEST(ResidueBonding, DisulfidesWithinThreeAngstromInOneMolecule)
     Residue* cysteine2 = NewResidue(chain, "CYS", {{"SG", {2.05, 0, 0}}});
     Pool().ConstructResidueBonds(molecule);
     EXPECT_TRUE(Linked(cysteine1, "SG", cysteine2, "SG"));
+}
+
+TEST(ResidueBonding, DisulfidesOfANestedMoleculeBelongToTheOneAroundIt)
+{
+    TreeRoot root;
+    auto* outer = new Molecule(&root);
+    auto* inner = new Molecule(outer);
+    Residue* outerCysteine = NewResidue(new AminoAcidChain(outer), "CYS", {{"SG", {0, 0, 0}}});
+    Residue* innerCysteine = NewResidue(new AminoAcidChain(inner), "CYS", {{"SG", {2.9, 0, 0}}});
+    // Within reach of both, but in a molecule of its own.
+    Residue* apart = NewResidue(new AminoAcidChain(new Molecule(&root)), "CYS", {{"SG", {1.45, 1, 0}}});
+    Pool().FindDisulfides(&root);
+    EXPECT_TRUE(Linked(outerCysteine, "SG", innerCysteine, "SG"));
+    EXPECT_FALSE(Linked(apart, "SG", outerCysteine, "SG"));
+    EXPECT_FALSE(Linked(apart, "SG", innerCysteine, "SG"));
+
+    // Searching the inner molecule alone finds nothing to bridge in it.
+    TreeRoot second;
+    auto* around = new Molecule(&second);
+    auto* within = new Molecule(around);
+    Residue* aroundCysteine = NewResidue(new AminoAcidChain(around), "CYS", {{"SG", {0, 0, 0}}});
+    Residue* withinCysteine = NewResidue(new AminoAcidChain(within), "CYS", {{"SG", {2.9, 0, 0}}});
+    Pool().FindDisulfides(within);
+    EXPECT_FALSE(Linked(aroundCysteine, "SG", withinCysteine, "SG"));
 }
 
 TEST(ResidueBonding, HydrogenIsBondedToEveryHeavyAtomWithinReach)
