@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Orlun_MolecularDataModel {
 
@@ -81,6 +82,31 @@ DataStorage::DataStorage(const Base* object, unsigned flags)
 DataStorage::DataStorage(const DataStorage& other) : m_value{.pointer = nullptr}
 {
     CopyValue(other);
+}
+
+DataStorage::DataStorage(DataStorage&& other) noexcept
+    : m_count(other.m_count), m_type(other.m_type), m_flags(other.m_flags), m_unresolved(other.m_unresolved),
+      m_value(other.m_value)
+{
+    other.m_type = NoData;
+    other.m_count = 0;
+    other.m_value.pointer = nullptr;
+}
+
+DataStorage& DataStorage::operator=(DataStorage&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_count = other.m_count;
+        m_type = other.m_type;
+        m_flags = other.m_flags;
+        m_unresolved = other.m_unresolved;
+        m_value = other.m_value;
+        other.m_type = NoData;
+        other.m_count = 0;
+        other.m_value.pointer = nullptr;
+    }
+    return *this;
 }
 
 DataStorage& DataStorage::operator=(const DataStorage& other)
@@ -456,7 +482,7 @@ void DataStorage::Serialize(CArchive& ar, bool legacy)
     default:
         break;
     }
-    *this = value;
+    *this = std::move(value);
 }
 
 } // namespace Orlun_MolecularDataModel

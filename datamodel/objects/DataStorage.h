@@ -52,7 +52,10 @@ public:
     DataStorage(const Base* object, unsigned flags);
 
     DataStorage(const DataStorage& other);
+    // Takes the other's buffer over; the other is left holding nothing (type 0).
+    DataStorage(DataStorage&& other) noexcept;
     DataStorage& operator=(const DataStorage& other);
+    DataStorage& operator=(DataStorage&& other) noexcept;
     ~DataStorage();
 
     int GetType() const { return m_type; }
@@ -114,6 +117,9 @@ public:
     void ReferToCopy(const TreeNode* root);
 
 private:
+    // Packs and unpacks the scalar values that its entries hold in place.
+    friend class Property;
+
     void SetFlag(unsigned flag, bool on);
     void CopyValue(const DataStorage& other);
     void Release();

@@ -53,7 +53,7 @@ Object::Object(const Object& other)
     : TreeNode(other), m_color(other.m_color), m_localID(other.m_localID), m_userEventMask(other.m_userEventMask),
       m_displayStyle(other.m_displayStyle),
       m_label(other.m_label),
-      m_properties(other.m_properties ? std::make_unique<Property>(*other.m_properties) : nullptr)
+      m_properties(other.m_properties)
 {
 }
 
@@ -74,18 +74,15 @@ void Object::Serialize(CArchive& ar)
 {
     TreeNode::Serialize(ar);
     if (ar.IsStoring()) {
-        if (m_properties)
-            m_properties->SerializeLegacy(ar);
-        else
-            Property().SerializeLegacy(ar);
+        m_properties.SerializeLegacy(ar);
         Color color = m_color;
         color.Serialize(ar);
         ar << m_label.String();
         ar << m_localID << m_userEventMask << m_displayStyle;
         return;
     }
-    auto properties = std::make_unique<Property>();
-    properties->SerializeLegacy(ar);
+    Property properties;
+    properties.SerializeLegacy(ar);
     Color color;
     color.Serialize(ar);
     std::string label;
@@ -93,7 +90,7 @@ void Object::Serialize(CArchive& ar)
     uint8_t mask = 0;
     uint8_t style = 0;
     ar >> label >> id >> mask >> style;
-    m_properties = properties->GetNumProperties() > 0 ? std::move(properties) : nullptr;
+    m_properties = std::move(properties);
     m_color = color;
     m_label = label;
     m_localID = id;
@@ -108,8 +105,8 @@ void Object::GetSetObjectProperties(CArchive& ar, int mode, int& index, const st
         index += 6;
         return;
     }
-    if (mode == modeReadComplete && m_properties)
-        m_properties->ResolveReferences();
+    if (mode == modeReadComplete)
+        m_properties.ResolveReferences();
     if (mode != modeValue) {
         TreeNode::GetSetObjectProperties(ar, mode, index, key, storage);
         return;
@@ -118,12 +115,7 @@ void Object::GetSetObjectProperties(CArchive& ar, int mode, int& index, const st
     if (ar.IsStoring()) {
         TreeNode::GetSetObjectProperties(ar, mode, index, key, storage);
         PropertyStorageArchive properties;
-        properties.WriteEmbeddedArchive([this](CArchive& inner) {
-            if (m_properties)
-                m_properties->Serialize(inner);
-            else
-                Property().Serialize(inner);
-        });
+        properties.WriteEmbeddedArchive([this](CArchive& inner) { m_properties.Serialize(inner); });
         Storage::WriteProperty(ar, index, "Property", properties);
         PropertyStorageArchive color;
         color.WriteEmbeddedArchive([this](CArchive& inner) {
@@ -140,9 +132,9 @@ void Object::GetSetObjectProperties(CArchive& ar, int mode, int& index, const st
     }
 
     if (key == "Property") {
-        auto properties = std::make_unique<Property>();
-        storage->GetArchive().ReadEmbeddedArchive(ar, [&](CArchive& inner) { properties->Serialize(inner); });
-        m_properties = properties->GetNumProperties() > 0 ? std::move(properties) : nullptr;
+        Property properties;
+        storage->GetArchive().ReadEmbeddedArchive(ar, [&](CArchive& inner) { properties.Serialize(inner); });
+        m_properties = std::move(properties);
     } else if (key == "Color") {
         Color color;
         storage->GetArchive().ReadEmbeddedArchive(ar, [&](CArchive& inner) { color.Serialize(inner); });
@@ -163,8 +155,7 @@ void Object::GetSetObjectProperties(CArchive& ar, int mode, int& index, const st
 void Object::DeepenShallowCopy()
 {
     TreeNode::DeepenShallowCopy();
-    if (m_properties)
-        m_properties->ReferToCopies(GetCopyRoot());
+    m_properties.ReferToCopies(GetCopyRoot());
 }
 
 void Object::SetEventMask(unsigned classType, unsigned short code)
@@ -318,16 +309,13 @@ int Object::GetProperties(ObjectProperty::Array& properties) const
 
 int Object::GetUserProperties(ObjectProperty::Array& properties) const
 {
-    if (m_properties) {
-        for (int i = 0; i < m_properties->GetNumProperties(); ++i) {
-            const std::string name = m_properties->GetPropertyName(i);
-            if (!m_properties->IsReadable(name))
-                continue;
-            const int access = m_properties->IsWritable(name) ? ObjectProperty::Readable | ObjectProperty::Writable
-                                                              : ObjectProperty::Readable;
-            properties.emplace_back(name, m_properties->GetPropertyAsString(name), access,
-                                    ObjectProperty::PlainProperty);
-        }
+    for (int i = 0; i < m_properties.GetNumProperties(); ++i) {
+        const std::string name = m_properties.GetPropertyName(i);
+        if (!m_properties.IsReadable(name))
+            continue;
+        const int access = m_properties.IsWritable(name) ? ObjectProperty::Readable | ObjectProperty::Writable
+                                                         : ObjectProperty::Readable;
+        properties.emplace_back(name, m_properties.GetPropertyAsString(name), access, ObjectProperty::PlainProperty);
     }
     return static_cast<int>(properties.size());
 }
@@ -352,7 +340,7 @@ std::string Object::GetPropertyAsString(const std::string& name) const
         const Object* parent = GetParent();
         return parent != nullptr ? parent->GetLabel() : std::string();
     }
-    std::string text = m_properties ? m_properties->GetPropertyAsString(name) : std::string();
+    std::string text = m_properties.GetPropertyAsString(name);
     if (!text.empty())
         return text;
     // A class name gives the path of the nearest object of that class, this one included.
@@ -419,7 +407,7 @@ bool Object::SetPropertyFromString(const std::string& name, const std::string& v
     }
     if (EqualsNoCase(name, "Parent"))
         return false;
-    switch (UserProperties().SetPropertyFromString(name, value, typedInFlags)) {
+    switch (m_properties.SetPropertyFromString(name, value, typedInFlags)) {
     case Property::Failed:
         return false;
     case Property::Created:
@@ -640,119 +628,108 @@ Object* Object::FindAncestor(int32_t id, unsigned classType) const
     return FindAncestorWhere(HasIDAndType(id, classType));
 }
 
-Property& Object::UserProperties()
-{
-    if (!m_properties)
-        m_properties = std::make_unique<Property>();
-    return *m_properties;
-}
-
 bool Object::HasProperty(const std::string& name) const
 {
-    return m_properties && m_properties->HasProperty(name);
+    return m_properties.HasProperty(name);
 }
 
 bool Object::GetProperty(const std::string& name, int32_t& value) const
 {
-    return m_properties && m_properties->GetProperty(name, value);
+    return m_properties.GetProperty(name, value);
 }
 
 bool Object::GetProperty(const std::string& name, int32_t& count, int32_t*& values) const
 {
-    return m_properties && m_properties->GetProperty(name, count, values);
+    return m_properties.GetProperty(name, count, values);
 }
 
 bool Object::GetProperty(const std::string& name, float& value) const
 {
-    return m_properties && m_properties->GetProperty(name, value);
+    return m_properties.GetProperty(name, value);
 }
 
 bool Object::GetProperty(const std::string& name, int32_t& count, float*& values) const
 {
-    return m_properties && m_properties->GetProperty(name, count, values);
+    return m_properties.GetProperty(name, count, values);
 }
 
 bool Object::GetProperty(const std::string& name, void*& pointer) const
 {
-    return m_properties && m_properties->GetProperty(name, pointer);
+    return m_properties.GetProperty(name, pointer);
 }
 
 bool Object::GetProperty(const std::string& name, int32_t& count, unsigned char*& bytes) const
 {
-    return m_properties && m_properties->GetProperty(name, count, bytes);
+    return m_properties.GetProperty(name, count, bytes);
 }
 
 bool Object::GetProperty(const std::string& name, char*& text) const
 {
-    return m_properties && m_properties->GetProperty(name, text);
+    return m_properties.GetProperty(name, text);
 }
 
 bool Object::GetProperty(const std::string& name, Base*& object) const
 {
-    return m_properties && m_properties->GetProperty(name, object);
+    return m_properties.GetProperty(name, object);
 }
 
 void Object::SetProperty(const std::string& name)
 {
-    UserProperties().SetProperty(name);
+    m_properties.SetProperty(name);
     DoNotify(Object::classType, eventPropertySet, name.c_str());
 }
 
 void Object::SetProperty(const std::string& name, int32_t value, unsigned flags)
 {
-    UserProperties().SetProperty(name, value, flags);
+    m_properties.SetProperty(name, value, flags);
     DoNotify(Object::classType, eventPropertySet, name.c_str());
 }
 
 void Object::SetProperty(const std::string& name, int32_t count, const int32_t* values, unsigned flags)
 {
-    UserProperties().SetProperty(name, count, values, flags);
+    m_properties.SetProperty(name, count, values, flags);
     DoNotify(Object::classType, eventPropertySet, name.c_str());
 }
 
 void Object::SetProperty(const std::string& name, float value, unsigned flags)
 {
-    UserProperties().SetProperty(name, value, flags);
+    m_properties.SetProperty(name, value, flags);
     DoNotify(Object::classType, eventPropertySet, name.c_str());
 }
 
 void Object::SetProperty(const std::string& name, int32_t count, const float* values, unsigned flags)
 {
-    UserProperties().SetProperty(name, count, values, flags);
+    m_properties.SetProperty(name, count, values, flags);
     DoNotify(Object::classType, eventPropertySet, name.c_str());
 }
 
 void Object::SetProperty(const std::string& name, void* pointer, unsigned flags)
 {
-    UserProperties().SetProperty(name, pointer, flags);
+    m_properties.SetProperty(name, pointer, flags);
     DoNotify(Object::classType, eventPropertySet, name.c_str());
 }
 
 void Object::SetProperty(const std::string& name, int32_t count, const unsigned char* bytes, unsigned flags)
 {
-    UserProperties().SetProperty(name, count, bytes, flags);
+    m_properties.SetProperty(name, count, bytes, flags);
     DoNotify(Object::classType, eventPropertySet, name.c_str());
 }
 
 void Object::SetProperty(const std::string& name, const char* text, unsigned flags)
 {
-    UserProperties().SetProperty(name, text, flags);
+    m_properties.SetProperty(name, text, flags);
     DoNotify(Object::classType, eventPropertySet, name.c_str());
 }
 
 void Object::SetProperty(const std::string& name, const Base* object, unsigned flags)
 {
-    UserProperties().SetProperty(name, object, flags);
+    m_properties.SetProperty(name, object, flags);
     DoNotify(Object::classType, eventPropertySet, name.c_str());
 }
 
 void Object::RemoveProperty(const std::string& name)
 {
-    if (m_properties) {
-        m_properties->RemoveProperty(name);
-        if (m_properties->GetNumProperties() == 0)
-            m_properties.reset();
-    }
+    m_properties.RemoveProperty(name);
     DoNotify(Object::classType, eventPropertyRemoved, name.c_str());
 }
 

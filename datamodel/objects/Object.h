@@ -159,8 +159,11 @@ public:
     void SetProperty(const std::string& name, const char* text, unsigned flags);
     void SetProperty(const std::string& name, const Base* object, unsigned flags);
     void RemoveProperty(const std::string& name);
-    // The table itself; null until a user property is set or read.
-    const Property* GetUserPropertyTable() const { return m_properties.get(); }
+    // The table itself; null while the object holds no user property.
+    const Property* GetUserPropertyTable() const
+    {
+        return m_properties.GetNumProperties() > 0 ? &m_properties : nullptr;
+    }
 
     // Scratch space of algorithms (graph walks, importers); never stored or
     // copied, and every user sets it before reading it.
@@ -214,7 +217,6 @@ public:
     }
 
 private:
-    Property& UserProperties();
     template <typename Match>
     Object* FindChildWhere(Match match) const;
     template <typename Match>
@@ -227,7 +229,7 @@ private:
     uint8_t m_displayStyle = 0;
     void* m_tempData = nullptr;
     UniqueString m_label{""};
-    std::unique_ptr<Property> m_properties;
+    Property m_properties;
 };
 
 static_assert(sizeof(Object) <= 96, "an object must stay small: millions of them make a structure");

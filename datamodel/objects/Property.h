@@ -3,15 +3,21 @@
 // importers and users attach to atoms, residues or molecules. Names are exact
 // and case-sensitive, interned so that a million atoms with the same property
 // share one copy of its name; entries keep the order they were added in.
+//
+// Every atom of a structure may carry a value or two (a B-factor, a charge
+// from the file), so the table is a single pointer, null while it is empty,
+// to one block that holds its entries. An entry is a name and one word: a
+// nothing, an integer, a float or a reference is held in the word itself, and
+// only the other types take a DataStorage of their own. The table is a plain
+// class held by value in its object, not a CObject: it is only ever stored
+// inside its object's form, and a virtual table would double it in every
+// object.
 
 #include "core/UniqueString.h"
 #include "datamodel/objects/DataStorage.h"
-#include "platform/CObject.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
 class CArchive;
 
@@ -20,9 +26,7 @@ namespace Orlun_MolecularDataModel {
 class Base;
 class TreeNode;
 
-class Property : public CObject {
-    PLATFORM_DECLARE_RUNTIME_CLASS(Property)
-
+class Property {
 public:
     enum PropertyStatus {
         Failed = 0,  // the existing value refused the text
@@ -35,8 +39,10 @@ public:
 
     Property() = default;
     Property(const Property& other);
+    Property(Property&& other) noexcept;
     Property& operator=(const Property& other);
-    ~Property() override;
+    Property& operator=(Property&& other) noexcept;
+    ~Property();
 
     // Each stores a new value under the name, replacing any value there.
     void SetProperty(const std::string& name);
@@ -70,7 +76,7 @@ public:
     bool HasProperty(const std::string& name) const { return Find(name) != nullptr; }
     // False when the name is absent.
     bool RemoveProperty(const std::string& name);
-    int GetNumProperties() const { return static_cast<int>(m_entries.size()); }
+    int GetNumProperties() const;
     // The index-th name in the order of the table; "" when out of range.
     std::string GetPropertyName(int index) const;
 
@@ -88,7 +94,7 @@ public:
     // that are not temporary, then for each its name (length-prefixed text) and
     // DataStorage::Serialize. Loading replaces the table; a read that fails leaves
     // it as it was.
-    void Serialize(CArchive& ar) override;
+    void Serialize(CArchive& ar);
     // The same in the legacy document form (DataStorage::SerializeLegacy).
     void SerializeLegacy(CArchive& ar);
     // After a keyed read: DataStorage::ResolveReference on every value.
@@ -97,16 +103,38 @@ public:
     void ReferToCopies(const TreeNode* root);
 
 private:
-    struct Entry {
-        UniqueString name;
-        std::unique_ptr<DataStorage> value;
-    };
+    struct Entry;
+    struct Block;
 
-    DataStorage* Find(const std::string& name) const;
-    void Add(const std::string& name, std::unique_ptr<DataStorage> value);
+    // The word of a new value: the value itself when it fits, else the
+    // address of a DataStorage that takes it over.
+    static uint64_t MakeWord(DataStorage&& value);
+    static bool IsHeld(uint64_t word) { return (word & 1) != 0; }
+    static DataStorage* Boxed(uint64_t word);
+    static void Release(uint64_t word);
+    // The entry's value: its own DataStorage, or the held one unpacked into scratch.
+    static const DataStorage& View(const Entry& entry, DataStorage& scratch);
+    // change(DataStorage&) on the entry's value, which is then stored again.
+    template <typename Change>
+    static void Modify(Entry& entry, Change change);
+    // read(const DataStorage&) on the named value; absent when there is none.
+    template <typename Result, typename Read>
+    Result ReadValue(const std::string& name, Result absent, Read read) const;
+    // change(DataStorage&) on the named value; false when there is none.
+    template <typename Change>
+    bool ChangeValue(const std::string& name, Change change);
+
+    Entry* Begin() const;
+    Entry* End() const;
+    Entry* Find(const std::string& name) const;
+    // Room for count entries in all, keeping the entries there are.
+    void Reserve(uint32_t count);
+    // Replaces the value under the name, or appends the name.
+    void Add(const std::string& name, DataStorage&& value);
+    void Clear();
     void Serialize(CArchive& ar, bool legacy);
 
-    std::vector<Entry> m_entries;
+    Block* m_block = nullptr;
 };
 
 } // namespace Orlun_MolecularDataModel

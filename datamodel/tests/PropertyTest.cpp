@@ -6,12 +6,15 @@
 #include "datamodel/objects/DataStorage.h"
 #include "datamodel/objects/Property.h"
 #include "platform/CArchive.h"
+#include "platform/NumberText.h"
 #include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -497,6 +500,285 @@ TEST(Property, CopiesAreIndependent)
     EXPECT_EQ(copy.GetPropertyAsString("t"), "one");
     EXPECT_EQ(assigned.GetPropertyAsString("t"), "one");
     EXPECT_EQ(table.GetPropertyAsString("t"), "two");
+}
+
+// Every answer the table gives for the name, as one comparable text.
+std::string Answers(const Property& table, const std::string& name)
+{
+    std::string out;
+    int32_t number = 0;
+    float real = 0;
+    int32_t count = 0;
+    int32_t* longs = nullptr;
+    float* floats = nullptr;
+    unsigned char* bytes = nullptr;
+    char* text = nullptr;
+    void* pointer = nullptr;
+    Base* object = nullptr;
+    if (table.GetProperty(name, number))
+        out += "long " + std::to_string(number) + ";";
+    if (table.GetProperty(name, real))
+        out += "float " + std::to_string(real) + ";";
+    if (table.GetProperty(name, count, longs)) {
+        out += "longs";
+        for (int i = 0; i < count; ++i)
+            out += " " + std::to_string(longs[i]);
+        out += ";";
+    }
+    if (table.GetProperty(name, count, floats))
+        out += "floats " + std::to_string(count) + ";";
+    if (table.GetProperty(name, count, bytes))
+        out += "bytes " + std::to_string(count) + ";";
+    if (table.GetProperty(name, text))
+        out += std::string("text ") + text + ";";
+    if (table.GetProperty(name, pointer))
+        out += pointer != nullptr ? "pointer;" : "null pointer;";
+    if (table.GetProperty(name, object))
+        out += object != nullptr ? "object " + std::to_string(object->GetOID()) + ";" : "no object;";
+    out += " '" + table.GetPropertyAsString(name) + "' ";
+    out += table.IsTemporary(name) ? "t" : "-";
+    out += table.IsReadable(name) ? "r" : "-";
+    out += table.IsWritable(name) ? "w" : "-";
+    return out;
+}
+
+// One value of each kind the table keeps, with what the table answers for it.
+struct Kind {
+    const char* label;
+    std::function<void(Property&, const std::string&)> set;
+    std::string answers;
+};
+
+std::vector<Kind> EveryKind(void* somewhere, const Base& node)
+{
+    static const int32_t longs[] = {1, -2};
+    static const float floats[] = {0.5f};
+    static const unsigned char bytes[] = {9, 8};
+    const std::string oid = std::to_string(node.GetOID());
+    return {
+        {"nothing", [](Property& t, const std::string& n) { t.SetProperty(n); }, " '' -r-"},
+        {"long", [](Property& t, const std::string& n) { t.SetProperty(n, int32_t(-7), 6); }, "long -7; '-7' -rw"},
+        {"float", [](Property& t, const std::string& n) { t.SetProperty(n, 2.5f, 3); }, "float 2.500000; '2.500000' tr-"},
+        {"reference", [&node](Property& t, const std::string& n) { t.SetProperty(n, &node, 2); },
+         "object " + oid + "; '' -r-"},
+        {"pointer", [somewhere](Property& t, const std::string& n) { t.SetProperty(n, somewhere, 4); },
+         "pointer; '' --w"},
+        {"longs", [](Property& t, const std::string& n) { t.SetProperty(n, 2, longs, 1); }, "longs 1 -2; '' t--"},
+        {"floats", [](Property& t, const std::string& n) { t.SetProperty(n, 1, floats, 2); }, "floats 1; '' -r-"},
+        {"bytes", [](Property& t, const std::string& n) { t.SetProperty(n, 2, bytes, 0); }, "bytes 2; '' ---"},
+        {"text", [](Property& t, const std::string& n) { t.SetProperty(n, "abc", 6); }, "text abc; 'abc' -rw"},
+    };
+}
+
+// Every kind, with the pointer and the object they refer to.
+struct Kinds {
+    int somewhere = 0;
+    TestNode node;
+    const std::vector<Kind> all = EveryKind(&somewhere, node);
+
+    // A table with each kind under its label, in order.
+    Property Table() const
+    {
+        Property table;
+        for (const Kind& kind : all)
+            kind.set(table, kind.label);
+        return table;
+    }
+};
+
+TEST(Property, AValueReplacedByAnotherKindKeepsItsPlaceAndItsNeighbours)
+{
+    const Kinds kinds;
+    for (const Kind& from : kinds.all) {
+        for (const Kind& to : kinds.all) {
+            SCOPED_TRACE(std::string(from.label) + " to " + to.label);
+            Property table;
+            table.SetProperty("before", int32_t(1), 2);
+            from.set(table, "it");
+            table.SetProperty("after", "z", 2);
+            EXPECT_EQ(Answers(table, "it"), from.answers);
+            to.set(table, "it");
+            ASSERT_EQ(table.GetNumProperties(), 3);
+            EXPECT_EQ(table.GetPropertyName(0), "before");
+            EXPECT_EQ(table.GetPropertyName(1), "it");
+            EXPECT_EQ(table.GetPropertyName(2), "after");
+            EXPECT_EQ(Answers(table, "it"), to.answers);
+            EXPECT_EQ(Answers(table, "before"), "long 1; '1' -r-");
+            EXPECT_EQ(Answers(table, "after"), "text z; 'z' -r-");
+        }
+    }
+}
+
+TEST(Property, FlagsAndTextChangeInPlaceForEveryKind)
+{
+    const Kinds kinds;
+    for (const Kind& kind : kinds.all) {
+        SCOPED_TRACE(kind.label);
+        Property table;
+        kind.set(table, "it");
+        const std::string shown = table.GetPropertyAsString("it");
+        ASSERT_TRUE(table.SetTemporary("it", true));
+        ASSERT_TRUE(table.SetReadable("it", true));
+        ASSERT_TRUE(table.SetWritable("it", false));
+        EXPECT_EQ(Answers(table, "it"), kind.answers.substr(0, kind.answers.size() - 3) + "tr-");
+        // Only numbers and texts take a text; the others refuse it but take the flags.
+        const Property::PropertyStatus status = table.SetPropertyFromString("it", "12", 2);
+        EXPECT_EQ(status == Property::Replaced, shown != "" || std::string(kind.label) == "text");
+        EXPECT_EQ(table.IsTemporary("it"), status != Property::Replaced);
+        if (status == Property::Replaced) {
+            EXPECT_EQ(table.GetPropertyAsString("it").substr(0, 2), "12");
+        }
+    }
+}
+
+TEST(Property, RemovingKeepsTheOthersInOrder)
+{
+    const Kinds kinds;
+    Property table = kinds.Table();
+    std::vector<std::string> left;
+    for (const Kind& kind : kinds.all)
+        left.push_back(kind.label);
+    ASSERT_EQ(left.size(), 9u);
+    // The middle of the nine, then the first, then the last.
+    for (const size_t at : {size_t(4), size_t(0), size_t(6)}) {
+        const std::string name = left[at];
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(table.RemoveProperty(name));
+        EXPECT_FALSE(table.HasProperty(name));
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(at));
+        ASSERT_EQ(table.GetNumProperties(), static_cast<int>(left.size()));
+        for (size_t i = 0; i < left.size(); ++i) {
+            EXPECT_EQ(table.GetPropertyName(static_cast<int>(i)), left[i]);
+            for (const Kind& kind : kinds.all) {
+                if (kind.label == left[i]) {
+                    EXPECT_EQ(Answers(table, left[i]), kind.answers);
+                }
+            }
+        }
+    }
+    for (const std::string& name : left)
+        EXPECT_TRUE(table.RemoveProperty(name));
+    EXPECT_EQ(table.GetNumProperties(), 0);
+    EXPECT_EQ(Store(table), Int32(0));
+    // An emptied table takes values again.
+    table.SetProperty("again", 3.0f, 2);
+    EXPECT_EQ(Answers(table, "again"), "float 3.000000; '3.000000' -r-");
+}
+
+TEST(Property, CopiesAndMovesOfEveryKindAreIndependent)
+{
+    const Kinds kinds;
+    Property table = kinds.Table();
+    Property copy(table);
+    Property assigned;
+    assigned.SetProperty("old", int32_t(5), 2);
+    assigned = table;
+    for (const Kind& kind : kinds.all) {
+        table.SetPropertyFromString(kind.label, "40", 1);
+        table.SetProperty(kind.label, "changed", 0);
+    }
+    table.RemoveProperty("long");
+    for (const Property* kept : {&copy, &assigned}) {
+        ASSERT_EQ(kept->GetNumProperties(), static_cast<int>(kinds.all.size()));
+        for (size_t i = 0; i < kinds.all.size(); ++i) {
+            EXPECT_EQ(kept->GetPropertyName(static_cast<int>(i)), kinds.all[i].label);
+            EXPECT_EQ(Answers(*kept, kinds.all[i].label), kinds.all[i].answers);
+        }
+    }
+
+    Property moved(std::move(copy));
+    EXPECT_EQ(copy.GetNumProperties(), 0);
+    EXPECT_EQ(Answers(moved, "text"), "text abc; 'abc' -rw");
+    assigned = std::move(moved);
+    EXPECT_EQ(moved.GetNumProperties(), 0);
+    EXPECT_EQ(Answers(assigned, "longs"), "longs 1 -2; '' t--");
+    moved.SetProperty("reused", int32_t(1), 2);
+    EXPECT_EQ(moved.GetNumProperties(), 1);
+}
+
+TEST(Property, NumbersKeepEveryBit)
+{
+    const float floats[] = {-0.0f, std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+                            std::bit_cast<float>(0x7FC01234u), std::numeric_limits<float>::max()};
+    const int32_t longs[] = {std::numeric_limits<int32_t>::min(), -1, std::numeric_limits<int32_t>::max()};
+    Property table;
+    for (const float value : floats) {
+        table.SetProperty("f", value, 2);
+        float read = 0;
+        ASSERT_TRUE(table.GetProperty("f", read));
+        EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(value));
+        const Property back = RoundTrip(table);
+        ASSERT_TRUE(back.GetProperty("f", read));
+        EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(value));
+    }
+    for (const int32_t value : longs) {
+        table.SetProperty("l", value, 2);
+        int32_t read = 0;
+        ASSERT_TRUE(table.GetProperty("l", read));
+        EXPECT_EQ(read, value);
+    }
+    // Flag bits beyond the three named ones change none of the answers.
+    table.SetProperty("wide", int32_t(3), 0xFF000006u);
+    EXPECT_EQ(Answers(table, "wide"), "long 3; '3' -rw");
+    table.SetWritable("wide", false);
+    EXPECT_EQ(Answers(table, "wide"), "long 3; '3' -r-");
+    Property wide;
+    wide.SetProperty("wide", int32_t(3), 0xFF000006u);
+    EXPECT_EQ(Store(wide), Int32(1) + KeyedTest::Text("wide") + Int32(2) + Int32(1) + Bytes{6} + Int32(3));
+}
+
+TEST(Property, ManyValuesOnOneTable)
+{
+    constexpr int count = 300;
+    Property table;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        if (i % 3 == 0)
+            table.SetProperty(name, int32_t(i), 2);
+        else if (i % 3 == 1)
+            table.SetProperty(name, static_cast<float>(i) / 2, 6);
+        else
+            table.SetProperty(name, name.c_str(), 3);
+    }
+    // Every fifth turns from one kind to another, every seventh goes.
+    for (int i = 0; i < count; i += 5)
+        table.SetProperty("p" + std::to_string(i), ("now " + std::to_string(i)).c_str(), 2);
+    for (int i = 0; i < count; i += 7)
+        EXPECT_TRUE(table.RemoveProperty("p" + std::to_string(i)));
+
+    auto expectValues = [](const Property& t) {
+        int index = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "p" + std::to_string(i);
+            if (i % 7 == 0) {
+                EXPECT_FALSE(t.HasProperty(name));
+                continue;
+            }
+            SCOPED_TRACE(name);
+            EXPECT_EQ(t.GetPropertyName(index++), name);
+            std::string expected;
+            if (i % 5 == 0)
+                expected = "text now " + std::to_string(i) + "; 'now " + std::to_string(i) + "' -r-";
+            else if (i % 3 == 0)
+                expected = "long " + std::to_string(i) + "; '" + std::to_string(i) + "' -r-";
+            else if (i % 3 == 1)
+                expected = "float " + std::to_string(i / 2.0f) + "; '" + NumberText::Format("%f", i / 2.0) + "' -rw";
+            else
+                expected = "text " + name + "; '" + name + "' tr-";
+            EXPECT_EQ(Answers(t, name), expected);
+        }
+        EXPECT_EQ(t.GetNumProperties(), index);
+    };
+    expectValues(table);
+    expectValues(Property(table));
+    // Written, read and written again: the same bytes, the temporary texts left out.
+    const Bytes stored = Store(table);
+    Property read;
+    Load(stored, read);
+    EXPECT_EQ(Store(read), stored);
+    EXPECT_EQ(read.GetNumProperties(), table.GetNumProperties() - table.GetNumTemporaries());
+    const Bytes legacy = ArchiveBytes::Store([&](CArchive& ar) { table.SerializeLegacy(ar); }, 8);
+    EXPECT_EQ(legacy, stored);
 }
 
 } // namespace
