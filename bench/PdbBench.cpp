@@ -47,10 +47,11 @@ public:
         const size_t before = HeapCounter::heapBytes;
         ImportPDB::PostProcess(parent);
         postSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        postHeap = HeapCounter::heapBytes - before;
+        // Negative when the pass gives back more than it takes.
+        postHeap = static_cast<double>(HeapCounter::heapBytes) - static_cast<double>(before);
     }
     double postSeconds = 0.0;
-    size_t postHeap = 0;
+    double postHeap = 0.0;
 };
 
 std::unique_ptr<TreeRoot> Read(ImportPDB& handler, const std::string& text)
@@ -83,7 +84,7 @@ void BM_ReadPdb(benchmark::State& state)
     }
     state.counters["atoms"] = atoms;
     state.counters["heap bytes/atom"] = static_cast<double>(heap) / std::max(atoms, 1);
-    state.counters["of which after reading"] = static_cast<double>(handler.postHeap) / std::max(atoms, 1);
+    state.counters["of which after reading"] = handler.postHeap / std::max(atoms, 1);
     state.counters["pass after reading s"] = postSeconds / static_cast<double>(state.iterations());
 }
 

@@ -186,6 +186,12 @@ void SetCollection::Erase(int32_t slot)
     --m_count;
 }
 
+void SetCollection::FreeExtra()
+{
+    BaseCollection::FreeExtra();
+    m_slots.shrink_to_fit();
+}
+
 void SetCollection::Rehash(int hashSize)
 {
     m_hashSize = hashSize;

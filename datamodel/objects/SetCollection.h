@@ -59,6 +59,8 @@ public:
     bool Copy(BaseCollection& target) const override;
     // Only while the set is empty: a new table of FindBestHashSize(size) buckets.
     void SetSize(int size, int growBy = 50) override;
+    // Also the member array's room beyond the members.
+    void FreeExtra() override;
     bool IsEmpty() const override;
     using BaseCollection::Add;
     // False for null and for a member; a dead member at the same address is

@@ -517,6 +517,13 @@ void TreeNode::MoveChildren(TreeNode* to)
             child->DoNotify(classType, eventParentChanged);
 }
 
+void TreeNode::FreeExtra()
+{
+    // A borrowed array is another node's, an archive's is in the reader's hands.
+    if (m_children != nullptr && !(m_state & (stateBorrowedChildren | stateArchiveArray)))
+        m_children->m_objects.shrink_to_fit();
+}
+
 void TreeNode::AddChild(TreeNode* child, int index)
 {
     OwnChildArray(true);

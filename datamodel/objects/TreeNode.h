@@ -110,6 +110,10 @@ public:
     // each of its molecules). Each moved child raises 8, this node and `to` 16
     // once. Nothing happens when `to` is null, this node or below it.
     void MoveChildren(TreeNode* to);
+    // Gives back the room that the node's arrays keep beyond their contents
+    // (they grow by doubling): a reader calls it on what it has built, once
+    // that stops growing. Changes nothing else.
+    virtual void FreeExtra();
     TreeNode* GetParent() const { return m_parent; }
     // Null when index is outside the children.
     TreeNode* GetChild(int index) const;

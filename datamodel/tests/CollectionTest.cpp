@@ -273,6 +273,40 @@ TEST(SetCollection, WalkOrderIsInsertionOrder)
     EXPECT_EQ(set.GetFirstItem(), objects[196]);
 }
 
+TEST(SetCollection, FreeingExtraRoomKeepsMembersOrderAndFreeSlots)
+{
+    Object root;
+    std::vector<Object*> objects;
+    for (int i = 0; i < 100; ++i) {
+        objects.push_back(new Object(&root));
+        objects.back()->SetLabel(std::to_string(i));
+    }
+    SetCollection set;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 70; ++i)
+        set.Add(objects[static_cast<size_t>(i)]);
+    // Free slots in the middle of the member array, then the room given back.
+    for (int i = 0; i < 70; ++i)
+        if (i % 4 == 0)
+            set.Remove(objects[static_cast<size_t>(i)]);
+        else
+            expected.push_back(std::to_string(i));
+    set.FreeExtra();
+    EXPECT_EQ(Labels(set), expected);
+    EXPECT_TRUE(set.IsMember(objects[1]));
+    EXPECT_FALSE(set.IsMember(objects[4]));
+    // New members fill the free slots and still walk last; the array grows again.
+    for (int i = 70; i < 100; ++i) {
+        EXPECT_TRUE(set.Add(objects[static_cast<size_t>(i)]));
+        expected.push_back(std::to_string(i));
+    }
+    EXPECT_FALSE(set.Add(objects[99]));
+    EXPECT_EQ(Labels(set), expected);
+    EXPECT_EQ(set.GetNumItems(), static_cast<int>(expected.size()));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(set.IsMember(objects[static_cast<size_t>(i)]), i >= 70 || i % 4 != 0) << i;
+}
+
 TEST(SetCollection, RemovingWhileWalking)
 {
     Labelled m;

@@ -482,6 +482,26 @@ TEST(Copies, TreeCopyIsAParentlessCopyOfTheSubtree)
     EXPECT_EQ(tree.a1->GetParent(), tree.mol);
 }
 
+TEST(Structure, FreeingExtraRoomKeepsTheChildren)
+{
+    SmallTree tree;
+    for (int i = 0; i < 20; ++i)
+        new TreeNode(tree.mol);
+    delete tree.mol->GetChild(22);
+    delete tree.a2;
+    tree.mol->FreeExtra();
+    ASSERT_EQ(tree.mol->GetNumChildren(), 21);
+    EXPECT_EQ(tree.mol->GetChild(0), tree.a1);
+    EXPECT_EQ(tree.mol->GetChild(1), tree.a3);
+    for (int i = 0; i < tree.mol->GetNumChildren(); ++i)
+        EXPECT_EQ(tree.mol->GetChild(i)->GetParent(), tree.mol);
+    auto* added = new TreeNode(tree.mol);
+    EXPECT_EQ(tree.mol->GetChild(21), added);
+    // A node without children has nothing to give back.
+    tree.a1->FreeExtra();
+    EXPECT_EQ(tree.a1->GetNumChildren(), 0);
+}
+
 TEST(Copies, CopyOfOneNodeCopiesTheWholeTree)
 {
     SmallTree tree;

@@ -122,6 +122,13 @@ void Importer::PostProcess(Object* parent)
         if (child != nullptr && child->IsA(Cell3d::classType))
             child->SetDisplayStyle(cellStyle);
     }
+
+    // The tree is built: the arrays that grew with it give back their spare room.
+    parent->FreeExtra();
+    parent->VisitDescendents([](Object& object) {
+        object.FreeExtra();
+        return false;
+    });
 }
 
 void Importer::ProcessChemistry(Molecule& molecule, bool)

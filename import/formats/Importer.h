@@ -73,7 +73,8 @@ public:
     // hidden, hydrogens are added when the option says so, and then its
     // chemistry follows. Last, each Cell3d child of parent is shown (display
     // style 1) or not (0) by the DisplayUnitCell option; deeper cells keep
-    // their style.
+    // their style. Then every node below parent frees its arrays' extra room
+    // (TreeNode::FreeExtra).
     virtual void PostProcess(Object* parent);
 
     // The message of the last failure; the base never clears it.
