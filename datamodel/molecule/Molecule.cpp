@@ -241,9 +241,10 @@ void Molecule::RemoveHydrogens(Atom::HydrogenSet set)
 
 bool Molecule::Is2D() const
 {
-    bool flat = true;
-    ForEachAtom([&](const Atom3d& atom) { flat = flat && atom.GetXYZ().GetZ() == 0.0; });
-    return flat;
+    // Stops at the first atom off the plane: a 3-D structure is known at once.
+    return VisitDescendents([](Object& object) {
+               return object.IsA(Atom3d::classType) && static_cast<const Atom3d&>(object).GetXYZ().GetZ() != 0.0;
+           }) == nullptr;
 }
 
 ObjectProperty Molecule::GetPropertyAsObjectProperty(const std::string& name) const
