@@ -5,18 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace Orlun_MolecularDataModel {
 
 namespace {
-
-constexpr int hydrogen = 1;
-constexpr int carbon = 6;
-constexpr int nitrogen = 7;
-constexpr int oxygen = 8;
-constexpr int phosphorus = 15;
-constexpr int sulfur = 16;
 
 // Group codes, from the charged groups: the terminal oxygens of carboxylate,
 // nitro and phosphate groups, the nitrogen of a nitro group or an ammonium,
@@ -30,16 +24,15 @@ enum GroupCode : int {
     plus = 5,
 };
 
-// Bond codes of the neighbour slots (1 and any other code: single).
-constexpr int doubleBond = 2;
-constexpr int tripleBond = 3;
-constexpr int noOrderBond = 4; // counts nothing towards a valence
-constexpr int aromaticBond = 6;
-
 // The single hydrogen row transfers charge as if its electronegativity at
 // charge +1 were this.
 constexpr double hydrogenTransferScale = 20.02;
 constexpr double convergence = 0.0001;
+
+// The neighbour key of an amide nitrogen, as its rows name it.
+constexpr int amideKey = -3;
+constexpr int unknownRow = -2;
+constexpr int chosenByBonds = -2;
 
 // Kind, atomic number, valence, neighbours, then the electronegativity at
 // charge -1, 0 and +1. D gives the damping and the number of cycles; C rows
@@ -110,6 +103,10 @@ double Gasteiger::m_damping = 0;
 int Gasteiger::m_numCycles = 0;
 int Gasteiger::m_numParameters = 0;
 std::vector<int> Gasteiger::m_firstRowOfElement;
+std::vector<int> Gasteiger::m_rowOfElement;
+std::vector<int> Gasteiger::m_rowOfKind;
+int Gasteiger::m_kindValences = 0;
+int Gasteiger::m_kindKeys = 0;
 
 Gasteiger::Gasteiger(int n, bool* include, const int* atomicNumbers, const int* neighbours, const int* bondCodes,
                      double* charges, const int* lonePairFlags)
@@ -190,6 +187,21 @@ void Gasteiger::IndexRowsByElement()
     for (int row = m_numParameters - 1; row >= 0; --row)
         for (int element = m_atomicNumber[static_cast<size_t>(row)]; element >= 0; --element)
             m_firstRowOfElement[static_cast<size_t>(element)] = row;
+    const int largestValence = m_valence.empty() ? 0 : *std::max_element(m_valence.begin(), m_valence.end());
+    const int largestKey = m_hybrid.empty() ? 0 : *std::max_element(m_hybrid.begin(), m_hybrid.end());
+    m_kindValences = std::max(largestValence, 0) + 2;
+    m_kindKeys = std::max(largestKey, 0) + 3; // the amide key, 0 .. the largest, one more
+    // An element whose first row takes any valence, or that has none, gets
+    // that row whatever its bonds.
+    m_rowOfElement.resize(m_firstRowOfElement.size());
+    for (size_t element = 0; element < m_rowOfElement.size(); ++element) {
+        size_t first = static_cast<size_t>(m_firstRowOfElement[element]);
+        while (first < m_sigma.size() && m_atomicNumber[first] == static_cast<int>(element) && m_sigma[first] == 1)
+            ++first;
+        const bool hasRow = first < m_sigma.size() && m_atomicNumber[first] == static_cast<int>(element);
+        m_rowOfElement[element] = !hasRow ? -1 : m_valence[first] == 0 ? static_cast<int>(first) : chosenByBonds;
+    }
+    m_rowOfKind.assign(m_firstRowOfElement.size() * static_cast<size_t>(m_kindValences * m_kindKeys), unknownRow);
     m_haveParams = true;
 }
 
@@ -210,18 +222,6 @@ void Gasteiger::ListSlots(const int* neighbours, const int* bondCodes)
     m_first = m_ownFirst.data();
     m_neighbours = m_ownNeighbours.data();
     m_bondCodes = m_ownBondCodes.data();
-}
-
-int Gasteiger::Countbondorder(int atom) const
-{
-    double sum = 0;
-    for (int k = m_first[atom]; k < m_first[atom + 1]; ++k) {
-        const int code = m_bondCodes[k];
-        sum += code == aromaticBond ? 1.5 : std::max(code, 1);
-    }
-    if (m_lonePairFlags[atom] == 1)
-        sum -= 1;
-    return static_cast<int>(sum + 0.1);
 }
 
 int Gasteiger::TerminalOxygenOfGroup(int atom, int b, int centreElement, int slots, bool exactly) const
@@ -285,55 +285,14 @@ bool Gasteiger::IsAmide(int atom) const
     return false;
 }
 
-bool Gasteiger::IsNplus(int atom) const
-{
-    return m_atomicNumbers[atom] == nitrogen && m_bondOrderSum[static_cast<size_t>(atom)] > 3;
-}
-
-bool Gasteiger::IsSulphur6(int atom) const
-{
-    return m_atomicNumbers[atom] == sulfur && m_bondOrderSum[static_cast<size_t>(atom)] > 3;
-}
-
-bool Gasteiger::IsMinus(int atom) const
-{
-    const int sum = m_bondOrderSum[static_cast<size_t>(atom)];
-    switch (m_atomicNumbers[atom]) {
-    case nitrogen:
-        return sum < 3;
-    case oxygen:
-    case sulfur:
-        return sum < 2;
-    case carbon:
-        return sum < 4;
-    default:
-        return false;
-    }
-}
-
-bool Gasteiger::IsPlus(int atom) const
-{
-    const int sum = m_bondOrderSum[static_cast<size_t>(atom)];
-    switch (m_atomicNumbers[atom]) {
-    case nitrogen:
-        return sum > 3;
-    case oxygen:
-        return sum > 2;
-    case carbon:
-        return sum > 4;
-    case hydrogen:
-        return sum < 1;
-    default:
-        return false;
-    }
-}
-
-// Rows of the atom's element in table order: the first with valence 0 (any),
-// or with the atom's valence and its neighbour count (or any); else the
-// element's last row.
 int Gasteiger::ChooseRow(int atom) const
 {
     const int element = m_atomicNumbers[atom];
+    // No row names an element below 0 or beyond the table's last.
+    if (element < 0 || element >= static_cast<int>(m_firstRowOfElement.size()))
+        return -1;
+    if (const int row = m_rowOfElement[static_cast<size_t>(element)]; row != chosenByBonds)
+        return row;
     double sum = 0;
     for (int k = m_first[atom]; k < m_first[atom + 1]; ++k) {
         switch (m_bondCodes[k]) {
@@ -360,8 +319,25 @@ int Gasteiger::ChooseRow(int atom) const
     const int valence = static_cast<int>(sum + 0.1); // the sum is never negative
     int key = Counthowmany(atom);
     if (element == nitrogen && key == 3 && IsAmide(atom))
-        key = -3;
+        key = amideKey;
 
+    // A key below 0 other than the amide's names only the rows of any key, as 0 does.
+    const int keyIndex = key == amideKey ? 0 : 1 + std::clamp(key, 0, m_kindKeys - 2);
+    const size_t kind = (static_cast<size_t>(element) * static_cast<size_t>(m_kindValences) +
+                         static_cast<size_t>(std::min(valence, m_kindValences - 1))) *
+                            static_cast<size_t>(m_kindKeys) +
+                        static_cast<size_t>(keyIndex);
+    int& row = m_rowOfKind[kind];
+    if (row == unknownRow)
+        row = SearchRow(element, valence, key);
+    return row;
+}
+
+// Rows of the element in table order: the first with valence 0 (any), or
+// with the valence and the neighbour key (or any); else the element's last
+// row.
+int Gasteiger::SearchRow(int element, int valence, int key)
+{
     int choice = -1;
     const int start = element <= 0 ? 0
                       : element < static_cast<int>(m_firstRowOfElement.size())
@@ -416,24 +392,28 @@ void Gasteiger::CalcGasteiger()
     // chi(q) = a + q (b + c q), and its transfer factor: its row's, whose
     // quadratic passes through the three tabulated values, or its group
     // code's. An atom without a row, or not included, exchanges none (and
-    // keeps chi 0). Atoms hold an index into the few kinds: the cycles below
-    // run over them many times.
+    // keeps chi 0). Atoms hold an index into the few kinds while the bonds
+    // are listed.
     struct Quadratic {
-        double a = 0, b = 0, c = 0, factor = 0;
+        double a = 0, b = 0, c = 0;
+    };
+    struct Kind {
+        Quadratic chi;
+        double factor = 0;
     };
     const size_t rows = static_cast<size_t>(m_numParameters);
     const size_t ofTerminalOxygen = rows, ofNitrogenPlus = rows + 1, ofSulphurSix = rows + 2, ofNone = rows + 3;
-    std::vector<Quadratic> kinds(rows + 4);
+    std::vector<Kind> kinds(rows + 4);
     for (size_t r = 0; r < rows; ++r) {
-        Quadratic& e = kinds[r];
+        Quadratic& e = kinds[r].chi;
         e.a = m_bcoeff[r];
         e.b = (m_ccoeff[r] - m_acoeff[r]) / 2;
         e.c = m_ccoeff[r] - m_bcoeff[r] - e.b;
-        e.factor = 1.0 / (m_atomicNumber[r] == hydrogen ? hydrogenTransferScale : m_ccoeff[r]);
+        kinds[r].factor = 1.0 / (m_atomicNumber[r] == hydrogen ? hydrogenTransferScale : m_ccoeff[r]);
     }
-    kinds[ofTerminalOxygen] = {13.2, 12.0, 1.4, 1 / 26.6};
-    kinds[ofNitrogenPlus] = {18.0, 12.0, 0.0, 1 / 30.0};
-    kinds[ofSulphurSix] = {6.0, 3.0, 0.2, 1 / 9.2};
+    kinds[ofTerminalOxygen] = {{13.2, 12.0, 1.4}, 1 / 26.6};
+    kinds[ofNitrogenPlus] = {{18.0, 12.0, 0.0}, 1 / 30.0};
+    kinds[ofSulphurSix] = {{6.0, 3.0, 0.2}, 1 / 9.2};
     std::vector<uint16_t> kindOf(n, static_cast<uint16_t>(ofNone));
     for (size_t atom = 0; atom < n; ++atom) {
         m_charges[atom] = 0;
@@ -463,35 +443,47 @@ void Gasteiger::CalcGasteiger()
     // The bonds that carry charge, each once (a neighbour listed by only one
     // end counts as well): within a cycle the electronegativities stay fixed,
     // so what one end gains the other loses, the same factor at both ends.
+    // The cycles below run over the atoms and bonds many times: each atom
+    // holds its quadratic, and each bond the factors of its two ends.
+    struct Transfer {
+        int l, k;
+        double factorOfL, factorOfK;
+    };
     const auto lists = [this](int atom, int other) {
         return std::find(m_neighbours + m_first[atom], m_neighbours + m_first[atom + 1], other) !=
                m_neighbours + m_first[atom + 1];
     };
-    std::vector<std::pair<int, int>> bonds;
+    std::vector<Transfer> bonds;
     bonds.reserve(static_cast<size_t>(m_first[m_n]));
     for (int l = 0; l < m_n; ++l) {
         if (!exchanges(l))
             continue;
         for (int slot = m_first[l]; slot < m_first[l + 1]; ++slot)
             if (const int k = m_neighbours[slot]; k != l && exchanges(k) && (k > l || !lists(k, l)))
-                bonds.emplace_back(l, k);
+                bonds.push_back({l, k, factor(l), factor(k)});
     }
+    std::vector<Quadratic> quadratics;
+    quadratics.reserve(n);
+    for (size_t atom = 0; atom < n; ++atom)
+        quadratics.push_back(kinds[kindOf[atom]].chi);
 
-    std::vector<double> chi(n, 0.0);
+    // Each cycle writes every atom's before reading any.
+    const std::unique_ptr<double[]> chi(new double[n]);
+    double* const charges = m_charges;
     double damping = 1;
     for (int cycle = 0; cycle < m_numCycles; ++cycle) {
         damping *= m_damping;
         for (size_t atom = 0; atom < n; ++atom) {
-            const Quadratic& e = kinds[kindOf[atom]];
-            const double q = m_charges[atom];
+            const Quadratic& e = quadratics[atom];
+            const double q = charges[atom];
             chi[atom] = e.a + q * (e.b + e.c * q);
         }
         double largest = 0;
-        for (const auto& [l, k] : bonds) {
-            const double difference = chi[static_cast<size_t>(k)] - chi[static_cast<size_t>(l)];
-            const double step = difference * (difference > 0 ? factor(l) : factor(k)) * damping;
-            m_charges[l] += step;
-            m_charges[k] -= step;
+        for (const Transfer& bond : bonds) {
+            const double difference = chi[static_cast<size_t>(bond.k)] - chi[static_cast<size_t>(bond.l)];
+            const double step = difference * (difference > 0 ? bond.factorOfL : bond.factorOfK) * damping;
+            charges[bond.l] += step;
+            charges[bond.k] -= step;
             largest = std::max(largest, std::fabs(step));
         }
         if (largest < convergence)

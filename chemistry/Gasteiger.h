@@ -10,6 +10,7 @@
 //
 // The parameter rows are read once per process from a built-in table.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,37 @@ public:
     void GetMinMaxTotalCharge(double& min, double& max, double& total) const;
 
 protected:
+    static constexpr int hydrogen = 1;
+    static constexpr int carbon = 6;
+    static constexpr int nitrogen = 7;
+    static constexpr int oxygen = 8;
+    static constexpr int phosphorus = 15;
+    static constexpr int sulfur = 16;
+    // Bond codes of the neighbour slots (1 and any other code: single).
+    static constexpr int doubleBond = 2;
+    static constexpr int tripleBond = 3;
+    static constexpr int noOrderBond = 4; // counts nothing towards a valence
+    static constexpr int aromaticBond = 6;
+
     // The parameter rows, from the built-in lines.
     static void ReadGasteiger();
     void CalcGasteiger();
     // The number of neighbours.
     int Counthowmany(int atom) const { return m_first[atom + 1] - m_first[atom]; }
     // The bond orders, aromatic ones as 1.5, less a lone pair, as an integer.
-    int Countbondorder(int atom) const;
+    // This and the valence tests below run on every atom: they are defined
+    // here so that the calculation's loops take them in.
+    int Countbondorder(int atom) const
+    {
+        double sum = 0;
+        for (int k = m_first[atom]; k < m_first[atom + 1]; ++k) {
+            const int code = m_bondCodes[k];
+            sum += code == aromaticBond ? 1.5 : std::max(code, 1);
+        }
+        if (m_lonePairFlags[atom] == 1)
+            sum -= 1;
+        return static_cast<int>(sum + 0.1);
+    }
     // The atom and b, its first neighbour, are an oxygen and the carbon of a
     // carboxylate (its nitro, phosphate kin): two terminal oxygens on one
     // centre. The oxygen of the pair gets group code 1 (the nitrogen of a
@@ -53,10 +78,37 @@ protected:
     bool IsPhosphate(int atom, int b, int* groupCodes) const;
     // A nitrogen with a carbon neighbour that carries a terminal oxygen.
     bool IsAmide(int atom) const;
-    bool IsNplus(int atom) const;
-    bool IsSulphur6(int atom) const;
-    bool IsMinus(int atom) const;
-    bool IsPlus(int atom) const;
+    bool IsNplus(int atom) const { return m_atomicNumbers[atom] == nitrogen && BondOrderSum(atom) > 3; }
+    bool IsSulphur6(int atom) const { return m_atomicNumbers[atom] == sulfur && BondOrderSum(atom) > 3; }
+    bool IsMinus(int atom) const
+    {
+        switch (m_atomicNumbers[atom]) {
+        case nitrogen:
+            return BondOrderSum(atom) < 3;
+        case oxygen:
+        case sulfur:
+            return BondOrderSum(atom) < 2;
+        case carbon:
+            return BondOrderSum(atom) < 4;
+        default:
+            return false;
+        }
+    }
+    bool IsPlus(int atom) const
+    {
+        switch (m_atomicNumbers[atom]) {
+        case nitrogen:
+            return BondOrderSum(atom) > 3;
+        case oxygen:
+            return BondOrderSum(atom) > 2;
+        case carbon:
+            return BondOrderSum(atom) > 4;
+        case hydrogen:
+            return BondOrderSum(atom) < 1;
+        default:
+            return false;
+        }
+    }
 
     // The parameter rows, in table order: kind S (m_sigma 0) rows are chosen
     // by the calculation, kind P rows (m_sigma 1) are kept but never chosen.
@@ -76,23 +128,40 @@ protected:
     // the search for an atom's row starts.
     static std::vector<int> m_firstRowOfElement;
 
-private:
     // Index of the atom's row, -1 when its element has none.
     int ChooseRow(int atom) const;
+
+private:
+    // The row search of ChooseRow on the atom's element, valence and neighbour key.
+    static int SearchRow(int element, int valence, int key);
     // When the atom and b, its first neighbour, are a terminal oxygen and a
     // centre of that element, the centre with another terminal oxygen among
     // its first slots neighbours and exactly (or at most) slots neighbours in
     // all: the oxygen of the two; else -1.
     int TerminalOxygenOfGroup(int atom, int b, int centreElement, int slots, bool exactly) const;
-    // Fills m_firstRowOfElement once the rows are read.
+    // Fills m_firstRowOfElement and m_rowOfElement, and makes m_rowOfKind,
+    // once the rows are read.
     static void IndexRowsByElement();
     // The slot tables as lists of the occupied slots, kept in the m_own vectors.
     void ListSlots(const int* neighbours, const int* bondCodes);
+    // Countbondorder of the atom, as the calculation keeps it.
+    int BondOrderSum(int atom) const { return m_bondOrderSum[static_cast<size_t>(atom)]; }
     // Neighbour k of atom, -1 past its last.
     int Neighbour(int atom, int k) const
     {
         return k < Counthowmany(atom) ? m_neighbours[m_first[atom] + k] : -1;
     }
+
+    // The rows SearchRow chose, by element, valence and key (unknownRow
+    // where none was looked for yet): a protein's hundred thousand atoms are
+    // of a few dozen kinds. A valence or neighbour key that no row names
+    // matches like any other that none names, so the largest ones of the
+    // table, plus one, stand for all greater.
+    static std::vector<int> m_rowOfKind;
+    // By element: its row when its bonds do not matter, else chosenByBonds.
+    static std::vector<int> m_rowOfElement;
+    static int m_kindValences;
+    static int m_kindKeys;
 
     int m_n;
     bool* m_include;

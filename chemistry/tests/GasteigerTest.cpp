@@ -27,6 +27,13 @@ public:
     using Gasteiger::m_valence;
 };
 
+// The calculation on lists, with the row it chooses for an atom.
+class RowChooser : public Gasteiger {
+public:
+    using Gasteiger::ChooseRow;
+    using Gasteiger::Gasteiger;
+};
+
 // A few atoms and their bonds as the arrays of Gasteiger.
 struct Arrays {
     explicit Arrays(const std::vector<int>& elements)
@@ -66,6 +73,30 @@ struct Arrays {
     std::unique_ptr<bool[]> include;
 };
 
+// Bonds (atom, atom, code) as the lists of Gasteiger, each atom's
+// neighbours in the order of the bonds.
+struct Lists {
+    Lists(size_t atoms, const std::vector<std::array<int, 3>>& bonds)
+    {
+        std::vector<std::vector<std::pair<int, int>>> lists(atoms);
+        for (const auto& [a, b, code] : bonds) {
+            lists[static_cast<size_t>(a)].emplace_back(b, code);
+            lists[static_cast<size_t>(b)].emplace_back(a, code);
+        }
+        for (const auto& list : lists) {
+            for (const auto& [neighbour, code] : list) {
+                neighbours.push_back(neighbour);
+                codes.push_back(code);
+            }
+            first.push_back(static_cast<int>(neighbours.size()));
+        }
+    }
+
+    std::vector<int> first{0};
+    std::vector<int> neighbours;
+    std::vector<int> codes;
+};
+
 TEST(Gasteiger, ParameterTableAsBuiltIn)
 {
     Arrays({6}).Run(); // reads the table
@@ -99,6 +130,60 @@ TEST(Gasteiger, ParameterTableAsBuiltIn)
         EXPECT_DOUBLE_EQ(GasteigerTable::m_acoeff[row.row], row.minus);
         EXPECT_DOUBLE_EQ(GasteigerTable::m_bcoeff[row.row], row.neutral);
         EXPECT_DOUBLE_EQ(GasteigerTable::m_ccoeff[row.row], row.plus);
+    }
+}
+
+// Rows come from a table by element, valence and neighbour count, filled as
+// atoms need them: valences and counts past the largest that a row names,
+// the amide nitrogen, elements whose bonds do not matter and elements
+// without rows choose as a search of the rows does. Atom 0 is bonded to
+// hydrogens with the codes given, or as in the bonds given.
+TEST(Gasteiger, RowsOfUnusualAtoms)
+{
+    const struct {
+        const char* name;
+        std::vector<int> elements;
+        std::vector<int> codes;                   // of atom 0's bonds to hydrogens
+        std::vector<std::array<int, 3>> bonds;    // or these
+        int row;
+    } cases[] = {
+        {"carbon, 4 single", {6}, {1, 1, 1, 1}, {}, 2},
+        {"carbon, valence 4 with 3", {6}, {2, 1, 1}, {}, 3},
+        {"carbon, aromatic", {6}, {6, 6, 1}, {}, 3},
+        {"carbon, valence 4 with 2", {6}, {3, 1}, {}, 4},
+        {"carbon, valence 5: its last row", {6}, {1, 1, 1, 1, 1}, {}, 4},
+        {"carbon, past every valence and count", {6}, {1, 1, 1, 1, 1, 1, 1}, {}, 4},
+        {"sulphur, valence 6 with 4", {16}, {2, 2, 1, 1}, {}, 31},
+        {"sulphur, valence 6 with 5", {16}, {2, 1, 1, 1, 1}, {}, 33},
+        {"sulphur, valence 7", {16}, {2, 2, 2, 1}, {}, 33},
+        {"sulphur, valence 12", {16}, {2, 2, 2, 2, 2, 2}, {}, 33},
+        {"oxygen, aromatic", {8}, {6, 6}, {}, 18},
+        {"oxygen, valence 6", {8}, {2, 2, 2}, {}, 20},
+        {"nitrogen, 7 neighbours", {7}, {1, 1, 1, 1, 1, 1, 1}, {}, 11},
+        {"nitrogen, amine", {7, 6, 1, 1, 1, 1, 1}, {}, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 4, 1}, {1, 5, 1}, {1, 6, 1}}, 7},
+        {"nitrogen, amide", {7, 6, 1, 1, 8, 1}, {}, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 4, 2}, {1, 5, 1}}, 10},
+        {"hydrogen, 3 neighbours", {1}, {1, 1, 1}, {}, 0},
+        {"chlorine, 5 neighbours", {17}, {1, 1, 1, 1, 1}, {}, 39},
+        {"helium", {2}, {1}, {}, -1},
+        {"sodium", {11}, {}, {}, -1},
+        {"xenon, past the last row", {54}, {1, 1}, {}, -1},
+        {"no element", {0}, {1}, {}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> elements = c.elements;
+        std::vector<std::array<int, 3>> bonds = c.bonds;
+        for (int code : c.codes) {
+            bonds.push_back({0, static_cast<int>(elements.size()), code});
+            elements.push_back(1);
+        }
+        const Lists lists(elements.size(), bonds);
+        Arrays arrays(elements);
+        const RowChooser chooser(static_cast<int>(elements.size()), arrays.include.get(), elements.data(),
+                                 lists.first.data(), lists.neighbours.data(), lists.codes.data(),
+                                 arrays.charges.data(), arrays.lonePairs.data());
+        EXPECT_EQ(chooser.ChooseRow(0), c.row);
+        EXPECT_EQ(chooser.ChooseRow(0), c.row); // again, from what the first kept
     }
 }
 
@@ -143,26 +228,15 @@ TEST(Gasteiger, SlotTablesAndListsAgree)
     const std::vector<std::array<int, 3>> bonds{{2, 3, 2}, {1, 2, 1}, {2, 4, 1}, {0, 1, 1}, {0, 5, 1},
                                                 {1, 8, 1}, {0, 6, 1}, {0, 7, 1}, {1, 9, 1}};
     Arrays slots(elements);
-    std::vector<std::vector<std::pair<int, int>>> lists(elements.size());
-    for (const auto& [a, b, code] : bonds) {
+    for (const auto& [a, b, code] : bonds)
         slots.Bond(a, b, code);
-        lists[static_cast<size_t>(a)].emplace_back(b, code);
-        lists[static_cast<size_t>(b)].emplace_back(a, code);
-    }
     const double slotsTotal = slots.Run();
 
-    std::vector<int> first{0}, neighbours, codes;
-    for (const auto& list : lists) {
-        for (const auto& [neighbour, code] : list) {
-            neighbours.push_back(neighbour);
-            codes.push_back(code);
-        }
-        first.push_back(static_cast<int>(neighbours.size()));
-    }
+    const Lists lists(elements.size(), bonds);
     Arrays listed(elements);
     const Gasteiger gasteiger(static_cast<int>(elements.size()), listed.include.get(), listed.atomicNumbers.data(),
-                              first.data(), neighbours.data(), codes.data(), listed.charges.data(),
-                              listed.lonePairs.data());
+                              lists.first.data(), lists.neighbours.data(), lists.codes.data(),
+                              listed.charges.data(), listed.lonePairs.data());
     double min = 0, max = 0, total = 0;
     gasteiger.GetMinMaxTotalCharge(min, max, total);
     EXPECT_EQ(total, slotsTotal);
