@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace Orlun_MolecularDataModel {
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int slots = Gasteiger::slotsPerAtom;
 constexpr int hydrogen = 1;
-const char lonePairMark[] = "nLP";
+const std::string lonePairMark = "nLP";
 
 // The bond codes of Gasteiger.
 int BondCode(Bond::BondType type)
@@ -93,7 +94,7 @@ float GasteigerCharge::GetTotalCharge() const
 }
 
 // An atom's scratch pointer holds its index in the run, a bond's its index
-// among the bonds that get slots.
+// among the bonds left out for want of a slot.
 void GasteigerCharge::Calculate(const std::vector<Atom*>& candidates, bool store)
 {
     std::vector<Atom*> atoms;
@@ -113,8 +114,7 @@ void GasteigerCharge::Calculate(const std::vector<Atom*>& candidates, bool store
     // once it is reached, so its list is complete there; the hydrogens'
     // lists (their atom) follow the atoms'.
     std::vector<int> taken(count, 0);
-    std::vector<Bond*> slotBonds;
-    slotBonds.reserve(count * 2);
+    std::vector<Bond*> leftOut;
     std::vector<int> hydrogens(count);
     std::vector<int> lonePairs(count);
     std::vector<int> atomicNumbers(count);
@@ -136,13 +136,14 @@ void GasteigerCharge::Calculate(const std::vector<Atom*>& candidates, bool store
             if (j < 0 || j == static_cast<int>(i))
                 continue;
             if (j > static_cast<int>(i)) {
-                if (taken[i] == slots || taken[static_cast<size_t>(j)] == slots)
+                if (taken[i] == slots || taken[static_cast<size_t>(j)] == slots) {
+                    ScratchIndex::Set(bond, leftOut.size());
+                    leftOut.push_back(bond);
                     continue;
+                }
                 ++taken[i];
                 ++taken[static_cast<size_t>(j)];
-                ScratchIndex::Set(bond, slotBonds.size());
-                slotBonds.push_back(bond);
-            } else if (ScratchIndex::Find(bond, slotBonds) < 0) {
+            } else if (ScratchIndex::Find(bond, leftOut) >= 0) {
                 continue;
             }
             neighbours.push_back(j);

@@ -226,9 +226,11 @@ float Atom3d::GetBondingRadius() const
 
 Rational Atom3d::GetFormalCharge() const
 {
+    // Asked of every atom of a protein when its charges are computed.
+    static const std::string numeratorName = "_NFC", denominatorName = "_DFC";
     int32_t numerator = 0;
     int32_t denominator = 0;
-    if (!GetProperty("_NFC", numerator) || !GetProperty("_DFC", denominator))
+    if (!GetProperty(numeratorName, numerator) || !GetProperty(denominatorName, denominator))
         return Rational(0, 1);
     return Rational(numerator, denominator);
 }
