@@ -228,10 +228,11 @@ Rational Atom3d::GetFormalCharge() const
 {
     // Asked of every atom of a protein when its charges are computed.
     static const std::string numeratorName = "_NFC", denominatorName = "_DFC";
+    static const Rational none(0, 1);
     int32_t numerator = 0;
     int32_t denominator = 0;
     if (!GetProperty(numeratorName, numerator) || !GetProperty(denominatorName, denominator))
-        return Rational(0, 1);
+        return none;
     return Rational(numerator, denominator);
 }
 
