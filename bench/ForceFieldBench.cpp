@@ -5,6 +5,8 @@
 // working set, so its size counts the others. Timed: building the working
 // set and its terms (SetApplyTo); one evaluation reusing the non-bonded pair
 // list; one evaluation rebuilding it; the rebuild of the pair list alone.
+// Each is given per working atom and per pair of the non-bonded list (for
+// the set-up, the pairs its first evaluation finds).
 //
 // Heap counters are the bytes the allocator hands out (malloc_usable_size)
 // for the working set, its terms and its pair list, per working atom.
@@ -116,14 +118,17 @@ std::unique_ptr<Tiled> Tile(int workingAtoms)
     return tiled;
 }
 
-void PerAtom(benchmark::State& state, const BenchClean& clean, const Tiled& tiled)
+// The time per working atom and per non-bonded pair of the list.
+void PerAtomAndPair(benchmark::State& state, const BenchClean& clean, const Tiled& tiled)
 {
+    const auto timePer = [](double count) {
+        return benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    };
     state.counters["working atoms"] = clean.GetNumAtoms();
     state.counters["all atoms"] = tiled.atoms;
     state.counters["pairs"] = static_cast<double>(clean.GetNumPairs());
-    state.counters["seconds/atom"] = benchmark::Counter(static_cast<double>(clean.GetNumAtoms()),
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["seconds/atom"] = timePer(static_cast<double>(clean.GetNumAtoms()));
+    state.counters["seconds/pair"] = timePer(static_cast<double>(clean.GetNumPairs()));
 }
 
 void BM_Setup(benchmark::State& state)
@@ -136,10 +141,14 @@ void BM_Setup(benchmark::State& state)
     measured->Evaluate(0);
     const size_t bytes = HeapCounter::heapBytes - before;
     for (auto _ : state) {
-        BenchClean clean;
-        clean.SetApplyTo(&tiled->molecules, nullptr);
+        auto clean = std::make_unique<BenchClean>();
+        clean->SetApplyTo(&tiled->molecules, nullptr);
+        // Its memory is given back outside the time measured.
+        state.PauseTiming();
+        clean.reset();
+        state.ResumeTiming();
     }
-    PerAtom(state, *measured, *tiled);
+    PerAtomAndPair(state, *measured, *tiled);
     state.counters["heap bytes/atom"] = static_cast<double>(bytes) / measured->GetNumAtoms();
 }
 BENCHMARK(BM_Setup)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -152,7 +161,7 @@ void BM_EvaluateReusingPairs(benchmark::State& state)
     clean.Evaluate(0);
     for (auto _ : state)
         benchmark::DoNotOptimize(clean.Evaluate(1));
-    PerAtom(state, clean, *tiled);
+    PerAtomAndPair(state, clean, *tiled);
 }
 BENCHMARK(BM_EvaluateReusingPairs)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -163,7 +172,7 @@ void BM_EvaluateRebuildingPairs(benchmark::State& state)
     clean.SetApplyTo(&tiled->molecules, nullptr);
     for (auto _ : state)
         benchmark::DoNotOptimize(clean.Evaluate(0));
-    PerAtom(state, clean, *tiled);
+    PerAtomAndPair(state, clean, *tiled);
 }
 BENCHMARK(BM_EvaluateRebuildingPairs)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -174,10 +183,7 @@ void BM_RebuildPairList(benchmark::State& state)
     clean.SetApplyTo(&tiled->molecules, nullptr);
     for (auto _ : state)
         clean.RebuildPairs();
-    PerAtom(state, clean, *tiled);
-    state.counters["seconds/pair"] = benchmark::Counter(static_cast<double>(clean.GetNumPairs()),
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    PerAtomAndPair(state, clean, *tiled);
 }
 BENCHMARK(BM_RebuildPairList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
