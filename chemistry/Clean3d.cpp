@@ -80,7 +80,11 @@ void Clean3d::AddAtom(Atom3d* atom, bool fixed)
     m_atoms.push_back(atom);
     Molecule* molecule = NearestMolecule(atom);
     int moleculeIndex = 0;
-    if (molecule != nullptr) {
+    // The atoms of a molecule mostly come one after another: the last
+    // atom's number saves the look-up.
+    if (molecule != nullptr && !m_molecules.empty() && m_molecules.back() == molecule) {
+        moleculeIndex = m_moleculeIndex.back();
+    } else if (molecule != nullptr) {
         const auto [entry, added] = m_moleculeNumbers.try_emplace(molecule, m_numMolecules);
         if (added)
             ++m_numMolecules;
@@ -111,10 +115,21 @@ bool Clean3d::SkipCarbonHydrogen(Atom3d* atom) const
 
 void Clean3d::Setup()
 {
-    BuildNeighborTable();
-    BondSetup();
-    AngleSetup();
-    TorsionSetup();
+    // The terms are built atom by atom, each atom's kinds together while its
+    // neighbours are at hand: one walk over the document's atoms and bonds
+    // rather than one for each kind, which at large sizes costs more than
+    // the terms themselves. The out-of-plane terms come after all the
+    // periodic ones.
+    m_neighborStart.assign(1, 0);
+    m_neighbor.clear();
+    std::vector<TorsionTerm> outOfPlane;
+    for (int i = 0; i < GetNumAtoms(); ++i) {
+        AddNeighborRow(i);
+        BondSetup(i);
+        AngleSetup(i);
+        TorsionSetup(i, outOfPlane);
+    }
+    m_torsionTerms.insert(m_torsionTerms.end(), outOfPlane.begin(), outOfPlane.end());
     BuildPairFlagRows();
     m_neighborStart.clear();
     m_neighborStart.shrink_to_fit();
@@ -125,15 +140,12 @@ void Clean3d::Setup()
     m_energy.SetNumMolecules(std::max(m_numMolecules, 1));
 }
 
-void Clean3d::BuildNeighborTable()
+void Clean3d::AddNeighborRow(int atom)
 {
-    m_neighborStart.assign(1, 0);
-    m_neighbor.clear();
-    for (const Atom3d* atom : m_atoms) {
-        for (int b = 0; b < atom->GetNumBonds(); ++b)
-            m_neighbor.push_back(GetIndex(atom->GetAttached(b)));
-        m_neighborStart.push_back(static_cast<int>(m_neighbor.size()));
-    }
+    const Atom3d* entry = m_atoms[static_cast<size_t>(atom)];
+    for (int b = 0; b < entry->GetNumBonds(); ++b)
+        m_neighbor.push_back(GetIndex(entry->GetAttached(b)));
+    m_neighborStart.push_back(static_cast<int>(m_neighbor.size()));
 }
 
 std::span<const int> Clean3d::Neighbors(int atom) const
@@ -151,97 +163,89 @@ bool Clean3d::IsFixed(std::initializer_list<int> atoms) const
     return true;
 }
 
-void Clean3d::BondSetup()
+void Clean3d::BondSetup(int i)
 {
-    for (int i = 0; i < GetNumAtoms(); ++i) {
-        Atom3d* atom = m_atoms[static_cast<size_t>(i)];
-        const std::span<const int> neighbors = Neighbors(i);
-        for (size_t b = 0; b < neighbors.size(); ++b) {
-            const int j = neighbors[b];
-            if (j < 0 || i >= j || IsFixed({i, j}))
+    Atom3d* atom = m_atoms[static_cast<size_t>(i)];
+    const std::span<const int> neighbors = Neighbors(i);
+    for (size_t b = 0; b < neighbors.size(); ++b) {
+        const int j = neighbors[b];
+        if (j < 0 || i >= j || IsFixed({i, j}))
+            continue;
+        BondTerm term;
+        term.SetId1(i);
+        term.SetId2(j);
+        term.SetConstants(atom, atom->GetBond(static_cast<int>(b)), m_atoms[static_cast<size_t>(j)]);
+        m_bondTerms.push_back(term);
+        AddPairFlag(i, j, Bonded);
+    }
+}
+
+void Clean3d::AngleSetup(int i)
+{
+    const std::span<const int> neighbors = Neighbors(i);
+    for (size_t first = 0; first < neighbors.size(); ++first) {
+        const int a = neighbors[first];
+        if (a < 0)
+            continue;
+        for (size_t second = first + 1; second < neighbors.size(); ++second) {
+            const int c = neighbors[second];
+            if (c < 0 || IsFixed({a, i, c}))
                 continue;
-            BondTerm term;
-            term.SetId1(i);
-            term.SetId2(j);
-            term.SetConstants(atom, atom->GetBond(static_cast<int>(b)), m_atoms[static_cast<size_t>(j)]);
-            m_bondTerms.push_back(term);
-            AddPairFlag(i, j, Bonded);
+            AngleTerm term;
+            term.SetId1(a);
+            term.SetId2(i);
+            term.SetId3(c);
+            term.SetConstants(m_atoms[static_cast<size_t>(a)], m_atoms[static_cast<size_t>(i)],
+                              m_atoms[static_cast<size_t>(c)]);
+            m_angleTerms.push_back(term);
+            AddPairFlag(a, c, OneThree);
         }
     }
 }
 
-void Clean3d::AngleSetup()
+void Clean3d::TorsionSetup(int i, std::vector<TorsionTerm>& outOfPlane)
 {
-    for (int i = 0; i < GetNumAtoms(); ++i) {
-        const std::span<const int> neighbors = Neighbors(i);
-        for (size_t first = 0; first < neighbors.size(); ++first) {
-            const int a = neighbors[first];
-            if (a < 0)
+    for (const int j : Neighbors(i)) {
+        // Each central bond once, from its later atom.
+        if (j < 0 || j > i)
+            continue;
+        for (const int a : Neighbors(i)) {
+            if (a < 0 || a == j)
                 continue;
-            for (size_t second = first + 1; second < neighbors.size(); ++second) {
-                const int c = neighbors[second];
-                if (c < 0 || IsFixed({a, i, c}))
+            for (const int d : Neighbors(j)) {
+                if (d < 0 || d == i || d == a || IsFixed({a, i, j, d}))
                     continue;
-                AngleTerm term;
+                TorsionTerm term;
                 term.SetId1(a);
                 term.SetId2(i);
-                term.SetId3(c);
+                term.SetId3(j);
+                term.SetId4(d);
                 term.SetConstants(m_atoms[static_cast<size_t>(a)], m_atoms[static_cast<size_t>(i)],
-                                  m_atoms[static_cast<size_t>(c)]);
-                m_angleTerms.push_back(term);
-                AddPairFlag(a, c, OneThree);
+                                  m_atoms[static_cast<size_t>(j)], m_atoms[static_cast<size_t>(d)], false);
+                m_torsionTerms.push_back(term);
+                AddPairFlag(a, d, OneFour);
             }
         }
     }
-}
-
-void Clean3d::TorsionSetup()
-{
-    for (int i = 0; i < GetNumAtoms(); ++i) {
-        for (const int j : Neighbors(i)) {
-            // Each central bond once.
-            if (j < 0 || j > i)
-                continue;
-            for (const int a : Neighbors(i)) {
-                if (a < 0 || a == j)
-                    continue;
-                for (const int d : Neighbors(j)) {
-                    if (d < 0 || d == i || d == a || IsFixed({a, i, j, d}))
-                        continue;
-                    TorsionTerm term;
-                    term.SetId1(a);
-                    term.SetId2(i);
-                    term.SetId3(j);
-                    term.SetId4(d);
-                    term.SetConstants(m_atoms[static_cast<size_t>(a)], m_atoms[static_cast<size_t>(i)],
-                                      m_atoms[static_cast<size_t>(j)], m_atoms[static_cast<size_t>(d)], false);
-                    m_torsionTerms.push_back(term);
-                    AddPairFlag(a, d, OneFour);
-                }
-            }
-        }
-    }
-    // Trigonal centres are held in the plane of their three neighbours, with
+    // A trigonal centre is held in the plane of its three neighbours, with
     // three times the term's constant.
-    for (int c = 0; c < GetNumAtoms(); ++c) {
-        Atom3d* centre = m_atoms[static_cast<size_t>(c)];
-        const std::span<const int> neighbors = Neighbors(c);
-        if (centre->GetHybridization() != Atom::Sp2 || neighbors.size() != 3)
-            continue;
-        const int u = neighbors[0];
-        const int v = neighbors[1];
-        const int w = neighbors[2];
-        if (u < 0 || v < 0 || w < 0 || IsFixed({c, u, v, w}))
-            continue;
-        TorsionTerm term;
-        term.SetId1(c);
-        term.SetId2(u);
-        term.SetId3(v);
-        term.SetId4(w);
-        term.SetConstants(centre, m_atoms[static_cast<size_t>(u)], m_atoms[static_cast<size_t>(v)],
-                          m_atoms[static_cast<size_t>(w)], true);
-        m_torsionTerms.insert(m_torsionTerms.end(), 3, term);
-    }
+    Atom3d* centre = m_atoms[static_cast<size_t>(i)];
+    const std::span<const int> neighbors = Neighbors(i);
+    if (centre->GetHybridization() != Atom::Sp2 || neighbors.size() != 3)
+        return;
+    const int u = neighbors[0];
+    const int v = neighbors[1];
+    const int w = neighbors[2];
+    if (u < 0 || v < 0 || w < 0 || IsFixed({i, u, v, w}))
+        return;
+    TorsionTerm term;
+    term.SetId1(i);
+    term.SetId2(u);
+    term.SetId3(v);
+    term.SetId4(w);
+    term.SetConstants(centre, m_atoms[static_cast<size_t>(u)], m_atoms[static_cast<size_t>(v)],
+                      m_atoms[static_cast<size_t>(w)], true);
+    outOfPlane.insert(outOfPlane.end(), 3, term);
 }
 
 void Clean3d::AddPairFlag(int a, int b, PairFlag flag)
@@ -275,8 +279,7 @@ void Clean3d::BuildPairFlagRows()
             FlaggedPartner merged{entry->partner, 0};
             for (; entry != rowEnd && entry->partner == merged.partner; ++entry)
                 merged.flags |= entry->flags;
-            // Bonds are all recorded before any angle or torsion: a 1-3 or
-            // 1-4 pair that is also bonded is marked so.
+            // A 1-3 or 1-4 pair that is also bonded is marked so.
             if ((merged.flags & Bonded) && (merged.flags & OneThree))
                 merged.flags |= OneThreeBonded;
             if ((merged.flags & Bonded) && (merged.flags & OneFour))

@@ -95,9 +95,12 @@ protected:
     // Builds the terms (bonds, angles, torsions), the pair flags and the
     // energy record's molecule slots.
     void Setup();
-    void BondSetup();
-    void AngleSetup();
-    void TorsionSetup();
+    // The terms of one atom: its bonds to later atoms, the angles it is the
+    // centre of, the torsions about its bonds to earlier atoms, and its
+    // out-of-plane term (added to outOfPlane, three times).
+    void BondSetup(int atom);
+    void AngleSetup(int atom);
+    void TorsionSetup(int atom, std::vector<TorsionTerm>& outOfPlane);
 
     // A carbon with 4 bonds and exactly one hydrogen.
     bool IsStereogenicCarbon(Atom3d* atom) const;
@@ -175,8 +178,9 @@ protected:
 
 private:
     // The table of each atom's neighbours by working-set number, in bond order
-    // (-1 for those outside the set), kept while the terms are built.
-    void BuildNeighborTable();
+    // (-1 for those outside the set), kept while the terms are built; rows
+    // are added in atom order.
+    void AddNeighborRow(int atom);
     std::span<const int> Neighbors(int atom) const;
     // Every one of the atoms is fixed.
     bool IsFixed(std::initializer_list<int> atoms) const;
