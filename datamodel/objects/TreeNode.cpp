@@ -353,7 +353,13 @@ TreeNode::TreeNode(TreeNode* parent)
     if (parent == nullptr)
         return;
     SetFlag(flagSelected, (parent->m_flags & flagSelected) != 0);
-    SetParent(parent);
+    // SetParent without its checks: a new node has no parent to leave and no
+    // children to make a loop, and while it is built only this level's
+    // IsValidParent answers, which takes any parent.
+    const uint32_t oid = GetOID();
+    parent->AddChild(this);
+    if (IsAlive(this, oid))
+        DoNotify(classType, eventParentChanged);
     DoNotify(classType, eventCreated);
 }
 
@@ -797,7 +803,7 @@ void TreeNode::SetClipped(bool clipped)
     DoNotify(classType, eventVisibilityChanged);
 }
 
-void TreeNode::SetModified()
+void TreeNode::MarkModified()
 {
     if (NoModifyScope::IsActive())
         return;
@@ -1133,17 +1139,6 @@ void TreeNode::SetMaskFromParents()
             node->SetEventMask(type, bits);
         node->m_state |= stateUnderTreeEvents;
     });
-}
-
-void TreeNode::RaiseEvent(unsigned type, unsigned short eventType, const char* attribute, bool levelMaskSet)
-{
-    SetModified();
-    if (!m_notify)
-        return;
-    if (m_eventMask & eventAny)
-        ProcessEvent(this, type, eventType, attribute, true);
-    else if (levelMaskSet)
-        ProcessEvent(this, type, eventType, attribute, false);
 }
 
 // Each level's registrations are handled in registration order, each at most

@@ -141,8 +141,13 @@ public:
     bool IsSelected() const;
     bool IsClipped() const { return (m_flags & flagClipped) != 0; }
     bool IsModified() const { return (m_flags & flagModified) != 0; }
-    // Marks the node and its ancestors.
-    void SetModified();
+    // Marks the node and its ancestors, up to the first one marked already (this
+    // node included: then it is a single test, the common case).
+    void SetModified()
+    {
+        if (!(m_flags & flagModified))
+            MarkModified();
+    }
     // Clears the node and its subtree.
     void ClearModified();
 
@@ -216,8 +221,15 @@ protected:
     }
     // The body of every level's DoNotify: marks the node and its ancestors
     // modified, then, unless notification is off, delivers the event when the
-    // wildcard is wanted or levelMaskSet.
-    void RaiseEvent(unsigned classType, unsigned short eventType, const char* attribute, bool levelMaskSet);
+    // wildcard is wanted or levelMaskSet. Inline: every change of every atom
+    // comes here, and most nodes have no listener.
+    void RaiseEvent(unsigned classType, unsigned short eventType, const char* attribute, bool levelMaskSet)
+    {
+        SetModified();
+        const bool any = (m_eventMask & eventAny) != 0;
+        if (m_notify && (any || levelMaskSet))
+            ProcessEvent(this, classType, eventType, attribute, any);
+    }
 
     // The root of the tree copy in progress, null otherwise.
     static const TreeNode* GetCopyRoot() { return m_pCopyRoot; }
@@ -249,6 +261,7 @@ private:
     };
 
     bool WouldCutLoop(const TreeNode* parent) const;
+    void MarkModified();
     void NotifyActiveChanged();
     void SetFlag(uint8_t flag, bool on);
     // Forgets a borrowed child array; creates the array when create is set.
