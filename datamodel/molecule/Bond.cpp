@@ -386,7 +386,7 @@ void Bond::SetType(BondType type)
     DoNotify(Object::classType, Object::eventPropertySet);
     DoNotify(Bond::classType, eventTypeChanged);
     // Listeners may have deleted the bond.
-    if (GetObject(oid) != this)
+    if (Base::GetObject(oid) != this)
         return;
     PerceiveHybridization(m_atom1);
     PerceiveHybridization(m_atom2);

@@ -47,6 +47,12 @@ Color SchemeColor(int index)
 
 Object::Object() = default;
 
+const UniqueString& Object::EmptyLabel()
+{
+    static const UniqueString empty("");
+    return empty;
+}
+
 Object::Object(TreeNode* parent) : TreeNode(parent) {}
 
 Object::Object(const Object& other)

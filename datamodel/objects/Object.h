@@ -217,6 +217,9 @@ public:
     }
 
 private:
+    // The empty text, interned once rather than looked up for every new object.
+    static const UniqueString& EmptyLabel();
+
     template <typename Match>
     Object* FindChildWhere(Match match) const;
     template <typename Match>
@@ -228,7 +231,7 @@ private:
     uint8_t m_userEventMask = 0;
     uint8_t m_displayStyle = 0;
     void* m_tempData = nullptr;
-    UniqueString m_label{""};
+    UniqueString m_label = EmptyLabel();
     Property m_properties;
 };
 

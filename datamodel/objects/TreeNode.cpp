@@ -23,6 +23,8 @@ uint64_t TreeNode::m_lastSerial = 0;
 
 namespace {
 
+constexpr size_t firstChildCapacity = 8;
+
 using LargeStack::WithStack;
 
 // One level of a recursion over an archive, whose depth the file decides: fails
@@ -352,7 +354,7 @@ TreeNode::TreeNode(TreeNode* parent)
 {
     if (parent == nullptr)
         return;
-    SetFlag(flagSelected, (parent->m_flags & flagSelected) != 0);
+    m_flags |= parent->m_flags & flagSelected;
     // SetParent without its checks: a new node has no parent to leave and no
     // children to make a loop, and while it is built only this level's
     // IsValidParent answers, which takes any parent.
@@ -534,6 +536,11 @@ void TreeNode::AddChild(TreeNode* child, int index)
 {
     OwnChildArray(true);
     std::vector<CObject*>& children = m_children->m_objects;
+    // A parent seldom stops at one child (a residue holds its atoms and their
+    // bonds): room for several at once spares the first doublings. Few nodes
+    // have children, and a reader gives the spare room back (FreeExtra).
+    if (children.capacity() == 0)
+        children.reserve(firstChildCapacity);
     if (index < 0 || static_cast<size_t>(index) > children.size())
         index = static_cast<int>(children.size());
     children.insert(children.begin() + index, child);
@@ -555,18 +562,6 @@ void TreeNode::RemoveChild(TreeNode* child)
     children.erase(std::next(it).base());
     child->m_parent = nullptr;
     DoNotify(classType, eventChildrenChanged);
-}
-
-TreeNode* TreeNode::GetChild(int index) const
-{
-    if (m_children == nullptr || index < 0 || static_cast<size_t>(index) >= m_children->m_objects.size())
-        return nullptr;
-    return ChildAt(m_children, static_cast<size_t>(index));
-}
-
-int TreeNode::GetNumChildren() const
-{
-    return m_children != nullptr ? static_cast<int>(m_children->m_objects.size()) : 0;
 }
 
 int TreeNode::GetNumChildren(unsigned classType) const

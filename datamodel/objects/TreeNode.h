@@ -26,12 +26,11 @@
 
 #include "datamodel/objects/Base.h"
 #include "datamodel/objects/Event.h"
+#include "platform/CObArray.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class CObArray;
 
 namespace Orlun_MolecularDataModel {
 
@@ -115,9 +114,15 @@ public:
     // that stops growing. Changes nothing else.
     virtual void FreeExtra();
     TreeNode* GetParent() const { return m_parent; }
-    // Null when index is outside the children.
-    TreeNode* GetChild(int index) const;
-    int GetNumChildren() const;
+    // Inline: every walk over a tree calls these for each node. GetChild gives
+    // null when index is outside the children.
+    TreeNode* GetChild(int index) const
+    {
+        if (m_children == nullptr || index < 0 || static_cast<size_t>(index) >= m_children->m_objects.size())
+            return nullptr;
+        return static_cast<TreeNode*>(m_children->m_objects[static_cast<size_t>(index)]);
+    }
+    int GetNumChildren() const { return m_children != nullptr ? static_cast<int>(m_children->m_objects.size()) : 0; }
     int GetNumChildren(unsigned classType) const;
     int GetNumChildren(const unsigned* classTypes, int count) const;
     int GetNumDescendents() const;
