@@ -258,7 +258,8 @@ void Atom3d::SetFormalCharge(int numerator, int denominator)
 void Atom3d::SetElement(const Element* element)
 {
     m_element = OrUnknown(element);
-    if (HasProperty("nLP"))
+    // Most atoms hold no user property: no key to make and look for then.
+    if (GetUserPropertyTable() != nullptr && HasProperty("nLP"))
         RemoveProperty("nLP");
     DoNotify(Atom3d::classType, eventElementChanged);
 }
