@@ -103,6 +103,20 @@ bool IsNumberCharacter(char c)
     return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
 }
 
+// Adds the digits that start text to number, one decimal place each; how
+// many there were.
+size_t AppendDigits(std::string_view text, uint64_t& number)
+{
+    size_t count = 0;
+    for (; count < text.size(); ++count) {
+        const auto digit = static_cast<unsigned char>(text[count] - '0');
+        if (digit > 9)
+            break;
+        number = number * 10 + digit;
+    }
+    return count;
+}
+
 // A plain decimal of at most 15 digits ("-12.345", as the fixed fields hold
 // them): the digits as a whole number and the power of ten are both exact in
 // a double, so one division rounds once, to the value a full parse gives.
@@ -114,23 +128,20 @@ std::optional<double> ReadPlainDecimal(std::string_view text)
     const bool negative = !text.empty() && text.front() == '-';
     if (negative)
         text.remove_prefix(1);
-    int64_t digits = 0;
-    int count = 0;
-    int decimals = -1;
-    for (char c : text) {
-        if (c == '.' && decimals < 0 && count > 0) {
-            decimals = 0;
-            continue;
-        }
-        if (!IsDigit(c) || ++count > 15)
+    // A longer run than 15 digits may wrap: only the counts are trusted then.
+    uint64_t digits = 0;
+    const size_t whole = AppendDigits(text, digits);
+    size_t decimals = 0;
+    if (whole < text.size() && text[whole] == '.') {
+        decimals = AppendDigits(text.substr(whole + 1), digits);
+        if (decimals == 0 || whole + 1 + decimals != text.size())
             return std::nullopt;
-        digits = digits * 10 + (c - '0');
-        if (decimals >= 0)
-            ++decimals;
-    }
-    if (count == 0 || decimals == 0)
+    } else if (whole != text.size()) {
         return std::nullopt;
-    const double value = static_cast<double>(digits) / powersOfTen[std::max(decimals, 0)];
+    }
+    if (whole == 0 || whole + decimals > 15)
+        return std::nullopt;
+    const double value = static_cast<double>(digits) / powersOfTen[decimals];
     return negative ? -value : value;
 }
 

@@ -152,6 +152,37 @@ TEST(PdbFields, PlainDecimalsReadToTheSameBitsAsStrtod)
         expectSameBits(text);
 }
 
+// The forms the short way leaves to the full parse, and the edges of the short
+// way itself: each reads to strtod's bits, or to nothing.
+TEST(PdbFields, NumbersBesideThePlainDecimalsReadAsStrtodReadsThem)
+{
+    struct Case {
+        const char* field;
+        bool reads;
+    };
+    const Case cases[] = {
+        // Exponents.
+        {"1.5e2", true}, {" -1.25E-1", true}, {"1e5", true}, {"2.5e+3 ", true},
+        // More digits than the short way takes, before and after the point.
+        {"1234567890123456", true}, {"0.12345678901234567", true}, {"-1234567.123456789", true},
+        {"123456789012345678901", true}, {"0.000000000000000000000000123", true},
+        // Signs, and no digits on one side of the point.
+        {"+1.5", true}, {"-0.0", true}, {"-0", true}, {"12", true}, {"-7", true}, {"7.", true},
+        {".5", true}, {"-.5", true}, {"+-1", false}, {"--1", false}, {"1.5-", false}, {"-", false},
+        // Blanks inside, words, and what is no number at all.
+        {"1 .5", false}, {"- 1.5", false}, {"1. 5", false}, {"nan", false}, {"NaN", false}, {"inf", false},
+        {"-inf", false}, {"1.2.3", false}, {".", false}, {"1,5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::optional<double> read = ReadNumber(c.field);
+        ASSERT_EQ(read.has_value(), c.reads);
+        if (read) {
+            EXPECT_EQ(std::bit_cast<uint64_t>(*read), std::bit_cast<uint64_t>(std::strtod(c.field, nullptr)));
+        }
+    }
+}
+
 TEST(PdbFields, FixedNumbersGiveUpDecimalsBeforeTheirWidth)
 {
     EXPECT_EQ(WriteFixed(1.5, 8, 3), "   1.500");
