@@ -17,6 +17,7 @@
 #include "datamodel/objects/TreeNode.h"
 #include "platform/LargeStack.h"
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -158,6 +159,14 @@ public:
     void SetProperty(const std::string& name, int32_t count, const unsigned char* bytes, unsigned flags);
     void SetProperty(const std::string& name, const char* text, unsigned flags);
     void SetProperty(const std::string& name, const Base* object, unsigned flags);
+    // A float under a name the caller interned once, as a reader does for a
+    // name it sets on every atom; a text name goes to the overloads above.
+    template <std::same_as<UniqueString> Name>
+    void SetProperty(const Name& name, float value, unsigned flags)
+    {
+        m_properties.SetProperty(name, value, flags);
+        DoNotify(Object::classType, eventPropertySet, name.String().c_str());
+    }
     void RemoveProperty(const std::string& name);
     // The table itself; null while the object holds no user property.
     const Property* GetUserPropertyTable() const

@@ -184,9 +184,10 @@ void Property::Reserve(uint32_t count)
     const uint32_t size = m_block != nullptr ? m_block->size : 0;
     auto* block = new (::operator new(sizeof(Block) + count * sizeof(Entry))) Block{size, count};
     // Entries are a name and a word: they move as bytes, the owned values with them.
-    if (size > 0)
+    if (m_block != nullptr) {
         std::memcpy(static_cast<void*>(block->Entries()), Begin(), size * sizeof(Entry));
-    ::operator delete(m_block);
+        ::operator delete(m_block);
+    }
     m_block = block;
 }
 
@@ -198,7 +199,15 @@ Property::Entry* Property::Find(const std::string& name) const
     return nullptr;
 }
 
-void Property::Add(const std::string& name, DataStorage&& value)
+Property::Entry* Property::Find(const UniqueString& name) const
+{
+    for (Entry* entry = Begin(); entry != End(); ++entry)
+        if (entry->name.StringPtr() == name.StringPtr())
+            return entry;
+    return nullptr;
+}
+
+void Property::Add(const UniqueString& name, DataStorage&& value)
 {
     if (Entry* entry = Find(name)) {
         const uint64_t old = entry->word;
@@ -207,10 +216,10 @@ void Property::Add(const std::string& name, DataStorage&& value)
         return;
     }
     // One entry fits the block first made, two the next: most objects never hold more.
-    const uint32_t size = static_cast<uint32_t>(GetNumProperties());
+    const uint32_t size = m_block != nullptr ? m_block->size : 0;
     if (m_block == nullptr || size == m_block->capacity)
         Reserve(size == 0 ? 1 : 2 * size);
-    new (End()) Entry{UniqueString(name), MakeWord(std::move(value))};
+    new (End()) Entry{name, MakeWord(std::move(value))};
     ++m_block->size;
 }
 

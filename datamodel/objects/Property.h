@@ -16,6 +16,7 @@
 #include "core/UniqueString.h"
 #include "datamodel/objects/DataStorage.h"
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -54,6 +55,14 @@ public:
     void SetProperty(const std::string& name, int32_t count, const unsigned char* bytes, unsigned flags);
     void SetProperty(const std::string& name, const char* text, unsigned flags);
     void SetProperty(const std::string& name, const Base* object, unsigned flags);
+    // A float under a name the caller interned once, as a reader does for a
+    // name it sets on every atom. A template that takes only a UniqueString,
+    // so that a text name still goes to the overloads above.
+    template <std::same_as<UniqueString> Name>
+    void SetProperty(const Name& name, float value, unsigned flags)
+    {
+        Add(name, DataStorage(value, flags));
+    }
 
     // An existing value reads the text (DataStorage::SetFromString); an absent
     // name gets a new text value.
@@ -127,10 +136,12 @@ private:
     Entry* Begin() const;
     Entry* End() const;
     Entry* Find(const std::string& name) const;
+    // Interned names are equal when their addresses are.
+    Entry* Find(const UniqueString& name) const;
     // Room for count entries in all, keeping the entries there are.
     void Reserve(uint32_t count);
     // Replaces the value under the name, or appends the name.
-    void Add(const std::string& name, DataStorage&& value);
+    void Add(const UniqueString& name, DataStorage&& value);
     void Clear();
     void Serialize(CArchive& ar, bool legacy);
 

@@ -113,8 +113,9 @@ TEST(Object, PropertyEventsCarryTheName)
     object.SetProperty("charge", 0.5f, 2);
     object.SetProperty("mass", 12.0f, 2);
     object.SetProperty("charge");
-    EXPECT_EQ(charge.size(), 2u);
-    EXPECT_EQ(any.size(), 3u);
+    object.SetProperty(UniqueString("charge"), 1.5f, 2);
+    EXPECT_EQ(charge.size(), 3u);
+    EXPECT_EQ(any.size(), 4u);
 
     object.RegisterEvent(Object::classType, Object::eventPropertyRemoved, &Record, false, &removed, "mass");
     object.RemoveProperty("charge");

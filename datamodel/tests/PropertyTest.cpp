@@ -366,6 +366,26 @@ TEST(Property, SetReplaceAndRemoveKeepTheOrder)
     EXPECT_EQ(table.GetPropertyAsString("missing", 5, 2), "");
 }
 
+TEST(Property, AnInternedNameMeetsTheEntryOfItsText)
+{
+    Property table;
+    const UniqueString bFactor("B-factor");
+    table.SetProperty("charge", 0.5f, 2);
+    table.SetProperty(bFactor, 12.5f, 2);
+    table.SetProperty("B-factor", 13.5f, 2);
+    table.SetProperty(bFactor, 14.5f, 6);
+    table.SetProperty(UniqueString("charge"), -0.5f, 2);
+    ASSERT_EQ(table.GetNumProperties(), 2);
+    EXPECT_EQ(table.GetPropertyName(0), "charge");
+    EXPECT_EQ(table.GetPropertyName(1), "B-factor");
+    float value = 0;
+    EXPECT_TRUE(table.GetProperty("B-factor", value));
+    EXPECT_EQ(value, 14.5f);
+    EXPECT_TRUE(table.IsWritable("B-factor"));
+    EXPECT_TRUE(table.GetProperty("charge", value));
+    EXPECT_EQ(value, -0.5f);
+}
+
 TEST(Property, SetPropertyFromStringStatus)
 {
     Property table;

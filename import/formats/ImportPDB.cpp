@@ -36,6 +36,9 @@ constexpr size_t groupCount = 7;
 const char* const groupNames[groupCount] = {"Backbone", "Sidechain", "Hydrophobic", "Hydrophilic",
                                             "Acidic",   "Basic",     "Hetatm"};
 enum Group { backbone, sidechain, hydrophobic, hydrophilic, acidic, basic, hetatm };
+// Set on nearly every atom: interned once.
+const UniqueString occupancyName("Occupancy");
+const UniqueString bFactorName("B-factor");
 
 bool StartsWith(std::string_view line, std::string_view word)
 {
@@ -373,9 +376,9 @@ bool ImportPDB::ReadAtomRecord(std::string_view line, ReadState& state)
 
     const unsigned visible = DataStorage::Readable | DataStorage::Writable;
     if (const std::optional<double> occupancy = PdbFields::ReadNumber(ColumnText(line, 54, 6)); occupancy && *occupancy != 1.0)
-        atom->SetProperty("Occupancy", static_cast<float>(*occupancy), visible);
+        atom->SetProperty(occupancyName, static_cast<float>(*occupancy), visible);
     if (const std::optional<double> bFactor = PdbFields::ReadNumber(ColumnText(line, 60, 6)); bFactor && *bFactor != 0.0)
-        atom->SetProperty("B-factor", static_cast<float>(*bFactor), visible);
+        atom->SetProperty(bFactorName, static_cast<float>(*bFactor), visible);
     ++state.atomCount;
     return true;
 }
