@@ -362,8 +362,7 @@ bool ImportPDB::ReadAtomRecord(std::string_view line, ReadState& state)
 
     auto* atom = new Atom3d(state.residue, ExtractElement(line));
     atom->SetLabel(atomName);
-    AddToBackboneSet(atom, state.GroupOf(backbone));
-    AddToSidechainSet(atom, state.GroupOf(sidechain));
+    AddToBackboneOrSidechainSet(atom, state.GroupOf(backbone), state.GroupOf(sidechain));
     if (m_collectHETATMs && StartsWith(line, "HETATM"))
         state.GroupOf(hetatm)->Add(atom);
 

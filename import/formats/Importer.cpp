@@ -262,6 +262,12 @@ void Importer::AddToSidechainSet(const Atom* atom, NamedCollection* set)
         set->Add(atom);
 }
 
+void Importer::AddToBackboneOrSidechainSet(const Atom* atom, NamedCollection* backbone, NamedCollection* sidechain)
+{
+    if (IsAminoAcidAtom(atom))
+        (IsBackboneLabel(atom->GetLabel()) ? backbone : sidechain)->Add(atom);
+}
+
 // The thresholds are floats like the values: a residue stored at exactly 0.7
 // is hydrophobic, one at exactly -2.4 is not hydrophilic.
 void Importer::AddToHydrophobicSet(const Residue* residue, NamedCollection* set)

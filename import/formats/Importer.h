@@ -145,6 +145,8 @@ protected:
     // joins no group.
     void AddToBackboneSet(const Atom* atom, NamedCollection* set);
     void AddToSidechainSet(const Atom* atom, NamedCollection* set);
+    // Both of the above, deciding once which of the two the atom joins.
+    void AddToBackboneOrSidechainSet(const Atom* atom, NamedCollection* backbone, NamedCollection* sidechain);
     void AddToHydrophobicSet(const Residue* residue, NamedCollection* set);
     void AddToHydrophilicSet(const Residue* residue, NamedCollection* set);
     void AddToAcidicSet(const Residue* residue, NamedCollection* set);
