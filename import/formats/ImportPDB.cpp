@@ -303,8 +303,9 @@ bool ImportPDB::ReadAtomRecord(std::string_view line, ReadState& state)
     }
     const char altLocation = Column(line, 16);
     const char chainIdentifier = Column(line, 21);
-    const std::string residueName(TrimLeft(ColumnText(line, 17, 4)));
-    const std::string residueKey(ColumnText(line, 22, 6));
+    // Copied only when they start a chain or a residue.
+    const std::string_view residueName = TrimLeft(ColumnText(line, 17, 4));
+    const std::string_view residueKey = ColumnText(line, 22, 6);
     const std::string atomName = ExtractAtomName(line);
 
     const bool alternate = altLocation != ' ' && altLocation != 'A' && altLocation != '1';
@@ -327,13 +328,13 @@ bool ImportPDB::ReadAtomRecord(std::string_view line, ReadState& state)
     if (chainIdentifier != state.previousChain) {
         state.residueKey.reset();
         if (residueName != "HOH") {
-            state.chain = ResiduePool::GetResiduePool()->CreateChain(state.molecule, residueName.c_str());
+            state.chain = ResiduePool::GetResiduePool()->CreateChain(state.molecule, std::string(residueName).c_str());
             state.chain->SetLabel(ChainLabel(chainIdentifier));
             state.previousChain = chainIdentifier;
             state.newChain = true;
         } else {
             if (state.waterChain == nullptr) {
-                state.waterChain = ResiduePool::GetResiduePool()->CreateChain(state.molecule, residueName.c_str());
+                state.waterChain = ResiduePool::GetResiduePool()->CreateChain(state.molecule, "HOH");
                 state.waterChain->SetLabel("Water");
             }
             state.chain = state.waterChain;
@@ -349,7 +350,7 @@ bool ImportPDB::ReadAtomRecord(std::string_view line, ReadState& state)
             state.residueNumber = *number;
         std::string_view numberField = ColumnText(line, 22, 5);
         const std::string numberText(ScanWord(numberField, 5));
-        state.residue = CreateResidue(container, residueName, residueName + numberText, state.residueNumber);
+        state.residue = CreateResidue(container, state.residueName, state.residueName + numberText, state.residueNumber);
         if (residueName == "HOH" && chainIdentifier != ' ')
             state.residue->SetProperty("Chain ID", ChainLabel(chainIdentifier).c_str(),
                                        DataStorage::Readable | DataStorage::Writable);

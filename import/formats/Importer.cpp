@@ -38,20 +38,13 @@ bool IsSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-std::string_view TrimTrailingBlanks(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 bool IsAminoAcidAtom(const Atom* atom)
 {
     const Object* residue = atom->GetParent();
     return residue != nullptr && residue->IsA(AminoAcid::classType);
 }
 
-bool IsBackboneLabel(const std::string& label)
+bool IsBackboneLabel(std::string_view label)
 {
     return label == "C" || label == "N" || label == "CA" || label == "O";
 }
@@ -192,13 +185,6 @@ void Importer::StrTokCopy(char* dst, const char* src, int n)
     while (copied > 0 && dst[copied - 1] == ' ')
         --copied;
     dst[copied] = '\0';
-}
-
-std::string_view Importer::ColumnText(std::string_view line, size_t start, size_t width)
-{
-    if (start >= line.size())
-        return {};
-    return TrimTrailingBlanks(line.substr(start, width));
 }
 
 std::string_view Importer::ScanWord(std::string_view& text, size_t maxLength)

@@ -115,7 +115,16 @@ protected:
     // from index start, cut at the end of the line, without trailing blanks.
     // A field past the end of a short line is empty, never a leftover of an
     // earlier, longer line.
-    static std::string_view ColumnText(std::string_view line, size_t start, size_t width);
+    // Inline: a PDB atom record cuts about a dozen fields.
+    static std::string_view ColumnText(std::string_view line, size_t start, size_t width)
+    {
+        if (start >= line.size())
+            return {};
+        std::string_view field = line.substr(start, width);
+        while (!field.empty() && field.back() == ' ')
+            field.remove_suffix(1);
+        return field;
+    }
     // What sscanf's "%s" reads, bounded: skips white space at the front of
     // text, takes the next word and answers at most maxLength characters of
     // it; text is left after the whole word, so that a word cut to its field
