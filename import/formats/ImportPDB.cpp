@@ -519,9 +519,21 @@ Residue* ImportPDB::CreateResidue(Object* parent, const std::string& name, const
     return residue;
 }
 
+const Element* ImportPDB::SymbolElement(std::string_view line) const
+{
+    const std::pair<char, char> symbol(Column(line, 76), Column(line, 77));
+    for (const auto& [spelling, element] : m_symbolElements)
+        if (spelling == symbol)
+            return element;
+    const Element* element = KnownElement(std::string(TrimLeft(ColumnText(line, 76, 2))));
+    if (m_symbolElements.size() < symbolsRemembered)
+        m_symbolElements.emplace_back(symbol, element);
+    return element;
+}
+
 const Element* ImportPDB::ExtractElement(std::string_view line) const
 {
-    if (const Element* element = KnownElement(std::string(TrimLeft(ColumnText(line, 76, 2)))))
+    if (const Element* element = SymbolElement(line))
         return element;
     const ElementFactory* elements = ElementFactory::GetElementFactory();
     const char first = Column(line, 12);
@@ -583,6 +595,7 @@ void ImportPDB::Cleanup()
     m_serialMap.clear();
     m_serialMap.shrink_to_fit();
     m_serialMapSorted = true;
+    m_symbolElements.clear();
     m_secondaryLines.clear();
     m_siteEntries.clear();
     m_ssbondEntries.clear();

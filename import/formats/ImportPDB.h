@@ -196,6 +196,12 @@ private:
     Atom3d* FindSerial(int serial);
     std::vector<std::pair<int, Atom3d*>> m_serialMap;
     bool m_serialMapSorted = true;
+    // The element columns 77-78 name, looked up once for each spelling a read
+    // meets (a file uses a handful): the first few remembered, the rest of a
+    // file of odd spellings looked up each time.
+    const Element* SymbolElement(std::string_view line) const;
+    static constexpr size_t symbolsRemembered = 16;
+    mutable std::vector<std::pair<std::pair<char, char>, const Element*>> m_symbolElements;
     std::vector<std::string> m_secondaryLines;
     std::vector<ResidueEntry> m_siteEntries;
     std::vector<ResidueEntry> m_ssbondEntries;

@@ -202,6 +202,47 @@ TEST(ImportPDB, ElementsComeFromTheElementColumnsElseFromTheName)
     }
 }
 
+// A read remembers the element of each spelling of columns 77-78 it meets, up
+// to a few: with more spellings than that, repeated, and ones that name no
+// element, every atom still gets the element it gets in a file of its own,
+// read after read of one handler.
+TEST(ImportPDB, ElementColumnsOfManySpellingsReadAsInAFileOfTheirOwn)
+{
+    struct Spelling {
+        const char* element;
+        const char* name;
+        int expected;
+    };
+    const Spelling spellings[] = {
+        {"FE", "FE1", 26}, {"ZN", "ZN1", 30}, {"MG", "MG1", 12}, {"CA", "CA1", 20}, {"NA", "NA1", 11},
+        {" K", "K1", 19},  {"CL", "CL1", 17}, {" S", "S1", 16},  {" P", "P1", 15},  {"", " N1", 7},
+        {"XX", " O1", 8},  {"18", " C1", 6},  {" H", "H1", 1},   {"CU", "CU1", 29}, {"MN", "MN1", 25},
+        {"CO", "CO1", 27}, {"NI", "NI1", 28}, {"SE", "SE1", 34}, {"BR", "BR1", 35}, {" I", "I1", 53},
+        {"Fe", "FE2", 26}, {"XX", " S2", 16},
+    };
+    std::string text;
+    int serial = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (const Spelling& spelling : spellings) {
+            ++serial;
+            text += AtomLine(serial, spelling.name, "LIG", 'A', 1, serial, 0.0, 0.0, ' ', spelling.element, ' ',
+                             "HETATM");
+        }
+    }
+    ImportPDB handler;
+    for (int read = 0; read < 2; ++read) {
+        SCOPED_TRACE("read " + std::to_string(read + 1));
+        ChemDoc doc;
+        ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+        const std::vector<Atom3d*> atoms = All<Atom3d>(doc.GetTreeRoot());
+        ASSERT_EQ(atoms.size(), 2 * std::size(spellings));
+        for (size_t i = 0; i < atoms.size(); ++i) {
+            const Spelling& spelling = spellings[i % std::size(spellings)];
+            EXPECT_EQ(atoms[i]->GetAtomicNumber(), spelling.expected) << "\"" << spelling.element << "\" " << i;
+        }
+    }
+}
+
 TEST(ImportPDB, AtomNamesMoveALeadingDigitToTheEnd)
 {
     ChemDoc doc;
