@@ -97,6 +97,7 @@ struct ImportPDB::ReadState {
     Chain* chain = nullptr;
     Chain* waterChain = nullptr;
     Residue* residue = nullptr;
+    bool aminoAcid = false;
     // Columns 23-28 of the current residue; none at the start of a chain,
     // since any text (even "0") can be a residue's key.
     std::optional<std::string> residueKey;
@@ -351,6 +352,7 @@ bool ImportPDB::ReadAtomRecord(std::string_view line, ReadState& state)
         std::string_view numberField = ColumnText(line, 22, 5);
         const std::string numberText(ScanWord(numberField, 5));
         state.residue = CreateResidue(container, state.residueName, state.residueName + numberText, state.residueNumber);
+        state.aminoAcid = state.residue->IsA(AminoAcid::classType);
         if (residueName == "HOH" && chainIdentifier != ' ')
             state.residue->SetProperty("Chain ID", ChainLabel(chainIdentifier).c_str(),
                                        DataStorage::Readable | DataStorage::Writable);
@@ -363,7 +365,10 @@ bool ImportPDB::ReadAtomRecord(std::string_view line, ReadState& state)
 
     auto* atom = new Atom3d(state.residue, ExtractElement(line));
     atom->SetLabel(atomName);
-    AddToBackboneOrSidechainSet(atom, state.GroupOf(backbone), state.GroupOf(sidechain));
+    // The residue's kind is known here: an amino acid's atom joins the
+    // backbone or the side-chain group by its name alone.
+    if (state.aminoAcid)
+        state.GroupOf(IsBackboneLabel(atomName) ? backbone : sidechain)->Add(atom);
     if (m_collectHETATMs && StartsWith(line, "HETATM"))
         state.GroupOf(hetatm)->Add(atom);
 

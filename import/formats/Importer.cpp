@@ -44,11 +44,6 @@ bool IsAminoAcidAtom(const Atom* atom)
     return residue != nullptr && residue->IsA(AminoAcid::classType);
 }
 
-bool IsBackboneLabel(std::string_view label)
-{
-    return label == "C" || label == "N" || label == "CA" || label == "O";
-}
-
 float GetHydrophobicity(const Residue* residue)
 {
     return residue != nullptr ? residue->GetHydrophobicity() : 0.0f;
@@ -248,10 +243,9 @@ void Importer::AddToSidechainSet(const Atom* atom, NamedCollection* set)
         set->Add(atom);
 }
 
-void Importer::AddToBackboneOrSidechainSet(const Atom* atom, NamedCollection* backbone, NamedCollection* sidechain)
+bool Importer::IsBackboneLabel(std::string_view label)
 {
-    if (IsAminoAcidAtom(atom))
-        (IsBackboneLabel(atom->GetLabel()) ? backbone : sidechain)->Add(atom);
+    return label == "C" || label == "N" || label == "CA" || label == "O";
 }
 
 // The thresholds are floats like the values: a residue stored at exactly 0.7

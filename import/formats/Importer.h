@@ -154,12 +154,13 @@ protected:
     // joins no group.
     void AddToBackboneSet(const Atom* atom, NamedCollection* set);
     void AddToSidechainSet(const Atom* atom, NamedCollection* set);
-    // Both of the above, deciding once which of the two the atom joins.
-    void AddToBackboneOrSidechainSet(const Atom* atom, NamedCollection* backbone, NamedCollection* sidechain);
     void AddToHydrophobicSet(const Residue* residue, NamedCollection* set);
     void AddToHydrophilicSet(const Residue* residue, NamedCollection* set);
     void AddToAcidicSet(const Residue* residue, NamedCollection* set);
     void AddToBasicSet(const Residue* residue, NamedCollection* set);
+    // The label rule of the two atom groups, for a reader that knows the
+    // atom's residue is an amino acid and has its name at hand.
+    static bool IsBackboneLabel(std::string_view label);
 
 private:
     // The molecule's rings and aromaticity, its charges (or the mark that the

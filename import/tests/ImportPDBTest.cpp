@@ -159,6 +159,49 @@ TEST(ImportPDB, BuildsChainsResiduesAndWaterOfEachModel)
     EXPECT_FALSE(ca->HasProperty("Occupancy"));
 }
 
+// An amino acid's atoms join the backbone group (N, CA, C and O) or the
+// side-chain group (the others); the atoms of other residues join neither.
+// (A residue of unknown name in an amino acid's chain is an amino acid: the
+// ligand has a chain of its own.)
+TEST(ImportPDB, BackboneAndSidechainGroupsHoldTheAtomsOfAminoAcidsOnly)
+{
+    struct Case {
+        const char* name;
+        const char* residue;
+        char chain;
+        bool backbone, sidechain;
+    };
+    const Case cases[] = {
+        {" N", "ALA", 'A', true, false},   {" CA", "ALA", 'A', true, false},  {" C", "ALA", 'A', true, false},
+        {" O", "ALA", 'A', true, false},   {" CB", "ALA", 'A', false, true},  {" OXT", "ALA", 'A', false, true},
+        {" N", "LIG", 'B', false, false},  {" CA", "LIG", 'B', false, false}, {" O", "HOH", 'B', false, false},
+        {" CA", "GLY", 'C', true, false},  {"1HA", "GLY", 'C', false, true},
+    };
+    std::string text;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        text += AtomLine(static_cast<int>(i) + 1, cases[i].name, cases[i].residue, cases[i].chain, 1,
+                         static_cast<double>(i));
+    ChemDoc doc;
+    ImportPDB handler;
+    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    const std::vector<Molecule*> molecules = All<Molecule>(doc.GetTreeRoot());
+    ASSERT_EQ(molecules.size(), 1u);
+    const auto* backbone = static_cast<NamedCollection*>(molecules[0]->FindChild("Backbone", NamedCollection::classType));
+    const auto* sidechain = static_cast<NamedCollection*>(molecules[0]->FindChild("Sidechain", NamedCollection::classType));
+    ASSERT_NE(backbone, nullptr);
+    ASSERT_NE(sidechain, nullptr);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(cases[i].name) + " of " + cases[i].residue);
+        const Atom3d* atom = nullptr;
+        for (Atom3d* candidate : All<Atom3d>(doc.GetTreeRoot()))
+            if (candidate->GetID() == static_cast<int>(i) + 1)
+                atom = candidate;
+        ASSERT_NE(atom, nullptr);
+        EXPECT_EQ(backbone->IsMember(atom), cases[i].backbone);
+        EXPECT_EQ(sidechain->IsMember(atom), cases[i].sidechain);
+    }
+}
+
 TEST(ImportPDB, WatersNumberedZeroAreResiduesOfTheirOwn)
 {
     const std::string text = AtomLine(1, " O", "HOH", 'A', 0, 0.0, 0, 0, ' ', "O", ' ', "HETATM") +

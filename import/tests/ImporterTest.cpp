@@ -277,12 +277,6 @@ TEST(Importer, BackboneAndSidechainAtomsOfAminoAcidsOnly)
         handler.AddToSidechainSet(atom, sidechain);
         EXPECT_EQ(backbone->GetNumItems(), c.backbone ? 1 : 0);
         EXPECT_EQ(sidechain->GetNumItems(), c.sidechain ? 1 : 0);
-        // The reader's way, one call for both groups.
-        auto* backboneAtOnce = new NamedCollection(&root, "Backbone");
-        auto* sidechainAtOnce = new NamedCollection(&root, "Sidechain");
-        handler.AddToBackboneOrSidechainSet(atom, backboneAtOnce, sidechainAtOnce);
-        EXPECT_EQ(backboneAtOnce->GetNumItems(), c.backbone ? 1 : 0);
-        EXPECT_EQ(sidechainAtOnce->GetNumItems(), c.sidechain ? 1 : 0);
     }
 }
 

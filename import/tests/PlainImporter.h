@@ -17,7 +17,6 @@ public:
     bool Test(CArchive&) override { return false; }
 
     using Importer::AddToAcidicSet;
-    using Importer::AddToBackboneOrSidechainSet;
     using Importer::AddToBackboneSet;
     using Importer::AddToBasicSet;
     using Importer::AddToHydrophilicSet;
