@@ -141,17 +141,9 @@ void ExpectForcesAreTheGradient(OpenClean& clean)
 {
     clean.Evaluate(1);
     const std::vector<Vector3d> forces = clean.m_forces;
-    const double h = 1e-5;
     for (size_t atom = 0; atom < forces.size(); ++atom) {
         for (double Vector3d::*axis : {&Vector3d::x, &Vector3d::y, &Vector3d::z}) {
-            double& coordinate = clean.m_positions[atom].*axis;
-            const double kept = coordinate;
-            coordinate = kept + h;
-            const double up = clean.Evaluate(1);
-            coordinate = kept - h;
-            const double down = clean.Evaluate(1);
-            coordinate = kept;
-            const double expected = -(up - down) / (2 * h);
+            const double expected = clean.DifferenceForce(atom, axis);
             EXPECT_NEAR(forces[atom].*axis, expected, 1e-5 * std::max(1.0, std::fabs(expected)))
                 << "atom " << atom;
         }

@@ -68,36 +68,17 @@ void SetOnly(OpenClean& clean, Kind kind)
     clean.SetDoNonbondEnergy(kind == NonbondKind);
 }
 
-double Component(const Vector3d& v, int axis)
-{
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-
-double& Component(Vector3d& v, int axis)
-{
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-
 // Every force component against the central difference of the energy, with
 // the pair list held; returns the largest error relative to max(|F|, 1).
 double WorstForceError(OpenClean& clean)
 {
-    const double h = 1e-5;
     clean.Evaluate(1);
     const std::vector<Vector3d> forces = clean.m_forces;
     double worst = 0.0;
     for (size_t i = 0; i < clean.m_positions.size(); ++i) {
-        for (int axis = 0; axis < 3; ++axis) {
-            double& coordinate = Component(clean.m_positions[i], axis);
-            const double kept = coordinate;
-            coordinate = kept + h;
-            const double plus = clean.Evaluate(1);
-            coordinate = kept - h;
-            const double minus = clean.Evaluate(1);
-            coordinate = kept;
-            const double difference = -(plus - minus) / (2 * h);
-            const double force = Component(forces[i], axis);
-            worst = std::max(worst, std::fabs(force - difference) / std::max(std::fabs(difference), 1.0));
+        for (double Vector3d::*axis : {&Vector3d::x, &Vector3d::y, &Vector3d::z}) {
+            const double difference = clean.DifferenceForce(i, axis);
+            worst = std::max(worst, std::fabs(forces[i].*axis - difference) / std::max(std::fabs(difference), 1.0));
         }
     }
     return worst;

@@ -75,6 +75,21 @@ public:
     }
 
     int GetNumPairs() const { return static_cast<int>(m_pairFirst.size()); }
+
+    // The force on one coordinate of an atom as the central difference of
+    // the energy gives it (h = 10^-5 Å), the pair list held (cycle 1).
+    double DifferenceForce(size_t atom, double Vector3d::*axis)
+    {
+        const double h = 1e-5;
+        double& coordinate = m_positions[atom].*axis;
+        const double kept = coordinate;
+        coordinate = kept + h;
+        const double up = Evaluate(1);
+        coordinate = kept - h;
+        const double down = Evaluate(1);
+        coordinate = kept;
+        return -(up - down) / (2 * h);
+    }
 };
 
 } // namespace Orlun_MolecularDataModel::ForceFieldTest
