@@ -4,7 +4,6 @@
 if(ZYL_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
-  include(GoogleTest)
 endif()
 
 function(zyl_add_library_tests label)
@@ -24,7 +23,22 @@ function(zyl_add_library_tests label)
   endif()
   target_compile_definitions(${target} PRIVATE
     ZYL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${target}
-    PROPERTIES LABELS ${label}
-    DISCOVERY_TIMEOUT 60)
+  zyl_add_test_suites(${target} ${label})
+endfunction()
+
+# zyl_add_test_suites(<test program> <label>)
+# Registers a CTest test for each test suite of the program, found by listing
+# the program after it is built. A test per suite rather than per test: each
+# process pays the loading of the sanitized libraries (most of a small test's
+# time), and a suite's tests share one renderer's compiled shaders. The rows
+# of a table of real files (a parameterized suite instantiated as
+# "<Something>Files") are slow reads: each row is a test of its own, so that
+# they run in parallel.
+function(zyl_add_test_suites target label)
+  set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D LABEL=${label} -D OUTPUT=${tests_file}
+            -P ${PROJECT_SOURCE_DIR}/cmake/ZylListTestSuites.cmake
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${tests_file})
 endfunction()
