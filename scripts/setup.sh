@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 packages=(
     g++ cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    locales
+    locales libjemalloc-dev
     libosmesa6-dev libglu1-mesa-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
     qt6-base-dev libqt6opengl6-dev libgl1-mesa-dri xvfb xauth
 )
