@@ -18,6 +18,7 @@
 #include "datamodel/molecule/NucleicAcidChain.h"
 #include "datamodel/molecule/ProteinSequence.h"
 #include "datamodel/molecule/RGroup.h"
+#include "datamodel/molecule/ResiduePool.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
@@ -180,6 +181,14 @@ void WriteDocumentSeeds(const std::filesystem::path& dir)
     noSchema.erase(noSchema.begin() + static_cast<std::ptrdiff_t>(version + 4),
                    noSchema.begin() + static_cast<std::ptrdiff_t>(version + 8));
     WriteFile(dir / "no-points-keyed-0x40000.doc", noSchema);
+    // A protein chain as a reader makes it (by the residue pool, at its first
+    // style), then one residue styled apart: the chain mixed.
+    ChemDoc imported;
+    Chain* chain = ResiduePool::GetResiduePool()->CreateChain(imported.GetTreeRoot(), "ALA");
+    for (const char* name : {"ALA", "GLY", "SER"})
+        (new Atom3d(ResiduePool::GetResiduePool()->CreateResidue(chain, name), "C"))->SetLabel("CA");
+    static_cast<Object*>(chain->GetChild(1))->SetDisplayStyle(5);
+    WriteFile(dir / "imported-chain-mixed-keyed.doc", Store([&](CArchive& ar) { imported.Serialize(ar); }));
     WriteFile(dir / "empty-old-0x30000.doc", OldDocument(*empty.GetTreeRoot(), 0x30000));
     WriteFile(dir / "every-kind-old-0x30000.doc", OldDocument(*full.GetTreeRoot(), 0x30000));
     WriteFile(dir / "every-kind-old-0x10000.doc", OldDocument(*full.GetTreeRoot(), 0x10000));

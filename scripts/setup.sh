@@ -46,7 +46,7 @@ if [ "${1:-}" = "--fuzz" ]; then
         -DZYL_TESTS=OFF >/dev/null
     cmake --build build-fuzz
 elif [ "${1:-}" = "--tests" ]; then
-    cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_C_FLAGS_DEBUG="-O1 -g" -DZYL_SANITIZE=ON -DZYL_TESTS=ON >/dev/null
+    cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DZYL_SANITIZE=ON -DZYL_TESTS=ON >/dev/null
     cmake --build build-tests
 else
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYL_TESTS=OFF -DZYL_BENCHMARKS=ON >/dev/null

@@ -61,7 +61,12 @@ Color SecondaryStructureColor(AminoAcid::SecondaryStructure structure)
 
 } // namespace
 
-AminoAcid::AminoAcid(Object* parent) : Residue(parent) {}
+AminoAcid::AminoAcid(Object* parent) : Residue(parent)
+{
+    // Its chain could not tell what joined it while it was being made.
+    if (parent != nullptr && parent->IsA(AminoAcidChain::classType))
+        static_cast<AminoAcidChain*>(parent)->AminoAcidJoined(this);
+}
 
 void AminoAcid::Serialize(CArchive& ar)
 {

@@ -207,8 +207,9 @@ void AminoAcidChain::PostProcess(bool storing)
 {
     if (storing)
         return;
-    if (GetDisplayStyle() != MixedStyles)
-        RegisterAminoAcidDisplayEvent(true);
+    // Residues that joined before the chain's own fields were read may be
+    // listened to already.
+    RegisterAminoAcidDisplayEvent(GetDisplayStyle() != MixedStyles);
     if (GetDisplayStyle() != NoChainStyle)
         ListenToChain(true);
 }
@@ -277,6 +278,29 @@ void AminoAcidChain::RegisterAminoAcidDisplayEvent(bool on)
     for (uint32_t oid : listened)
         if (AminoAcid* residue = AsAminoAcid(oid))
             residue->UnregisterEvent(Object::classType, eventDisplayStyleChanged, OnResidueStyleChanged, false, this);
+}
+
+void AminoAcidChain::AminoAcidJoined(AminoAcid* residue)
+{
+    if (GetDisplayStyle() != MixedStyles && residue->HasAncestor(this))
+        ListenToResidue(residue);
+}
+
+void AminoAcidChain::ChildAdded(TreeNode* child)
+{
+    // A child being made is no amino acid yet and has no children: an amino
+    // acid calls AminoAcidJoined itself once made.
+    if (child->IsA(AminoAcid::classType)) {
+        AminoAcidJoined(static_cast<AminoAcid*>(child));
+        return;
+    }
+    if (child->GetNumChildren() == 0)
+        return;
+    static_cast<Object*>(child)->VisitDescendents([this](Object& object) {
+        if (object.IsA(AminoAcid::classType))
+            AminoAcidJoined(static_cast<AminoAcid*>(&object));
+        return false;
+    });
 }
 
 void AminoAcidChain::UpdateAminoAcidDisplayStyles(int style)

@@ -133,6 +133,9 @@ public:
     void RegisterAminoAcidDisplayEvent(bool on);
     // Every amino acid below takes the style, then gets the style listener.
     void UpdateAminoAcidDisplayStyles(int style);
+    // An amino acid has joined the chain: the chain listens to it unless the
+    // chain's style is the mixed one, as it does after a copy or a read.
+    void AminoAcidJoined(AminoAcid* residue);
     // The cached picture geometry must be rebuilt.
     bool IsGeometryDirty() const { return m_geometryDirty; }
 
@@ -152,6 +155,8 @@ public:
     void DisplayAminoAcidsQuickly(DisplayList3D& list);
 
 protected:
+    void ChildAdded(TreeNode* child) override;
+
     // Keeps the flag, size and scheme; listens to nothing until deepened.
     AminoAcidChain(const AminoAcidChain& other);
 

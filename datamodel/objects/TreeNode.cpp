@@ -510,6 +510,7 @@ void TreeNode::MoveChildren(TreeNode* to)
         child->m_parent = to;
         if (to->m_state & stateUnderTreeEvents)
             child->SetMaskFromParents();
+        to->ChildAdded(child);
         moved.push_back(child->GetOID());
     }
     if (moved.empty())
@@ -547,8 +548,11 @@ void TreeNode::AddChild(TreeNode* child, int index)
     child->m_parent = this;
     if (m_state & stateUnderTreeEvents)
         child->SetMaskFromParents();
+    ChildAdded(child);
     DoNotify(classType, eventChildrenChanged);
 }
+
+void TreeNode::ChildAdded(TreeNode*) {}
 
 void TreeNode::RemoveChild(TreeNode* child)
 {

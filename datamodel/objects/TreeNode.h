@@ -73,6 +73,10 @@ public:
 
     // May the node move under parent.
     virtual bool IsValidParent(TreeNode* parent);
+    // Called on the parent when a child joins it, made or moved. A child being
+    // made is still of its base class here: a class that needs its own type
+    // tells its parent itself once made.
+    virtual void ChildAdded(TreeNode* child);
     virtual bool HasChild(unsigned classType) const;
     virtual bool HasChild(const TreeNode* node) const;
     virtual bool HasDescendent(unsigned classType) const;

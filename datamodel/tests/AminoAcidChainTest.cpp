@@ -80,7 +80,7 @@ struct StyleCase {
 TEST(AminoAcidChain, KeepsItsStyleInStepWithItsResidues)
 {
     const StyleCase cases[] = {
-        {"new", [](ProbedChain&) {}, 0, "000", false, false},
+        {"new", [](ProbedChain&) {}, 0, "000", true, false},
         {"styled", [](ProbedChain& c) { c.SetDisplayStyle(2); }, 2, "222", true, true},
         {"styled twice", [](ProbedChain& c) { c.SetDisplayStyle(2), c.SetDisplayStyle(2); }, 2, "222", true, true},
         {"styled then none", [](ProbedChain& c) { c.SetDisplayStyle(2), c.SetDisplayStyle(0); }, 0, "000", true,
@@ -99,7 +99,7 @@ TEST(AminoAcidChain, KeepsItsStyleInStepWithItsResidues)
          "444", true, true},
         // Unselected chains are not targeted.
         {"selected chains styled", [](ProbedChain& c) { c.SetDisplayStyle(6, AminoAcidChain::classType, true, true); },
-         0, "000", false, false},
+         0, "000", true, false},
     };
     for (const StyleCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -364,7 +364,8 @@ TEST(AminoAcidChain, LetsGoOfResiduesThatLeave)
     leaving->SetParent(second);
     leaving->SetDisplayStyle(4);
     EXPECT_EQ(first->GetDisplayStyle(), 2);
-    EXPECT_EQ(second->GetDisplayStyle(), 2); // not listened to by its new chain yet
+    // Its new chain listens to it from the moment it joins.
+    EXPECT_EQ(second->GetDisplayStyle(), AminoAcidChain::MixedStyles);
     second->SetDisplayStyle(5);
     leaving->SetDisplayStyle(4);
     EXPECT_EQ(second->GetDisplayStyle(), AminoAcidChain::MixedStyles);
@@ -497,3 +498,97 @@ TEST(AminoAcidChain, AReadCutAnywhereFailsAndLeavesNothing)
         EXPECT_EQ(KeyedTest::AliveSince(from), 0) << size;
     }
 }
+
+namespace {
+
+// Three alanines made as NewProbedChain makes them, under a parent of any kind.
+void AddAlanines(Object& parent)
+{
+    for (int i = 0; i < 3; ++i) {
+        auto* residue = new AminoAcid(&parent);
+        residue->SetType("ALA");
+        NewAtom(*residue, "CA", "C", Point3d(3.8 * i, 0, 0));
+    }
+}
+
+// A root holding one chain of three alanines at the chain's first style, the
+// chain reached in one way.
+struct JoinCase {
+    const char* name;
+    std::function<std::unique_ptr<Object>()> make;
+};
+
+AminoAcidChain& ChainOf(Object& root)
+{
+    return static_cast<AminoAcidChain&>(*root.GetChild(0));
+}
+
+std::unique_ptr<Object> MadeWithItsResidues()
+{
+    auto root = std::make_unique<Object>();
+    NewProbedChain(*root);
+    return root;
+}
+
+const JoinCase joinCases[] = {
+    {"MadeWithItsResidues", MadeWithItsResidues},
+    {"ResiduesMovedInOneByOne",
+     [] {
+         auto root = std::make_unique<Object>();
+         auto* chain = new AminoAcidChain(root.get());
+         Object holder;
+         AddAlanines(holder);
+         while (holder.GetNumChildren() > 0)
+             static_cast<Object*>(holder.GetChild(0))->SetParent(chain);
+         return root;
+     }},
+    {"ResiduesMovedInAtOnce",
+     [] {
+         auto root = std::make_unique<Object>();
+         auto* chain = new AminoAcidChain(root.get());
+         Chain plain;
+         AddAlanines(plain);
+         plain.MoveChildren(chain);
+         return root;
+     }},
+    {"Copied",
+     [] {
+         std::unique_ptr<Object> made = MadeWithItsResidues();
+         auto root = std::make_unique<Object>();
+         static_cast<TreeNode*>(made->GetChild(0)->TreeCopy())->SetParent(root.get());
+         return root;
+     }},
+    {"ReadFromTheKeyedForm",
+     [] {
+         std::unique_ptr<Object> made = MadeWithItsResidues();
+         std::unique_ptr<Base> read(KeyedTest::ReadKeyed(KeyedTest::WriteKeyed(*made)));
+         return std::unique_ptr<Object>(static_cast<Object*>(read.release()));
+     }},
+    {"ReadFromTheLegacyForm",
+     [] {
+         std::unique_ptr<Object> made = MadeWithItsResidues();
+         return StoredFormsTest::ReadLegacy(StoredFormsTest::WriteLegacy(*made));
+     }},
+};
+
+} // namespace
+
+// However a chain came by its residues, it listens to them as a copy of it
+// does: the same edit leaves the same styles.
+TEST(AminoAcidChain, ListensToItsResiduesHoweverTheyJoined)
+{
+    for (const JoinCase& row : joinCases) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<Object> root = row.make();
+        ASSERT_NE(root, nullptr);
+        AminoAcidChain& chain = ChainOf(*root);
+        ASSERT_EQ(chain.GetDisplayStyle(), AminoAcidChain::NoChainStyle);
+        // Every residue styled, then one again.
+        for (AminoAcid* residue : Residues(chain))
+            residue->SetDisplayStyle(3);
+        Residues(chain)[1]->SetDisplayStyle(5);
+        EXPECT_EQ(chain.GetDisplayStyle(), AminoAcidChain::MixedStyles);
+        EXPECT_EQ(Styles(chain), "353");
+    }
+}
+
