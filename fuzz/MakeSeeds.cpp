@@ -6,7 +6,14 @@
 
 #include "core/AttachCoreDLL.h"
 #include "core/Matrix4x4.h"
+#include "datamodel/graphics/AnnotationProperty.h"
 #include "datamodel/graphics/DecoratedAnnotation.h"
+#include "datamodel/graphics/EllipseAnnotation.h"
+#include "datamodel/graphics/LineAnnotation.h"
+#include "datamodel/graphics/PolylineAnnotation.h"
+#include "datamodel/graphics/RectangleAnnotation.h"
+#include "datamodel/graphics/ScreenAnnotation.h"
+#include "datamodel/graphics/TextCalloutAnnotation.h"
 #include "datamodel/molecule/AminoAcid.h"
 #include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom3d.h"
@@ -158,6 +165,30 @@ Bytes OldDocument(const TreeRoot& root, int32_t version)
     });
 }
 
+// One of each annotation class: labels on an atom, the shapes and texts in
+// an assembly, a callout tied to the atom.
+void PopulateAnnotations(TreeRoot& root)
+{
+    auto* atom = new Atom3d(new Molecule(&root), "C");
+    atom->SetLabel("C1");
+    Annotation::Create(atom, "plain");
+    AnnotationProperty::Create(atom, "Label", true)->SetUpdatePosition(false);
+    ScreenAnnotation::Create(&root, "screen", Point3d(10, 20, 0));
+    auto* assembly = new Object(&root);
+    LineAnnotation::Create(assembly, Point2d(0.1, 0.2), Point2d(0.3, 0.4), Color(255, 0, 0), 2.0f);
+    PolylineAnnotation::Create(assembly, {Point2d(0, 0), Point2d(0.5, 0.5), Point2d(1, 0)}, Color(0, 255, 0), 1.0f);
+    RectangleAnnotation::Create(assembly, Point2d(0.6, 0.1), Point2d(0.2, 0.5), 1.0f, Color(0, 0, 255), true,
+                                Color(255, 255, 255, 0), true);
+    EllipseAnnotation::Create(assembly, Point2d(0.5, 0.5), Point2d(0.1, 0.2), 3.0f, Color(), false, Color(1, 2, 3),
+                              true);
+    TextCalloutAnnotation::Create(assembly, "callout", Point2d(0.7, 0.7), Color(), 1.0f, true, Color(), false,
+                                  TextPrimitive::Times, 12, 40.0f, atom);
+    TextBoxAnnotation::Create(assembly, "box", Point2d(0.2, 0.8), Color(), 1.0f, false, Color(), false,
+                              TextPrimitive::Courier, 16, 30.0f);
+    TextStringAnnotation::Create(assembly, "text", Point2d(0.1, 0.9), Color(), 1.0f, false, Color(), false,
+                                 TextPrimitive::Helvetica, 8);
+}
+
 void WriteDocumentSeeds(const std::filesystem::path& dir)
 {
     ChemDoc empty;
@@ -189,6 +220,10 @@ void WriteDocumentSeeds(const std::filesystem::path& dir)
         (new Atom3d(ResiduePool::GetResiduePool()->CreateResidue(chain, name), "C"))->SetLabel("CA");
     static_cast<Object*>(chain->GetChild(1))->SetDisplayStyle(5);
     WriteFile(dir / "imported-chain-mixed-keyed.doc", Store([&](CArchive& ar) { imported.Serialize(ar); }));
+    ChemDoc annotated;
+    PopulateAnnotations(*annotated.GetTreeRoot());
+    WriteFile(dir / "annotations-keyed.doc", Store([&](CArchive& ar) { annotated.Serialize(ar); }));
+    WriteFile(dir / "annotations-old-0x30000.doc", OldDocument(*annotated.GetTreeRoot(), 0x30000));
     WriteFile(dir / "empty-old-0x30000.doc", OldDocument(*empty.GetTreeRoot(), 0x30000));
     WriteFile(dir / "every-kind-old-0x30000.doc", OldDocument(*full.GetTreeRoot(), 0x30000));
     WriteFile(dir / "every-kind-old-0x10000.doc", OldDocument(*full.GetTreeRoot(), 0x10000));

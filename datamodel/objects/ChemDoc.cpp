@@ -8,7 +8,6 @@
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/KeyedReader.h"
 #include "datamodel/objects/NoModifyScope.h"
-#include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
 
@@ -85,17 +84,18 @@ std::unique_ptr<TreeRoot> ReadLegacyRoot(CArchive& ar)
 }
 
 // Old streams keep the positions of the decorated annotations as fractions of
-// the view size. Only the applicable ones are scaled: the selected visible ones
-// when anything is selected, else the visible ones.
+// the view size: every one is scaled, hidden and unselected ones too, or they
+// would stay by the corner once shown.
 void RescaleAnnotations(TreeRoot& root, double viewSize)
 {
-    OrdCollection annotations;
-    root.GetApplicableObjects(annotations, DecoratedAnnotation::classType);
-    for (int i = 0; i < annotations.GetSize(); ++i) {
-        auto* annotation = static_cast<DecoratedAnnotation*>(annotations[i]);
-        const Point2d p = annotation->GetXY();
-        annotation->SetXY(Point2d(p.GetX() * viewSize, p.GetY() * viewSize));
-    }
+    root.VisitDescendents([viewSize](Object& object) {
+        if (object.IsA(DecoratedAnnotation::classType)) {
+            auto& annotation = static_cast<DecoratedAnnotation&>(object);
+            const Point2d p = annotation.GetXY();
+            annotation.SetXY(Point2d(p.GetX() * viewSize, p.GetY() * viewSize));
+        }
+        return false;
+    });
 }
 
 bool IsFinite(const Point3d& p)

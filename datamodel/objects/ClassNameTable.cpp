@@ -89,7 +89,14 @@ void ClassNameTable::AddCommonClassName(const char* className, const char* commo
     if (className == nullptr || *className == '\0' || commonName == nullptr || *commonName == '\0')
         return;
     InitializeClassNameTable();
-    (*m_pCommonClassNameTable)[LowerCase(commonName)] = LowerCase(className);
+    // A concrete class's own name outranks another class's common name of the
+    // same spelling: "Annotation" is a class and a text string's common name.
+    // An abstract class's name may stand for a concrete one ("Atom").
+    const std::string alias = LowerCase(commonName);
+    auto own = m_pClassNameIdTable->find("xx" + alias);
+    if (own != m_pClassNameIdTable->end() && own->second.instance != nullptr && own->first != LowerCase(className))
+        return;
+    (*m_pCommonClassNameTable)[alias] = LowerCase(className);
 }
 
 } // namespace Orlun_MolecularDataModel

@@ -456,7 +456,7 @@ protected:
     }
 };
 
-TEST_P(ChemDocRescale, SchemaSevenScalesTheApplicableAnnotations)
+TEST_P(ChemDocRescale, SchemaSevenScalesEveryDecoratedAnnotation)
 {
     Bytes stream = Write(*MakeAnnotated(GetParam().select));
     const Bytes seven = Int32(7);
@@ -475,8 +475,8 @@ TEST_P(ChemDocRescale, VersionWithoutSchemaFollowsTheArchiveSchema)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChemDocRescale,
-                         testing::Values(RescaleCase{"nothing selected: the visible ones", false, "ab"},
-                                         RescaleCase{"a selection: its visible part", true, "a"}));
+                         testing::Values(RescaleCase{"nothing selected", false, "abh"},
+                                         RescaleCase{"hidden and unselected ones too", true, "abh"}));
 
 TEST(ChemDocStream, AStoredViewSizeThatIsNoSizeKeepsTheCurrentOne)
 {
