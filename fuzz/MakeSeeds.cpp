@@ -26,6 +26,9 @@
 #include "datamodel/molecule/ProteinSequence.h"
 #include "datamodel/molecule/RGroup.h"
 #include "datamodel/molecule/ResiduePool.h"
+#include "datamodel/monitors/AngleMonitor.h"
+#include "datamodel/monitors/DistanceMonitor.h"
+#include "datamodel/monitors/RotatableBondMonitor.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
@@ -111,6 +114,11 @@ void Populate(TreeRoot& root)
     carbon->MakeBond(oxygen, Bond::Double)->SetOrder(1.75);
     carbon->MakeBond(oxygen, LatticeOffset(1, 0, -1), Bond::Aromatic)->SetIsInRing(true);
     site->MakeBond(carbon, Bond::Dative)->SetWedge(Bond::HashedWedge);
+    // Monitors of each kind, inside the molecule and across the tree.
+    new DistanceMonitor(molecule, carbon, oxygen);
+    (new AngleMonitor(&root, a1, carbon, oxygen))->SetPropertyFromString("Orientation", "Third");
+    new TorsionMonitor(&root, a1, carbon, oxygen, a2);
+    new RotatableBondMonitor(&root, a2, oxygen, carbon, site);
     // A chain of each kind; the protein's residues styled apart and listened to.
     auto* protein = new AminoAcidChain(&root);
     for (const char* name : {"ALA", "GLY"}) {
