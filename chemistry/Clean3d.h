@@ -191,7 +191,7 @@ protected:
     std::vector<AngleTerm> m_angleTerms;
     std::vector<TorsionTerm> m_torsionTerms;
 
-    // Kept by SaveCoords for the free atoms.
+    // Positions and forces as SaveCoords kept them.
     std::vector<Vector3d> m_savedPositions;
     std::vector<Vector3d> m_savedForces;
 
