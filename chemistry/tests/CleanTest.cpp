@@ -140,7 +140,8 @@ TEST(Clean, AFlatCentreEndsTetrahedral)
     // Each pair of neighbours about 109.5 degrees apart.
     for (size_t i = 0; i < 4; ++i) {
         for (size_t j = i + 1; j < 4; ++j) {
-            const double angle = Angle(flat.neighbours[i]->GetXYZ(), flat.centre->GetXYZ(), flat.neighbours[j]->GetXYZ());
+            const double angle =
+                Angle(flat.neighbours[i]->GetXYZ(), flat.centre->GetXYZ(), flat.neighbours[j]->GetXYZ());
             EXPECT_NEAR(angle, 109.5, 8.0) << i << " " << j;
         }
     }
