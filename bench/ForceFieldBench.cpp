@@ -4,17 +4,22 @@
 // with partial charges on every atom. Hydrogens on carbon stay out of the
 // working set, so its size counts the others. Timed: building the working
 // set and its terms (SetApplyTo); one evaluation reusing the non-bonded pair
-// list; one evaluation rebuilding it; the rebuild of the pair list alone.
+// list; one evaluation rebuilding it; the rebuild of the pair list alone;
+// the descent's own work in a cycle (positions and forces kept, atoms
+// moved), beside an evaluation; and the automatic clean-up's run of 100
+// cycles after an edit, its working set built again.
 // Each is given per working atom and per pair of the non-bonded list (for
 // the set-up, the pairs its first evaluation finds).
 //
 // Heap counters are the bytes the allocator hands out (malloc_usable_size)
-// for the working set, its terms and its pair list, per working atom.
+// for the working set, its terms and its pair list, per working atom, and
+// for what the descent keeps beside them.
 
 #include "HeapCounter.h"
 #include "SteadyHeap.h"
 
 #include "chemistry/CleanAtoms.h"
+#include "chemistry/CleanAuto.h"
 #include "core/Random.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "tests/support/V2000Reader.h"
@@ -45,6 +50,12 @@ public:
     {
         m_cycle = 0;
         NonbondPairs();
+    }
+    // The descent's work of one cycle beside the evaluation.
+    void Bookkeeping(double step)
+    {
+        SaveCoords();
+        UpdateCoords(step);
     }
     int GetNumAtoms() const { return Clean3d::GetNumAtoms(); }
     size_t GetNumPairs() const { return m_pairFirst.size(); }
@@ -186,6 +197,38 @@ void BM_RebuildPairList(benchmark::State& state)
     PerAtomAndPair(state, clean, *tiled);
 }
 BENCHMARK(BM_RebuildPairList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_DescentBookkeeping(benchmark::State& state)
+{
+    const std::unique_ptr<Tiled> tiled = Tile(static_cast<int>(state.range(0)));
+    BenchClean clean;
+    clean.SetApplyTo(&tiled->molecules, nullptr);
+    clean.Evaluate(0);
+    const size_t before = HeapCounter::heapBytes;
+    clean.Bookkeeping(0.0);
+    const size_t bytes = HeapCounter::heapBytes - before;
+    for (auto _ : state)
+        clean.Bookkeeping(1e-12);
+    PerAtomAndPair(state, clean, *tiled);
+    state.counters["heap bytes/atom"] = static_cast<double>(bytes) / clean.GetNumAtoms();
+}
+BENCHMARK(BM_DescentBookkeeping)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_CleanAutoAfterAnEdit(benchmark::State& state)
+{
+    const std::unique_ptr<Tiled> tiled = Tile(static_cast<int>(state.range(0)));
+    CleanAuto clean;
+    clean.SetApplyTo(&tiled->root);
+    clean.Clean();
+    auto* first = static_cast<Atom3d*>(tiled->molecules.GetAt(0)->GetChild(0));
+    for (auto _ : state) {
+        // A moved atom asks for a run.
+        first->SetXYZ(first->GetXYZ() + Point3d(0.01, 0, 0));
+        benchmark::DoNotOptimize(clean.Clean());
+    }
+    state.counters["all atoms"] = tiled->atoms;
+}
+BENCHMARK(BM_CleanAutoAfterAnEdit)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

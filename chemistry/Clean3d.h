@@ -14,9 +14,11 @@
 #include "chemistry/AngleTerm.h"
 #include "chemistry/BondTerm.h"
 #include "chemistry/CleanEnergy.h"
+#include "chemistry/CleanTime.h"
 #include "chemistry/TorsionTerm.h"
 #include "chemistry/Vector3d.h"
 #include "core/Point3d.h"
+#include "core/Random.h"
 #include "datamodel/objects/Object.h"
 
 #include <algorithm>
@@ -48,9 +50,18 @@ public:
 
     virtual ~Clean3d();
 
+    // Relaxes the working set by steepest descent and writes it back. True
+    // when there was nothing to do or the descent converged, false when it
+    // stopped at the cycle limit.
+    virtual bool Clean();
+    // The cycle limit of the next Clean: below 0 means 1000, 0 one
+    // evaluation of the energy without moving anything.
+    virtual void SetNumCycles(int cycles);
     // Whether the hydrogen of a stereogenic carbon takes part (read when the
     // working set is built).
     virtual void SetKeepStereogenicCenters(bool keep);
+    // Whether the write-back stores each molecule's energy as "Clean Energy".
+    virtual void UpdateProperty(bool update);
     // Builds the working set from the objects to move and those to hold fixed.
     virtual void SetApplyTo(const OrdCollection* move, const OrdCollection* fixed) = 0;
     virtual void SetApplyTo(Object* object) = 0;
@@ -63,6 +74,8 @@ public:
 
     // The energies of the last evaluation.
     const CleanEnergy& GetEnergy() const { return m_energy; }
+    // Stopwatches for profiling; the clean-up runs none of them.
+    CleanTime& GetCleanTime() { return m_cleanTime; }
 
     // One pair's van der Waals energy (12-6 with well depth epsilon at the
     // radius sum) and electrostatic energy (coulomb q1 q2 / r, switched off
@@ -81,8 +94,31 @@ protected:
     // The non-bonded cut-off and the cycles between rebuilds of the pair list.
     static constexpr double nonbondCutoff = 6.0;
     static constexpr int pairListInterval = 20;
+    // The step length each descent starts from.
+    static constexpr double initialStep = 0.0001;
 
     Clean3d();
+
+    // Before the descent: flat centres lifted, then every free atom jittered
+    // by up to 0.0005 A a coordinate, which takes flat input out of its
+    // plane. Neither at 0 cycles: the atoms keep their places.
+    virtual void InitializeCoords();
+    // Writes the working set back to the atoms.
+    virtual void Finished() = 0;
+    // Moves every free atom along its force by step.
+    virtual void UpdateCoords(double step) = 0;
+    // The free atoms' positions and forces, kept for a step taken back.
+    virtual void SaveCoords();
+    virtual void RestoreCoords();
+
+    // The descent; cycles = 0 evaluates once, below 0 does nothing.
+    bool SteepestDescent(int cycles);
+    // An sp3 centre whose neighbours lie within 0.2 A of a plane; normal is
+    // the plane's unit normal.
+    bool IsFlatCenter(Atom3d* atom, Point3d& normal) const;
+    // Lifts one neighbour of each flat centre above its plane and another
+    // below, in the working positions.
+    void FixFlatCenters();
 
     // Empties the working set, its terms and its pair list.
     void ClearArrays();
@@ -124,6 +160,10 @@ protected:
     void NonbondPairs();
     void NonbondEnergy();
 
+    // The working-set number of atom, -1 when it is not in the set (its
+    // scratch word is checked against the set).
+    int FindIndex(const Object* atom) const;
+
     // The working-set number kept in an object's scratch word.
     static int GetIndex(const Object* object)
     {
@@ -151,14 +191,24 @@ protected:
     std::vector<AngleTerm> m_angleTerms;
     std::vector<TorsionTerm> m_torsionTerms;
 
+    // Positions and forces as SaveCoords kept them.
+    std::vector<Vector3d> m_savedPositions;
+    std::vector<Vector3d> m_savedForces;
+
+    int m_numCycles = 1000;
     int m_cycle = 0;
     bool m_doBondEnergy = true;
     bool m_doAngleEnergy = true;
     bool m_doTorsionEnergy = true;
     bool m_doNonbondEnergy = true;
     bool m_keepStereogenicCenters = true;
+    bool m_updateProperty = true;
 
     CleanEnergy m_energy;
+    CleanTime m_cleanTime;
+    // Each clean-up draws its own sequence: the same state cleans to the same
+    // result whatever ran before.
+    RandomInteger m_random;
 
     // The non-bonded pairs, i < j, ordered by i, with their flags (0 or 1-4).
     std::unique_ptr<NeighborList> m_neighborList;

@@ -1,15 +1,23 @@
 #include "chemistry/CleanAtoms.h"
 
+#include "chemistry/ForceFieldElements.h"
 #include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/SetCollection.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
 
 namespace {
+
+using namespace ForceFieldElements;
+
+// The largest move of a coordinate in one step.
+constexpr double maximumMove = 0.5;
 
 // Calls visit on every Atom3d below each object of the collection, the
 // object itself included, depth first.
@@ -35,6 +43,7 @@ CleanAtoms::~CleanAtoms() = default;
 void CleanAtoms::SetApplyTo(const OrdCollection* move, const OrdCollection* fixed)
 {
     ClearArrays();
+    m_placeHydrogens.clear();
     std::vector<Atom3d*> collected;
     if (move != nullptr) {
         // Every collected atom and its neighbours are marked as outside the
@@ -55,10 +64,27 @@ void CleanAtoms::SetApplyTo(const OrdCollection* move, const OrdCollection* fixe
             // An atom reached twice (below two objects to move) enters once.
             if (GetIndex(atom) >= 0 || SkipCarbonHydrogen(atom))
                 continue;
-            AddAtom(atom, fixedAtoms.IsMember(atom));
+            const bool isFixed = fixedAtoms.IsMember(atom);
+            AddAtom(atom, isFixed);
+            m_placeHydrogens.push_back(LeavesOutHydrogens(atom) && !(isFixed && HydrogensFixed(atom, fixedAtoms)));
         }
     }
     Setup();
+}
+
+bool CleanAtoms::LeavesOutHydrogens(Atom3d* atom) const
+{
+    return atom->GetAtomicNumber() == carbon && !(m_keepStereogenicCenters && IsStereogenicCarbon(atom));
+}
+
+bool CleanAtoms::HydrogensFixed(const Atom3d* atom, const SetCollection& fixed)
+{
+    for (int b = 0; b < atom->GetNumBonds(); ++b) {
+        Bondable* neighbour = atom->GetAttached(b);
+        if (IsAtomOf(neighbour, hydrogen) && !fixed.IsMember(neighbour))
+            return false;
+    }
+    return true;
 }
 
 void CleanAtoms::SetApplyTo(Object* object)
@@ -66,6 +92,42 @@ void CleanAtoms::SetApplyTo(Object* object)
     OrdCollection move;
     move.Add(object);
     SetApplyTo(&move, nullptr);
+}
+
+void CleanAtoms::UpdateCoords(double step)
+{
+    auto move = [step](double force) { return std::clamp(force * step, -maximumMove, maximumMove); };
+    for (size_t i = 0; i < m_atoms.size(); ++i) {
+        if (m_fixed[i])
+            continue;
+        const Vector3d& force = m_forces[i];
+        m_positions[i] += Vector3d(move(force.x), move(force.y), move(force.z));
+    }
+}
+
+void CleanAtoms::Finished()
+{
+    // Every atom first: a carbon's hydrogens are placed from where its
+    // neighbours end up.
+    for (size_t i = 0; i < m_atoms.size(); ++i)
+        m_atoms[i]->SetXYZ(m_positions[i].ToPoint());
+    for (size_t i = 0; i < m_atoms.size(); ++i) {
+        if (m_placeHydrogens[i] && m_atoms[i]->GetNumHydrogens() > 0)
+            m_atoms[i]->UpdateHydrogens(Atom::AllAtoms, true);
+    }
+    if (!m_updateProperty)
+        return;
+    // Each molecule its own slot's total (atoms under no molecule add to
+    // slot 0).
+    std::vector<uint8_t> written(static_cast<size_t>(std::max(m_numMolecules, 1)), 0);
+    for (size_t i = 0; i < m_atoms.size(); ++i) {
+        Molecule* molecule = m_molecules[i];
+        const auto slot = static_cast<size_t>(m_moleculeIndex[i]);
+        if (molecule == nullptr || written[slot])
+            continue;
+        written[slot] = 1;
+        molecule->SetProperty("Clean Energy", static_cast<float>(m_energy.GetTotalEnergy(m_moleculeIndex[i])), 0u);
+    }
 }
 
 } // namespace Orlun_MolecularDataModel

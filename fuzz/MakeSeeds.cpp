@@ -349,6 +349,52 @@ void WriteMolFileSeeds(const std::filesystem::path& dir)
                                            "  3  0  0  0  0  0  0  0  0  0999 V2000\n" + atom +
                                            "  1  2  1  0\n$$$$\ngood\n" + header +
                                            "  1  0  0  0  0  0  0  0  0  0999 V2000\n" + atom + "M  END\n$$$$\n");
+    // Flat records with wedged centres, which the harness converts to 3-D: a
+    // carbon with three heavy neighbours (solid wedge, then hashed), one with
+    // its hydrogen, and a four-bonded centre without wedges.
+    WriteFile(dir / "wedges.sdf",
+              std::string("up\n"
+                          "  Tessalyne         2D                             0\n\n"
+                          "  4  3  0  0  0  0  0  0  0  0999 V2000\n"
+                          "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "    1.0000    0.0000    0.0000 F   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "   -0.5000    0.8660    0.0000 Cl  0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "   -0.5000   -0.8660    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "  1  2  1  1\n"
+                          "  1  3  1  0\n  1  4  1  0\n"
+                          "M  END\n$$$$\n"
+                          "down\n"
+                          "  Tessalyne         2D                             0\n\n"
+                          "  4  3  0  0  0  0  0  0  0  0999 V2000\n"
+                          "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "    1.0000    0.0000    0.0000 F   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "   -0.5000    0.8660    0.0000 Cl  0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "   -0.5000   -0.8660    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "  1  2  1  6\n"
+                          "  1  3  1  0\n  1  4  1  0\n"
+                          "M  END\n$$$$\n"
+                          "with hydrogen\n"
+                          "  Tessalyne         2D                             0\n\n"
+                          "  5  4  0  0  0  0  0  0  0  0999 V2000\n"
+                          "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "    1.0000    0.0000    0.0000 F   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "   -0.5000    0.8660    0.0000 Cl  0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "   -0.5000   -0.8660    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "    0.3000    0.3000    0.0000 H   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "  1  2  1  1\n"
+                          "  1  3  1  0\n  1  4  1  0\n"
+                          "  1  5  1  0\n"
+                          "M  END\n$$$$\n"
+                          "plain\n"
+                          "  Tessalyne         2D                             0\n\n"
+                          "  5  4  0  0  0  0  0  0  0  0999 V2000\n"
+                          "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "    1.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "    0.0000    1.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "   -1.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "    0.0000   -1.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                          "  1  2  1  0\n  1  3  1  0\n  1  4  1  0\n  1  5  1  0\n"
+                          "M  END\n$$$$\n"));
 }
 
 // The same molecules copied to the clipboard.

@@ -52,10 +52,24 @@ void RequireReadBack(Molecule& molecule)
             "a written record reads back with other bonds");
 }
 
+// Flat records are converted to 3-D while the harness reads; the option is
+// one library-wide record, put back afterwards.
+class ConversionTo3d {
+public:
+    ConversionTo3d() : m_was(Importer::GetConvert2DMoleculesTo3D()) { Importer::SetConvert2DMoleculesTo3D(true); }
+    ~ConversionTo3d() { Importer::SetConvert2DMoleculesTo3D(m_was); }
+    ConversionTo3d(const ConversionTo3d&) = delete;
+    ConversionTo3d& operator=(const ConversionTo3d&) = delete;
+
+private:
+    bool m_was;
+};
+
 } // namespace
 
 void ReadMolFile(const uint8_t* data, size_t size)
 {
+    const ConversionTo3d to3d;
     ChemDoc doc;
     if (!ReadThroughRegistry(new ImportMOL, "sdf", doc, data, size))
         return;

@@ -53,8 +53,10 @@ public:
     using Clean3d::m_positions;
     using Clean3d::m_torsionTerms;
     using Clean3d::m_vdwRadius;
+    using Clean3d::IsFlatCenter;
     using Clean3d::IsStereogenicCarbon;
     using Clean3d::SkipCarbonHydrogen;
+    using CleanAtoms::UpdateCoords;
 
     // One evaluation as a cycle of the descent runs it; the total energy.
     double Evaluate(int cycle)

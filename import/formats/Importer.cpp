@@ -1,5 +1,6 @@
 #include "import/formats/Importer.h"
 
+#include "chemistry/Clean2dTo3d.h"
 #include "chemistry/GasteigerCharge.h"
 #include "chemistry/RingPerception.h"
 #include "datamodel/crystal/Cell3d.h"
@@ -119,7 +120,7 @@ void Importer::PostProcess(Object* parent)
     });
 }
 
-void Importer::ProcessChemistry(Molecule& molecule, bool)
+void Importer::ProcessChemistry(Molecule& molecule, bool flat)
 {
     // Aromaticity always, but for "pdb" files only when the option is on.
     RingPerception rings;
@@ -131,8 +132,11 @@ void Importer::ProcessChemistry(Molecule& molecule, bool)
         molecule.SetProperty("KeepCharges", int32_t{1}, 0u);
     else
         GasteigerCharge(rings.GetAtoms(), true); // the atoms the rings walked
-    // A flat molecule's clean-up to 3-D comes here, when the
-    // Convert2DMoleculesTo3D option is on.
+    if (flat && GetConvert2DMoleculesTo3D()) {
+        Clean2dTo3d to3d;
+        to3d.SetApplyTo(&molecule);
+        to3d.Clean();
+    }
 }
 
 bool Importer::GetAddHydrogens() { return LibraryOptions().GetAddHydrogens(); }

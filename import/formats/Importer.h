@@ -164,9 +164,9 @@ protected:
 
 private:
     // The molecule's rings and aromaticity, its charges (or the mark that the
-    // file's are kept) and, when it was found flat, its clean-up to 3-D (not
-    // built yet). Virtual so that a test can see which molecules were found
-    // flat.
+    // file's are kept) and, when it was found flat and the option asks for
+    // it, its clean-up to 3-D. Virtual so that a test can see which molecules
+    // were found flat.
     virtual void ProcessChemistry(Molecule& molecule, bool flat);
 
     std::string m_errorMessage;

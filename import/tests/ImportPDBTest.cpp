@@ -34,6 +34,19 @@ std::string AtomLine(int serial, const char* name, const char* residue, char cha
                               serial, name, alternate, residue, chain, number, insertion, x, y, z, element);
 }
 
+// The records of these tests lie in the plane z = 0: read with the
+// conversion of flat molecules to 3-D (on by default) their atoms would move.
+class FlatRecordsKept {
+public:
+    FlatRecordsKept() : m_was(Importer::GetConvert2DMoleculesTo3D()) { Importer::SetConvert2DMoleculesTo3D(false); }
+    ~FlatRecordsKept() { Importer::SetConvert2DMoleculesTo3D(m_was); }
+    FlatRecordsKept(const FlatRecordsKept&) = delete;
+    FlatRecordsKept& operator=(const FlatRecordsKept&) = delete;
+
+private:
+    bool m_was;
+};
+
 Atom3d* AtomNamed(const Object* root, const std::string& name)
 {
     for (Atom3d* atom : All<Atom3d>(root))
@@ -118,6 +131,7 @@ TEST(ImportPDB, NamesTheMoleculeFromTheFile)
 
 TEST(ImportPDB, BuildsChainsResiduesAndWaterOfEachModel)
 {
+    const FlatRecordsKept flat;
     const std::string model = AtomLine(1, " N", "ALA", 'A', 1, 0.0) + AtomLine(2, " CA", "ALA", 'A', 1, 1.45) +
                               AtomLine(3, " N", "GLY", 'A', 2, 3.0) + AtomLine(4, " O", "HOH", 'A', 101, 9.0) +
                               AtomLine(5, " N", "SER", 'A', 3, 5.0) + "TER\n" +
@@ -251,6 +265,7 @@ TEST(ImportPDB, ElementsComeFromTheElementColumnsElseFromTheName)
 // read after read of one handler.
 TEST(ImportPDB, ElementColumnsOfManySpellingsReadAsInAFileOfTheirOwn)
 {
+    const FlatRecordsKept flat;
     struct Spelling {
         const char* element;
         const char* name;
@@ -288,6 +303,7 @@ TEST(ImportPDB, ElementColumnsOfManySpellingsReadAsInAFileOfTheirOwn)
 
 TEST(ImportPDB, AtomNamesMoveALeadingDigitToTheEnd)
 {
+    const FlatRecordsKept flat;
     ChemDoc doc;
     ImportPDB handler;
     ASSERT_TRUE(Read(handler,
@@ -512,6 +528,7 @@ TEST(ImportPDB, CrystalCellsHoldTheMoleculesOrStayAway)
 
 TEST(ImportPDB, AlternatesMatchTheirAtomsByNameOneConformationPerLetter)
 {
+    const FlatRecordsKept flat;
     // Block-written alternates (as pdb1ejg.pdb writes residues 22 and 25):
     // the A atoms, then B and C; a second residue name at B is left out; an
     // atom with only a B position is made; the last residue keeps its own.
