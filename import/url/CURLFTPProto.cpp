@@ -98,6 +98,7 @@ std::unique_ptr<CurlTransfer> CURLFTPProto::MakeTransfer(const CURLParser& parse
         reply.code = code;
         reply.text = text;
         reply.continues = line.size() > 3 && line[3] == '-';
+        reply.loggedIn = reply.loggedIn || code == 230 || code == 202;
     });
     return transfer;
 }
@@ -111,7 +112,7 @@ CStdioFile* CURLFTPProto::OpenInputURL(const CURLParser& parser)
     transfer->ThrowIfNotConnected(parser.GetHost(), PortOf(parser));
     if (transfer->Done() && transfer->Result() != CURLE_OK) {
         const CURLcode result = transfer->Result();
-        if (IsLoginFailure(result))
+        if (IsLoginFailure(result) || (!reply.loggedIn && reply.code != 0))
             ThrowCantConnect(parser, reply.code, reply.text);
         if (result == CURLE_REMOTE_FILE_NOT_FOUND || result == CURLE_FTP_COULDNT_RETR_FILE)
             throw CFileException(CFileException::fileNotFound, -1, parser.GetDisplayURL());
@@ -135,7 +136,7 @@ void CURLFTPProto::Store(const CURLParser& parser, CStdioFile& spool)
     const CURLcode result = transfer->Result();
     if (result == CURLE_OK)
         return;
-    if (IsLoginFailure(result) || result == CURLE_COULDNT_CONNECT || result == CURLE_COULDNT_RESOLVE_HOST)
+    if (IsLoginFailure(result) || !reply.loggedIn)
         ThrowCantConnect(parser, reply.code, reply.code != 0 ? reply.text : transfer->ErrorText());
     throw CURLException(reply.code, URLText::Fill("Can't open %s for write:\n%s\n",
                                                   {parser.GetDisplayURL(), reply.code != 0 ? reply.text

@@ -26,6 +26,7 @@ private:
         int code = 0;
         std::string text;
         bool continues = false;
+        bool loggedIn = false;
     };
     static std::unique_ptr<CurlTransfer> MakeTransfer(const CURLParser& parser, Reply& reply);
     static void Store(const CURLParser& parser, CStdioFile& spool);
