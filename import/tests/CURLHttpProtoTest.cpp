@@ -76,9 +76,9 @@ protected:
 
 TEST_F(CURLHttpProtoTest, ReadsTheBodyByteForByte)
 {
-    const std::string body("ATOM\r\n\0\x01\xff end", 15);
+    const std::string body("ATOM\r\n\0\x01\xff end", 13);
     Exchange exchange;
-    ScriptedPeer peer({Answer(exchange, "HTTP/1.0 200 OK\r\nContent-Length: 15\r\nX-A: b\r\n\r\n" + body)});
+    ScriptedPeer peer({Answer(exchange, "HTTP/1.0 200 OK\r\nContent-Length: 13\r\nX-A: b\r\n\r\n" + body)});
     std::unique_ptr<CStdioFile> file(m_handler.OpenInputURL(Url(peer, "/dir/a.pdb")));
     ASSERT_TRUE(file->IsKindOf(&CStdioSocketFile::runtimeClass));
     EXPECT_EQ(ReadToEnd(*file), body);

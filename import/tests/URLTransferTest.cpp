@@ -78,9 +78,9 @@ protected:
         ASSERT_EQ(got.size(), 58870u);
         ASSERT_EQ(got.size(), expected.size());
         for (size_t i = 0; i < got.size(); ++i) {
-            ASSERT_EQ(got[i]->GetXYZ().x, expected[i]->GetXYZ().x) << i;
-            ASSERT_EQ(got[i]->GetXYZ().y, expected[i]->GetXYZ().y) << i;
-            ASSERT_EQ(got[i]->GetXYZ().z, expected[i]->GetXYZ().z) << i;
+            ASSERT_EQ(got[i]->GetXYZ().GetX(), expected[i]->GetXYZ().GetX()) << i;
+            ASSERT_EQ(got[i]->GetXYZ().GetY(), expected[i]->GetXYZ().GetY()) << i;
+            ASSERT_EQ(got[i]->GetXYZ().GetZ(), expected[i]->GetXYZ().GetZ()) << i;
         }
     }
 
