@@ -71,18 +71,30 @@ TEST(CStdioSocketFileTest, ReadsLinesIntoABuffer)
 TEST(CStdioSocketFileTest, WritesAFullBufferAtTheNextByte)
 {
     auto stream = std::make_unique<MemoryStream>("", 1);
-    MemoryStream& sent = *stream;
+    const auto sends = stream->sends;
     CStdioSocketFile file(std::move(stream), 1024);
     const std::string bytes(1025, 'w');
     file.Write(bytes.data(), 1024);
-    EXPECT_TRUE(sent.sends.empty());
+    EXPECT_TRUE(sends->empty());
     file.WriteChar('w');
-    ASSERT_EQ(sent.sends.size(), 1u);
-    EXPECT_EQ(sent.sends[0].size(), 1024u);
+    ASSERT_EQ(sends->size(), 1u);
+    EXPECT_EQ((*sends)[0].size(), 1024u);
     file.WriteString("\r\n");
     file.Flush();
-    ASSERT_EQ(sent.sends.size(), 2u);
-    EXPECT_EQ(sent.sends[1], "w\r\n");
+    ASSERT_EQ(sends->size(), 2u);
+    EXPECT_EQ((*sends)[1], "w\r\n");
+}
+
+TEST(CStdioSocketFileTest, AbortDropsPendingBytes)
+{
+    auto stream = std::make_unique<MemoryStream>("", 1);
+    const auto sends = stream->sends;
+    auto file = std::make_unique<CStdioSocketFile>(std::move(stream), 1024);
+    file->WriteString("never sent");
+    file->Abort();
+    EXPECT_TRUE(sends->empty());
+    EXPECT_FALSE(file->IsOpen());
+    EXPECT_THROW(file->Close(), CFileException);
 }
 
 TEST(CStdioSocketFileTest, SpoolsToATemporaryFileThatSeeks)

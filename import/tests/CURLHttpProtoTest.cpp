@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -70,6 +72,7 @@ protected:
         CURLHttpProto::DEFAULT_USER.clear();
         CURLHttpProto::DEFAULT_PASSWORD.clear();
         URLSettings::silenceTimeoutMs = 60000;
+        URLSettings::maxBodyBytes = uint64_t{2} << 30;
     }
     CURLHandler& m_handler = *CURLHandler::GetURLHandler();
 };
@@ -226,6 +229,23 @@ TEST_F(CURLHttpProtoTest, CutBodyIsAnErrorNamingTheURL)
         FAIL();
     } catch (const CFileException& error) {
         EXPECT_EQ(error.m_strFileName, Url(peer, "/a.pdb"));
+    }
+}
+
+TEST_F(CURLHttpProtoTest, BodyOverTheBoundIsAnError)
+{
+    URLSettings::maxBodyBytes = 10;
+    // With its length announced, and without.
+    for (const char* header : {"HTTP/1.0 200 OK\r\nContent-Length: 11\r\n\r\n", "HTTP/1.0 200 OK\r\n\r\n"}) {
+        Exchange exchange;
+        ScriptedPeer peer({Answer(exchange, header + std::string(11, 'b'))});
+        try {
+            std::unique_ptr<CStdioFile> file(m_handler.OpenInputURL(Url(peer, "/a.pdb")));
+            ReadToEnd(*file);
+            ADD_FAILURE() << header;
+        } catch (const CFileException& error) {
+            EXPECT_EQ(error.m_lOsError, EFBIG) << header;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,10 @@ public:
         m_position += n;
         return n;
     }
-    void Send(const char* data, size_t count) override { sends.emplace_back(data, count); }
+    void Send(const char* data, size_t count) override { sends->emplace_back(data, count); }
 
-    std::vector<std::string> sends;
+    // Shared, so that the record outlives the stream.
+    std::shared_ptr<std::vector<std::string>> sends = std::make_shared<std::vector<std::string>>();
 
 private:
     std::string m_incoming;

@@ -130,13 +130,6 @@ void CurlTransfer::RunToEnd()
     }
 }
 
-long CurlTransfer::ResponseCode() const
-{
-    long code = 0;
-    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &code);
-    return code;
-}
-
 std::string CurlTransfer::ErrorText() const
 {
     if (m_bodyTooLong)

@@ -32,8 +32,6 @@ public:
     void RunToEnd();
     bool Done() const { return m_done; }
     CURLcode Result() const { return m_result; }
-    bool BodyTooLong() const { return m_bodyTooLong; }
-    long ResponseCode() const;
     // What went wrong, in the library's words.
     std::string ErrorText() const;
     // When the transfer ended because the server could not be reached (or
