@@ -101,6 +101,10 @@ LocalServer& Server(int which)
 void BM_OpenInputURLSpooled(benchmark::State& state, int which)
 {
     LocalServer& server = Server(which);
+    if (server.Size() == 0) {
+        state.SkipWithError("test file missing: set ZYL_TESTDATA_DIR");
+        return;
+    }
     const std::string url = server.Url("/file.pdb");
     size_t heapGrowth = 0;
     for (auto _ : state) {
