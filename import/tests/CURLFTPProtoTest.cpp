@@ -119,6 +119,13 @@ TEST_F(CURLFTPProtoTest, MissingFileIsAFileException)
     }
 }
 
+TEST_F(CURLFTPProtoTest, LineBreaksInTheURLSendNothing)
+{
+    ScriptedPeer peer({});
+    EXPECT_THROW(delete m_handler.OpenInputURL(At(peer, "", "/a\r\nDELE b")), CURLException);
+    EXPECT_THROW(delete m_handler.OpenInputURL(At(peer, "bob\r\nDELE b@", "/a")), CURLException);
+}
+
 TEST_F(CURLFTPProtoTest, StoresTheContentWhenClosed)
 {
     FtpScript server;

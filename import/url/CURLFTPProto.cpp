@@ -62,6 +62,7 @@ std::unique_ptr<CurlTransfer> CURLFTPProto::MakeTransfer(const CURLParser& parse
 {
     const std::string& host = parser.GetHost();
     if (host.empty() || URLText::HasControlCharacters(parser.GetFullPath())
+        || URLText::HasControlCharacters(parser.GetUser() + parser.GetPassword())
         || host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-_")
             != std::string::npos)
         URLText::ThrowMalformed(parser.GetURL());
