@@ -73,6 +73,7 @@ protected:
         CURLHttpProto::DEFAULT_PASSWORD.clear();
         URLSettings::silenceTimeoutMs = 60000;
         URLSettings::maxBodyBytes = uint64_t{2} << 30;
+        URLSettings::waitHook = nullptr;
     }
     CURLHandler& m_handler = *CURLHandler::GetURLHandler();
 };
@@ -254,6 +255,18 @@ TEST_F(CURLHttpProtoTest, SilentServerTimesOut)
     URLSettings::silenceTimeoutMs = 300;
     ScriptedPeer peer({[](PeerConnection& c) { c.ReadToEnd(); }});
     EXPECT_THROW(delete m_handler.OpenInputURL(Url(peer, "/a.pdb")), CFileException);
+}
+
+TEST_F(CURLHttpProtoTest, WaitHookCancels)
+{
+    int calls = 0;
+    URLSettings::waitHook = [&calls] {
+        if (++calls == 3)
+            throw CURLException(0, "Cancelled");
+    };
+    ScriptedPeer peer({[](PeerConnection& c) { c.ReadToEnd(); }});
+    EXPECT_THROW(delete m_handler.OpenInputURL(Url(peer, "/a.pdb")), CURLException);
+    EXPECT_EQ(calls, 3);
 }
 
 TEST_F(CURLHttpProtoTest, ReadResponseSplitsTheStatusLine)
