@@ -43,6 +43,12 @@ void ReadMolFile(const uint8_t* data, size_t size);
 // pasted are copied and pasted again with their atoms and bonds.
 void ReadClipboardMol(const uint8_t* data, size_t size);
 
+// A URL text through the parser and the validity tests (first byte even), or
+// a server's reply through a socket file read as lines, as bytes spooled to a
+// temporary file and as a status line (first byte odd, its other bits
+// choosing the piece and buffer sizes).
+void ReadURLTexts(const uint8_t* data, size_t size);
+
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.
 void Run(Target target, const uint8_t* data, size_t size);

@@ -446,6 +446,26 @@ void WritePdbSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, text);
 }
 
+// URL texts of the parser's table (first byte even), and server replies
+// (first byte odd) of HTTP, FTP and the relay.
+void WriteURLSeeds(const std::filesystem::path& dir)
+{
+    using namespace std::string_literals;
+    const std::pair<const char*, std::string> seeds[] = {
+        {"url-http", "\x00"s + "http://server/pub/mol/a.pdb"},
+        {"url-ftp-login", "\x00"s + "ftp://user:secret@host:2121/dir/a.pdb"},
+        {"url-port-past", "\x00"s + "http://h:65536/a"},
+        {"url-drive", "\x00"s + "file:/C:/data/a.pdb"},
+        {"url-relay", "\x00"s + "mirr://relay/channels/blue"},
+        {"url-malformed", "\x00"s + "http://host/a//b"},
+        {"reply-http", "\x03"s + "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nATOM"},
+        {"reply-ftp", "\x25"s + "220-Welcome\r\nsecond\r\n220 ready\r\n227 Entering (1,2,3,4,19,137)\r\n"},
+        {"reply-relay", "\x41"s + "ok\r\nHETATM 1\nEND"},
+    };
+    for (const auto& [name, text] : seeds)
+        WriteFile(dir / name, text);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -465,6 +485,7 @@ int main(int argc, char** argv)
         {"mol_file", &WriteMolFileSeeds},
         {"pdb_file", &WritePdbSeeds},
         {"clipboard_mol", &WriteClipboardSeeds},
+        {"url_texts", &WriteURLSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);
