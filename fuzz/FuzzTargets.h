@@ -43,6 +43,10 @@ void ReadMolFile(const uint8_t* data, size_t size);
 // pasted are copied and pasted again with their atoms and bonds.
 void ReadClipboardMol(const uint8_t* data, size_t size);
 
+// One SMILES text through the parser: a failure says why; a graph gets its
+// coordinates, every bond record has a type and two different ends or none.
+void ParseSmilesText(const uint8_t* data, size_t size);
+
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.
 void Run(Target target, const uint8_t* data, size_t size);

@@ -91,10 +91,10 @@ std::string Expand(std::string_view text)
             open.push_back({head[i + 1], {}, 0});
             i += 2;
         } else if (c == '}' && open.size() > 1) {
-            const Definition done = std::move(open.back());
+            Definition done = std::move(open.back());
             open.pop_back();
             const auto key = static_cast<unsigned char>(done.name);
-            bodies[key] = done.body;
+            bodies[key] = std::move(done.body);
             defined[key] = true;
             open.back().last = 0;
             ++i;
@@ -1001,21 +1001,6 @@ std::vector<Point3d> SmilesTemplateVectors(int geometryClass)
         return {x};
     default:
         return {x, y, -x, -y, z, -z, x, x};
-    }
-}
-
-const char* SmilesClassName(int geometryClass)
-{
-    switch (geometryClass) {
-    case SmilesAtom::Tetrahedral: return "Tetrahedral";
-    case SmilesAtom::AlleneLike: return "Allene-like";
-    case SmilesAtom::Planar: return "Planar";
-    case SmilesAtom::Bipyramidal: return "Bipyramidal";
-    case SmilesAtom::Octahedral: return "Octahedral";
-    case SmilesAtom::Linear: return "Linear";
-    case SmilesAtom::Trigonal: return "Trigonal";
-    case SmilesAtom::Single: return "Single";
-    default: return "Unknown";
     }
 }
 

@@ -103,7 +103,4 @@ const SmilesError& GetLastSmilesError();
 // The template vectors of a geometry class, in bond-list order.
 std::vector<Point3d> SmilesTemplateVectors(int geometryClass);
 
-// "Tetrahedral", "Linear", ...; "Unknown" for any other value.
-const char* SmilesClassName(int geometryClass);
-
 } // namespace Orlun_MolecularDataModel

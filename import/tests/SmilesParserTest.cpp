@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <fstream>
@@ -414,7 +415,7 @@ TEST(SmilesParserTest, GeometryClasses)
     for (const auto& c : cases) {
         const auto g = Parse(c.text);
         ASSERT_TRUE(g) << c.text;
-        EXPECT_STREQ(SmilesClassName(g->atoms[c.atom - 1]->geometryClass), SmilesClassName(c.geometry)) << c.text;
+        EXPECT_EQ(g->atoms[c.atom - 1]->geometryClass, c.geometry) << c.text;
     }
 }
 
@@ -646,6 +647,18 @@ TEST(SmilesParserTest, EveryTestLineAsRdkitReadsIt)
             sb = sb - axis * sb.Dot(axis);
             EXPECT_EQ(sa.Dot(sb) < 0.0, d.trans) << e.where << " bond " << d.a << "-" << d.b;
         }
+        // Every join places a bond of unit length: one per atom beyond the
+        // first of each fragment. Without ring closures every bond is joined.
+        std::set<int> fragments;
+        int unitBonds = 0;
+        for (const auto& atom : g->atoms)
+            fragments.insert(atom->fragment);
+        for (const auto& b : g->bonds)
+            if (b->second && std::abs(b->first->position.Distance(b->second->position) - 1.0) < 1e-4)
+                ++unitBonds;
+        EXPECT_GE(unitBonds, g->AtomCount() - static_cast<int>(fragments.size())) << e.where;
+        if (std::none_of(g->bonds.begin(), g->bonds.end(), [](const auto& b) { return b->ringClosure > 0; }))
+            ExpectUnitBondsAtTemplateAngles(*g, e.where);
         for (const auto& atom : g->atoms)
             ASSERT_TRUE(std::isfinite(atom->position.GetX()) && std::isfinite(atom->position.GetY()) &&
                         std::isfinite(atom->position.GetZ()))
