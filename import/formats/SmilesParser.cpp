@@ -597,12 +597,13 @@ private:
             std::replace(opening->textOrder.begin(), opening->textOrder.end(), current, closing);
             emptied[k] = true;
         }
-        // "." as a closure symbol bonds nothing.
+        // "." as a closure symbol bonds nothing, matched or not.
         for (size_t k = 0; k < bonds.size(); ++k)
-            if (bonds[k]->type == SmilesBond::NoBond && bonds[k]->second) {
+            if (!emptied[k] && bonds[k]->type == SmilesBond::NoBond) {
                 emptied[k] = true;
-                for (SmilesAtom* a : {bonds[k]->first, bonds[k]->second})
-                    std::erase(a->textOrder, bonds[k].get());
+                std::erase(bonds[k]->first->textOrder, bonds[k].get());
+                if (bonds[k]->second)
+                    std::erase(bonds[k]->second->textOrder, bonds[k].get());
             }
         size_t kept = 0;
         for (size_t k = 0; k < bonds.size(); ++k)

@@ -255,6 +255,10 @@ TEST(SmilesParserTest, DotSeparatesWithoutABond)
     ASSERT_TRUE(closure);
     EXPECT_EQ(closure->BondCount(), 2);
     EXPECT_FALSE(FindBond(*closure, 1, 3));
+    const auto unmatched = Parse("CC.1");
+    ASSERT_TRUE(unmatched);
+    EXPECT_EQ(unmatched->BondCount(), 1);
+    EXPECT_EQ(unmatched->atoms[1]->bondCount, 1);
 }
 
 TEST(SmilesParserTest, ZeroIsNoRingNumberAndUnmatchedNumbersBondNothing)
