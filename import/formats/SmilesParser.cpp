@@ -501,6 +501,7 @@ private:
         return i + 1;
     }
 
+    // NotGiven for a character that is no bond symbol.
     static int BondType(char c)
     {
         switch (c) {
@@ -511,7 +512,7 @@ private:
         case '\\': return SmilesBond::Down;
         case '/': return SmilesBond::Up;
         case '.': return SmilesBond::NoBond;
-        default: return SmilesBond::NotGiven - 1;
+        default: return SmilesBond::NotGiven;
         }
     }
 
@@ -524,7 +525,7 @@ private:
             const size_t position = i;
             int type = SmilesBond::NotGiven;
             bool given = false;
-            if (i < n && BondType(m_text[i]) >= SmilesBond::NotGiven) {
+            if (i < n && BondType(m_text[i]) != SmilesBond::NotGiven) {
                 type = BondType(m_text[i]);
                 given = true;
                 ++i;
