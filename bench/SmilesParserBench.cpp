@@ -2,8 +2,8 @@
 // (4,999 molecules, 82,047 heavy atoms; target: RDKit's MolFromSmiles time on
 // the same lines, from bench/smiles_peers.py, better half of it), the
 // oligonucleotide of 102Uridine.smi (target under 5 ms; RDKit's own SMILES of
-// it, since the original numbers rings past 99), and chains of 10^3 to
-// 10^5 atoms, which must cost the same time per atom.
+// it, since the original numbers rings past 99), and chains and hubs of 10^3
+// to 10^5 atoms, which must cost the same time per atom.
 
 #include "SteadyHeap.h"
 
@@ -79,10 +79,22 @@ void BM_Chain(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// One atom bonded to n others, by branches, ring closures and "/" marks on
+// double bonds: flat time per atom as well.
+void BM_Hub(benchmark::State& state)
+{
+    std::string text = "[C@TH1]";
+    for (int64_t i = 0; i < state.range(0) / 4; ++i)
+        text += "(CC1)1(=C/F)";
+    ParseAll(state, {text});
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_First5K)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Uridine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chain)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Hub)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

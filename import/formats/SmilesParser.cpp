@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstdio>
 #include <deque>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Orlun_MolecularDataModel {
 
@@ -344,6 +346,7 @@ private:
         bond->number = m_graph->BondCount() + 1;
         m_graph->bonds.push_back(std::move(bond));
         SmilesBond* b = m_graph->bonds.back().get();
+        m_textSlot.push_back(first->textOrder.size());
         first->textOrder.push_back(b);
         return b;
     }
@@ -561,12 +564,10 @@ private:
         m_graph->name = std::string(m_text.substr(i, end - i));
     }
 
-    static bool Bonded(const SmilesAtom* a, const SmilesAtom* b)
+    static uint64_t PairKey(const SmilesAtom* a, const SmilesAtom* b)
     {
-        for (const SmilesBond* r : a->textOrder)
-            if (r->second && r->Other(a) == b)
-                return true;
-        return false;
+        const auto [low, high] = std::minmax(a->number, b->number);
+        return static_cast<uint64_t>(low) << 32 | static_cast<uint32_t>(high);
     }
 
     // From the last record to the first: the later digit's record is kept,
@@ -576,6 +577,10 @@ private:
         std::array<SmilesBond*, 100> waiting{};
         std::vector<std::unique_ptr<SmilesBond>>& bonds = m_graph->bonds;
         std::vector<bool> emptied(bonds.size(), false);
+        std::unordered_set<uint64_t> bonded;
+        for (const auto& b : bonds)
+            if (b->second)
+                bonded.insert(PairKey(b->first, b->second));
         for (size_t k = bonds.size(); k-- > 0;) {
             SmilesBond* current = bonds[k].get();
             if (current->ringClosure == 0)
@@ -590,22 +595,20 @@ private:
             SmilesAtom* opening = current->first;
             if (opening == closing->first)
                 throw ParseError{closing->position, "?Ring closure bonds an atom to itself"};
-            if (Bonded(opening, closing->first))
+            if (!bonded.insert(PairKey(opening, closing->first)).second)
                 throw ParseError{closing->position, "?Ring closure bonds two atoms already bonded"};
             if (current->type != SmilesBond::NotGiven)
                 closing->type = current->type;
             closing->second = opening;
-            std::replace(opening->textOrder.begin(), opening->textOrder.end(), current, closing);
+            opening->textOrder[m_textSlot[k]] = closing;
             emptied[k] = true;
         }
         // "." as a closure symbol bonds nothing, matched or not.
         for (size_t k = 0; k < bonds.size(); ++k)
-            if (!emptied[k] && bonds[k]->type == SmilesBond::NoBond) {
+            if (bonds[k]->type == SmilesBond::NoBond)
                 emptied[k] = true;
-                std::erase(bonds[k]->first->textOrder, bonds[k].get());
-                if (bonds[k]->second)
-                    std::erase(bonds[k]->second->textOrder, bonds[k].get());
-            }
+        for (auto& atom : m_graph->atoms)
+            std::erase_if(atom->textOrder, [&](const SmilesBond* b) { return emptied[b->number - 1]; });
         size_t kept = 0;
         for (size_t k = 0; k < bonds.size(); ++k)
             if (!emptied[k]) {
@@ -621,6 +624,8 @@ private:
     Pending m_pending;
     // Grows with the text: no fixed depth.
     std::vector<SmilesAtom*> m_branches;
+    // Where each record sits in its first atom's text order, by record.
+    std::vector<size_t> m_textSlot;
 };
 
 // ---- Post-processing ----
@@ -753,16 +758,25 @@ void SetGeometryClasses(SmilesGraph& g)
 // their text order.
 int OddPermutation(const SmilesAtom& a)
 {
+    std::unordered_map<const SmilesBond*, int> textRank;
+    for (const SmilesBond* b : a.textOrder)
+        if (IsBond(b))
+            textRank.emplace(b, static_cast<int>(textRank.size()));
     std::vector<int> rank;
     for (const SmilesBond* b : a.bonds)
         if (IsBond(b))
-            rank.push_back(static_cast<int>(std::find(a.textOrder.begin(), a.textOrder.end(), b) -
-                                            a.textOrder.begin()));
-    int swaps = 0;
-    for (size_t i = 0; i < rank.size(); ++i)
-        for (size_t j = i + 1; j < rank.size(); ++j)
-            swaps += rank[i] > rank[j] ? 1 : 0;
-    return swaps % 2;
+            rank.push_back(textRank[b]);
+    // An n-permutation of c cycles is made of n - c swaps.
+    std::vector<bool> seen(rank.size(), false);
+    size_t cycles = 0;
+    for (size_t i = 0; i < rank.size(); ++i) {
+        if (seen[i])
+            continue;
+        ++cycles;
+        for (size_t j = i; !seen[j]; j = static_cast<size_t>(rank[j]))
+            seen[j] = true;
+    }
+    return static_cast<int>((rank.size() - cycles) % 2);
 }
 
 const char* ChiralityClassName(int c)
@@ -807,32 +821,43 @@ int ReadFrom(const SmilesBond* b, const SmilesAtom* a)
     return b->type == SmilesBond::Up ? SmilesBond::Down : SmilesBond::Up;
 }
 
-int ListPosition(const SmilesAtom& a, const SmilesBond* b)
+// A "/" or "\" record of an atom and its place in the atom's bond list.
+struct Directional {
+    const SmilesBond* bond = nullptr;
+    int position = 0;
+};
+
+// The first or the last directional record of every atom, by atom number.
+std::vector<Directional> DirectionalRecords(const SmilesGraph& g, bool last)
 {
-    return static_cast<int>(std::find(a.bonds.begin(), a.bonds.end(), b) - a.bonds.begin());
+    std::vector<Directional> out(g.atoms.size());
+    for (const auto& atom : g.atoms) {
+        Directional& d = out[atom->number - 1];
+        for (size_t i = 0; i < atom->bonds.size(); ++i)
+            if (IsDirectional(atom->bonds[i]) && (last || !d.bond))
+                d = {atom->bonds[i], static_cast<int>(i)};
+    }
+    return out;
 }
 
+// Every pair of marks on the two atoms sets the mark in turn: the last pair
+// decides.
 void SetDoubleBondMarks(SmilesGraph& g)
 {
+    const std::vector<Directional> last = DirectionalRecords(g, true);
     for (auto& bond : g.bonds) {
         SmilesBond* d = bond.get();
         if (!IsBond(d) || (d->type != SmilesBond::DoubleBond && d->type != SmilesBond::Aromatic))
             continue;
         SmilesAtom* a = d->first;
         SmilesAtom* b = d->second;
-        if (a->connectedBondCount <= 1 || b->connectedBondCount <= 1)
+        const Directional& x = last[a->number - 1];
+        const Directional& y = last[b->number - 1];
+        if (a->connectedBondCount <= 1 || b->connectedBondCount <= 1 || !x.bond || !y.bond)
             continue;
-        for (const SmilesBond* x : a->bonds) {
-            if (x == d || !IsDirectional(x))
-                continue;
-            for (const SmilesBond* y : b->bonds) {
-                if (y == d || !IsDirectional(y))
-                    continue;
-                const bool samePosition = ListPosition(*a, x) == ListPosition(*b, y);
-                const bool sameMark = ReadFrom(x, a) == ReadFrom(y, b);
-                d->mark = samePosition != sameMark ? 1 : 2;
-            }
-        }
+        const bool samePosition = x.position == y.position;
+        const bool sameMark = ReadFrom(x.bond, a) == ReadFrom(y.bond, b);
+        d->mark = samePosition != sameMark ? 1 : 2;
     }
 }
 
@@ -866,11 +891,16 @@ Point3d Turned(const Point3d& p, Axis axis, double degrees)
 
 class Joiner {
 public:
-    explicit Joiner(SmilesGraph& g) : m_members(g.atoms.size())
+    explicit Joiner(SmilesGraph& g)
+        : m_members(g.atoms.size()), m_places(g.bonds.size()), m_marked(DirectionalRecords(g, false))
     {
         for (auto& atom : g.atoms) {
             atom->fragment = atom->number;
             m_members[atom->number - 1].push_back(atom.get());
+            for (size_t i = 0; i < atom->bonds.size(); ++i) {
+                const SmilesBond* b = atom->bonds[i];
+                m_places[b->number - 1][b->first == atom.get() ? 0 : 1] = static_cast<int>(i);
+            }
         }
     }
 
@@ -883,8 +913,8 @@ public:
         SmilesAtom* b = bond->second;
         if (a->fragment == b->fragment)
             return;
-        const int ia = ListPosition(*a, bond);
-        const int ib = ListPosition(*b, bond);
+        const int ia = m_places[bond->number - 1][0];
+        const int ib = m_places[bond->number - 1][1];
         if (ia >= static_cast<int>(a->vectors.size()) || ib >= static_cast<int>(b->vectors.size()))
             return;
         if (bond->mark != 0)
@@ -921,27 +951,17 @@ private:
         from.shrink_to_fit();
     }
 
-    // The first "/" or "\" neighbour record of the atom other than the bond.
-    static const SmilesBond* Marked(const SmilesAtom* a, const SmilesBond* bond)
-    {
-        for (const SmilesBond* x : a->bonds)
-            if (x != bond && IsDirectional(x))
-                return x;
-        return nullptr;
-    }
-
     // Exchanges a substituent's template vector with the atom's other free
     // one when the join would put the marked neighbours on the wrong sides.
     void MeetMark(SmilesBond* bond, int ia, int ib)
     {
         SmilesAtom* a = bond->first;
         SmilesAtom* b = bond->second;
-        const SmilesBond* xa = Marked(a, bond);
-        const SmilesBond* xb = Marked(b, bond);
+        // The first "/" or "\" of each atom.
+        const auto [xa, pa] = m_marked[a->number - 1];
+        const auto [xb, pb] = m_marked[b->number - 1];
         if (!xa || !xb)
             return;
-        const int pa = ListPosition(*a, xa);
-        const int pb = ListPosition(*b, xb);
         if (pa >= static_cast<int>(a->vectors.size()) || pb >= static_cast<int>(b->vectors.size()))
             return;
         const bool wantTrans = ReadFrom(xa, a) != ReadFrom(xb, b);
@@ -970,6 +990,9 @@ private:
     }
 
     std::vector<std::vector<SmilesAtom*>> m_members;
+    // Each bond's place in its first and its second atom's bond list.
+    std::vector<std::array<int, 2>> m_places;
+    std::vector<Directional> m_marked;
 };
 
 } // namespace
