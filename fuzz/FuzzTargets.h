@@ -48,6 +48,9 @@ void ReadClipboardMol(const uint8_t* data, size_t size);
 // temporary file and as a status line (first byte odd, its other bits
 // choosing the piece and buffer sizes).
 void ReadURLTexts(const uint8_t* data, size_t size);
+// One SMILES text through the parser: a failure says why; a graph gets its
+// coordinates, every bond record has a type and two different ends or none.
+void ParseSmilesText(const uint8_t* data, size_t size);
 
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.

@@ -466,6 +466,27 @@ void WriteURLSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, text);
 }
 
+// SMILES of the grammar's corners: brackets, ring closures, stereo, macros.
+void WriteSmilesSeeds(const std::filesystem::path& dir)
+{
+    const std::pair<const char*, const char*> seeds[] = {
+        {"ethanol", "CCO ethanol"},
+        {"benzene", "c1ccccc1"},
+        {"brackets", "[13CH4].[NH4+].[2.014H].[se]1cccc1.[Fe-12].[O--].[C+-]"},
+        {"closures", "C=1CCCC1C%12CC%12C0CC0"},
+        {"stereo", "N[C@@H]1CCCCO1.F/C=C/F.C(\\F)=C/F.[Co@OH15](F)(F)(F)(F)(F)F"},
+        {"branches", "CC(C)(C(=O)O)C#N"},
+        {"macros", "{X{YN}YC}XOX,3 name"},
+        {"drug", "c1ccc2c(c1)[nH]c(=O)n2C1CCN(CC1)CCCC(c1ccc(cc1)F)c1ccc(cc1)F 5"},
+        {"errors", "C11.C1C1.[Xx].C%1"},
+        {"repeat-bomb", "C,999999999"},
+        {"macro-bomb", "{XCCCCCCCCCC}{YXXXXXXXXXX}{ZYYYYYYYYYY}ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ"},
+        {"self-macro", "{XXX}X"},
+    };
+    for (const auto& [name, text] : seeds)
+        WriteFile(dir / name, std::string(text));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -486,6 +507,7 @@ int main(int argc, char** argv)
         {"pdb_file", &WritePdbSeeds},
         {"clipboard_mol", &WriteClipboardSeeds},
         {"url_texts", &WriteURLSeeds},
+        {"smiles", &WriteSmilesSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

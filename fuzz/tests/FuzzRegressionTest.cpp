@@ -38,6 +38,7 @@ const Harness harnesses[] = {
     {"pdb_file", &ZylFuzz::ReadPdbFile},
     {"clipboard_mol", &ZylFuzz::ReadClipboardMol},
     {"url_texts", &ZylFuzz::ReadURLTexts},
+    {"smiles", &ZylFuzz::ParseSmilesText},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
