@@ -43,6 +43,10 @@ void ReadMolFile(const uint8_t* data, size_t size);
 // pasted are copied and pasted again with their atoms and bonds.
 void ReadClipboardMol(const uint8_t* data, size_t size);
 
+// A script line through the script form of a command class, run on a small
+// document: a successful run replays from the state it met, alone and merged.
+void RunCommandLines(const uint8_t* data, size_t size);
+
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.
 void Run(Target target, const uint8_t* data, size_t size);
