@@ -77,15 +77,15 @@ bool CmdDisplayStyle::Merge(const Command* newer)
     const auto* style = dynamic_cast<const CmdDisplayStyle*>(newer);
     if (style == nullptr || style->GetName() != GetName())
         return false;
-    Command* head = style->Copy();
-    if (head == nullptr)
+    std::unique_ptr<Command> head(style->Copy());
+    auto* headStyle = dynamic_cast<CmdDisplayStyle*>(head.get());
+    if (headStyle == nullptr)
         return false;
     // Sub-commands run only their Execute: the newer command's own
     // sub-commands follow it here, or a replay would lose them.
-    auto* headStyle = static_cast<CmdDisplayStyle*>(head);
     std::vector<std::unique_ptr<Command>> flattened = std::move(headStyle->m_subCommands);
     headStyle->m_subCommands.clear();
-    m_subCommands.emplace_back(head);
+    m_subCommands.push_back(std::move(head));
     for (std::unique_ptr<Command>& command : flattened)
         m_subCommands.push_back(std::move(command));
     return true;

@@ -16,8 +16,9 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-const char* const chainStyleWords[] = {"Off",  "LineRibbon", "FlatRibbon", "SolidRibbon",
-                                       "Calpha", "Tube",     "Schematic",  "CAlphaWire"};
+// The keywords of the script line, by style number.
+const char* const chainStyleWords[] = {"Off",    "LineRibbon", "FlatRibbon", "SolidRibbon",
+                                       "Calpha", "Tube",       "Schematic",  "CAlphaWire"};
 
 const char* const secondaryType = "Secondary Type";
 

@@ -31,17 +31,9 @@ bool SameSize(float a, float b)
 }
 
 // The keywords of the script line, by style number.
-const char* const atomStyleWords[] = {"Off",
-                                      "Line",
-                                      "Stick",
-                                      "BallandStick",
-                                      "CPK",
-                                      "Polyhedron",
-                                      "LineSingle",
-                                      "StickSingle",
-                                      "BallandStickSingle",
-                                      "ScaledBallAndStick",
-                                      "ScaledBallAndStickSingle"};
+const char* const atomStyleWords[] = {
+    "Off", "Line", "Stick", "BallandStick", "CPK", "Polyhedron", "LineSingle", "StickSingle",
+    "BallandStickSingle", "ScaledBallAndStick", "ScaledBallAndStickSingle"};
 
 } // namespace
 

@@ -13,6 +13,7 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
+// The keywords of the script line, by style number.
 const char* const nucleicStyleWords[] = {"Off", "Ladder", "Rings", "Arrows"};
 
 } // namespace
