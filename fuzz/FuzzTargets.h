@@ -51,6 +51,9 @@ void ReadURLTexts(const uint8_t* data, size_t size);
 // One SMILES text through the parser: a failure says why; a graph gets its
 // coordinates, every bond record has a type and two different ends or none.
 void ParseSmilesText(const uint8_t* data, size_t size);
+// A script line through the script form of a command class, run on a small
+// document: a successful run replays from the state it met, alone and merged.
+void RunCommandLines(const uint8_t* data, size_t size);
 
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.

@@ -405,6 +405,25 @@ void WriteClipboardSeeds(const std::filesystem::path& dir)
     WriteFile(dir / "copied.bin", Store([&](CArchive& ar) { ClipboardMOL().Export(ar, &root); }));
 }
 
+// The script lines of the commands' examples; the first byte chooses the
+// selection: 0 nothing, 1 everything, 2 a part.
+void WriteCommandLineSeeds(const std::filesystem::path& dir)
+{
+    using namespace std::string_literals;
+    const std::pair<const char*, std::string> seeds[] = {
+        {"atom-stick", "\x00"s + "atomstyle Stick 3"},
+        {"atom-scheme", "\x02"s + "atomstyle ColorScheme Element"},
+        {"atom-leading-blank", "\x01"s + "atomstyle  Line"},
+        {"protein-tube", "\x00"s + "proteinstyle Tube"},
+        {"protein-scheme", "\x02"s + "proteinstyle ColorScheme Residue"},
+        {"protein-scheme-alone", "\x01"s + "proteinstyle ColorScheme"},
+        {"dna-ladder", "\x00"s + "dnastyle Ladder"},
+        {"dna-base", "\x02"s + "dnastyle ColorScheme base"},
+    };
+    for (const auto& [name, line] : seeds)
+        WriteFile(dir / name, Bytes(line.begin(), line.end()));
+}
+
 // The first byte switches the reader's options, one bit each.
 void WritePdbSeeds(const std::filesystem::path& dir)
 {
@@ -508,6 +527,7 @@ int main(int argc, char** argv)
         {"clipboard_mol", &WriteClipboardSeeds},
         {"url_texts", &WriteURLSeeds},
         {"smiles", &WriteSmilesSeeds},
+        {"command_lines", &WriteCommandLineSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

@@ -39,6 +39,7 @@ const Harness harnesses[] = {
     {"clipboard_mol", &ZylFuzz::ReadClipboardMol},
     {"url_texts", &ZylFuzz::ReadURLTexts},
     {"smiles", &ZylFuzz::ParseSmilesText},
+    {"command_lines", &ZylFuzz::RunCommandLines},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

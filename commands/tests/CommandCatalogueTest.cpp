@@ -1,0 +1,108 @@
+#include "commands/CommandCatalogue.h"
+#include "commands/tests/CommandDocs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+using Row = CommandCatalogue::Row;
+
+// A command of another class whose caller chose the display styles' caption.
+class CaptionTwin : public Command {
+public:
+    Command* Copy() const override { return new CaptionTwin(*this); }
+    bool Do(ChemDoc*) override { return true; }
+    std::string GetName() const override { return "Display Style"; }
+};
+
+} // namespace
+
+TEST(CommandCatalogue, EveryBuiltClassAnswersAsItsRowSays)
+{
+    ChemDoc doc;
+    for (const Row& row : CommandCatalogue::GetRows()) {
+        SCOPED_TRACE(row.className);
+        EXPECT_TRUE(std::string(row.baseName) == "Command" || CommandCatalogue::FindRow(row.baseName) != nullptr)
+            << "unknown base " << row.baseName;
+        EXPECT_EQ(row.create == nullptr, row.keywords.empty());
+        if (row.make == nullptr)
+            continue;
+        std::unique_ptr<Command> command(row.make());
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->GetName(), row.caption);
+        EXPECT_EQ(command->GetUpdateHint(), row.hint);
+        EXPECT_EQ(command->IsUndoable(), row.undoable);
+        EXPECT_EQ(command->WantsCheckpoint(), row.checkpoint);
+        if (std::string(row.wait) == "always") {
+            EXPECT_TRUE(command->DisplayWaitCursor(&doc));
+        } else if (std::string(row.wait).empty()) {
+            EXPECT_FALSE(command->DisplayWaitCursor(&doc));
+        }
+        EXPECT_TRUE(command->GetErrorMessage().empty());
+        EXPECT_TRUE(command->GetResultString("\r\n").empty());
+    }
+}
+
+TEST(CommandCatalogue, ScriptFormsBuildCommandsOfTheirClass)
+{
+    for (const Row& row : CommandCatalogue::GetRows()) {
+        if (row.create == nullptr)
+            continue;
+        SCOPED_TRACE(row.className);
+        std::unique_ptr<Command> empty(row.create(""));
+        ASSERT_NE(empty, nullptr);
+        std::unique_ptr<Command> sample(row.make());
+        EXPECT_EQ(typeid(*empty), typeid(*sample));
+    }
+}
+
+TEST(CommandCatalogue, TheDisplayStyleRows)
+{
+    const struct {
+        const char* className;
+        const char* keyword;
+    } expected[] = {{"CmdDisplayStyleAtom", "atomstyle"},
+                    {"CmdDisplayStyleAminoAcidChain", "proteinstyle"},
+                    {"CmdDisplayStyleNucleicAcidChain", "dnastyle"}};
+    for (const auto& cls : expected) {
+        const Row* row = CommandCatalogue::FindRow(cls.className);
+        ASSERT_NE(row, nullptr) << cls.className;
+        EXPECT_STREQ(row->baseName, "CmdDisplayStyle");
+        EXPECT_STREQ(row->caption, "Display Style");
+        EXPECT_EQ(row->hint, Command::updateDisplayLists);
+        EXPECT_TRUE(row->undoable);
+        EXPECT_EQ(row->checkpoint, Command::noCheckpoint);
+        EXPECT_STREQ(row->wait, "always");
+        ASSERT_EQ(row->keywords.size(), 1u);
+        EXPECT_EQ(row->keywords[0], cls.keyword);
+    }
+    EXPECT_EQ(CommandCatalogue::FindRow("CmdNothing"), nullptr);
+}
+
+// Every display-style command absorbs every other; nothing else merges into
+// them, whatever its caption.
+TEST(CommandCatalogue, WhichPairsMerge)
+{
+    const CaptionTwin twin;
+    for (const Row& older : CommandCatalogue::GetRows()) {
+        if (older.make == nullptr)
+            continue;
+        for (const Row& newer : CommandCatalogue::GetRows()) {
+            if (newer.make == nullptr)
+                continue;
+            SCOPED_TRACE(std::string(older.className) + " absorbing " + newer.className);
+            std::unique_ptr<Command> first(older.make());
+            std::unique_ptr<Command> second(newer.make());
+            const bool expected = *older.merges != '\0' && std::string(older.caption) == newer.caption;
+            EXPECT_EQ(first->Merge(second.get()), expected);
+        }
+        std::unique_ptr<Command> first(older.make());
+        EXPECT_FALSE(first->Merge(&twin));
+        EXPECT_FALSE(first->Merge(nullptr));
+    }
+}

@@ -1,0 +1,211 @@
+// Every command of the catalogue is run, then replayed as undo and redo replay
+// it: from the state it met, its stored copy and that copy's copy must give
+// the same document. A run that fails, or cannot be undone, must leave the
+// stored bytes of its document as they were.
+
+#include "commands/CommandCatalogue.h"
+#include "commands/tests/CommandDocs.h"
+#include "datamodel/molecule/Atom3d.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace Orlun_MolecularDataModel;
+using CommandDocs::Selection;
+
+namespace {
+
+using Row = CommandCatalogue::Row;
+
+// The DNA of 1d66.pdb reads as nucleic-acid chains only under its older names.
+const std::vector<std::string> replayFiles = {"1orc.pdb", "1d66.pdb", "1d66-old-names.pdb", "egfr-3.sdf"};
+const Selection replaySelections[] = {Selection::nothing, Selection::part, Selection::all};
+
+// The program-wide atom sizes that some commands change, kept for each test.
+class AtomSizeDefaults {
+public:
+    AtomSizeDefaults()
+        : m_cpk(Atom3d::GetCPKScaleDefault()), m_ball(Atom3d::GetBallSizeDefault()),
+          m_stick(Atom3d::GetStickRadiusDefault())
+    {
+    }
+    ~AtomSizeDefaults()
+    {
+        Atom3d::SetCPKScaleDefault(m_cpk);
+        Atom3d::SetBallSizeDefault(m_ball);
+        Atom3d::SetStickRadiusDefault(m_stick);
+    }
+
+private:
+    float m_cpk;
+    float m_ball;
+    float m_stick;
+};
+
+// A document of a file, selected, with a checkpoint of that state.
+struct Start {
+    std::unique_ptr<ChemDoc> doc;
+    std::unique_ptr<ChemDoc> before;
+    ArchiveBytes::Bytes bytes;
+    std::string text;
+
+    Start(const std::string& file, Selection selection) : doc(CommandDocs::Read(file))
+    {
+        CommandDocs::Select(*doc, selection);
+        before.reset(doc->CreateCheckpoint());
+        bytes = CommandDocs::Bytes(*doc);
+        text = DocumentText::Describe(*doc);
+    }
+    void Restore() { doc->RestoreCheckpoint(before.get()); }
+};
+
+// Runs stored on the state before and expects the document after; a command
+// that wants a checkpoint may fail instead, leaving the state before.
+void ExpectReplay(Start& start, Command& stored, const std::string& after, const char* what)
+{
+    start.Restore();
+    const bool ran = stored.Do(start.doc.get());
+    if (!ran && stored.WantsCheckpoint() == Command::wantsCheckpoint) {
+        EXPECT_EQ(DocumentText::FirstDifference(DocumentText::Describe(*start.doc), start.text), "")
+            << what << " failed and changed the document";
+        return;
+    }
+    EXPECT_TRUE(ran) << what;
+    EXPECT_EQ(DocumentText::FirstDifference(DocumentText::Describe(*start.doc), after), "")
+        << what << " gave another document";
+}
+
+std::vector<const Row*> BuiltRows()
+{
+    std::vector<const Row*> rows;
+    for (const Row& row : CommandCatalogue::GetRows())
+        if (row.make != nullptr)
+            rows.push_back(&row);
+    return rows;
+}
+
+bool IsBaseOfAnotherRow(const std::string& className)
+{
+    for (const Row& row : CommandCatalogue::GetRows())
+        if (className == row.baseName)
+            return true;
+    return false;
+}
+
+using ReplayCase = std::tuple<std::string, std::string, Selection>;
+
+std::string CaseName(const testing::TestParamInfo<ReplayCase>& info)
+{
+    std::string file = std::get<1>(info.param);
+    file = file.substr(0, file.find('.'));
+    for (char& c : file)
+        if (c == '-')
+            c = '_';
+    return std::get<0>(info.param) + "_" + file + "_" + CommandDocs::NameOf(std::get<2>(info.param));
+}
+
+std::vector<std::string> ClassNames()
+{
+    std::vector<std::string> names;
+    for (const Row& row : CommandCatalogue::GetRows())
+        names.push_back(row.className);
+    return names;
+}
+
+class CommandReplay : public testing::TestWithParam<ReplayCase> {
+    AtomSizeDefaults m_defaults;
+};
+
+} // namespace
+
+TEST_P(CommandReplay, StoredCopyReplaysTheRun)
+{
+    const auto& [className, file, selection] = GetParam();
+    const Row* row = CommandCatalogue::FindRow(className);
+    ASSERT_NE(row, nullptr);
+    if (row->make == nullptr && IsBaseOfAnotherRow(className))
+        GTEST_SKIP() << "an intermediate base, never built";
+    ASSERT_NE(row->make, nullptr) << className << " has no sample";
+
+    Start start(file, selection);
+    std::unique_ptr<Command> command(row->make());
+    ASSERT_NE(command, nullptr);
+    // The same document: its stored bytes must not change.
+    if (!command->Do(start.doc.get())) {
+        EXPECT_TRUE(CommandDocs::Bytes(*start.doc) == start.bytes) << "a failing run changed the document";
+        return;
+    }
+    if (!command->IsUndoable()) {
+        EXPECT_TRUE(CommandDocs::Bytes(*start.doc) == start.bytes)
+            << "a command that cannot be undone changed the document";
+        return;
+    }
+    const std::string after = DocumentText::Describe(*start.doc);
+    std::unique_ptr<Command> stored(command->Copy());
+    ASSERT_NE(stored, nullptr);
+    if (stored->WantsCheckpoint() == Command::wantsCheckpoint) {
+        // The checkpoint holds the state after the command.
+        std::unique_ptr<ChemDoc> checkpoint(start.doc->CreateCheckpoint());
+        EXPECT_TRUE(DocumentText::Describe(*checkpoint) == after);
+    }
+    ExpectReplay(start, *stored, after, "the stored copy");
+    std::unique_ptr<Command> again(stored->Copy());
+    ASSERT_NE(again, nullptr);
+    ExpectReplay(start, *again, after, "the copy of the stored copy");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClass, CommandReplay,
+                         testing::Combine(testing::ValuesIn(ClassNames()), testing::ValuesIn(replayFiles),
+                                          testing::ValuesIn(replaySelections)),
+                         CaseName);
+
+// The processor merges a newer command into the older one's stored copy; that
+// copy then replays both runs.
+TEST(CommandReplayMerged, MergedPairsReplayBothRuns)
+{
+    AtomSizeDefaults defaults;
+    const std::vector<const Row*> rows = BuiltRows();
+    for (const Row* older : rows) {
+        for (const Row* newer : rows) {
+            SCOPED_TRACE(std::string(older->className) + " then " + newer->className);
+            std::unique_ptr<Command> first(older->make());
+            std::unique_ptr<Command> second(newer->make());
+            std::unique_ptr<Command> stored(first->Copy());
+            if (!stored->Merge(second.get()))
+                continue;
+            for (const std::string& file : replayFiles) {
+                Start start(file, Selection::nothing);
+                ASSERT_TRUE(first->Do(start.doc.get()));
+                ASSERT_TRUE(second->Do(start.doc.get()));
+                const std::string after = DocumentText::Describe(*start.doc);
+                ExpectReplay(start, *stored, after, "the merged copy");
+                std::unique_ptr<Command> again(stored->Copy());
+                ExpectReplay(start, *again, after, "the copy of the merged copy");
+            }
+        }
+    }
+}
+
+// A merged command keeps its sub-commands; a newer command that has
+// sub-commands of its own (a whole sheet) replays them too.
+TEST(CommandReplayMerged, MergingASheetReplaysItsPages)
+{
+    AtomSizeDefaults defaults;
+    const std::vector<const Row*> rows = BuiltRows();
+    ASSERT_GE(rows.size(), 2u);
+    std::unique_ptr<Command> first(rows[0]->make());
+    std::unique_ptr<Command> sheet(rows[1]->make());
+    std::unique_ptr<Command> page(rows.back()->make());
+    ASSERT_TRUE(sheet->Merge(page.get()));
+    Start start("1d66.pdb", Selection::nothing);
+    ASSERT_TRUE(first->Do(start.doc.get()));
+    ASSERT_TRUE(sheet->Do(start.doc.get()));
+    const std::string after = DocumentText::Describe(*start.doc);
+    std::unique_ptr<Command> stored(first->Copy());
+    ASSERT_TRUE(stored->Merge(sheet.get()));
+    ExpectReplay(start, *stored, after, "the merged copy");
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Test support: what a document holds, object by object in tree order, as
+// text, to tell whether two documents hold the same. Their native streams
+// cannot be compared: they hold the objects' identifiers, which a copy never
+// shares. The text holds everything else a command can change.
+
+#include "core/Matrix4x4.h"
+#include "core/Point3d.h"
+#include "datamodel/molecule/AminoAcidChain.h"
+#include "datamodel/molecule/Atom3d.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/Geometric.h"
+#include "datamodel/objects/Object.h"
+#include "datamodel/objects/ObjectProperty.h"
+#include "datamodel/objects/TreeRoot.h"
+
+#include <string>
+
+namespace DocumentText {
+
+using namespace Orlun_MolecularDataModel;
+
+inline std::string Describe(const TreeNode& node)
+{
+    std::string text = node.GetInvariant() + " " + node.GetClassName();
+    text += node.IsSelected() ? " selected" : "";
+    text += node.IsVisible() ? "" : " invisible";
+    text += node.IsClipped() ? " clipped" : "";
+    text += node.IsObjectActive() ? "" : " inactive";
+    if (node.IsA(Object::classType)) {
+        const auto& object = static_cast<const Object&>(node);
+        text += " label=" + object.GetLabel() + " id=" + std::to_string(object.GetID()) +
+                " color=" + std::to_string(object.GetColor().GetRGB()) + " scheme=" + object.GetColorScheme() +
+                " style=" + std::to_string(object.GetDisplayStyle());
+        ObjectProperty::Array properties;
+        object.GetUserProperties(properties);
+        for (const ObjectProperty& property : properties)
+            text += " " + property.GetName() + "=" + object.GetPropertyAsString(property.GetName());
+    }
+    if (node.IsA(Geometric::classType)) {
+        const Point3d p = static_cast<const Geometric&>(node).GetXYZ();
+        text += " xyz=" + std::to_string(p.GetX()) + "," + std::to_string(p.GetY()) + "," + std::to_string(p.GetZ());
+    }
+    if (node.IsA(Atom3d::classType)) {
+        const auto& atom = static_cast<const Atom3d&>(node);
+        text += " sizes=" + std::to_string(atom.GetCPKScale()) + "," + std::to_string(atom.GetBallSize()) + "," +
+                std::to_string(atom.GetStickRadius());
+    }
+    if (node.IsA(AminoAcidChain::classType))
+        text += " size=" + std::to_string(static_cast<const AminoAcidChain&>(node).GetDisplaySize());
+    text += "\n";
+    for (int i = 0; i < node.GetNumChildren(); ++i)
+        text += Describe(*node.GetChild(i));
+    return text;
+}
+
+inline std::string Describe(ChemDoc& doc)
+{
+    std::string text = Describe(*doc.GetTreeRoot());
+    const double* matrix = *doc.GetMatrix();
+    for (int i = 0; i < 16; ++i)
+        text += std::to_string(matrix[i]) + " ";
+    return text + "size=" + std::to_string(doc.GetViewSize());
+}
+
+// The first line where two descriptions differ, both sides; empty when equal.
+inline std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    size_t start = 0;
+    while (start < a.size() && start < b.size()) {
+        const size_t endA = a.find('\n', start);
+        const size_t endB = b.find('\n', start);
+        const std::string lineA = a.substr(start, endA == std::string::npos ? std::string::npos : endA - start);
+        const std::string lineB = b.substr(start, endB == std::string::npos ? std::string::npos : endB - start);
+        if (lineA != lineB)
+            return lineA + "\n  against\n" + lineB;
+        if (endA == std::string::npos)
+            break;
+        start = endA + 1;
+    }
+    return a.size() == b.size() ? std::string() : "one holds more";
+}
+
+} // namespace DocumentText
