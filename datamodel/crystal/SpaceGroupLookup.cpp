@@ -203,6 +203,13 @@ const Fraction fractions[] = {{0.125f, "1/8"}, {1.0f / 6.0f, "1/6"}, {0.25f, "1/
 
 constexpr float textTolerance = 2e-6f;
 
+std::string Shortened(std::string text)
+{
+    if (text.size() > maxTextLength)
+        text.resize(maxTextLength);
+    return text;
+}
+
 void AppendTranslation(std::string& text, float t)
 {
     const char* sign = t < 0.0f ? "-" : "+";
@@ -374,7 +381,7 @@ std::string OperatorText(const float* matrix)
         for (int j = 0; j < 3; ++j) {
             const float c = matrix[4 * i + j];
             if (c < -1.0f || c > 1.0f)
-                return text.substr(0, maxTextLength);
+                return Shortened(std::move(text));
             if (c > 0.0f) {
                 if (!first)
                     text += '+';
@@ -387,7 +394,7 @@ std::string OperatorText(const float* matrix)
         }
         AppendTranslation(text, matrix[4 * i + 3]);
     }
-    return text.substr(0, maxTextLength);
+    return Shortened(std::move(text));
 }
 
 } // namespace Orlun_MolecularDataModel::SpaceGroupTable

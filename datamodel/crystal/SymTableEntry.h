@@ -28,6 +28,8 @@ public:
     const std::string& GetPermutation() const { return m_permutation; }
     int GetNumOperators() const { return static_cast<int>(m_operators.size()); }
     const std::vector<SpaceGroupTable::Operator>& GetOperators() const { return m_operators; }
+    // For the load that takes the texts over.
+    std::vector<SpaceGroupTable::Operator>& GetOperators() { return m_operators; }
     bool IsNameFound() const { return m_nameFound; }
 
 private:

@@ -216,11 +216,11 @@ bool Symmetry::LoadTableEntry(SymTableEntry* entry)
     return true;
 }
 
-void Symmetry::LoadOperators(const SymTableEntry& entry)
+void Symmetry::LoadOperators(SymTableEntry& entry)
 {
     ClearSymmetryOps();
     m_ops.reserve(entry.GetOperators().size());
-    for (const SpaceGroupTable::Operator& generated : entry.GetOperators()) {
+    for (SpaceGroupTable::Operator& generated : entry.GetOperators()) {
         // The table's [R | t] acts on columns; the operator's matrix on rows.
         float transposed[16];
         for (int i = 0; i < 4; ++i)
@@ -228,7 +228,7 @@ void Symmetry::LoadOperators(const SymTableEntry& entry)
                 transposed[4 * j + i] = generated.matrix[4 * i + j];
         auto* op = new SymmetryOp;
         op->SetMatrix(transposed);
-        op->SetOpName(generated.text);
+        op->m_text = std::move(generated.text);
         m_ops.push_back(op);
     }
 }

@@ -121,7 +121,8 @@ private:
     void SetSymmetryName(SymNameType type, const std::string& name);
     std::string GetSymmetryName(SymNameType type) const;
     void GetSymmetryName(SymNameType type, std::string& name) const;
-    void LoadOperators(const SymTableEntry& entry);
+    // Takes the entry's operator texts.
+    void LoadOperators(SymTableEntry& entry);
     // Loading: the stored operators replace the list.
     void PostProcess(bool storing);
 
