@@ -414,11 +414,18 @@ void Symmetry::Serialize(CArchive& ar)
     const uint32_t count = ar.ReadCount();
     ar.EnsureBytesLeft(count, 2); // every reference takes at least its 16-bit tag
     std::vector<SymmetryOp*> ops;
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* op = static_cast<SymmetryOp*>(ar.ReadObject(&SymmetryOp::runtimeClass));
-        if (op == nullptr || op->m_owned || std::find(ops.begin(), ops.end(), op) != ops.end())
-            throw CArchiveException(CArchiveException::badIndex, ar.GetFileName());
-        ops.push_back(op);
+    try {
+        for (uint32_t i = 0; i < count; ++i) {
+            auto* op = static_cast<SymmetryOp*>(ar.ReadObject(&SymmetryOp::runtimeClass));
+            if (op == nullptr || op->m_owned || std::find(ops.begin(), ops.end(), op) != ops.end())
+                throw CArchiveException(CArchiveException::badIndex, ar.GetFileName());
+            ops.push_back(op);
+        }
+    } catch (...) {
+        // The operators read so far belong to no one yet.
+        for (SymmetryOp* op : ops)
+            delete op;
+        throw;
     }
     m_tableNumber = number;
     m_qualifier = QualifierFromIndex(qualifier);

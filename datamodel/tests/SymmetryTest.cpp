@@ -343,5 +343,62 @@ TEST(Symmetry, TextsIgnoreTheLocale)
     EXPECT_EQ(text, "0.500000x+0.300000,y,z");
 }
 
+// ---- Object form: read, never written
+
+// A symmetry in the class library's object form: the class header that
+// WriteObject gives (Serialize writes nothing), then the fields, with
+// operators whose fields follow their own headers; the last operator gets
+// the translation along x.
+Bytes ObjectForm(int32_t qualifier, const std::vector<std::string>& ops, double translation)
+{
+    return ArchiveBytes::Store([&](CArchive& ar) {
+        Symmetry header;
+        ar.WriteObject(&header);
+        ar.WriteObject(nullptr); // the cell
+        ar << int32_t(2) << qualifier << int32_t(1) << int32_t(0) << int32_t(0) << int32_t(1);
+        ar << std::string("P-1") << std::string("P-1") << std::string("CI-1");
+        ar.WriteCount(static_cast<uint32_t>(ops.size()));
+        // Alive together, so that none is written as a reference to another.
+        std::vector<SymmetryOp> headers(ops.size());
+        for (size_t i = 0; i < ops.size(); ++i) {
+            const std::string& text = ops[i];
+            ar.WriteObject(&headers[i]);
+            ar << text;
+            for (int k = 0; k < 16; ++k)
+                ar << (k == 12 && i + 1 == ops.size() ? translation : k % 5 == 0 ? 1.0 : 0.0);
+        }
+    });
+}
+
+std::unique_ptr<Symmetry> ReadObjectForm(const Bytes& bytes)
+{
+    std::unique_ptr<Symmetry> read;
+    ArchiveBytes::Load(bytes, [&](CArchive& ar) {
+        read.reset(static_cast<Symmetry*>(ar.ReadObject(&Symmetry::runtimeClass)));
+    });
+    return read;
+}
+
+TEST(Symmetry, ReadsTheObjectForm)
+{
+    const auto s = ReadObjectForm(ObjectForm(9, {"x,y,z", "x+1/2,y,z"}, 0.5));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetTableNumber(), 2);
+    EXPECT_EQ(s->GetQualifier(), Symmetry::Origin1) << "a qualifier outside the names";
+    EXPECT_TRUE(s->IsChanged());
+    EXPECT_EQ(s->GetAltName(), "CI-1");
+    EXPECT_EQ(OpTexts(*s), (std::vector<std::string>{"x,y,z", "x+1/2,y,z"}));
+    Point3d out;
+    s->GetSymmetryOp(1)->Transform(Point3d(0.1, 0.2, 0.3), out);
+    EXPECT_NEAR(out.GetX(), 0.6, 1e-6);
+
+    const uint32_t from = NextOID();
+    EXPECT_THROW(ReadObjectForm(ObjectForm(0, {"x,y,z"}, std::numeric_limits<double>::infinity())),
+                 CArchiveException);
+    EXPECT_THROW(ReadObjectForm(ObjectForm(0, {"x,y,z", "y,x,z"}, std::nan(""))), CArchiveException)
+        << "after an operator read";
+    EXPECT_EQ(AliveSince(from), 0);
+}
+
 } // namespace
 } // namespace Orlun_MolecularDataModel
