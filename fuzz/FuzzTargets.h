@@ -18,7 +18,7 @@ void ReadDocument(const uint8_t* data, size_t size);
 // One record of the keyed form, whatever its root.
 void ReadKeyedArchive(const uint8_t* data, size_t size);
 // The regular expressions (pattern and text from the input), the number texts
-// and the point texts; the first byte chooses.
+// the point texts and the space-group texts; the first byte chooses.
 void ParseTexts(const uint8_t* data, size_t size);
 
 // Lines of a text through the text reader, whole and cut at a limit, looked

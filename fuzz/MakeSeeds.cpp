@@ -6,6 +6,7 @@
 
 #include "core/AttachCoreDLL.h"
 #include "core/Matrix4x4.h"
+#include "datamodel/crystal/Symmetry.h"
 #include "datamodel/graphics/AnnotationProperty.h"
 #include "datamodel/graphics/DecoratedAnnotation.h"
 #include "datamodel/graphics/EllipseAnnotation.h"
@@ -251,10 +252,15 @@ void WriteKeyedSeeds(const std::filesystem::path& dir)
     lone.SetXYZ(Point3d(1, 2, 3));
     lone.SetLabel("lone");
     WriteFile(dir / "lone-object.keyed", Store([&](CArchive& ar) { Base::WriteProperties(ar, lone); }));
+    Symmetry symmetry;
+    symmetry.LoadSpaceGroup(15, "", 0);
+    symmetry.RemoveSymmetryOp(2);
+    WriteFile(dir / "symmetry.keyed", Store([&](CArchive& ar) { Base::WriteProperties(ar, symmetry); }));
 }
 
 // The first byte chooses: 0 a pattern found in a text, 1 a pattern matching a
-// whole text (pattern NUL text), 2 numbers, 3 points.
+// whole text (pattern NUL text), 2 numbers, 3 points, 4 a space group (group
+// NUL setting).
 void WriteTextSeeds(const std::filesystem::path& dir)
 {
     using namespace std::string_literals;
@@ -265,6 +271,12 @@ void WriteTextSeeds(const std::filesystem::path& dir)
         {"pattern-range", "\x01"s + "-5-12" + '\0' + "7"},
         {"numbers", "\x02"s + "-1.25e-3, 42;0x1F 7.5 inf nan"},
         {"points", "\x03"s + "1.5 -2 3e2, 4,5,6"},
+        {"space-group-symbol", "\x04"s + "P 1 21/c 1"},
+        {"space-group-setting", "\x04"s + "14" + '\0' + "B-Unique Choice: 2"},
+        {"space-group-suffix", "\x04"s + "I 41/a m d :2"},
+        {"space-group-lattice", "\x04"s + "H 3 2"},
+        {"space-group-glide", "\x04"s + "P 4 b m"},
+        {"space-group-schoenflies", "\x04"s + "OH-10" + '\0' + "Origin-2"},
     };
     for (const auto& [name, text] : seeds)
         WriteFile(dir / name, text);

@@ -5,11 +5,13 @@
 #include "core/RegExpression.h"
 #include "core/RegNumber.h"
 #include "core/StringUtils.h"
+#include "datamodel/crystal/Symmetry.h"
 #include "platform/NumberText.h"
 
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace ZylFuzz {
 
@@ -73,6 +75,25 @@ void ReadPoints(const std::string& input)
     in2 >> q;
 }
 
+// A space-group text (group, a NUL, then the setting) through the dialogs'
+// form, which fails unchanged, the readers' form, which always loads, and the
+// settings listing.
+void LoadSpaceGroups(const std::string& input)
+{
+    const size_t split = input.find('\0');
+    const std::string group = input.substr(0, split);
+    const std::string setting = split == std::string::npos ? std::string() : input.substr(split + 1);
+    Symmetry dialog;
+    dialog.LoadSpaceGroup(2, "", 0);
+    if (!dialog.LoadSpaceGroup(group, setting))
+        Require(dialog.GetTableNumber() == 2 && dialog.GetNumSymmetryOps() == 2, "a failed load changed the group");
+    Symmetry reader;
+    Require(reader.LoadSpaceGroup(group.c_str(), setting.c_str(), 0) && reader.GetNumSymmetryOps() > 0,
+            "a reader's load gave no operators");
+    std::vector<std::string> lines;
+    Symmetry::GetSymmetryQualifiers(group, lines);
+}
+
 } // namespace
 
 void ParseTexts(const uint8_t* data, size_t size)
@@ -80,7 +101,7 @@ void ParseTexts(const uint8_t* data, size_t size)
     if (size == 0)
         return;
     const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0:
         MatchPattern(input, false);
         break;
@@ -90,8 +111,11 @@ void ParseTexts(const uint8_t* data, size_t size)
     case 2:
         ReadNumbers(input);
         break;
-    default:
+    case 3:
         ReadPoints(input);
+        break;
+    default:
+        LoadSpaceGroups(input);
         break;
     }
 }

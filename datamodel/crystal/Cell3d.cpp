@@ -24,12 +24,25 @@ bool AreValidAngles(double alpha, double beta, double gamma)
 
 } // namespace
 
-Cell3d::Cell3d() : Cell(nullptr) {}
+Cell3d::Cell3d() : Cell(nullptr)
+{
+    m_symmetry.LoadSpaceGroup(1, "", 0);
+}
+
+Cell3d::Cell3d(const Cell3d& other) : Cell(other)
+{
+    for (int i = 0; i < 3; ++i) {
+        m_lengths[i] = other.m_lengths[i];
+        m_angles[i] = other.m_angles[i];
+    }
+    m_symmetry = other.m_symmetry;
+}
 
 Cell3d::Cell3d(Object* parent, double* const angles, double* const lengths, const char* const symbol,
                const char* const qualifier, int choice)
     : Cell(nullptr)
 {
+    m_symmetry.LoadSpaceGroup(1, "", 0);
     Symmetry symmetry;
     if (!symmetry.LoadSpaceGroup(symbol, qualifier, choice) || !SetGeometry(lengths, angles))
         return;

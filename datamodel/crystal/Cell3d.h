@@ -4,8 +4,8 @@
 // between a and b, in degrees) and a space group.
 //
 // This class holds what the crystallographic readers and writers need so far:
-// a cell made from lattice parameters and a space-group symbol, and its
-// parameters and group read back. Its matrices stay zero, so it is never
+// a cell made from lattice parameters and a space group with its operators,
+// and its parameters and group read back. Its matrices stay zero, so it is never
 // built or drawn.
 
 #include "datamodel/crystal/Cell.h"
@@ -42,7 +42,8 @@ public:
 protected:
     // Lengths 10, angles 90, group P1, in no tree.
     Cell3d();
-    Cell3d(const Cell3d& other) = default;
+    // The group with its operators.
+    Cell3d(const Cell3d& other);
 
 private:
     // Stores the six parameters when they are valid; otherwise changes nothing.

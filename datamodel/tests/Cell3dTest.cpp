@@ -54,7 +54,7 @@ TEST(Cell3d, GoesUnderItsParentOnlyWithAValidGeometry)
         if (c.valid) {
             EXPECT_EQ(cell->GetParent(), &root);
             ExpectParameters(*cell, c.lengths, c.angles);
-            EXPECT_EQ(cell->GetSymmetry()->GetName(), "P 21 21 21");
+            EXPECT_EQ(cell->GetSymmetry()->GetName(), "P212121");
             cell.release(); // the root deletes it
         } else {
             EXPECT_EQ(cell->GetParent(), nullptr);
@@ -65,18 +65,20 @@ TEST(Cell3d, GoesUnderItsParentOnlyWithAValidGeometry)
     }
 }
 
-TEST(Cell3d, TakesAnySymbolAsItsGroupName)
+TEST(Cell3d, LoadsItsGroupFromTheTable)
 {
     const struct {
         const char* symbol;
         const char* name;
+        const char* spaced;
+        int operators;
     } cases[] = {
-        {"P 21 21 21", "P 21 21 21"},
-        {" p 1 21/c 1   ", "P 1 21/C 1"},
-        {"", "P1"},
-        {"   ", "P1"},
-        {nullptr, "P1"},
-        {"not a group", "NOT A GROUP"},
+        {"P 21 21 21", "P212121", "P 21 21 21", 4},
+        {" p 1 21/c 1   ", "P21/C", "P 1 21/c 1", 4},
+        {"", "P1", "P 1", 1},
+        {"   ", "P1", "P 1", 1},
+        {nullptr, "P1", "P 1", 1},
+        {"not a group", "P1", "P 1", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.symbol != nullptr ? c.symbol : "null");
@@ -86,6 +88,8 @@ TEST(Cell3d, TakesAnySymbolAsItsGroupName)
         auto* cell = new Cell3d(&root, angles, lengths, c.symbol, "", 0);
         ASSERT_EQ(cell->GetParent(), &root);
         EXPECT_EQ(cell->GetSymmetry()->GetName(), c.name);
+        EXPECT_EQ(cell->GetSymmetry()->GetSpacedName(), c.spaced);
+        EXPECT_EQ(cell->GetSymmetry()->GetNumSymmetryOps(), c.operators);
     }
 }
 
@@ -106,7 +110,8 @@ TEST(Cell3d, IsAThreeDimensionalCellAndCopiesItsParameters)
     ASSERT_TRUE(copy->IsA(Cell3d::classType));
     const auto* copied = static_cast<const Cell3d*>(copy.get());
     ExpectParameters(*copied, lengths, angles);
-    EXPECT_EQ(copied->GetSymmetry()->GetName(), "I 4");
+    EXPECT_EQ(copied->GetSymmetry()->GetName(), "I4");
+    EXPECT_EQ(copied->GetSymmetry()->GetNumSymmetryOps(), 8) << "a copy keeps the operators";
 }
 
 } // namespace

@@ -206,7 +206,7 @@ std::string ImportPDB::ExportText(Object* root)
                                    Fixed(cell->GetAlpha(), 7, 2, "cell angle").c_str(),
                                    Fixed(cell->GetBeta(), 7, 2, "cell angle").c_str(),
                                    Fixed(cell->GetGamma(), 7, 2, "cell angle").c_str(),
-                                   cell->GetSymmetry()->GetName().c_str());
+                                   cell->GetSymmetry()->GetSpacedName().c_str());
     }
 
     const Object* lastChain = nullptr;

@@ -200,6 +200,56 @@ TEST(ImportPDBExport, ClashingIdsAreNumberedFromOne)
     EXPECT_EQ(Columns(atoms[1], 7, 11), "    2");
 }
 
+// Columns 56-66 of the first CRYST1 record, trailing blanks dropped.
+std::string CrystSymbol(const std::string& text)
+{
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("CRYST1", 0) == 0) {
+            std::string symbol = line.size() > 55 ? line.substr(55, 11) : std::string();
+            symbol.erase(symbol.find_last_not_of(' ') + 1);
+            return symbol;
+        }
+    return {};
+}
+
+class CrystRecordOfRealFile : public testing::TestWithParam<std::string> {};
+
+TEST_P(CrystRecordOfRealFile, WritesTheSymbolBackAsRead)
+{
+    const std::string text = FileText(GetParam());
+    const std::string symbol = CrystSymbol(text);
+    ChemDoc doc;
+    ImportPDB reader;
+    ASSERT_TRUE(Read(reader, text, doc.GetTreeRoot()));
+    ImportPDB writer;
+    const std::string written = CrystSymbol(Write(writer, doc.GetTreeRoot()));
+    // A file whose cell is a placeholder gets none.
+    if (doc.GetTreeRoot()->GetNumChildren(Cell3d::classType) > 0)
+        EXPECT_EQ(written, symbol);
+    else
+        EXPECT_EQ(written, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RealFiles, CrystRecordOfRealFile, testing::ValuesIn(RealFiles()), TestName);
+
+TEST(ImportPDBExport, WritesTheSymbolOfTheLoadedSetting)
+{
+    const struct {
+        const char* read;
+        const char* written;
+    } cases[] = {{"P 21 21 21", "P 21 21 21"}, {"P 1 21 1", "P 1 21 1"}, {"P 43 21 2", "P 43 21 2"},
+                 {"P 21/c", "P 1 21/c 1"}, {"H 3", "R 3"}, {"P 4 b m", "P 4 b m"}, {"junk", "P 1"}};
+    for (const auto& c : cases) {
+        ChemDoc doc;
+        double angles[3] = {90.0, 90.0, 90.0};
+        double lengths[3] = {10.0, 10.0, 10.0};
+        new Cell3d(doc.GetTreeRoot(), angles, lengths, c.read, "", 0);
+        ImportPDB writer;
+        EXPECT_EQ(CrystSymbol(Write(writer, doc.GetTreeRoot())), c.written) << c.read;
+    }
+}
+
 } // namespace
 
 } // namespace Orlun_MolecularDataModel

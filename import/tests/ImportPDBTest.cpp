@@ -521,7 +521,7 @@ TEST(ImportPDB, CrystalCellsHoldTheMoleculesOrStayAway)
         if (c.cell) {
             const auto* cell = static_cast<const Cell3d*>(parent);
             EXPECT_DOUBLE_EQ(cell->GetBeta(), 102.5);
-            EXPECT_EQ(cell->GetSymmetry()->GetName(), "C 1 2 1");
+            EXPECT_EQ(cell->GetSymmetry()->GetSpacedName(), "C 1 2 1");
         }
     }
 }

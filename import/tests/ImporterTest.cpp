@@ -171,7 +171,8 @@ TEST(Importer, MakeCellFallsBackToTheParentWhenTheGeometryIsRefused)
     EXPECT_EQ(cell->GetParent(), root);
     EXPECT_EQ(cell->GetC(), 98.4);
     EXPECT_EQ(cell->GetGamma(), 120);
-    EXPECT_EQ(cell->GetSymmetry()->GetName(), "P 61 2 2");
+    EXPECT_EQ(cell->GetSymmetry()->GetName(), "P6122");
+    EXPECT_EQ(cell->GetSymmetry()->GetNumSymmetryOps(), 12);
 
     // A refused cell leaves nothing behind (the sanitizer sees a leak), and the
     // reader's molecule stays in the document.
