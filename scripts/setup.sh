@@ -13,6 +13,7 @@ packages=(
     locales
     libosmesa6-dev libglu1-mesa-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
     qt6-base-dev libqt6opengl6-dev libgl1-mesa-dri xvfb xauth
+    libgsf-1-dev
 )
 # Only the fuzz build uses clang, its libFuzzer and the coverage tools.
 if [ "${1:-}" = "--fuzz" ]; then

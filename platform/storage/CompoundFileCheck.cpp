@@ -133,8 +133,12 @@ private:
     {
         std::vector<uint32_t> sectors;
         const uint32_t start = Read32(m_bytes.data() + 0x3C);
-        if (!Chain(m_fat, m_sectorCount, Read32(m_bytes.data() + 0x40) == 0 ? endOfChain : start, sectors))
+        const uint32_t count = Read32(m_bytes.data() + 0x40);
+        if (!Chain(m_fat, m_sectorCount, count == 0 ? endOfChain : start, sectors))
             return false;
+        // Only the sectors the header counts hold the table.
+        if (sectors.size() > count)
+            sectors.resize(count);
         const size_t perSector = (size_t(1) << m_shift) / 4;
         m_miniFat.reserve(sectors.size() * perSector);
         for (uint32_t sector : sectors)
