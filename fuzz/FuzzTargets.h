@@ -43,6 +43,11 @@ void ReadMolFile(const uint8_t* data, size_t size);
 // pasted are copied and pasted again with their atoms and bonds.
 void ReadClipboardMol(const uint8_t* data, size_t size);
 
+// A native document as a compound file, then the same bytes as a flat
+// archive: a failed read leaves the document as it was; a document read is
+// written flat and reads back with as many objects.
+void ReadNativeDocument(const uint8_t* data, size_t size);
+
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.
 void Run(Target target, const uint8_t* data, size_t size);

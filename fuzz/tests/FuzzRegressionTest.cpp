@@ -37,6 +37,7 @@ const Harness harnesses[] = {
     {"mol_file", &ZylFuzz::ReadMolFile},
     {"pdb_file", &ZylFuzz::ReadPdbFile},
     {"clipboard_mol", &ZylFuzz::ReadClipboardMol},
+    {"native_document", &ZylFuzz::ReadNativeDocument},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
