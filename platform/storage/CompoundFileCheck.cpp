@@ -117,8 +117,9 @@ private:
             return false;
         m_directory = std::move(sectors);
         m_entriesPerSector = (size_t(1) << m_shift) / entrySize;
+        // The root has no siblings (libgsf would follow them).
         const uint8_t* root = Entry(0);
-        if (root[0x42] != rootEntry)
+        if (root[0x42] != rootEntry || Read32(root + 0x44) != noEntry || Read32(root + 0x48) != noEntry)
             return false;
         // The mini stream is the root entry's stream in regular sectors.
         const uint32_t miniBytes = Read32(root + 0x78);
@@ -190,8 +191,8 @@ private:
             pending.push_back(Read32(entry + 0x48));
             if (entry[0x42] == storageEntry)
                 pending.push_back(Read32(entry + 0x4C));
-            else if (entry[0x42] != streamEntry || !CheckStream(entry))
-                return false;
+            else if (entry[0x42] != streamEntry || Read32(entry + 0x4C) != noEntry || !CheckStream(entry))
+                return false; // a stream has no children
         }
         return true;
     }

@@ -263,6 +263,8 @@ const Damage damages[] = {
          const size_t big = EntryOffset(f, "Big");
          Set32(f, big + 0x48, static_cast<uint32_t>((big - SectorOffset(Get32(f, 0x30))) / 128));
      }},
+    {"root entry with a sibling", [](Bytes& f) { Set32(f, EntryOffset(f, "Root Entry") + 0x44, 0xFFFEFFFF); }},
+    {"stream with a child", [](Bytes& f) { Set32(f, EntryOffset(f, "Small") + 0x4C, 0xFFFFFFF0); }},
     {"directory index out of range", [](Bytes& f) { Set32(f, EntryOffset(f, "Top") + 0x44, 100000); }},
     {"unknown entry type", [](Bytes& f) { f[EntryOffset(f, "Small") + 0x42] = 7; }},
     {"name length beyond the field", [](Bytes& f) { f[EntryOffset(f, "Small") + 0x40] = 200; }},
