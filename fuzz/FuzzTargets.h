@@ -54,6 +54,10 @@ void ParseSmilesText(const uint8_t* data, size_t size);
 // A script line through the script form of a command class, run on a small
 // document: a successful run replays from the state it met, alone and merged.
 void RunCommandLines(const uint8_t* data, size_t size);
+// A native document as a compound file, then the same bytes as a flat
+// archive: a failed read leaves the document as it was; a document read is
+// written flat and reads back with as many objects.
+void ReadNativeDocument(const uint8_t* data, size_t size);
 
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.

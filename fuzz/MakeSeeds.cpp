@@ -40,8 +40,11 @@
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ClipboardMOL.h"
 #include "import/formats/ImportMOL.h"
+#include "import/formats/ImportQRV.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/storage/COleStreamFile.h"
+#include "platform/storage/IStorage.h"
 #include "tests/support/ArchiveBytes.h"
 
 #include <cmath>
@@ -518,6 +521,33 @@ void WriteSmilesSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, std::string(text));
 }
 
+// Native documents: compound files as the program saves them, one with the
+// stream straight in the root, and the flat form.
+void WriteNativeDocumentSeeds(const std::filesystem::path& dir)
+{
+    ChemDoc empty;
+    ChemDoc full;
+    PopulateMolecules(*full.GetTreeRoot());
+    for (auto& [name, doc] : {std::pair<const char*, ChemDoc*>{"empty.qrv", &empty}, {"molecules.qrv", &full}}) {
+        IStorage* root = StgCreateDocfile((dir / name).string(), STGM_CREATE | STGM_READWRITE);
+        if (root != nullptr && ImportQRV::ExportStream(root, *doc))
+            root->Commit();
+        if (root != nullptr)
+            root->Release();
+    }
+    const Bytes flat = Store([&](CArchive& ar) { full.Serialize(ar); });
+    WriteFile(dir / "molecules-flat.qrl", flat);
+    if (IStorage* root = StgCreateDocfile((dir / "root-contents.qrv").string(), STGM_CREATE | STGM_READWRITE)) {
+        COleStreamFile stream;
+        if (stream.CreateStream(root, "CONTENTS")) {
+            stream.Write(flat.data(), static_cast<unsigned>(flat.size()));
+            stream.Close();
+            root->Commit();
+        }
+        root->Release();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -540,6 +570,7 @@ int main(int argc, char** argv)
         {"url_texts", &WriteURLSeeds},
         {"smiles", &WriteSmilesSeeds},
         {"command_lines", &WriteCommandLineSeeds},
+        {"native_document", &WriteNativeDocumentSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

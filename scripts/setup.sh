@@ -14,6 +14,7 @@ packages=(
     libosmesa6-dev libglu1-mesa-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
     qt6-base-dev libqt6opengl6-dev libgl1-mesa-dri xvfb xauth
     libcurl4-openssl-dev ca-certificates python3
+    libgsf-1-dev
 )
 # Only the fuzz build uses clang, its libFuzzer and the coverage tools.
 if [ "${1:-}" = "--fuzz" ]; then

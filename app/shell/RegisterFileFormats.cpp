@@ -2,6 +2,7 @@
 
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportPDB.h"
+#include "import/formats/ImportQRV.h"
 #include "import/formats/ImportTripos.h"
 #include "import/formats/ImportXYZ.h"
 #include "import/formats/MoleculeIO.h"
@@ -14,12 +15,14 @@ void RegisterFileFormats(MoleculeIO& io)
     // the CAR, Cambridge and Brisel files between them and Sybyl MOL2; the
     // data-model text and pharmacophore files and CIF between that and XYZ;
     // the sketch and grid files after XYZ.
+    io.RegisterImporter(new ImportQRV);
     io.RegisterImporter(new ImportPDB);
     io.RegisterImporter(new ImportMOL);
     io.RegisterImporter(new ImportTripos);
     io.RegisterImporter(new ImportXYZ);
     // Exporters. The native document comes before the PDB files;
     // the pharmacophore files, the scenes and SMILES after XYZ.
+    io.RegisterExporter(new ImportQRV);
     io.RegisterExporter(new ImportPDB);
     io.RegisterExporter(new ImportMOL);
     io.RegisterExporter(new ImportXYZ);

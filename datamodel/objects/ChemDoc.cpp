@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -164,17 +165,32 @@ int64_t ChemDoc::FindAndReadHeader(CArchive& ar)
     const size_t length = std::strlen(header);
     size_t matched = 0;
     int64_t read = 0;
+    // Scans the archive's buffer in place: a headerless file of megabytes is
+    // read to its end.
     while (matched < length) {
-        char byte = 0;
-        if (ar.Read(&byte, 1) != 1)
+        const std::span<const unsigned char> bytes = ar.GetReadAhead();
+        if (bytes.empty())
             return -1;
-        ++read;
-        // The first character occurs nowhere else in the header, so a mismatch
-        // can only restart the match at that character.
-        if (byte == header[matched])
-            ++matched;
-        else
-            matched = byte == header[0] ? 1 : 0;
+        size_t i = 0;
+        while (i < bytes.size() && matched < length) {
+            if (matched == 0) {
+                const void* start = std::memchr(bytes.data() + i, header[0], bytes.size() - i);
+                if (start == nullptr) {
+                    i = bytes.size();
+                    break;
+                }
+                i = static_cast<size_t>(static_cast<const unsigned char*>(start) - bytes.data());
+            }
+            // The first character occurs nowhere else in the header, so a
+            // mismatch can only restart the match at that character.
+            const char byte = static_cast<char>(bytes[i++]);
+            if (byte == header[matched])
+                ++matched;
+            else
+                matched = byte == header[0] ? 1 : 0;
+        }
+        ar.Consume(i);
+        read += static_cast<int64_t>(i);
     }
     return read - static_cast<int64_t>(length);
 }

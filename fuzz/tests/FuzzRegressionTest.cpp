@@ -40,6 +40,7 @@ const Harness harnesses[] = {
     {"url_texts", &ZylFuzz::ReadURLTexts},
     {"smiles", &ZylFuzz::ParseSmilesText},
     {"command_lines", &ZylFuzz::RunCommandLines},
+    {"native_document", &ZylFuzz::ReadNativeDocument},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

@@ -20,16 +20,18 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
     const std::pair<const char*, const char*> types[] = {
         {"p.pdb", "pdb"}, {"q.ENT", "pdb"}, {"a.mol", "mol"},   {"b.SDF", "mol"},
         {"c.sd", "mol"},  {"d.mdl", "mol"}, {"e.mol2", "mol2"}, {"f.xyz", "xyz"},
+        {"g.qrv", "qrv"}, {"h.QRL", "qrv"},
     };
     for (const auto& [path, type] : types)
         EXPECT_EQ(io.DetermineFileType(path), type) << path;
-    for (const char* type : {"pdb", "ent", "mol", "sdf", "xyz"})
+    for (const char* type : {"qrv", "qrl", "pdb", "ent", "mol", "sdf", "xyz"})
         EXPECT_TRUE(io.IsSupportedExportType(type)) << type;
     EXPECT_FALSE(io.IsSupportedExportType("mol2"));
     // In the order of registration.
-    EXPECT_EQ(io.GetMoleculeFilesFilter(), "Molecule Files |*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.mol2;*.xyz|");
+    EXPECT_EQ(io.GetMoleculeFilesFilter(),
+              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.mol2;*.xyz|");
     EXPECT_EQ(io.GetExportFilter(),
-              "Brookhaven PDB Files (*.pdb,*.ent) |*.pdb;*.ent|"
+              "Viewer (*.qrv) |*.qrv|Brookhaven PDB Files (*.pdb,*.ent) |*.pdb;*.ent|"
               "MDL MOL Files (*.mol,*.sdf,*.sd,*.mdl) |*.mol;*.sdf;*.sd;*.mdl|XYZ Coordinate (*.xyz) |*.xyz|");
     const std::string molfile = "name\n  Tessalyne         3D                             0\n\n";
     CMemFile file(molfile.data(), molfile.size());
