@@ -6,18 +6,13 @@
 
 #include "core/DisplayList3D.h"
 
-#include <benchmark/benchmark.h>
+#include "HeapCounter.h"
 
-#include <cstdlib>
-#include <malloc.h>
-#include <new>
+#include <benchmark/benchmark.h>
 
 using namespace Orlun_MolecularDataModel;
 
 namespace {
-
-// Heap bytes in use, counted by the replaced global allocation functions.
-size_t g_heapBytes = 0;
 
 void Fill(DisplayList3D& list, int count)
 {
@@ -43,10 +38,10 @@ void BM_FillDisplayList(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     size_t listBytes = 0;
     for (auto _ : state) {
-        const size_t before = g_heapBytes;
+        const size_t before = HeapCounter::heapBytes;
         DisplayList3D list;
         Fill(list, count);
-        listBytes = g_heapBytes - before;
+        listBytes = HeapCounter::heapBytes - before;
         benchmark::DoNotOptimize(list.GetNumLines());
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -84,26 +79,5 @@ BENCHMARK(BM_PickDots)
     ->Complexity(benchmark::oN);
 
 } // namespace
-
-void* operator new(size_t size)
-{
-    void* p = std::malloc(size != 0 ? size : 1);
-    if (p == nullptr)
-        throw std::bad_alloc();
-    g_heapBytes += malloc_usable_size(p);
-    return p;
-}
-
-void operator delete(void* p) noexcept
-{
-    if (p != nullptr)
-        g_heapBytes -= malloc_usable_size(p);
-    std::free(p);
-}
-
-void operator delete(void* p, size_t) noexcept
-{
-    operator delete(p);
-}
 
 BENCHMARK_MAIN();

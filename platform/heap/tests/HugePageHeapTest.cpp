@@ -55,7 +55,7 @@ std::string MappingFlags(uintptr_t address)
 TEST(HugePageHeap, TheSettingIsInEffect)
 {
     EXPECT_EQ(OptionText("opt.thp"), "always");
-    EXPECT_EQ(OptionText("opt.metadata_thp"), "always");
+    EXPECT_EQ(OptionText("opt.metadata_thp"), "auto");
 }
 
 TEST(HugePageHeap, FreshBlocksLieInHugePageMappings)
