@@ -14,6 +14,7 @@
 #include "platform/storage/COleStreamFile.h"
 #include "platform/storage/IStorage.h"
 #include "tests/support/ArchiveBytes.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -114,27 +115,7 @@ bool SaveNative(ChemDoc& doc, const std::string& path)
     return saved;
 }
 
-class ImportQRVTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "qrv-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
-    std::vector<std::string> FolderEntries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_folder))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path m_folder;
-};
+class ImportQRVTest : public ScratchFolderTest {};
 
 class RealFileRoundTrip : public ImportQRVTest, public testing::WithParamInterface<std::string> {};
 

@@ -1,6 +1,7 @@
 #include "platform/CException.h"
 #include "platform/storage/COleStreamFile.h"
 #include "platform/storage/IStorage.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +19,7 @@ namespace fs = std::filesystem;
 
 using Bytes = std::vector<uint8_t>;
 
-// A folder of its own for each test, removed afterwards.
-class StorageTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "storage-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
-    std::vector<std::string> FolderEntries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_folder))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path m_folder;
-};
+class StorageTest : public ScratchFolderTest {};
 
 Bytes Pattern(size_t size, uint8_t seed)
 {
