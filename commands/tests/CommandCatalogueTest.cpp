@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,28 @@ public:
 };
 
 } // namespace
+
+// The replay test runs what the catalogue lists: a command class declared in
+// the library without a row would go untested.
+TEST(CommandCatalogue, EveryCommandClassOfTheLibraryHasARow)
+{
+    const std::filesystem::path library = std::filesystem::path(ZYL_TEST_DATA_DIR).parent_path().parent_path();
+    int classes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(library)) {
+        if (entry.path().extension() != ".h")
+            continue;
+        std::ifstream header(entry.path());
+        for (std::string line; std::getline(header, line);) {
+            // "class CmdName : public ...", not a forward declaration.
+            if (line.rfind("class Cmd", 0) != 0 || line.find(':') == std::string::npos)
+                continue;
+            const std::string name = line.substr(6, line.find_first_of(" :", 6) - 6);
+            ++classes;
+            EXPECT_NE(CommandCatalogue::FindRow(name), nullptr) << name << " in " << entry.path().filename();
+        }
+    }
+    EXPECT_GT(classes, 0) << "no command class found in " << library;
+}
 
 TEST(CommandCatalogue, EveryBuiltClassAnswersAsItsRowSays)
 {

@@ -35,7 +35,7 @@ GENERATOR_TEXTS = (
 ).split("|")
 assert len(GENERATOR_TEXTS) == 98
 
-# Generators the specification gives for some rows: (number, full symbol, qualifier) -> indices.
+# Generators fixed in advance for some rows: (number, full symbol, qualifier) -> indices.
 GIVEN = {
     (1, "P1", "Origin-1"): [1],
     (2, "P-1", "Origin-1"): [1, 2],
