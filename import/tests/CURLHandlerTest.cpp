@@ -5,10 +5,10 @@
 #include "import/url/CURLFileProto.h"
 #include "import/url/CURLHandler.h"
 #include "platform/CException.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -30,24 +30,9 @@ void WriteAll(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-class CURLHandlerTest : public testing::Test {
+class CURLHandlerTest : public ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = testing::TempDir() + "urlXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    size_t FilesInDir() const
-    {
-        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(m_dir),
-                                                 std::filesystem::directory_iterator()));
-    }
-
     CURLHandler* m_handler = CURLHandler::GetURLHandler();
-    std::string m_dir;
 };
 
 TEST_F(CURLHandlerTest, ValidityFollowsTheSchemeTable)
@@ -109,7 +94,7 @@ TEST_F(CURLHandlerTest, FileNamesKeepTheirSlashesAndDropOneBeforeADrive)
 
 TEST_F(CURLHandlerTest, ReadsALocalFileByURL)
 {
-    const std::string path = m_dir + "/in.pdb";
+    const std::string path = PathOf("in.pdb");
     WriteAll(path, std::string("HETATM\r\n\0x", 10));
     std::unique_ptr<CStdioFile> file(m_handler->OpenInputURL("file:" + path));
     char bytes[16] = {};
@@ -119,7 +104,7 @@ TEST_F(CURLHandlerTest, ReadsALocalFileByURL)
 
 TEST_F(CURLHandlerTest, MissingFileGivesTheReadMessage)
 {
-    const std::string path = m_dir + "/missing.pdb";
+    const std::string path = PathOf("missing.pdb");
     try {
         delete m_handler->OpenInputURL("file:" + path);
         FAIL();
@@ -132,7 +117,7 @@ TEST_F(CURLHandlerTest, MissingFileGivesTheReadMessage)
 
 TEST_F(CURLHandlerTest, FileURLOfAnotherHostIsRefused)
 {
-    const std::string path = m_dir + "/in.pdb";
+    const std::string path = PathOf("in.pdb");
     WriteAll(path, "x");
     EXPECT_THROW(delete m_handler->OpenInputURL("file://otherhost" + path), CURLException);
     EXPECT_THROW(delete m_handler->OpenOutputURL("file://otherhost" + path), CURLException);
@@ -140,7 +125,7 @@ TEST_F(CURLHandlerTest, FileURLOfAnotherHostIsRefused)
 
 TEST_F(CURLHandlerTest, SaveReachesTheFileWhenClosed)
 {
-    const std::string path = m_dir + "/out.pdb";
+    const std::string path = PathOf("out.pdb");
     WriteAll(path, "old");
     std::unique_ptr<CStdioFile> file(m_handler->OpenOutputURL("file:" + path));
     file->WriteString("new content\n");
@@ -148,24 +133,24 @@ TEST_F(CURLHandlerTest, SaveReachesTheFileWhenClosed)
     file->Close();
     EXPECT_EQ(ReadAll(path), "new content\n");
     file.reset();
-    EXPECT_EQ(FilesInDir(), 1u);
+    EXPECT_EQ(FolderEntries().size(), 1u);
 }
 
 TEST_F(CURLHandlerTest, UnclosedSaveLeavesTheOldFile)
 {
-    const std::string path = m_dir + "/out.pdb";
+    const std::string path = PathOf("out.pdb");
     WriteAll(path, "old");
     std::unique_ptr<CStdioFile> file(m_handler->OpenOutputURL("file:" + path));
     file->WriteString("half");
     file.reset();
     EXPECT_EQ(ReadAll(path), "old");
-    EXPECT_EQ(FilesInDir(), 1u);
+    EXPECT_EQ(FolderEntries().size(), 1u);
 }
 
 TEST_F(CURLHandlerTest, FailedSaveLeavesTheTargetAndNoSpool)
 {
     // A folder stands where the file should go: the rename at Close fails.
-    const std::string path = m_dir + "/taken";
+    const std::string path = PathOf("taken");
     std::filesystem::create_directory(path);
     std::unique_ptr<CStdioFile> file(m_handler->OpenOutputURL("file:" + path));
     file->WriteString("content");
@@ -178,8 +163,8 @@ TEST_F(CURLHandlerTest, FailedSaveLeavesTheTargetAndNoSpool)
     }
     file.reset();
     EXPECT_TRUE(std::filesystem::is_directory(path));
-    EXPECT_EQ(FilesInDir(), 1u);
-    EXPECT_THROW(delete m_handler->OpenOutputURL("file:" + m_dir + "/none/out.pdb"), CURLException);
+    EXPECT_EQ(FolderEntries().size(), 1u);
+    EXPECT_THROW(delete m_handler->OpenOutputURL("file:" + PathOf("none/out.pdb")), CURLException);
 }
 
 } // namespace
