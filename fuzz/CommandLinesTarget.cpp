@@ -162,7 +162,9 @@ void RunCommandLines(const uint8_t* data, size_t size)
     const ArchiveBytes::Bytes start = Bytes(*doc);
 
     std::unique_ptr<Command> command(row->create(args.c_str()));
-    Require(command != nullptr, "Create builds a command");
+    // A line without a word its command requires builds nothing.
+    if (command == nullptr)
+        return;
     command->IsSuitable(doc.get());
     if (!command->Do(doc.get())) {
         Require(Bytes(*doc) == start, "a failed run leaves the document as it was");

@@ -434,6 +434,20 @@ void WriteCommandLineSeeds(const std::filesystem::path& dir)
         {"protein-scheme-alone", "\x01"s + "proteinstyle ColorScheme"},
         {"dna-ladder", "\x00"s + "dnastyle Ladder"},
         {"dna-base", "\x02"s + "dnastyle ColorScheme base"},
+        // Selection, visibility, deletion, groups and properties.
+        {"select-all", "\x00"s + "selectall"},
+        {"visible-extend", "\x02"s + "visible extend"},
+        {"show-only", "\x02"s + "showonly"},
+        {"hide-all", "\x01"s + "hideall"},
+        {"radius-inside", "\x02"s + "selectbyradius inside 5 Atom"},
+        {"radius-outside", "\x02"s + "selectbyradius outside 3"},
+        {"radius-nan", "\x02"s + "selectbyradius nan"},
+        {"delete-selection", "\x02"s + "delete"},
+        {"group-create", "\x02"s + "group Site"},
+        {"group-delete", "\x01"s + "group Site delete"},
+        {"get-property", "\x00"s + "getproperty Residue label=GLU; Atom label=CA : XYZ"},
+        {"get-terse-property", "\x00"s + "getpropertyvalue Atom label=N,label=O : label"},
+        {"set-property", "\x00"s + "setproperty Atom label=CA : X=1.5"},
     };
     for (const auto& [name, line] : seeds)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));

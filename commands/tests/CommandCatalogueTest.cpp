@@ -68,7 +68,8 @@ TEST(CommandCatalogue, EveryBuiltClassAnswersAsItsRowSays)
             EXPECT_FALSE(command->DisplayWaitCursor(&doc));
         }
         EXPECT_TRUE(command->GetErrorMessage().empty());
-        EXPECT_TRUE(command->GetResultString("\r\n").empty());
+        // The setter reports its change count, 0 before any run.
+        EXPECT_EQ(command->GetResultString("\r\n"), std::string(row.className) == "CmdSetProperty" ? "0" : "");
     }
 }
 
@@ -78,9 +79,13 @@ TEST(CommandCatalogue, ScriptFormsBuildCommandsOfTheirClass)
         if (row.create == nullptr)
             continue;
         SCOPED_TRACE(row.className);
-        std::unique_ptr<Command> empty(row.create(""));
-        ASSERT_NE(empty, nullptr);
         std::unique_ptr<Command> sample(row.make());
+        std::unique_ptr<Command> empty(row.create(""));
+        // Only the script forms with a required word build nothing from an empty line.
+        if (empty == nullptr) {
+            EXPECT_TRUE(std::string(row.className) == "CmdSelectByRadius" || std::string(row.className) == "CmdGroup");
+            continue;
+        }
         EXPECT_EQ(typeid(*empty), typeid(*sample));
     }
 }

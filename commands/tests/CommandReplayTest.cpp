@@ -195,7 +195,11 @@ TEST(CommandReplayMerged, MergedPairsReplayBothRuns)
 TEST(CommandReplayMerged, MergingASheetReplaysItsPages)
 {
     AtomSizeDefaults defaults;
-    const std::vector<const Row*> rows = BuiltRows();
+    // The display-style pages, the commands that make sheets.
+    std::vector<const Row*> rows;
+    for (const Row* row : BuiltRows())
+        if (std::string(row->caption) == "Display Style")
+            rows.push_back(row);
     ASSERT_GE(rows.size(), 2u);
     std::unique_ptr<Command> first(rows[0]->make());
     std::unique_ptr<Command> sheet(rows[1]->make());

@@ -1,10 +1,14 @@
 #pragma once
 // Passes geometric objects within a radius of at least one of a set of centres
-// taken when the filter is built.
+// taken when the filter is built. The centres are binned in a grid of cells
+// at least the radius wide, so a test looks only at the 27 cells around the
+// object, not at every centre.
 
 #include "core/Point3d.h"
 #include "datamodel/objects/Filter.h"
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -27,8 +31,14 @@ protected:
     virtual bool IsValidObject(const Object* object) const;
 
 private:
-    std::vector<Point3d> m_centres;
+    // The cell of a coordinate, clamped so that far or non-finite positions
+    // keep neighbouring cells neighbours.
+    int64_t CellIndex(double coordinate) const;
+    static uint64_t CellKey(int64_t x, int64_t y, int64_t z);
+
     double m_radius;
+    double m_cellSize;
+    std::unordered_map<uint64_t, std::vector<Point3d>> m_cells;
 };
 
 } // namespace Orlun_MolecularDataModel

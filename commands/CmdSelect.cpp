@@ -1,0 +1,237 @@
+#include "commands/CmdSelect.h"
+
+#include "datamodel/molecule/Atom.h"
+#include "datamodel/molecule/Bond.h"
+#include "datamodel/objects/BaseCollection.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/OrdCollection.h"
+#include "datamodel/objects/SetCollection.h"
+#include "datamodel/objects/TreeRoot.h"
+
+#include <unordered_set>
+
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+// The scratch-word mark of a subtree already handled in this run.
+void* const handled = reinterpret_cast<void*>(1);
+
+} // namespace
+
+CmdSelectCore::CmdSelectCore() = default;
+
+CmdSelectCore::CmdSelectCore(Object* object, int extend) : m_extend(extend)
+{
+    if (object != nullptr)
+        m_objects.push_back(OIV(object));
+}
+
+CmdSelectCore::CmdSelectCore(const OrdCollection& objects, int extend) : m_objects(objects), m_extend(extend) {}
+
+CmdSelectCore::CmdSelectCore(const OIV::Array& objects, int extend) : m_objects(objects), m_extend(extend) {}
+
+CmdSelectCore::~CmdSelectCore() = default;
+
+Command::UpdateHint CmdSelectCore::GetUpdateHint() const
+{
+    return updateDisplayListsAndLayout;
+}
+
+void CmdSelectCore::SetOivArray(OIV::Array& objects)
+{
+    m_objects = objects;
+}
+
+void CmdSelectCore::SetExtend(int extend)
+{
+    m_extend = extend;
+}
+
+OIV::Array CmdSelectCore::WithoutFlaggedDescendants(TreeRoot& root, const OrdCollection& candidates,
+                                                    bool (*hasFlag)(const Object& object))
+{
+    // The ancestors of every flagged object, found in one walk, so that the
+    // candidates are sifted in linear time.
+    std::unordered_set<const TreeNode*> holdsFlag;
+    DescendentIterator walk(&root, false);
+    while (const Object* object = walk.GetNext()) {
+        if (!hasFlag(*object))
+            continue;
+        for (const TreeNode* up = object->GetParent(); up != nullptr && holdsFlag.insert(up).second;
+             up = up->GetParent()) {
+        }
+    }
+    OIV::Array kept;
+    kept.reserve(static_cast<size_t>(candidates.GetSize()));
+    for (int i = 0; i < candidates.GetSize(); ++i) {
+        const Object* object = candidates.GetAt(i);
+        // A named group passes the change on to its members, which would
+        // undo the inversion of those already flagged; they are candidates
+        // of their own.
+        if (object->IsA(BaseCollection::classType))
+            continue;
+        if (object->GetNumChildren() == 0 || holdsFlag.count(object) == 0)
+            kept.push_back(OIV(object));
+    }
+    return kept;
+}
+
+CmdSelect::CmdSelect() = default;
+
+CmdSelect::CmdSelect(Object* object, int extend, int propagateUp)
+    : CmdSelectCore(object, extend), m_propagateUp(propagateUp)
+{
+}
+
+CmdSelect::CmdSelect(const OrdCollection& objects, int extend, int propagateUp)
+    : CmdSelectCore(objects, extend), m_propagateUp(propagateUp)
+{
+}
+
+CmdSelect::CmdSelect(const OIV::Array& objects, int extend, int propagateUp)
+    : CmdSelectCore(objects, extend), m_propagateUp(propagateUp)
+{
+}
+
+CmdSelect::~CmdSelect() = default;
+
+void CmdSelect::SetPropagateUp(int propagateUp)
+{
+    m_propagateUp = propagateUp;
+}
+
+CmdSelect* CmdSelect::CreateSelectParent(ChemDoc* doc, int extend)
+{
+    OIV::Array parents;
+    if (doc != nullptr && doc->GetTreeRoot() != nullptr) {
+        OrdCollection selected;
+        doc->GetTreeRoot()->GetSelectionSet(selected, TreeRoot::allObjects);
+        SetCollection distinct(SetCollection::FindBestHashSize(selected.GetSize()));
+        for (int i = 0; i < selected.GetSize(); ++i) {
+            Object* object = selected.GetAt(i);
+            Object* parent = object->GetParent();
+            distinct.Add(parent != nullptr ? parent : object);
+        }
+        parents = distinct;
+    }
+    return new CmdSelect(parents, extend, 0);
+}
+
+CmdSelect* CmdSelect::CreateSelectParent(ChemDoc* doc, const OIV::Array& objects, int extend)
+{
+    OIV::Array parents;
+    if (doc != nullptr && doc->GetTreeRoot() != nullptr) {
+        SetCollection distinct;
+        for (const OIV& reference : objects) {
+            const Object* object = reference.GetObject(*doc->GetTreeRoot());
+            if (object != nullptr && object->GetParent() != nullptr)
+                distinct.Add(object->GetParent());
+        }
+        parents = distinct;
+    }
+    return new CmdSelect(parents, extend, 0);
+}
+
+CmdSelect* CmdSelect::CreateInvertSelection(ChemDoc* doc)
+{
+    OIV::Array inverted;
+    if (doc != nullptr && doc->GetTreeRoot() != nullptr) {
+        TreeRoot& root = *doc->GetTreeRoot();
+        OrdCollection unselected;
+        root.GetUnselectedSet(unselected, ClassTypeArray{Atom::classType, Bond::classType}, TreeRoot::allObjects);
+        inverted = WithoutFlaggedDescendants(root, unselected,
+                                             [](const Object& object) { return object.IsSelected(); });
+    }
+    return new CmdSelect(inverted, 0, 0);
+}
+
+Command* CmdSelect::Copy() const
+{
+    return new CmdSelect(*this);
+}
+
+bool CmdSelect::Do(ChemDoc* doc)
+{
+    if (doc == nullptr || doc->GetTreeRoot() == nullptr)
+        return false;
+    TreeRoot& root = *doc->GetTreeRoot();
+    const bool extend = GetExtend() != 0;
+    if (!extend)
+        root.UnSelect(true);
+    root.SetTempData(nullptr, true);
+    for (const OIV& reference : GetOivArray()) {
+        Object* object = reference.GetObject(root);
+        if (object == nullptr || object->GetTempData() == handled)
+            continue;
+        if (!extend) {
+            object->Select(true);
+            continue;
+        }
+        if (object->IsSelected())
+            object->UnSelect(true);
+        else
+            object->Select(true);
+        object->SetTempData(handled, true);
+    }
+    if (m_propagateUp != 0)
+        root.SelectIfChildrenSelected();
+    return true;
+}
+
+std::string CmdSelect::GetName() const
+{
+    return "Select";
+}
+
+CmdSelectAll::CmdSelectAll() = default;
+
+Command* CmdSelectAll::Create(const char*)
+{
+    return new CmdSelectAll;
+}
+
+Command* CmdSelectAll::Copy() const
+{
+    return new CmdSelectAll(*this);
+}
+
+bool CmdSelectAll::Do(ChemDoc* doc)
+{
+    if (doc == nullptr || doc->GetTreeRoot() == nullptr)
+        return false;
+    OIV::Array root;
+    root.push_back(OIV(doc->GetTreeRoot()));
+    SetOivArray(root);
+    return CmdSelect::Do(doc);
+}
+
+std::string CmdSelectAll::GetName() const
+{
+    return "Select All";
+}
+
+CmdUnSelectAll::CmdUnSelectAll() = default;
+
+Command* CmdUnSelectAll::Create(const char*)
+{
+    return new CmdUnSelectAll;
+}
+
+Command* CmdUnSelectAll::Copy() const
+{
+    return new CmdUnSelectAll(*this);
+}
+
+bool CmdUnSelectAll::Do(ChemDoc* doc)
+{
+    OIV::Array none;
+    SetOivArray(none);
+    return CmdSelect::Do(doc);
+}
+
+std::string CmdUnSelectAll::GetName() const
+{
+    return "Un-Select All";
+}

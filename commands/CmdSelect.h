@@ -1,0 +1,99 @@
+#pragma once
+// Selecting objects of the document tree. The objects to act on are kept as
+// lasting references, so a stored copy replays on the same objects after the
+// tree was rebuilt from a checkpoint. With extend 0 the listed objects replace
+// the selection; otherwise each is toggled with its subtree, and an object
+// inside a subtree already toggled is left alone (marks in the scratch word).
+
+#include "datamodel/objects/Command.h"
+#include "datamodel/objects/OIV.h"
+
+namespace Orlun_MolecularDataModel {
+class Object;
+class OrdCollection;
+class TreeRoot;
+} // namespace Orlun_MolecularDataModel
+
+class CmdSelectCore : public Orlun_MolecularDataModel::Command {
+public:
+    using ChemDoc = Orlun_MolecularDataModel::ChemDoc;
+    using Object = Orlun_MolecularDataModel::Object;
+    using OIV = Orlun_MolecularDataModel::OIV;
+    using OrdCollection = Orlun_MolecularDataModel::OrdCollection;
+    using TreeRoot = Orlun_MolecularDataModel::TreeRoot;
+
+    CmdSelectCore();
+    // A list of that one object; empty for null.
+    CmdSelectCore(Object* object, int extend);
+    CmdSelectCore(const OrdCollection& objects, int extend);
+    CmdSelectCore(const OIV::Array& objects, int extend);
+    CmdSelectCore(const CmdSelectCore& other) = default;
+    CmdSelectCore& operator=(const CmdSelectCore& other) = default;
+    ~CmdSelectCore() override;
+
+    UpdateHint GetUpdateHint() const override;
+
+protected:
+    void SetOivArray(OIV::Array& objects);
+    void SetExtend(int extend);
+    const OIV::Array& GetOivArray() const { return m_objects; }
+    // References to the candidates, in order, but for those that have
+    // children and a descendant with the flag (selected, or visible), and
+    // for named groups.
+    static OIV::Array WithoutFlaggedDescendants(TreeRoot& root, const OrdCollection& candidates,
+                                                bool (*hasFlag)(const Object& object));
+    int GetExtend() const { return m_extend; }
+
+private:
+    OIV::Array m_objects;
+    int m_extend = 0;
+};
+
+class CmdSelect : public CmdSelectCore {
+public:
+    CmdSelect();
+    CmdSelect(Object* object, int extend, int propagateUp);
+    CmdSelect(const OrdCollection& objects, int extend, int propagateUp);
+    CmdSelect(const OIV::Array& objects, int extend, int propagateUp);
+    CmdSelect(const CmdSelect& other) = default;
+    CmdSelect& operator=(const CmdSelect& other) = default;
+    ~CmdSelect() override;
+
+    // The parents of the selected objects (an object without one stays itself).
+    static CmdSelect* CreateSelectParent(ChemDoc* doc, int extend);
+    // The distinct parents of the listed objects that still exist.
+    static CmdSelect* CreateSelectParent(ChemDoc* doc, const OIV::Array& objects, int extend);
+    // Every unselected atom and bond, and every other object without a
+    // selected descendant.
+    static CmdSelect* CreateInvertSelection(ChemDoc* doc);
+
+    Command* Copy() const override;
+    bool Do(ChemDoc* doc) override;
+    std::string GetName() const override;
+
+protected:
+    void SetPropagateUp(int propagateUp);
+
+private:
+    int m_propagateUp = 0;
+};
+
+// Everything below the root ends selected (the root's own flag as
+// TreeRoot::Select leaves it).
+class CmdSelectAll : public CmdSelect {
+public:
+    CmdSelectAll();
+    static Command* Create(const char* args);
+    Command* Copy() const override;
+    bool Do(ChemDoc* doc) override;
+    std::string GetName() const override;
+};
+
+class CmdUnSelectAll : public CmdSelect {
+public:
+    CmdUnSelectAll();
+    static Command* Create(const char* args);
+    Command* Copy() const override;
+    bool Do(ChemDoc* doc) override;
+    std::string GetName() const override;
+};
