@@ -1,0 +1,16 @@
+#include "chemistry/AttachChemistryDLL.h"
+#include "core/AttachCoreDLL.h"
+#include "datamodel/objects/AttachDataModelDLL.h"
+#include "import/formats/AttachImportDLL.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    Orlun_MolecularDataModel::AttachCoreDLL();
+    Orlun_MolecularDataModel::AttachDataModelDLL();
+    Orlun_MolecularDataModel::AttachChemistryDLL();
+    Orlun_MolecularDataModel::AttachImportDLL();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

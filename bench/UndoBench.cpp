@@ -1,0 +1,146 @@
+// The undo history on GroEL-GroES (1aon, 58,870 atoms). Targets: a recorded
+// rotation costs one command copy (under 1 us beyond its Do, under 200 bytes);
+// the interval checkpoint under 30 ms and no more heap than the document; an
+// undo at the worst place (a restore and 14 replays) under 50 ms.
+// bench/undo_peers.py times the peers' copies of the same structure.
+
+#include "HeapCounter.h"
+#include "SteadyHeap.h"
+
+#include "app/shell/CommandProcessor.h"
+#include "core/Matrix4x4.h"
+#include "datamodel/objects/Command.h"
+#include "datamodel/objects/TreeRoot.h"
+#include "import/formats/ImportPDB.h"
+#include "platform/CArchive.h"
+#include "platform/CFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+// Turns the view by a few degrees about y, as a drag step does.
+class TurnView : public Command {
+public:
+    Command* Copy() const override { return new TurnView(*this); }
+    bool Do(ChemDoc* doc) override
+    {
+        *doc->GetMatrix() *= Matrix4x4(Y, m_degrees);
+        return true;
+    }
+    std::string GetName() const override { return "Rotate"; }
+    bool Merge(const Command* other) override
+    {
+        m_degrees += static_cast<const TurnView*>(other)->m_degrees;
+        return true;
+    }
+
+private:
+    double m_degrees = 2.0;
+};
+
+void ReadGroel(ChemDoc& doc)
+{
+    CFile file(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb", CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    ImportPDB reader;
+    if (!reader.Import(ar, doc.GetTreeRoot()))
+        std::abort();
+}
+
+std::unique_ptr<CommandProcessor> GroelProcessor()
+{
+    auto processor = std::make_unique<CommandProcessor>();
+    ReadGroel(processor->GetChemDoc());
+    processor->Reset();
+    return processor;
+}
+
+// Records rotations short of the interval checkpoint: the cost beyond Do.
+void BM_RecordRotation(benchmark::State& state)
+{
+    const std::unique_ptr<CommandProcessor> processor = GroelProcessor();
+    TurnView turn;
+    size_t held = 0;
+    int recorded = 0;
+    for (auto _ : state) {
+        if (++recorded == CommandProcessor::interval - 1) {
+            state.PauseTiming();
+            processor->Reset();
+            recorded = 1;
+            state.ResumeTiming();
+        }
+        const size_t before = HeapCounter::heapBytes;
+        benchmark::DoNotOptimize(processor->Execute(&turn, false));
+        held = HeapCounter::heapBytes - before;
+    }
+    state.counters["bytes"] = static_cast<double>(held);
+}
+BENCHMARK(BM_RecordRotation)->Unit(benchmark::kNanosecond);
+
+void BM_DoRotation(benchmark::State& state)
+{
+    const std::unique_ptr<CommandProcessor> processor = GroelProcessor();
+    TurnView turn;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(turn.Do(&processor->GetChemDoc()));
+}
+BENCHMARK(BM_DoRotation)->Unit(benchmark::kNanosecond);
+
+// The fifteenth recorded command, which takes the interval checkpoint.
+void BM_IntervalCheckpoint(benchmark::State& state)
+{
+    const std::unique_ptr<CommandProcessor> processor = GroelProcessor();
+    TurnView turn;
+    size_t held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        processor->Reset();
+        for (int i = 1; i < CommandProcessor::interval; ++i)
+            processor->Execute(&turn, false);
+        const size_t before = HeapCounter::heapBytes;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(processor->Execute(&turn, false));
+        held = HeapCounter::heapBytes - before;
+    }
+    state.counters["bytes"] = static_cast<double>(held);
+}
+BENCHMARK(BM_IntervalCheckpoint)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentHeap(benchmark::State& state)
+{
+    size_t held = 0;
+    for (auto _ : state) {
+        const size_t before = HeapCounter::heapBytes;
+        auto doc = std::make_unique<ChemDoc>();
+        ReadGroel(*doc);
+        held = HeapCounter::heapBytes - before;
+    }
+    state.counters["bytes"] = static_cast<double>(held);
+}
+BENCHMARK(BM_DocumentHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Undo just before the next interval checkpoint: a restore and 14 replays.
+void BM_UndoAtTheWorstPlace(benchmark::State& state)
+{
+    const std::unique_ptr<CommandProcessor> processor = GroelProcessor();
+    TurnView turn;
+    for (auto _ : state) {
+        state.PauseTiming();
+        processor->Reset();
+        for (int i = 0; i < CommandProcessor::interval; ++i)
+            processor->Execute(&turn, false);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(processor->Undo());
+    }
+}
+BENCHMARK(BM_UndoAtTheWorstPlace)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
