@@ -61,36 +61,39 @@ std::unique_ptr<CommandProcessor> GroelProcessor()
     return processor;
 }
 
-// Records rotations short of the interval checkpoint: the cost beyond Do.
-void BM_RecordRotation(benchmark::State& state)
+// Records the fourteen rotations before the interval checkpoint, and runs
+// them unrecorded: the difference per rotation is the cost of recording.
+void RunRotations(benchmark::State& state, bool recorded)
 {
     const std::unique_ptr<CommandProcessor> processor = GroelProcessor();
+    constexpr int rotations = CommandProcessor::interval - 1;
     TurnView turn;
     size_t held = 0;
-    int recorded = 0;
     for (auto _ : state) {
-        if (++recorded == CommandProcessor::interval - 1) {
-            state.PauseTiming();
-            processor->Reset();
-            recorded = 1;
-            state.ResumeTiming();
-        }
+        state.PauseTiming();
+        processor->Reset();
         const size_t before = HeapCounter::heapBytes;
-        benchmark::DoNotOptimize(processor->Execute(&turn, false));
+        state.ResumeTiming();
+        for (int i = 0; i < rotations; ++i)
+            benchmark::DoNotOptimize(recorded ? processor->Execute(&turn, false)
+                                              : turn.Do(&processor->GetChemDoc()));
         held = HeapCounter::heapBytes - before;
     }
-    state.counters["bytes"] = static_cast<double>(held);
+    state.SetItemsProcessed(state.iterations() * rotations);
+    state.counters["bytes_per_rotation"] = static_cast<double>(held) / rotations;
 }
-BENCHMARK(BM_RecordRotation)->Unit(benchmark::kNanosecond);
+
+void BM_RecordRotation(benchmark::State& state)
+{
+    RunRotations(state, true);
+}
+BENCHMARK(BM_RecordRotation)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_DoRotation(benchmark::State& state)
 {
-    const std::unique_ptr<CommandProcessor> processor = GroelProcessor();
-    TurnView turn;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(turn.Do(&processor->GetChemDoc()));
+    RunRotations(state, false);
 }
-BENCHMARK(BM_DoRotation)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_DoRotation)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // The fifteenth recorded command, which takes the interval checkpoint.
 void BM_IntervalCheckpoint(benchmark::State& state)
@@ -111,6 +114,15 @@ void BM_IntervalCheckpoint(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(held);
 }
 BENCHMARK(BM_IntervalCheckpoint)->Unit(benchmark::kMillisecond);
+
+// The copy the interval checkpoint takes, made and freed in turn.
+void BM_CreateCheckpoint(benchmark::State& state)
+{
+    const std::unique_ptr<CommandProcessor> processor = GroelProcessor();
+    for (auto _ : state)
+        std::unique_ptr<ChemDoc>(processor->GetChemDoc().CreateCheckpoint());
+}
+BENCHMARK(BM_CreateCheckpoint)->Unit(benchmark::kMillisecond);
 
 void BM_DocumentHeap(benchmark::State& state)
 {
