@@ -1,0 +1,46 @@
+#include "commands/ViewMoves.h"
+
+#include "datamodel/objects/BaseCollection.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/CollectionIterator.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/Geometric2d.h"
+
+#include <algorithm>
+#include <cfloat>
+
+namespace ViewMoves {
+
+void MoveToOrigin(ChemDoc& doc, const Point3d& centre)
+{
+    Matrix4x4 translation(Matrix4x4::IdentityMatrix);
+    translation.SetTranslation(-centre.GetX(), -centre.GetY(), -centre.GetZ());
+    *doc.GetMatrix() *= translation;
+}
+
+void TranslateVisible2d(Object& root, const Point2d& delta)
+{
+    DescendentIterator walk(&root, Geometric2d::classType, false);
+    while (Object* object = walk.GetNext())
+        if (object->IsVisible())
+            static_cast<Geometric2d*>(object)->Translate(delta);
+}
+
+void Translate2d(const BaseCollection& objects, const Point2d& delta)
+{
+    CollectionIterator walk(&objects);
+    while (Object* object = walk.GetNext())
+        if (object->IsA(Geometric2d::classType))
+            static_cast<Geometric2d*>(object)->Translate(delta);
+}
+
+double FittingViewSize(const Point3d& min, const Point3d& max)
+{
+    double side = std::max({max.GetX() - min.GetX(), max.GetY() - min.GetY(), max.GetZ() - min.GetZ()});
+    if (!(side >= 1.0))
+        side = 5.0;
+    // A box wider than the largest float still gets a finite view size.
+    return std::min(side + 5.0, static_cast<double>(FLT_MAX));
+}
+
+} // namespace ViewMoves
