@@ -4,8 +4,10 @@
 #include "commands/CmdDisplayStyleAtom.h"
 #include "commands/CmdDisplayStyleNucleicAcidChain.h"
 #include "commands/CmdCenter.h"
+#include "commands/CmdCopy.h"
 #include "commands/CmdFitView.h"
 #include "commands/CmdImport.h"
+#include "commands/CmdPaste.h"
 #include "commands/CmdRotate.h"
 #include "commands/CmdSetGrid.h"
 #include "commands/CmdSetSyncedView.h"
@@ -63,6 +65,18 @@ Command* MakeImport()
 {
     const Orlun_MolecularDataModel::MoleculeIO registry;
     return new CmdImport(registry, "/no-such-folder/molecule.pdb", CmdImport::loadMolecule);
+}
+
+// The archive is the caller's for one run: like every stored copy, the
+// samples hold none and fail.
+Command* MakeCopy()
+{
+    return new CmdCopy;
+}
+
+Command* MakePaste()
+{
+    return new CmdPaste;
 }
 
 Command* MakeCenter()
@@ -145,6 +159,10 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
         {"CmdImport", "Command", "Load Molecule", Command::updateDisplayLists, true, Command::wantsCheckpoint, "",
          "always", "the flag it was built with (a URL)", {"load", "open", "pastefrom", "loadurl"}, &CreateImport,
          &MakeImport},
+        {"CmdCopy", "Command", "Copy", Command::updateNothing, false, Command::noCheckpoint, "", "always",
+         "the tree holds an Object", {}, nullptr, &MakeCopy},
+        {"CmdPaste", "Command", "Paste", Command::updateDisplayListsAndViewMatrix, true, Command::wantsCheckpoint, "",
+         "", "always", {}, nullptr, &MakePaste},
         {"CmdCenter", "Command", "Center", Command::updateDisplayListsAndViewMatrix, true, Command::noCheckpoint, "",
          "", "the tree root has children", {"center"}, &CmdCenter::Create, &MakeCenter},
         {"CmdFitView", "Command", "Fit View", Command::updateDisplayListsAndViewMatrix, true, Command::noCheckpoint, "",
