@@ -4,6 +4,8 @@
 #include "core/Matrix4x4.h"
 #include "datamodel/objects/ChemDoc.h"
 
+#include <cmath>
+
 using namespace Orlun_MolecularDataModel;
 
 CmdTranslate::CmdTranslate(float x, float y, float z) : m_x(x), m_y(y), m_z(z) {}
@@ -46,8 +48,14 @@ bool CmdTranslate::Merge(const Command* other)
     const auto* newer = dynamic_cast<const CmdTranslate*>(other);
     if (newer == nullptr)
         return false;
-    m_x += newer->m_x;
-    m_y += newer->m_y;
-    m_z += newer->m_z;
+    const float x = m_x + newer->m_x;
+    const float y = m_y + newer->m_y;
+    const float z = m_z + newer->m_z;
+    // A sum beyond the floats would not replay the two shifts: two undo steps.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+        return false;
+    m_x = x;
+    m_y = y;
+    m_z = z;
     return true;
 }

@@ -21,7 +21,7 @@ public:
     bool Do(ChemDoc* doc) override;
     std::string GetName() const override { return "Translate"; }
     UpdateHint GetUpdateHint() const override { return updateViewMatrix; }
-    // A view translation: the offsets add up.
+    // A view translation: the offsets add up, unless their sum overflows.
     bool Merge(const Command* other) override;
 
 private:
