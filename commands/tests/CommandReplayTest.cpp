@@ -195,7 +195,11 @@ TEST(CommandReplayMerged, MergedPairsReplayBothRuns)
 TEST(CommandReplayMerged, MergingASheetReplaysItsPages)
 {
     AtomSizeDefaults defaults;
-    const std::vector<const Row*> rows = BuiltRows();
+    // The display-style rows: the commands that keep sub-commands.
+    std::vector<const Row*> rows;
+    for (const Row* row : BuiltRows())
+        if (std::string(row->baseName) == "CmdDisplayStyle")
+            rows.push_back(row);
     ASSERT_GE(rows.size(), 2u);
     std::unique_ptr<Command> first(rows[0]->make());
     std::unique_ptr<Command> sheet(rows[1]->make());
