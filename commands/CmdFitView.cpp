@@ -3,13 +3,12 @@
 #include "commands/ViewMoves.h"
 #include "core/DisplayList3D.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/FilterType.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/Geometric2d.h"
-#include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -110,8 +109,17 @@ bool CmdFitView::Do(ChemDoc* doc)
     if (doc == nullptr)
         return false;
     TreeRoot* root = doc->GetTreeRoot();
-    const bool any3d = root->IsAnySelected(FilterType(Geometric::classType, Filter::include));
-    const bool any2d = root->IsAnySelected(FilterType(Geometric2d::classType, Filter::include));
+    // One walk for both answers: a tree of a million atoms is walked in
+    // milliseconds, but not four times over.
+    bool any3d = false;
+    bool any2d = false;
+    root->VisitDescendents([&](Object& object) {
+        if (object.IsSelected()) {
+            any3d = any3d || object.IsA(Geometric::classType);
+            any2d = any2d || object.IsA(Geometric2d::classType);
+        }
+        return any3d && any2d;
+    });
     FitToScreen(doc, root, any3d, any2d);
     return true;
 }
@@ -141,10 +149,16 @@ void CmdFitView::FitToScreen(ChemDoc* doc, TreeRoot* root, bool any3dSelected, b
     const Point3d centre = Middle(min, max);
     ViewMoves::MoveToOrigin(*doc, centre);
     doc->SetViewSize(ViewMoves::FittingViewSize(min, max));
-    OrdCollection carried;
-    if (both)
-        root->GetSelectionSet(carried, Geometric2d::classType, TreeRoot::allObjects);
-    else
-        root->GetApplicableObjects(carried, Geometric2d::classType);
-    ViewMoves::Translate2d(carried, Point2d(-centre.GetX(), -centre.GetY()));
+    // The selected annotations when both kinds are selected, else the
+    // applicable ones: the visible ones, of the selection when anything is.
+    const bool anySelected = both || root->VisitDescendents([](Object& object) { return object.IsSelected(); });
+    std::vector<Geometric2d*> carried;
+    root->VisitDescendents([&](Object& object) {
+        if (object.IsA(Geometric2d::classType) && (both || object.IsVisible()) &&
+            (!anySelected || object.IsSelected()))
+            carried.push_back(static_cast<Geometric2d*>(&object));
+        return false;
+    });
+    for (Geometric2d* annotation : carried)
+        annotation->Translate(Point2d(-centre.GetX(), -centre.GetY()));
 }

@@ -1,9 +1,6 @@
 #include "commands/ViewMoves.h"
 
-#include "datamodel/objects/BaseCollection.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/CollectionIterator.h"
-#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/Geometric2d.h"
 
 #include <algorithm>
@@ -20,18 +17,11 @@ void MoveToOrigin(ChemDoc& doc, const Point3d& centre)
 
 void TranslateVisible2d(Object& root, const Point2d& delta)
 {
-    DescendentIterator walk(&root, Geometric2d::classType, false);
-    while (Object* object = walk.GetNext())
-        if (object->IsVisible())
-            static_cast<Geometric2d*>(object)->Translate(delta);
-}
-
-void Translate2d(const BaseCollection& objects, const Point2d& delta)
-{
-    CollectionIterator walk(&objects);
-    while (Object* object = walk.GetNext())
-        if (object->IsA(Geometric2d::classType))
-            static_cast<Geometric2d*>(object)->Translate(delta);
+    root.VisitDescendents([&](Object& object) {
+        if (object.IsA(Geometric2d::classType) && object.IsVisible())
+            static_cast<Geometric2d&>(object).Translate(delta);
+        return false;
+    });
 }
 
 double FittingViewSize(const Point3d& min, const Point3d& max)

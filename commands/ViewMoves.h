@@ -7,7 +7,6 @@
 #include "core/Point3d.h"
 
 namespace Orlun_MolecularDataModel {
-class BaseCollection;
 class ChemDoc;
 class Object;
 } // namespace Orlun_MolecularDataModel
@@ -20,8 +19,6 @@ using namespace Orlun_MolecularDataModel;
 void MoveToOrigin(ChemDoc& doc, const Point3d& centre);
 // Every visible Geometric2d below root moves by delta.
 void TranslateVisible2d(Object& root, const Point2d& delta);
-// Every Geometric2d of the collection moves by delta.
-void Translate2d(const BaseCollection& objects, const Point2d& delta);
 // The largest side of the box plus 5, or 10 when that side is below 1.
 double FittingViewSize(const Point3d& min, const Point3d& max);
 
