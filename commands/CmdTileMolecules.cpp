@@ -3,7 +3,6 @@
 #include "datamodel/crystal/Cell.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -113,9 +112,11 @@ bool CmdTileMolecules::Do(ChemDoc* doc)
         return false;
     TreeRoot* root = doc->GetTreeRoot();
     OrdCollection molecules;
-    DescendentIterator walk(root, Molecule::classType, false);
-    while (Object* molecule = walk.GetNext())
-        molecules.Add(molecule);
+    root->VisitDescendents([&](Object& object) {
+        if (object.IsA(Molecule::classType))
+            molecules.Add(&object);
+        return false;
+    });
     SetMols(molecules);
     if (m_entries.empty())
         return false;
@@ -145,9 +146,11 @@ bool CmdTileMolecules::Do(ChemDoc* doc)
             // Translate moves each object alone: the molecule and each of its
             // positioned descendants move once.
             molecule->Translate(offset);
-            DescendentIterator below(molecule, Geometric::classType, false);
-            while (Object* object = below.GetNext())
-                static_cast<Geometric*>(object)->Translate(offset);
+            molecule->VisitDescendents([&](Object& object) {
+                if (object.IsA(Geometric::classType))
+                    static_cast<Geometric&>(object).Translate(offset);
+                return false;
+            });
         }
     }
     doc->SetMatrix(Matrix4x4(Matrix4x4::IdentityMatrix));
