@@ -33,15 +33,21 @@ bool CmdCopy::Do(ChemDoc* doc)
 {
     if (doc == nullptr || m_archive == nullptr)
         return false;
+    // Nothing selected: the document is written as it is, which is what a copy
+    // of it would write but for the selection, and a paste selects what it
+    // pastes. No copy of a large tree is made for that.
+    if (!doc->GetTreeRoot()->IsAnySelected()) {
+        doc->Serialize(*m_archive);
+        return true;
+    }
     // The whole tree is copied so that the copied objects keep their references
     // to one another.
     std::unique_ptr<TreeRoot> copy(static_cast<TreeRoot*>(doc->GetTreeRoot()->TreeCopy()));
     OrdCollection topmost;
     copy->GetSelectionSet(topmost, TreeRoot::topmostObjects);
-    const bool anySelected = topmost.GetSize() > 0;
-    if (anySelected) {
-        for (int i = 0; i < topmost.GetSize(); ++i)
-            topmost.GetAt(i)->SetParent(copy.get());
+    for (int i = 0; i < topmost.GetSize(); ++i)
+        topmost.GetAt(i)->SetParent(copy.get());
+    {
         // What is left unselected at the top goes, last first.
         TreeRoot unselected;
         for (int i = copy->GetNumChildren() - 1; i >= 0; --i) {
@@ -49,8 +55,6 @@ bool CmdCopy::Do(ChemDoc* doc)
             if (!child->IsSelected())
                 child->SetParent(&unselected);
         }
-    } else {
-        copy->Select(true);
     }
 
     ChemDoc written;
