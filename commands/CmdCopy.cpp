@@ -3,6 +3,7 @@
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
+#include "platform/CArchive.h"
 
 #include <memory>
 
@@ -31,7 +32,7 @@ bool CmdCopy::IsSuitable(const ChemDoc* doc) const
 
 bool CmdCopy::Do(ChemDoc* doc)
 {
-    if (doc == nullptr || m_archive == nullptr)
+    if (doc == nullptr || m_archive == nullptr || m_archive->IsLoading())
         return false;
     // Nothing selected: the document is written as it is, which is what a copy
     // of it would write but for the selection, and a paste selects what it

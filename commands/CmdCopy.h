@@ -20,7 +20,7 @@ public:
     CmdCopy& operator=(const CmdCopy& other);
 
     Command* Copy() const override;
-    // False without an archive; exceptions of writing pass to the caller.
+    // False without a storing archive; exceptions of writing pass to the caller.
     bool Do(ChemDoc* doc) override;
     std::string GetName() const override { return "Copy"; }
     UpdateHint GetUpdateHint() const override { return updateNothing; }

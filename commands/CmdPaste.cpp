@@ -14,6 +14,7 @@
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/RuntimeMap.h"
 #include "datamodel/objects/TreeRoot.h"
+#include "platform/CArchive.h"
 
 using namespace Orlun_MolecularDataModel;
 
@@ -35,7 +36,7 @@ Command* CmdPaste::Copy() const
 
 bool CmdPaste::Do(ChemDoc* doc)
 {
-    if (doc == nullptr || m_archive == nullptr)
+    if (doc == nullptr || m_archive == nullptr || !m_archive->IsLoading())
         return false;
     ChemDoc pasted;
     pasted.Serialize(*m_archive);

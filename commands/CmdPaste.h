@@ -23,7 +23,7 @@ public:
     CmdPaste& operator=(const CmdPaste& other);
 
     Command* Copy() const override;
-    // False without an archive. The archive is read before the document is
+    // False without a loading archive. The archive is read before the document is
     // touched: its exceptions pass to the caller with the document unchanged.
     bool Do(ChemDoc* doc) override;
     std::string GetName() const override { return "Paste"; }

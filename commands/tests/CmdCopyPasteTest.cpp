@@ -232,10 +232,12 @@ TEST(CopyPaste, DamagedBytesFailWithTheDocumentUnchanged)
     }
 }
 
-TEST(CopyPaste, StoredCopiesHoldNoArchive)
+TEST(CopyPaste, StoredCopiesHoldNoArchiveAndArchivesGoOneWay)
 {
     auto doc = CommandDocs::Read("egfr-3.sdf");
     const Bytes before = CommandDocs::Bytes(*doc);
+    ArchiveBytes::Store([&](CArchive& ar) { EXPECT_FALSE(CmdPaste(&ar).Do(doc.get())); });
+    ArchiveBytes::Load(before, [&](CArchive& ar) { EXPECT_FALSE(CmdCopy(&ar).Do(doc.get())); });
     ArchiveBytes::Store([&](CArchive& ar) {
         std::unique_ptr<Command> copy(CmdCopy(&ar).Copy());
         EXPECT_FALSE(copy->Do(doc.get()));
