@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cfloat>
 
+using namespace Orlun_MolecularDataModel;
+
 namespace ViewMoves {
 
 void MoveToOrigin(ChemDoc& doc, const Point3d& centre)

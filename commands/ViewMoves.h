@@ -13,7 +13,10 @@ class Object;
 
 namespace ViewMoves {
 
-using namespace Orlun_MolecularDataModel;
+using Orlun_MolecularDataModel::ChemDoc;
+using Orlun_MolecularDataModel::Object;
+using Orlun_MolecularDataModel::Point2d;
+using Orlun_MolecularDataModel::Point3d;
 
 // The model matrix becomes M x T(-centre).
 void MoveToOrigin(ChemDoc& doc, const Point3d& centre);
