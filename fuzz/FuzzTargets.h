@@ -59,6 +59,11 @@ void RunCommandLines(const uint8_t* data, size_t size);
 // written flat and reads back with as many objects.
 void ReadNativeDocument(const uint8_t* data, size_t size);
 
+// Bytes pasted into a small document as the copy command writes them: a paste
+// that fails leaves the document as it was; what it pasted copies and pastes
+// again with as many atoms.
+void PasteArchive(const uint8_t* data, size_t size);
+
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.
 void Run(Target target, const uint8_t* data, size_t size);

@@ -562,6 +562,47 @@ void WriteNativeDocumentSeeds(const std::filesystem::path& dir)
     }
 }
 
+// The script lines of the view commands, the first byte choosing the
+// selection as above.
+void WriteViewCommandLineSeeds(const std::filesystem::path& dir)
+{
+    using namespace std::string_literals;
+    const std::pair<const char*, std::string> seeds[] = {
+        {"rotate", "\x00"s + "rotate 10 20 30"},
+        {"rotate-absolute", "\x02"s + "rotate 370 0 0 true"},
+        {"rotate-negative", "\x00"s + "rotate -400 nan 5"},
+        {"translate", "\x01"s + "translate 1.5 -2 0.25"},
+        {"zoom", "\x00"s + "zoom 25"},
+        {"zoom-word", "\x00"s + "zoom abc"},
+        {"center", "\x02"s + "center"},
+        {"fitview", "\x02"s + "fitview"},
+        {"syncedview-off", "\x00"s + "syncedview OFF"},
+        {"updateview", "\x00"s + "updateview"},
+        {"tilemolecules", "\x00"s + "tilemolecules"},
+    };
+    for (const auto& [name, line] : seeds)
+        WriteFile(dir / name, Bytes(line.begin(), line.end()));
+}
+
+// Documents as the copy command writes them: whole, and a selection lifted
+// out of its molecule (loose atoms, a loose residue).
+void WritePasteSeeds(const std::filesystem::path& dir)
+{
+    ChemDoc molecules;
+    PopulateMolecules(*molecules.GetTreeRoot());
+    WriteFile(dir / "molecules.copy", Store([&](CArchive& ar) { molecules.Serialize(ar); }));
+    ChemDoc everyKind;
+    Populate(*everyKind.GetTreeRoot());
+    WriteFile(dir / "every-kind.copy", Store([&](CArchive& ar) { everyKind.Serialize(ar); }));
+    ChemDoc loose;
+    auto* n = new Atom3d(loose.GetTreeRoot(), "N");
+    auto* c = new Atom3d(loose.GetTreeRoot(), "C");
+    c->SetXYZ(Point3d(1.4, 0, 0));
+    n->MakeBond(c, Bond::Single);
+    loose.GetTreeRoot()->Select(true);
+    WriteFile(dir / "loose-atoms.copy", Store([&](CArchive& ar) { loose.Serialize(ar); }));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -585,6 +626,8 @@ int main(int argc, char** argv)
         {"smiles", &WriteSmilesSeeds},
         {"command_lines", &WriteCommandLineSeeds},
         {"native_document", &WriteNativeDocumentSeeds},
+        {"paste", &WritePasteSeeds},
+        {"command_lines", &WriteViewCommandLineSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);
