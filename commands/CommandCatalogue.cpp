@@ -90,6 +90,8 @@ Command* MakeVisibleFiltered()
     command->AddFilter(Orlun_MolecularDataModel::FilterType(Orlun_MolecularDataModel::Atom::classType,
                                                             Orlun_MolecularDataModel::Filter::include));
     return command;
+}
+
 // Import, copy and paste, and the view.
 
 // The shell's creators add its registry; an empty one builds the same class.
