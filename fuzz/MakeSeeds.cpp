@@ -434,6 +434,12 @@ void WriteCommandLineSeeds(const std::filesystem::path& dir)
         {"protein-scheme-alone", "\x01"s + "proteinstyle ColorScheme"},
         {"dna-ladder", "\x00"s + "dnastyle Ladder"},
         {"dna-base", "\x02"s + "dnastyle ColorScheme base"},
+        // Hydrogens.
+        {"hydrogens-add", "\x00"s + "hydrogens add"},
+        {"hydrogens-addpolar", "\x02"s + "hydrogens AddPolar"},
+        {"hydrogens-hide", "\x01"s + "hydrogens hide"},
+        {"hydrogens-show", "\x00"s + "hydrogens show"},
+        {"hydrogens-delete", "\x02"s + "hydrogens delete"},
     };
     for (const auto& [name, line] : seeds)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));
