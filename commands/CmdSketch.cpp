@@ -3,6 +3,7 @@
 #include "chemistry/RingPerception.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Molecule.h"
+#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 
 #include <algorithm>
@@ -54,6 +55,17 @@ void CmdSketch::UpdateHydrogens(Atom* atom, bool update, bool show)
         else if (neighbour->IsActive())
             neighbour->Deactivate();
     }
+}
+
+void CmdSketch::UnSelectAll(TreeRoot& root)
+{
+    root.UnSelect(false);
+    DescendentIterator walk(&root, false);
+    // Only a selected node has a flag to clear; an inactive one may carry it
+    // unseen. A named collection asked would unselect all its members again.
+    while (Object* object = walk.GetNext())
+        if (object->IsSelected() || !object->IsActive())
+            object->UnSelect(false);
 }
 
 Object* CmdSketch::FindAncestorOfType(const Object* object, unsigned classType)

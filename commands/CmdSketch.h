@@ -36,6 +36,10 @@ protected:
     static void UpdateHydrogenInfo(Atom* atom, bool& update, bool& show);
     static void UpdateHydrogens(Atom* atom, bool update, bool show);
 
+    // UnSelect(true) on the root in one walk of the tree: the recursion checks
+    // after every child that the parent still lives, which on large structures
+    // costs more than the edit itself.
+    static void UnSelectAll(TreeRoot& root);
     // The nearest ancestor of the class type; null when there is none.
     static Object* FindAncestorOfType(const Object* object, unsigned classType);
     // The nearest Molecule ancestor, else the parent.

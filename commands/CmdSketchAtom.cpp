@@ -34,7 +34,7 @@ bool CmdSketchAtom::Do(ChemDoc* doc)
     if (source == nullptr || source->GetParent() == nullptr || source->GetNumBonds() >= Bondable::maxBonds)
         return false;
 
-    root->UnSelect(true);
+    UnSelectAll(*root);
     bool update = doc->GetUpdateHydrogens();
     bool show = update;
     UpdateHydrogenInfo(source, update, show);

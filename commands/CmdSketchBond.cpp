@@ -84,7 +84,9 @@ bool CmdSketchBond::Do(ChemDoc* doc)
     if (!first->IsBonded(second) && (first->GetNumBonds() >= Bondable::maxBonds || second->GetNumBonds() >= Bondable::maxBonds))
         return false;
 
-    root->UnSelect(true);
+    // A new bond within one fragment closes a ring, which no ring flag records yet.
+    const bool closesRing = !first->IsBonded(second) && first->IsInSameFragment(second);
+    UnSelectAll(*root);
     bool update = doc->GetUpdateHydrogens();
     bool show = update;
     UpdateHydrogenInfo(first, update, show);
@@ -97,7 +99,8 @@ bool CmdSketchBond::Do(ChemDoc* doc)
         return true;
     bond->SetType(static_cast<Bond::BondType>(m_bondType));
     bond->SetDisplayStyle(first->GetDisplayStyle());
-    PerceiveRings({FindContainer(bond)});
+    if (closesRing)
+        PerceiveRings({FindContainer(bond)});
 
     const uint32_t firstId = first->GetOID();
     const uint32_t secondId = second->GetOID();

@@ -14,6 +14,17 @@ bool IsTerminal(const Atom3d& atom)
     return atom.GetNumBonds() == 1 && atom.GetAttached(0)->IsA(Atom3d::classType);
 }
 
+int CountHeavyNeighbours(const Atom3d& atom)
+{
+    int count = 0;
+    for (int i = 0; i < atom.GetNumBonds(); ++i) {
+        const Bondable* neighbour = atom.GetAttached(i);
+        if (!neighbour->IsA(Atom::classType) || static_cast<const Atom*>(neighbour)->GetAtomicNumber() != 1)
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 CmdSproutAtom::CmdSproutAtom(Atom3d* atom, const std::string& element, long bondType)
@@ -47,7 +58,7 @@ bool CmdSproutAtom::Do(ChemDoc* doc)
             return false;
     }
 
-    root->UnSelect(true);
+    UnSelectAll(*root);
     bool update = doc->GetUpdateHydrogens();
     bool show = update;
     UpdateHydrogenInfo(source, update, show);
@@ -58,7 +69,9 @@ bool CmdSproutAtom::Do(ChemDoc* doc)
         UpdateHydrogens(source, update, show);
         return true;
     }
-    PerceiveRings({FindContainer(atom)});
+    // Merging an overlapping atom closes a ring, which no ring flag records yet.
+    if (CountHeavyNeighbours(*atom) > 1)
+        PerceiveRings({FindContainer(atom)});
     atom->Select(false);
     UpdateHydrogens(atom, update, show);
     return true;

@@ -70,7 +70,7 @@ bool CmdSproutChain::Do(ChemDoc* doc)
     const SeededRandom seeded(m_seed);
     // Found before the previous step goes: references are tree paths.
     const uint32_t startId = m_start.GetOID(*root);
-    root->UnSelect(true);
+    UnSelectAll(*root);
     bool update = doc->GetUpdateHydrogens();
     bool show = update;
     RemovePreviousStep(*root, m_previousAtoms);

@@ -69,7 +69,7 @@ bool CmdSproutRing::Do(ChemDoc* doc)
     const SeededRandom seeded(m_seed);
     // Found before the previous step goes: references are tree paths.
     const uint32_t startId = m_start.GetOID(*root);
-    root->UnSelect(true);
+    UnSelectAll(*root);
     RemovePreviousStep(*root, m_previousAtoms);
     bool update = doc->GetUpdateHydrogens();
     bool show = update;
@@ -87,7 +87,12 @@ bool CmdSproutRing::Do(ChemDoc* doc)
             Atom3d::CreateRing(bond->GetParent(), m_size, length, m_origin, m_direction, m_aromatic, m_createdAtoms,
                                bonds);
             bond->FuseRing(m_createdAtoms, ringOverlap, 0, 1);
-            PerceiveRings({FindContainer(bond)});
+            // Fused, the bond lies in the new ring; ring atoms that merged into
+            // further atoms closed rings that only a perception finds.
+            if (m_createdAtoms.GetSize() == m_size - 2)
+                bond->SetIsInRing(true);
+            else if (m_createdAtoms.GetSize() < m_size - 2)
+                PerceiveRings({FindContainer(bond)});
             UpdateHydrogens(atom1, update, show);
             UpdateHydrogens(atom2, update, show);
         }
