@@ -4,6 +4,8 @@ atoms, the repository's copy unless a path is given): RDKit adding an atom and a
 its rings again (RWMol.AddAtom + AddBond + GetSymmSSSR), RDKit's
 AddHs(addCoords=True), and PyMOL's h_add. Run with Debian's packages:
     /usr/bin/python3 bench/sketch_peers.py [1aon.pdb]
+PyMOL's h_add is timed when the script runs inside PyMOL:
+    /usr/bin/python3 -m pymol -cq bench/sketch_peers.py -- datamodel/tests/data/pdb/1aon.pdb
 """
 import os
 import statistics
@@ -30,7 +32,7 @@ def timed(action, runs):
 
 
 def main():
-    arguments = [a for a in sys.argv[1:] if a != "--"]
+    arguments = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else sys.argv[1:]
     path = arguments[0] if arguments else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                        "../datamodel/tests/data/pdb/1aon.pdb")
     mol = Chem.MolFromPDBFile(path, removeHs=False)

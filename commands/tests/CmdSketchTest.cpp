@@ -232,3 +232,24 @@ TEST_F(SketchBondTest, ABondWithinOneFragmentFlagsTheRingItCloses)
         EXPECT_TRUE(a[i]->FindBond(a[(i + 1) % 6])->IsInRing()) << i;
     EXPECT_FALSE(tail->FindBond(a[0])->IsInRing());
 }
+
+// Hidden hydrogens selected with everything must not show up selected later.
+TEST(SketchAtom, UnselectsHiddenObjectsToo)
+{
+    ChemDoc doc;
+    auto* molecule = new Molecule(doc.GetTreeRoot());
+    const std::vector<Atom3d*> chain = AddChain(molecule, 2, Point3d());
+    chain[0]->UpdateHydrogens(Atom::AllAtoms, true);
+    const std::vector<Atom*> hydrogens = Hydrogens(*chain[0]);
+    ASSERT_FALSE(hydrogens.empty());
+    doc.GetTreeRoot()->Select(true);
+    for (Atom* hydrogen : hydrogens)
+        hydrogen->Deactivate();
+    CmdSketchAtom command(chain[1], Point3d(0.0, 0.0, 1.5), "C", Bond::Single);
+    ASSERT_TRUE(command.Do(&doc));
+    for (Atom* hydrogen : hydrogens)
+        hydrogen->Activate();
+    Bond* bond = chain[1]->FindBond(command.GetCreatedAtom());
+    EXPECT_EQ(Selected(*doc.GetTreeRoot()),
+              (std::vector<std::string>{command.GetCreatedAtom()->GetInvariant(), bond->GetInvariant()}));
+}
