@@ -21,7 +21,7 @@ namespace {
 
 using Row = CommandCatalogue::Row;
 
-// The DNA of 1d66.pdb reads as nucleic-acid chains only under its older names.
+// 1d66.pdb names its DNA as current files do, the copy as older files did.
 const std::vector<std::string> replayFiles = {"1orc.pdb", "1d66.pdb", "1d66-old-names.pdb", "egfr-3.sdf"};
 const Selection replaySelections[] = {Selection::nothing, Selection::part, Selection::all};
 

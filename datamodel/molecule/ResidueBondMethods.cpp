@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -183,15 +184,15 @@ public:
         }
     }
 
-    // The first atom with that name, as Object::FindChild finds it.
+    // The first atom with that name, as Object::FindChild finds it, or else
+    // the first with the name current files give it.
     Atom3d* Find(const char* name) const
     {
-        const std::optional<NameKey> key = KeyOfName(name, m_prime);
-        if (!key)
-            return nullptr;
-        for (const KeyedAtom& keyed : m_atoms)
-            if (keyed.key == *key)
-                return keyed.atom;
+        if (Atom3d* atom = FindExactly(name))
+            return atom;
+        for (const auto& [templateName, currentName] : kCurrentAtomNames)
+            if (std::strcmp(templateName, name) == 0)
+                return FindExactly(currentName);
         return nullptr;
     }
 
@@ -203,6 +204,22 @@ private:
         NameKey key;
         Atom3d* atom;
     };
+
+    // The templates keep the older names; remediated files call the
+    // phosphate oxygens OP1, OP2 and thymine's methyl C7.
+    static constexpr std::pair<const char*, const char*> kCurrentAtomNames[] = {
+        {"O1P", "OP1"}, {"O2P", "OP2"}, {"C5M", "C7"}};
+
+    Atom3d* FindExactly(const char* name) const
+    {
+        const std::optional<NameKey> key = KeyOfName(name, m_prime);
+        if (!key)
+            return nullptr;
+        for (const KeyedAtom& keyed : m_atoms)
+            if (keyed.key == *key)
+                return keyed.atom;
+        return nullptr;
+    }
 
     char m_prime;
     bool m_hasHydrogens = false;

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <string_view>
+#include <utility>
 
 namespace Orlun_MolecularDataModel {
 
@@ -96,6 +98,11 @@ static_assert(kNumTemplates == 56);
 
 constexpr unsigned kMapHashSize = 127;
 
+// Files written since the names were remediated call the deoxynucleotides DA,
+// DC, DG, DT (and DU): they take the templates of the one-letter names.
+constexpr std::pair<std::string_view, const char*> kDeoxyNames[] = {
+    {"DA", "A"}, {"DC", "C"}, {"DG", "G"}, {"DT", "T"}, {"DU", "U"}};
+
 } // namespace
 
 ResiduePool* ResiduePool::m_pInstance = nullptr;
@@ -156,8 +163,13 @@ ResidueData* ResiduePool::ReturnNullResData() const
 ResidueData* ResiduePool::GetResidueData(const char* name) const
 {
     ResidueData* data = nullptr;
-    if (name != nullptr && m_map.Lookup(name, data) && data != nullptr)
+    if (name == nullptr)
+        return ReturnNullResData();
+    if (m_map.Lookup(name, data) && data != nullptr)
         return data;
+    for (const auto& [deoxyName, templateName] : kDeoxyNames)
+        if (deoxyName == name && m_map.Lookup(templateName, data) && data != nullptr)
+            return data;
     return ReturnNullResData();
 }
 

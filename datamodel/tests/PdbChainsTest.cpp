@@ -41,9 +41,9 @@ TEST(PdbChains, BuildsProteinAndNucleicAcidChainsOfTypedResidues)
         EXPECT_EQ(chain->GetClassType(), chains[i].type);
         EXPECT_EQ(chain->GetNumChildren(Residue::classType), chains[i].residues);
     }
-    // DC reads as C, and the nucleotide finds its sugar and base atoms.
+    // DC reads as cytidine, and the nucleotide finds its sugar and base atoms.
     const PdbChains::ResidueRecord& first = structure.residues.front();
-    EXPECT_EQ(first.name, "C");
+    EXPECT_EQ(first.name, "DC");
     ASSERT_TRUE(first.residue->IsA(NucleicAcid::classType));
     const auto* cytosine = static_cast<const NucleicAcid*>(first.residue);
     EXPECT_TRUE(cytosine->IsPyrimidine());

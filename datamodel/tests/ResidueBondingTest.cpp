@@ -408,15 +408,15 @@ TEST(ResidueBonding, NucleotideBasesTheirOrdersAndHalfCharges)
     EXPECT_EQ(AtomOf(guanosine, "N1")->GetFormalCharge(), Rational(1, 2));
     EXPECT_EQ(AtomOf(guanosine, "O6")->GetFormalCharge(), Rational(-1, 2));
 
-    // Thymine's methyl carbon is C5M to the template: the PDB's C7 is left to
-    // the distance fallback.
+    // Thymine's methyl carbon is C5M to the template and C7 in current files.
     Residue* thymidine = NewSpacedResidue(
         &root, "T", Nucleotide(kPrimed, {"N1", "C2", "O2", "N3", "C4", "O4", "C5", "C5M", "C6"}));
     EXPECT_EQ(BondThy(thymidine), 1);
     EXPECT_EQ(BondType(thymidine, "C5", "C5M"), Bond::Single);
     Residue* renamed = NewSpacedResidue(
         &root, "T", Nucleotide(kPrimed, {"N1", "C2", "O2", "N3", "C4", "O4", "C5", "C7", "C6"}));
-    EXPECT_EQ(BondThy(renamed), 0);
+    EXPECT_EQ(BondThy(renamed), 1);
+    EXPECT_EQ(BondType(renamed, "C5", "C7"), Bond::Single);
 }
 
 TEST(ResidueBonding, LinksBetweenResidues)

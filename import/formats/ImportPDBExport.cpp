@@ -10,6 +10,7 @@
 #include "datamodel/molecule/Chain.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/Residue.h"
+#include "datamodel/molecule/ResiduePool.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "import/formats/PdbFields.h"
 #include "platform/CArchive.h"
@@ -136,7 +137,10 @@ ResidueFields ResidueFieldsOf(const Atom3d& atom, int modelNumber)
     if (parent != nullptr && parent->IsA(Residue::classType)) {
         const auto* residue = static_cast<const Residue*>(parent);
         const auto [labelName, numberText] = PdbFields::SplitResidueLabel(residue->GetLabel(), residue->GetID());
-        fields.name = residue->GetType() != 0 ? residue->GetPDBName() : labelName;
+        // A name the pool reads as the residue's own type (DA for A) is kept.
+        const bool labelNamesType =
+            ResiduePool::GetResiduePool()->GetResidueType(labelName.c_str()) == residue->GetType();
+        fields.name = residue->GetType() != 0 && !labelNamesType ? residue->GetPDBName() : labelName;
         const char last = numberText.empty() ? ' ' : numberText.back();
         if ((last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z'))
             fields.insertion = last;

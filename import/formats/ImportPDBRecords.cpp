@@ -229,6 +229,9 @@ void ImportPDB::ProcessChains(Object* parent)
                 retyped = new NucleicAcidChain(nullptr);
         } else if (CountChildren(chain, AminoAcid::classType) >= 2) {
             retyped = new AminoAcidChain(nullptr);
+        } else if (!chain->IsA(NucleicAcidChain::classType) && CountChildren(chain, NucleicAcid::classType) >= 2) {
+            // A strand that starts with a nucleotide no template names (DI).
+            retyped = new NucleicAcidChain(nullptr);
         }
         if (retyped == nullptr)
             continue;

@@ -8,6 +8,8 @@
 #include "datamodel/molecule/Chain.h"
 #include "datamodel/molecule/Conformation.h"
 #include "datamodel/molecule/Element.h"
+#include "datamodel/molecule/NucleicAcid.h"
+#include "datamodel/molecule/NucleicAcidChain.h"
 #include "datamodel/objects/NamedCollection.h"
 #include "import/formats/MoleculeIO.h"
 #include "import/tests/PdbTestFiles.h"
@@ -623,6 +625,40 @@ TEST(ImportPDB, RetypedChainsKeepTheirLabels)
     EXPECT_TRUE(chains[0]->IsA(AminoAcidChain::classType));
     EXPECT_EQ(chains[0]->GetLabel(), "X");
     EXPECT_EQ(chains[0]->GetNumChildren(), 3);
+}
+
+TEST(ImportPDB, CurrentNucleotideNamesMakeBondedNucleicAcidChains)
+{
+    // 304d.pdb names its DNA as files have since 2007: DA, DC, DT, OP1, OP2, C7.
+    ChemDoc doc;
+    ImportPDB handler;
+    ASSERT_TRUE(Read(handler, FileText("304d.pdb"), doc.GetTreeRoot(), "304d.pdb"));
+    const std::vector<NucleicAcidChain*> strands = All<NucleicAcidChain>(doc.GetTreeRoot());
+    ASSERT_EQ(strands.size(), 1u);
+    const auto bond = [](const Residue* residue, const char* first, const char* second) {
+        const auto* a = static_cast<const Atom3d*>(residue->FindChild(std::string(first)));
+        const auto* b = static_cast<const Atom3d*>(residue->FindChild(std::string(second)));
+        const Bond* found = a != nullptr && b != nullptr ? a->FindBond(b) : nullptr;
+        return found != nullptr ? static_cast<int>(found->GetType()) : -1;
+    };
+    int thymidines = 0;
+    for (const NucleicAcid* nucleotide : All<NucleicAcid>(strands[0])) {
+        if (nucleotide->GetType() != ResidueStuff::Thymidine)
+            continue;
+        ++thymidines;
+        // Bonded by the template, not by distance: the base keeps its orders.
+        EXPECT_EQ(bond(nucleotide, "C5", "C6"), Bond::Double) << nucleotide->GetLabel();
+        EXPECT_EQ(bond(nucleotide, "C5", "C7"), Bond::Single) << nucleotide->GetLabel();
+        EXPECT_EQ(bond(nucleotide, "P", "OP1"), Bond::PartialDouble) << nucleotide->GetLabel();
+    }
+    EXPECT_EQ(thymidines, 2);
+
+    // Written back under the names it was read with.
+    const std::vector<std::string> atoms = Records(Write(handler, doc.GetTreeRoot()), "ATOM");
+    ASSERT_FALSE(atoms.empty());
+    EXPECT_EQ(atoms[0].substr(17, 3), " DI");
+    EXPECT_TRUE(std::any_of(atoms.begin(), atoms.end(),
+                            [](const std::string& line) { return line.substr(17, 3) == " DT"; }));
 }
 
 TEST(ImportPDB, SeqresFillsTheGapsInTheirPlaces)

@@ -5,8 +5,8 @@
 // residue has alternate locations, only the first one seen. A new chain starts
 // at a TER record or a new chain identifier; residues are told apart by
 // number and insertion code. Chains and residues are created by the residue
-// pool from the residue names, the DNA names DA, DC, DG and DT read as A, C, G
-// and T; the pool's residue bonding then bonds them, unless asked not to.
+// pool from the residue names; the pool's residue bonding then bonds them,
+// unless asked not to.
 
 #include "core/StringUtils.h"
 #include "datamodel/molecule/Atom3d.h"
@@ -50,14 +50,6 @@ inline std::string Trim(std::string text)
 {
     StringUtils::CleanString(text);
     return text;
-}
-
-inline std::string ResidueName(const std::string& field)
-{
-    const std::string name = Trim(field);
-    if (name == "DA" || name == "DC" || name == "DG" || name == "DT")
-        return name.substr(1);
-    return name;
 }
 
 // The element columns, else the first letter of the atom name (old files
@@ -121,7 +113,7 @@ inline Structure Read(std::istream& in, Object& parent, Bonds bonds = Bonds::Res
         const char chainId = line[21];
         const int number = static_cast<int>(std::strtol(line.substr(22, 4).c_str(), nullptr, 10));
         const char insertion = line[26];
-        const std::string name = Detail::ResidueName(line.substr(17, 3));
+        const std::string name = Detail::Trim(line.substr(17, 3));
         if (chain == nullptr || chainId != structure.residues.back().chainId) {
             chain = Detail::NewChain(parent, name, chainId);
             structure.chains.push_back(chain);
