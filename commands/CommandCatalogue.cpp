@@ -1,7 +1,12 @@
 #include "commands/CommandCatalogue.h"
 
+#include "commands/CmdAddMarker.h"
 #include "commands/CmdCenter.h"
+#include "commands/CmdChangeBondType.h"
+#include "commands/CmdChangeElement.h"
+#include "commands/CmdChangeFormalCharge.h"
 #include "commands/CmdCopy.h"
+#include "commands/CmdCreateAtom.h"
 #include "commands/CmdDelete.h"
 #include "commands/CmdDisplayStyleAminoAcidChain.h"
 #include "commands/CmdDisplayStyleAtom.h"
@@ -10,6 +15,8 @@
 #include "commands/CmdFitView.h"
 #include "commands/CmdGroup.h"
 #include "commands/CmdHide.h"
+#include "commands/CmdHybridization.h"
+#include "commands/CmdHydrogens.h"
 #include "commands/CmdImport.h"
 #include "commands/CmdModifyProperty.h"
 #include "commands/CmdPaste.h"
@@ -21,6 +28,11 @@
 #include "commands/CmdSetSyncedView.h"
 #include "commands/CmdSetUpdateView.h"
 #include "commands/CmdShow.h"
+#include "commands/CmdSketchAtom.h"
+#include "commands/CmdSketchBond.h"
+#include "commands/CmdSproutAtom.h"
+#include "commands/CmdSproutChain.h"
+#include "commands/CmdSproutRing.h"
 #include "commands/CmdStereo.h"
 #include "commands/CmdSyncView.h"
 #include "commands/CmdTileMolecules.h"
@@ -179,6 +191,74 @@ Command* MakeTileMolecules()
     return new CmdTileMolecules(1.5);
 }
 
+// Sketching. The commands that name atoms of a document are made without
+// them here: such a run fails and must change nothing.
+const char* const dragStepMerge = "a newer step of the same drag (same start): its parameters replace the older's";
+
+Command* MakeSketchAtom()
+{
+    return new CmdSketchAtom;
+}
+
+Command* MakeSketchBond()
+{
+    return new CmdSketchBond;
+}
+
+Command* MakeSproutAtom()
+{
+    return new CmdSproutAtom;
+}
+
+Command* MakeSproutChain()
+{
+    Orlun_MolecularDataModel::OrdCollection none;
+    return new CmdSproutChain(nullptr, none, Orlun_MolecularDataModel::Point3d(1.0, 2.0, 3.0),
+                              Orlun_MolecularDataModel::Point3d(1.0, 1.0, 0.0), 4, 1, 2, 0);
+}
+
+Command* MakeSproutRing()
+{
+    Orlun_MolecularDataModel::OrdCollection none;
+    return new CmdSproutRing(nullptr, none, Orlun_MolecularDataModel::Point3d(-2.0, 0.0, 5.0),
+                             Orlun_MolecularDataModel::Point3d(0.0, 0.0, 1.0), 6, 1, 3);
+}
+
+Command* MakeChangeElement()
+{
+    return new CmdChangeElement("N");
+}
+
+Command* MakeChangeBondType()
+{
+    return new CmdChangeBondType(0);
+}
+
+Command* MakeChangeFormalCharge()
+{
+    return new CmdChangeFormalCharge(1);
+}
+
+Command* MakeCreateAtom()
+{
+    return new CmdCreateAtom(Orlun_MolecularDataModel::Point3d(4.0, 5.0, 6.0), "O", 3, 2);
+}
+
+Command* MakeHybridization()
+{
+    return CmdHybridization::Create("sp2");
+}
+
+Command* MakeHydrogens()
+{
+    return CmdHydrogens::Create("add");
+}
+
+Command* MakeAddMarker()
+{
+    return CmdAddMarker::Create("Head");
+}
+
 } // namespace
 
 const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
@@ -292,6 +372,38 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
         {"CmdTileMolecules", "Command", "Tile Molecules", Command::updateEverything, true, Command::noCheckpoint, "",
          "", "the tree holds a Molecule and no Cell", {"tilemolecules"}, &CmdTileMolecules::Create,
          &MakeTileMolecules},
+        // Sketching.
+        {"CmdSketch", "Command", "(abstract)", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
+         "always", {}, nullptr, nullptr},
+        {"CmdSketchAtom", "CmdSketch", "Sketch Atom", Command::updateDisplayLists, true, Command::noCheckpoint, "",
+         "", "always", {}, nullptr, &MakeSketchAtom},
+        {"CmdSketchBond", "CmdSketch", "Sketch Bond", Command::updateDisplayLists, true, Command::noCheckpoint, "",
+         "", "always", {}, nullptr, &MakeSketchBond},
+        {"CmdSproutAtom", "CmdSketch", "Sprout Atom", Command::updateDisplayLists, true, Command::noCheckpoint, "",
+         "", "always", {}, nullptr, &MakeSproutAtom},
+        {"CmdSproutChain", "CmdSketch", "Sprout Chain", Command::updateDisplayLists, true, Command::noCheckpoint,
+         dragStepMerge, "", "always", {}, nullptr, &MakeSproutChain},
+        {"CmdSproutRing", "CmdSketch", "Sprout Ring", Command::updateDisplayLists, true, Command::noCheckpoint,
+         dragStepMerge, "", "always", {}, nullptr, &MakeSproutRing},
+        {"CmdChangeElement", "CmdSketch", "Change Element", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "always", {}, nullptr, &MakeChangeElement},
+        {"CmdChangeBondType", "CmdSketch", "Change Bond Type", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "always", {}, nullptr, &MakeChangeBondType},
+        {"CmdChangeFormalCharge", "CmdSketch", "Change Formal Charge", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "always", {}, nullptr, &MakeChangeFormalCharge},
+        {"CmdCreateAtom", "Command", "Create Atom", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
+         "always", {}, nullptr, &MakeCreateAtom},
+        {"CmdHybridization", "Command", "Change Hybridization", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "always", {}, &CmdHybridization::Create, &MakeHybridization},
+        // The caption follows the operation (add, remove, show, hide Hydrogens)
+        // and the marker kind ("Add RGroup(s)", "Add Head Marker", "Add Tail
+        // Marker", else "Add Marker Atom"); the rows give the samples'.
+        {"CmdHydrogens", "Command", "Add Hydrogens",
+         Command::updateDisplayLists, true, Command::noCheckpoint, "", "", "by operation", {"hydrogens"},
+         &CmdHydrogens::Create, &MakeHydrogens},
+        {"CmdAddMarker", "Command", "Add Head Marker",
+         Command::updateDisplayLists, true, Command::noCheckpoint, "", "", "a Geometric object is selected", {},
+         &CmdAddMarker::Create, &MakeAddMarker},
     };
     return rows;
 }

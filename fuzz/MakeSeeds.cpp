@@ -448,6 +448,12 @@ void WriteCommandLineSeeds(const std::filesystem::path& dir)
         {"get-property", "\x00"s + "getproperty Residue label=GLU; Atom label=CA : XYZ"},
         {"get-terse-property", "\x00"s + "getpropertyvalue Atom label=N,label=O : label"},
         {"set-property", "\x00"s + "setproperty Atom label=CA : X=1.5"},
+        // Hydrogens.
+        {"hydrogens-add", "\x00"s + "hydrogens add"},
+        {"hydrogens-addpolar", "\x02"s + "hydrogens AddPolar"},
+        {"hydrogens-hide", "\x01"s + "hydrogens hide"},
+        {"hydrogens-show", "\x00"s + "hydrogens show"},
+        {"hydrogens-delete", "\x02"s + "hydrogens delete"},
     };
     for (const auto& [name, line] : seeds)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));

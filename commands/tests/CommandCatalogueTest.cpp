@@ -53,7 +53,10 @@ TEST(CommandCatalogue, EveryBuiltClassAnswersAsItsRowSays)
         SCOPED_TRACE(row.className);
         EXPECT_TRUE(std::string(row.baseName) == "Command" || CommandCatalogue::FindRow(row.baseName) != nullptr)
             << "unknown base " << row.baseName;
-        EXPECT_EQ(row.create == nullptr, row.keywords.empty());
+        // A keyword reaches a Create; a Create that none reaches serves the shell's own tools.
+        if (!row.keywords.empty()) {
+            EXPECT_NE(row.create, nullptr);
+        }
         if (row.make == nullptr)
             continue;
         std::unique_ptr<Command> command(row.make());
