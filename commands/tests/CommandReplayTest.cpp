@@ -195,11 +195,14 @@ TEST(CommandReplayMerged, MergedPairsReplayBothRuns)
 TEST(CommandReplayMerged, MergingASheetReplaysItsPages)
 {
     AtomSizeDefaults defaults;
-    const std::vector<const Row*> rows = BuiltRows();
-    ASSERT_GE(rows.size(), 2u);
+    const Row* rows[] = {CommandCatalogue::FindRow("CmdDisplayStyleAminoAcidChain"),
+                         CommandCatalogue::FindRow("CmdDisplayStyleAtom"),
+                         CommandCatalogue::FindRow("CmdDisplayStyleNucleicAcidChain")};
+    for (const Row* row : rows)
+        ASSERT_NE(row, nullptr);
     std::unique_ptr<Command> first(rows[0]->make());
     std::unique_ptr<Command> sheet(rows[1]->make());
-    std::unique_ptr<Command> page(rows.back()->make());
+    std::unique_ptr<Command> page(rows[2]->make());
     ASSERT_TRUE(sheet->Merge(page.get()));
     Start start("1d66.pdb", Selection::nothing);
     ASSERT_TRUE(first->Do(start.doc.get()));

@@ -1,0 +1,381 @@
+#include "chemistry/RingPerception.h"
+#include "commands/CmdContract.h"
+#include "commands/CmdExpand.h"
+#include "commands/CmdFuse.h"
+#include "commands/CmdInvert.h"
+#include "commands/CmdStereochemistry.h"
+#include "commands/tests/BuiltMolecules.h"
+#include "datamodel/objects/OrdCollection.h"
+#include "tests/support/DocumentText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Orlun_MolecularDataModel;
+using namespace BuiltMolecules;
+
+namespace {
+
+int CountAtoms(ChemDoc& doc, const char* symbol = nullptr)
+{
+    int count = 0;
+    doc.GetTreeRoot()->VisitDescendents([&](Object& object) {
+        if (object.IsA(Atom::classType) &&
+            (symbol == nullptr || static_cast<Atom&>(object).GetElementSymbol() == symbol))
+            ++count;
+        return false;
+    });
+    return count;
+}
+
+int CountMolecules(ChemDoc& doc)
+{
+    return doc.GetTreeRoot()->GetNumDescendents(Molecule::classType);
+}
+
+unsigned CountRings(ChemDoc& doc)
+{
+    RingPerception rings;
+    rings.SetApplyTo(doc.GetTreeRoot());
+    rings.SetFindSmallestSetOfRings(true);
+    rings.Perceive();
+    return rings.GetNumRings();
+}
+
+// A carbon at the origin with four different substituents on the corners of
+// a tetrahedron, none in a ring.
+std::vector<Atom3d*> Stereocentre(ChemDoc& doc)
+{
+    auto* molecule = new Molecule(doc.GetTreeRoot());
+    auto* centre = new Atom3d(molecule, "C");
+    std::vector<Atom3d*> atoms = {centre};
+    const char* symbols[] = {"F", "Cl", "Br", "O"};
+    const Point3d corners[] = {Point3d(1, 1, 1), Point3d(1, -1, -1), Point3d(-1, 1, -1), Point3d(-1, -1, 1)};
+    for (int i = 0; i < 4; ++i) {
+        auto* atom = new Atom3d(molecule, symbols[i]);
+        atom->SetXYZ(corners[i] * 0.88);
+        centre->MakeBond(atom, Bond::Single);
+        atoms.push_back(atom);
+    }
+    return atoms;
+}
+
+// Exposes the overlay of two bonds.
+class FuseProbe : public CmdFuse {
+public:
+    using CmdFuse::GetBondObjects;
+};
+
+} // namespace
+
+TEST(CmdInvert, AStereocentreSwapsTwoSubstituents)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> atoms = Stereocentre(doc);
+    const double before = SignedVolume(*atoms[0]);
+    atoms[0]->Select(false);
+    CmdInvert invert;
+    EXPECT_EQ(invert.GetMenuName(&doc), "&Invert Atom(s)");
+    ASSERT_TRUE(invert.Do(&doc));
+    EXPECT_NEAR(SignedVolume(*atoms[0]), -before, 1e-4);
+    // Bond lengths stay.
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_NEAR(Distance(atoms[0]->GetXYZ(), atoms[static_cast<size_t>(i)]->GetXYZ()), 0.88 * std::sqrt(3.0),
+                    1e-4);
+}
+
+TEST(CmdInvert, AMoleculeIsMirroredInZAboutItsCentre)
+{
+    ChemDoc doc;
+    Molecule* molecule = nullptr;
+    const std::vector<Atom3d*> atoms =
+        Carbons(doc, {Point3d(0, 0, 1), Point3d(1, 0, 2), Point3d(2, 1, 6)}, false, &molecule);
+    molecule->Select(false);
+    atoms[0]->Select(false);
+    // The centre of the molecule's atoms and bonds.
+    const double z = molecule->CalculateCenter().GetZ();
+    CmdInvert invert;
+    EXPECT_EQ(invert.GetMenuName(&doc), "&Invert Molecule(s)");
+    ASSERT_TRUE(invert.Do(&doc));
+    EXPECT_NEAR(z, 2.9, 1e-6);
+    EXPECT_EQ(atoms[0]->GetXYZ(), Point3d(0, 0, 2 * z - 1));
+    EXPECT_EQ(atoms[2]->GetXYZ(), Point3d(2, 1, 2 * z - 6));
+}
+
+TEST(CmdInvert, ACisDoubleBondBecomesTrans)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> atoms =
+        Carbons(doc, {Point3d(-0.7, 1.2, 0), Point3d(0, 0, 0), Point3d(1.34, 0, 0), Point3d(2.04, 1.2, 0)});
+    Bond* bond = atoms[1]->FindBond(atoms[2]);
+    bond->SetType(Bond::Double);
+    bond->Select(false);
+    CmdInvert invert;
+    EXPECT_EQ(invert.GetMenuName(&doc), "&Invert Bond(s)");
+    ASSERT_NEAR(std::fabs(TorsionAngle(atoms[0]->GetXYZ(), atoms[1]->GetXYZ(), atoms[2]->GetXYZ(), atoms[3]->GetXYZ())),
+                0.0, 1e-3);
+    ASSERT_TRUE(invert.Do(&doc));
+    EXPECT_NEAR(std::fabs(TorsionAngle(atoms[0]->GetXYZ(), atoms[1]->GetXYZ(), atoms[2]->GetXYZ(), atoms[3]->GetXYZ())),
+                180.0, 1e-3);
+}
+
+TEST(CmdInvert, ARingBondStays)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> atoms = Carbons(doc, Polygon(6), true);
+    Bond* bond = atoms[0]->FindBond(atoms[1]);
+    bond->SetType(Bond::Double);
+    bond->Select(false);
+    const std::string before = DocumentText::Describe(doc);
+    CmdInvert invert;
+    EXPECT_FALSE(invert.IsSuitable(&doc));
+    ASSERT_TRUE(invert.Do(&doc));
+    EXPECT_EQ(DocumentText::FirstDifference(DocumentText::Describe(doc), before), "");
+}
+
+TEST(CmdStereochemistry, OnlyACentreOfAnotherChiralityIsInverted)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> atoms = Stereocentre(doc);
+    atoms[0]->Select(false);
+    const Atom::Chirality current = atoms[0]->GetChirality(true);
+    ASSERT_TRUE(current == Atom::R || current == Atom::S);
+    const Atom::Chirality other = current == Atom::R ? Atom::S : Atom::R;
+    const double volume = SignedVolume(*atoms[0]);
+
+    CmdStereochemistry same(current);
+    ASSERT_TRUE(same.Do(&doc));
+    EXPECT_NEAR(SignedVolume(*atoms[0]), volume, 1e-6);
+
+    CmdStereochemistry change(other);
+    ASSERT_TRUE(change.Do(&doc));
+    EXPECT_NEAR(SignedVolume(*atoms[0]), -volume, 1e-4);
+    EXPECT_EQ(atoms[0]->GetChirality(true), other);
+
+    CmdStereochemistry mark(Atom::MarkStar);
+    ASSERT_TRUE(mark.Do(&doc));
+    EXPECT_TRUE(atoms[0]->HasProperty("ChiralityPlus"));
+    CmdStereochemistry clear(other);
+    ASSERT_TRUE(clear.Do(&doc));
+    EXPECT_FALSE(atoms[0]->HasProperty("ChiralityPlus"));
+}
+
+TEST(CmdFuse, GetBondObjectsCases)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> first = Carbons(doc, ZigZag(4));
+    const std::vector<Atom3d*> second = Carbons(doc, ZigZag(4, Point3d(0, 6, 0)));
+    OrdCollection bonds;
+    bonds.Add(first[1]->FindBond(first[2]));
+    bonds.Add(second[1]->FindBond(second[2]));
+    const FuseProbe probe;
+    Bond* bond1 = nullptr;
+    Bond* bond2 = nullptr;
+    Atom* ends[2] = {};
+    Atom* references[2] = {};
+
+    OrdCollection none;
+    ASSERT_TRUE(probe.GetBondObjects(none, bonds, bond1, bond2, ends[0], ends[1], references[0], references[1]));
+    EXPECT_EQ(ends[0], second[1]);
+    EXPECT_EQ(ends[1], second[2]);
+    EXPECT_EQ(references[0], nullptr);
+
+    // One end of each bond selected: those ends meet.
+    OrdCollection endsSelected;
+    endsSelected.Add(first[2]);
+    endsSelected.Add(second[1]);
+    ASSERT_TRUE(
+        probe.GetBondObjects(endsSelected, bonds, bond1, bond2, ends[0], ends[1], references[0], references[1]));
+    EXPECT_EQ(ends[1], second[1]);
+    EXPECT_EQ(ends[0], second[2]);
+
+    // Neighbours selected: references.
+    OrdCollection neighbours;
+    neighbours.Add(first[0]);
+    neighbours.Add(second[3]);
+    ASSERT_TRUE(
+        probe.GetBondObjects(neighbours, bonds, bond1, bond2, ends[0], ends[1], references[0], references[1]));
+    EXPECT_EQ(references[0], first[0]);
+    EXPECT_EQ(references[1], second[3]);
+    EXPECT_EQ(ends[0], second[2]);
+    EXPECT_EQ(ends[1], second[1]);
+
+    // Atoms that are neither: no overlay, every output cleared.
+    OrdCollection strangers;
+    strangers.Add(first[0]);
+    strangers.Add(first[3]);
+    EXPECT_FALSE(
+        probe.GetBondObjects(strangers, bonds, bond1, bond2, ends[0], ends[1], references[0], references[1]));
+    EXPECT_EQ(bond1, nullptr);
+    EXPECT_EQ(ends[0], nullptr);
+    EXPECT_EQ(references[1], nullptr);
+
+    OrdCollection oneBond;
+    oneBond.Add(bonds[0]);
+    EXPECT_FALSE(probe.GetBondObjects(none, oneBond, bond1, bond2, ends[0], ends[1], references[0], references[1]));
+}
+
+TEST(CmdFuse, RefusesAtomsOfOneFragmentAndHydrogensChangingNothing)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> chain = Carbons(doc, ZigZag(5));
+    const std::vector<Atom3d*> other = Carbons(doc, ZigZag(3, Point3d(0, 5, 0)));
+    chain[0]->Select(false);
+    chain[4]->Select(false);
+    CmdFuse fuse;
+    EXPECT_EQ(fuse.GetMenuName(&doc), "&Fuse Atoms");
+    EXPECT_FALSE(fuse.IsSuitable(&doc));
+    const std::string before = DocumentText::Describe(doc);
+    EXPECT_FALSE(fuse.Do(&doc));
+    EXPECT_EQ(DocumentText::FirstDifference(DocumentText::Describe(doc), before), "");
+
+    doc.GetTreeRoot()->UnSelect(true);
+    chain[0]->UpdateHydrogens(Atom::AllAtoms, true);
+    other[0]->UpdateHydrogens(Atom::AllAtoms, true);
+    OrdCollection hydrogens;
+    chain[0]->GetHydrogens(hydrogens);
+    other[0]->GetHydrogens(hydrogens);
+    ASSERT_GE(hydrogens.GetSize(), 2);
+    hydrogens[0]->Select(false);
+    hydrogens[hydrogens.GetSize() - 1]->Select(false);
+    EXPECT_FALSE(fuse.IsSuitable(&doc));
+    EXPECT_FALSE(fuse.Do(&doc));
+}
+
+// With two bonds and two atoms selected, a selected atom in the first bond's
+// own fragment must not merge the molecules and then fail.
+TEST(CmdFuse, TheSecondBondsFragmentMoves)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> first = Carbons(doc, ZigZag(4));
+    const std::vector<Atom3d*> second = Carbons(doc, ZigZag(4, Point3d(0, 6, 0)));
+    first[1]->FindBond(first[2])->Select(false);
+    second[1]->FindBond(second[2])->Select(false);
+    first[0]->Select(false);
+    second[3]->Select(false);
+    CmdFuse fuse;
+    EXPECT_EQ(fuse.GetMenuName(&doc), "&Fuse Bonds");
+    ASSERT_TRUE(fuse.IsSuitable(&doc));
+    ASSERT_TRUE(fuse.Do(&doc));
+    EXPECT_EQ(CountMolecules(doc), 1);
+    EXPECT_EQ(CountAtoms(doc), 6);
+}
+
+TEST(CmdFuse, TwoBenzeneBondsMakeNaphthalene)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> first = Carbons(doc, Polygon(6), true);
+    const std::vector<Atom3d*> second = Carbons(doc, Polygon(6, Point3d(8, 0, 0)), true);
+    doc.GetTreeRoot()->VisitDescendents([](Object& object) {
+        if (object.IsA(Bond::classType))
+            static_cast<Bond&>(object).SetType(Bond::Aromatic);
+        return false;
+    });
+    first[0]->FindBond(first[1])->Select(false);
+    second[3]->FindBond(second[4])->Select(false);
+    CmdFuse fuse;
+    ASSERT_TRUE(fuse.IsSuitable(&doc));
+    const std::unique_ptr<ChemDoc> before(doc.CreateCheckpoint());
+    ASSERT_TRUE(fuse.Do(&doc));
+    const std::string after = DocumentText::Describe(doc);
+    EXPECT_EQ(CountMolecules(doc), 1);
+    EXPECT_EQ(CountAtoms(doc), 10);
+    EXPECT_EQ(CountRings(doc), 2u);
+    auto* molecule = static_cast<Molecule*>(doc.GetTreeRoot()->GetChild(0));
+    EXPECT_EQ(molecule->CalculateMolFormula(), "C10 H8");
+
+    std::unique_ptr<Command> stored(fuse.Copy());
+    doc.RestoreCheckpoint(before.get());
+    ASSERT_TRUE(stored->Do(&doc));
+    EXPECT_EQ(DocumentText::FirstDifference(DocumentText::Describe(doc), after), "");
+}
+
+TEST(CmdContract, ARingToTerminalBondLosesTheTerminalAtom)
+{
+    ChemDoc doc;
+    std::vector<Atom3d*> ring = Carbons(doc, Polygon(6), true);
+    auto* methyl = new Atom3d(ring[0]->GetParent(), "C");
+    methyl->SetXYZ(ring[0]->GetXYZ() * 1.9);
+    ring[0]->MakeBond(methyl, Bond::Single)->Select(false);
+    const std::unique_ptr<ChemDoc> before(doc.CreateCheckpoint());
+    CmdContract contract(false);
+    ASSERT_TRUE(contract.Do(&doc));
+    EXPECT_EQ(CountAtoms(doc), 6);
+    EXPECT_EQ(ring[0]->GetNumBonds(), 2);
+    const std::string after = DocumentText::Describe(doc);
+
+    std::unique_ptr<Command> stored(contract.Copy());
+    doc.RestoreCheckpoint(before.get());
+    ASSERT_TRUE(stored->Do(&doc));
+    EXPECT_EQ(DocumentText::FirstDifference(DocumentText::Describe(doc), after), "");
+}
+
+TEST(CmdContract, ABondToAHydrogenIsSkipped)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> carbons = Carbons(doc, ZigZag(2));
+    carbons[0]->UpdateHydrogens(Atom::AllAtoms, true);
+    OrdCollection hydrogens;
+    carbons[0]->GetHydrogens(hydrogens);
+    ASSERT_GT(hydrogens.GetSize(), 0);
+    carbons[0]->FindBond(static_cast<Atom*>(hydrogens[0]))->Select(false);
+    CmdContract contract(false);
+    EXPECT_TRUE(contract.IsSuitable(&doc));
+    EXPECT_FALSE(contract.Do(&doc));
+}
+
+TEST(CmdContract, ASixRingBecomesAFlaggedFiveRing)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> ring = Carbons(doc, Polygon(6), true);
+    ring[0]->FindBond(ring[1])->Select(false);
+    CmdContract contract(false);
+    ASSERT_TRUE(contract.Do(&doc));
+    EXPECT_EQ(CountAtoms(doc), 5);
+    int ringBonds = 0;
+    doc.GetTreeRoot()->VisitDescendents([&](Object& object) {
+        if (object.IsA(Bond::classType) && static_cast<Bond&>(object).IsInRing())
+            ++ringBonds;
+        return false;
+    });
+    EXPECT_EQ(ringBonds, 5);
+}
+
+TEST(CmdExpand, ACarbonHydrogenBondTurnsTheHydrogenIntoACarbon)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> carbons = Carbons(doc, ZigZag(2));
+    carbons[0]->UpdateHydrogens(Atom::AllAtoms, true);
+    OrdCollection hydrogens;
+    carbons[0]->GetHydrogens(hydrogens);
+    ASSERT_GT(hydrogens.GetSize(), 0);
+    const int atomsBefore = CountAtoms(doc);
+    carbons[0]->FindBond(static_cast<Atom*>(hydrogens[0]))->Select(false);
+    CmdExpand expand(false);
+    ASSERT_TRUE(expand.Do(&doc));
+    EXPECT_EQ(CountAtoms(doc, "C"), 3);
+    // The new carbon has hydrogens of its own.
+    EXPECT_GT(CountAtoms(doc), atomsBefore);
+}
+
+TEST(CmdExpand, ACarbonCarbonBondGetsACarbonBetween)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> carbons = Carbons(doc, ZigZag(3));
+    carbons[0]->FindBond(carbons[1])->Select(false);
+    const std::unique_ptr<ChemDoc> before(doc.CreateCheckpoint());
+    CmdExpand expand(false);
+    ASSERT_TRUE(expand.Do(&doc));
+    EXPECT_EQ(CountAtoms(doc), 4);
+    EXPECT_FALSE(carbons[0]->IsBonded(carbons[1]));
+    EXPECT_EQ(doc.GetTreeRoot()->GetNumSelected(Bond::classType, TreeRoot::allObjects), 1);
+    const std::string after = DocumentText::Describe(doc);
+
+    std::unique_ptr<Command> stored(expand.Copy());
+    doc.RestoreCheckpoint(before.get());
+    ASSERT_TRUE(stored->Do(&doc));
+    EXPECT_EQ(DocumentText::FirstDifference(DocumentText::Describe(doc), after), "");
+}
