@@ -1,8 +1,10 @@
 #include "commands/CmdRotateSelection.h"
 
 #include "commands/ScriptWords.h"
+#include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/FilterType.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -27,6 +29,15 @@ Matrix4x4 InverseOf(const Matrix4x4& matrix)
     if (!inverse.Invert())
         inverse.SetIdentity();
     return inverse;
+}
+
+// Whether the object's position is its own: an atom's or an annotation's, but
+// not a bond's (its atoms' midpoint) nor a group's (its atoms' centre), which
+// a turn of part of its atoms would shift.
+bool HasOwnPosition(const Object& object)
+{
+    return !object.IsA(Bond::classType) &&
+           object.FindDescendent(FilterType(Atom::classType, Filter::include)) == nullptr;
 }
 
 } // namespace
@@ -98,7 +109,7 @@ void CmdRotateSelection::CreateTransform(const ChemDoc* doc, const OrdCollection
     int count = 0;
     for (int i = 0; i < objects.GetSize(); ++i) {
         const auto* object = static_cast<const Geometric*>(objects[i]);
-        if (!object->IsActive())
+        if (!object->IsActive() || !HasOwnPosition(*object))
             continue;
         const Point3d position = object->GetXYZ();
         for (int axis = 0; axis < 3; ++axis)

@@ -2,9 +2,11 @@
 // Turns the selected objects about the screen axes through their centre, or,
 // with nothing selected, each molecule about its own centre. The rotation is
 // made once from the angles, in view space; every run applies it about the
-// centre as it finds it then (a turn leaves that centre in place), so a run
-// again, a copy and a merged drag all give the same positions. A drag's steps
-// merge into one command.
+// centre as it finds it then, so a run again, a copy and a merged drag all
+// give the same positions (to rounding). The centre is that of the objects
+// whose position is their own (atoms, annotations): a turn leaves it in place,
+// where a bond's midpoint or a molecule's centre would move when only part of
+// its atoms turn. A drag's steps merge into one command.
 
 #include "core/Matrix4x4.h"
 #include "core/Point3d.h"
@@ -44,7 +46,8 @@ public:
 
 protected:
     // The model-space transform of the turn about the centre of the active
-    // objects, in the document's view.
+    // objects, in the document's view. The angles are those of the command,
+    // whose rotation is kept made.
     virtual void CreateTransform(const ChemDoc* doc, const OrdCollection& objects, const Point3d& angles);
     // Applies the last transform made to the active objects.
     virtual bool RotateCollection(const ChemDoc* doc, const OrdCollection& objects) const;

@@ -434,6 +434,11 @@ void WriteCommandLineSeeds(const std::filesystem::path& dir)
         {"protein-scheme-alone", "\x01"s + "proteinstyle ColorScheme"},
         {"dna-ladder", "\x00"s + "dnastyle Ladder"},
         {"dna-base", "\x02"s + "dnastyle ColorScheme base"},
+        // Geometry editing.
+        {"rotate-part", "\x02"s + "rotateselection 370 -30 15.5"},
+        {"rotate-molecules", "\x00"s + "rotateselection 0 90 abc"},
+        {"translate-all", "\x01"s + "translateselection 1.5 -2 0.25"},
+        {"translate-part", "\x02"s + "translateselection -3 x 4"},
     };
     for (const auto& [name, line] : seeds)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));

@@ -149,14 +149,22 @@ TEST(CmdRotateSelection, AHiddenHydrogenNeitherCountsNorMoves)
 // command replayed on the state before the drag, as redo does.
 TEST(CmdRotateSelection, AMergedDragReplaysItsSteps)
 {
-    for (const bool selectAll : {true, false}) {
-        SCOPED_TRACE(selectAll ? "all selected" : "nothing selected");
+    enum class Selected { all, nothing, part };
+    for (const Selected selected : {Selected::all, Selected::nothing, Selected::part}) {
+        SCOPED_TRACE(static_cast<int>(selected));
         ChemDoc doc;
         doc.SetMatrix(SomeView());
-        Carbons(doc, ZigZag(6));
-        Carbons(doc, Polygon(5, Point3d(-6, 2, 1)), true);
-        if (selectAll)
+        const std::vector<Atom3d*> chain = Carbons(doc, ZigZag(6));
+        Molecule* ring = nullptr;
+        Carbons(doc, Polygon(5, Point3d(-6, 2, 1)), true, &ring);
+        if (selected == Selected::all) {
             doc.GetTreeRoot()->Select(true);
+        } else if (selected == Selected::part) {
+            // Some atoms with their bonds, and a molecule whose atoms stay.
+            for (size_t i = 0; i < 3; ++i)
+                chain[i]->Select(false);
+            ring->Select(false);
+        }
         const std::unique_ptr<ChemDoc> before(doc.CreateCheckpoint());
 
         const CmdRotateSelection steps[] = {{5.0f, 10.0f, 0.0f, false}, {-3.0f, 7.0f, 2.0f, true},
