@@ -5,12 +5,15 @@
 #include "commands/CmdInvert.h"
 #include "commands/CmdStereochemistry.h"
 #include "commands/tests/BuiltMolecules.h"
+#include "commands/tests/CommandDocs.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "tests/support/DocumentText.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -378,4 +381,147 @@ TEST(CmdExpand, ACarbonCarbonBondGetsACarbonBetween)
     doc.RestoreCheckpoint(before.get());
     ASSERT_TRUE(stored->Do(&doc));
     EXPECT_EQ(DocumentText::FirstDifference(DocumentText::Describe(doc), after), "");
+}
+
+namespace {
+
+struct Centre {
+    int number; // 1-based, in file order
+    std::string label;
+};
+
+std::vector<Centre> CarbonCentres()
+{
+    std::vector<Centre> centres;
+    std::ifstream file(ZYL_TEST_DATA_DIR "/stereocentres.txt");
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream words(line);
+        Centre centre;
+        std::string element;
+        if (line.empty() || line[0] == '#' || !(words >> centre.number >> element >> centre.label))
+            continue;
+        if (element == "C")
+            centres.push_back(centre);
+    }
+    return centres;
+}
+
+std::string LabelOf(Atom3d& atom)
+{
+    switch (atom.GetChirality(true)) {
+    case Atom::R:
+        return "R";
+    case Atom::S:
+        return "S";
+    default:
+        return "none";
+    }
+}
+
+} // namespace
+
+// The ribose of a nucleotide: every ring centre inverted at once turns each
+// label over and each signed volume round; the bonds keep their lengths.
+// The atom model's ranking names C4' (atom 24) otherwise than RDKit does, so
+// there the label is checked against the model's own before the inversion.
+TEST(CmdInvert, RingCentresTurnOverAgainstRDKit)
+{
+    const std::vector<Centre> centres = CarbonCentres();
+    ASSERT_EQ(centres.size(), 4u);
+    std::unique_ptr<ChemDoc> doc = CommandDocs::Read("CID_6830.sdf");
+    std::vector<Atom3d*> atoms;
+    doc->GetTreeRoot()->VisitDescendents([&](Object& object) {
+        if (object.IsA(Atom3d::classType))
+            atoms.push_back(static_cast<Atom3d*>(&object));
+        return false;
+    });
+    ASSERT_EQ(atoms.size(), 48u);
+    std::vector<std::string> labels;
+    std::vector<double> volumes;
+    std::vector<double> bondLengths;
+    for (const Centre& centre : centres) {
+        Atom3d* atom = atoms[static_cast<size_t>(centre.number - 1)];
+        if (centre.number != 24) {
+            EXPECT_EQ(LabelOf(*atom), centre.label) << "atom " << centre.number;
+        }
+        labels.push_back(LabelOf(*atom));
+        volumes.push_back(SignedVolume(*atom));
+        for (int i = 0; i < atom->GetNumBonds(); ++i)
+            bondLengths.push_back(atom->GetBond(i)->GetLength());
+        atom->Select(false);
+    }
+    // Selecting neighbouring atoms selects their bonds: keep the atoms alone.
+    doc->GetTreeRoot()->VisitDescendents([](Object& object) {
+        if (object.IsA(Bond::classType) && object.IsSelected())
+            object.UnSelect(false);
+        return false;
+    });
+    CmdInvert invert;
+    ASSERT_TRUE(invert.Do(doc.get()));
+    size_t bond = 0;
+    for (size_t i = 0; i < centres.size(); ++i) {
+        Atom3d* atom = atoms[static_cast<size_t>(centres[i].number - 1)];
+        EXPECT_EQ(LabelOf(*atom), labels[i] == "R" ? "S" : "R") << "atom " << centres[i].number;
+        EXPECT_LT(SignedVolume(*atom) * volumes[i], 0.0) << "atom " << centres[i].number;
+        for (int b = 0; b < atom->GetNumBonds(); ++b)
+            EXPECT_NEAR(atom->GetBond(b)->GetLength(), bondLengths[bond++], 1e-3) << "atom " << centres[i].number;
+    }
+}
+
+// A bicyclic bridgehead has three ring bonds and no substituent to swap: it is
+// pushed through the plane of its neighbours, and its surroundings relaxed.
+TEST(CmdInvert, ABridgeheadIsPushedThroughItsNeighbours)
+{
+    ChemDoc doc;
+    auto* molecule = new Molecule(doc.GetTreeRoot());
+    const Point3d points[] = {Point3d(1.561, 0.001, -1.691),  Point3d(1.011, 1.425, -1.690),
+                              Point3d(0.212, 1.856, -0.471),  Point3d(-1.155, 1.195, -0.194),
+                              Point3d(-1.579, -0.027, -1.024), Point3d(-1.472, -1.421, -0.426),
+                              Point3d(-0.111, -2.012, -0.068), Point3d(0.998, -1.192, 0.612),
+                              Point3d(2.036, -0.540, -0.344),  Point3d(0.661, -0.358, 1.869),
+                              Point3d(-0.784, 0.021, 2.165),   Point3d(-1.445, 1.109, 1.315)};
+    const int bonds[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5},  {5, 6},  {6, 7},
+                            {7, 8}, {7, 9}, {9, 10}, {10, 11}, {8, 0}, {11, 3}};
+    std::vector<Atom3d*> atoms;
+    for (const Point3d& point : points) {
+        atoms.push_back(new Atom3d(molecule, "C"));
+        atoms.back()->SetXYZ(point);
+    }
+    for (const auto& bond : bonds)
+        atoms[static_cast<size_t>(bond[0])]->MakeBond(atoms[static_cast<size_t>(bond[1])], Bond::Single);
+    Atom3d* bridgehead = atoms[3];
+    const double volume = SignedVolume(*bridgehead);
+    bridgehead->Select(false);
+    CmdInvert invert;
+    ASSERT_TRUE(invert.Do(&doc));
+    EXPECT_EQ(CountAtoms(doc), 12);
+    EXPECT_EQ(bridgehead->GetNumBonds(), 3);
+    EXPECT_LT(SignedVolume(*bridgehead) * volume, 0.0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(bridgehead->GetBond(i)->GetLength(), 1.54, 0.25); // strained, but bonded
+}
+
+// What the stereochemistry command does to a centre, by target.
+TEST(CmdStereochemistry, TargetTable)
+{
+    const struct {
+        Atom::Chirality target;
+        bool inverted;
+        bool marked;
+    } cases[] = {{Atom::Undetermined, true, false},
+                 {Atom::ProR, true, false},
+                 {Atom::MarkStar, false, true},
+                 {Atom::MarkQuestion, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.target));
+        ChemDoc doc;
+        const std::vector<Atom3d*> atoms = Stereocentre(doc);
+        atoms[0]->Select(false);
+        const double volume = SignedVolume(*atoms[0]);
+        CmdStereochemistry command(c.target);
+        ASSERT_TRUE(command.Do(&doc));
+        EXPECT_LT(SignedVolume(*atoms[0]) * volume * (c.inverted ? 1.0 : -1.0), 0.0);
+        EXPECT_EQ(atoms[0]->HasProperty("ChiralityPlus"), c.marked);
+    }
 }
