@@ -1,10 +1,9 @@
 #include "commands/CmdRotateSelection.h"
 
+#include "commands/MovedObjects.h"
 #include "commands/ScriptWords.h"
-#include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/FilterType.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -31,13 +30,21 @@ Matrix4x4 InverseOf(const Matrix4x4& matrix)
     return inverse;
 }
 
-// Whether the object's position is its own: an atom's or an annotation's, but
-// not a bond's (its atoms' midpoint) nor a group's (its atoms' centre), which
-// a turn of part of its atoms would shift.
-bool HasOwnPosition(const Object& object)
+// The active Geometric objects below root (selected ones, with selectedOnly)
+// whose position is their own: the others follow their atoms. True when any
+// Geometric object was taken into account.
+bool CollectTurning(const Object& root, bool selectedOnly, OrdCollection& objects)
 {
-    return !object.IsA(Bond::classType) &&
-           object.FindDescendent(FilterType(Atom::classType, Filter::include)) == nullptr;
+    bool any = false;
+    MovedObjects::VisitActive(root, [&](Object& object) {
+        if ((!selectedOnly || object.IsSelected()) && object.IsA(Geometric::classType)) {
+            any = true;
+            if (MovedObjects::HasOwnPosition(object))
+                objects.Add(&object);
+        }
+        return true;
+    });
+    return any;
 }
 
 } // namespace
@@ -78,25 +85,22 @@ bool CmdRotateSelection::Do(ChemDoc* doc)
         return false;
     TreeRoot* root = doc->GetTreeRoot();
     OrdCollection selection;
-    root->GetSelectionSet(selection, Geometric::classType, TreeRoot::allObjects);
-    if (selection.GetSize() > 0) {
+    if (CollectTurning(*root, true, selection)) {
         CreateTransform(doc, selection, GetAngles());
         return RotateCollection(doc, selection);
     }
+    // Each molecule with what lies below it, a molecule inside it included.
     OrdCollection molecules;
-    root->VisitDescendents([&](Object& object) {
-        if (object.IsA(Molecule::classType))
-            molecules.Add(&object);
+    MovedObjects::VisitActive(*root, [&](Object& object) {
+        if (!object.IsA(Molecule::classType))
+            return true;
+        molecules.Add(&object);
         return false;
     });
     bool rotated = false;
     for (int i = 0; i < molecules.GetSize(); ++i) {
         OrdCollection objects;
-        molecules[i]->VisitDescendents([&](Object& object) {
-            if (object.IsA(Geometric::classType))
-                objects.Add(&object);
-            return false;
-        });
+        CollectTurning(*molecules[i], false, objects);
         CreateTransform(doc, objects, GetAngles());
         rotated = RotateCollection(doc, objects);
     }
@@ -109,8 +113,6 @@ void CmdRotateSelection::CreateTransform(const ChemDoc* doc, const OrdCollection
     int count = 0;
     for (int i = 0; i < objects.GetSize(); ++i) {
         const auto* object = static_cast<const Geometric*>(objects[i]);
-        if (!object->IsActive() || !HasOwnPosition(*object))
-            continue;
         const Point3d position = object->GetXYZ();
         for (int axis = 0; axis < 3; ++axis)
             sum[axis] += position[axis];
@@ -126,9 +128,7 @@ void CmdRotateSelection::CreateTransform(const ChemDoc* doc, const OrdCollection
 bool CmdRotateSelection::RotateCollection(const ChemDoc*, const OrdCollection& objects) const
 {
     for (int i = 0; i < objects.GetSize(); ++i) {
-        auto* object = static_cast<Geometric*>(objects[i]);
-        if (object->IsActive())
-            object->Transform(m_transform);
+        static_cast<Geometric*>(objects[i])->Transform(m_transform);
     }
     return true;
 }

@@ -3,10 +3,11 @@
 // with nothing selected, each molecule about its own centre. The rotation is
 // made once from the angles, in view space; every run applies it about the
 // centre as it finds it then, so a run again, a copy and a merged drag all
-// give the same positions (to rounding). The centre is that of the objects
-// whose position is their own (atoms, annotations): a turn leaves it in place,
-// where a bond's midpoint or a molecule's centre would move when only part of
-// its atoms turn. A drag's steps merge into one command.
+// give the same positions (to rounding). Only the objects whose position is
+// their own (atoms, annotations) turn and give the centre: a turn leaves that
+// centre in place, where a bond's midpoint or a molecule's centre would move
+// when only part of its atoms turn; those follow their atoms. A drag's steps
+// merge into one command.
 
 #include "core/Matrix4x4.h"
 #include "core/Point3d.h"
@@ -45,11 +46,11 @@ public:
     bool GetFlag() const { return m_flag; }
 
 protected:
-    // The model-space transform of the turn about the centre of the active
-    // objects, in the document's view. The angles are those of the command,
+    // The model-space transform of the turn about the centre of the objects
+    // (the active ones that turn), in the document's view. The angles are those of the command,
     // whose rotation is kept made.
     virtual void CreateTransform(const ChemDoc* doc, const OrdCollection& objects, const Point3d& angles);
-    // Applies the last transform made to the active objects.
+    // Applies the last transform made to the objects.
     virtual bool RotateCollection(const ChemDoc* doc, const OrdCollection& objects) const;
 
 private:

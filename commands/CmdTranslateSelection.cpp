@@ -1,5 +1,6 @@
 #include "commands/CmdTranslateSelection.h"
 
+#include "commands/MovedObjects.h"
 #include "commands/ScriptWords.h"
 #include "datamodel/graphics/ScreenAnnotation.h"
 #include "datamodel/graphics/TextBoxAnnotation.h"
@@ -9,7 +10,6 @@
 #include "datamodel/objects/FilterType.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/Geometric2d.h"
-#include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
 #include <vector>
@@ -67,42 +67,48 @@ bool CmdTranslateSelection::Do(ChemDoc* doc)
 {
     if (doc == nullptr)
         return false;
-    TreeRoot* root = doc->GetTreeRoot();
-    OrdCollection objects;
-    root->GetSelectionSet(objects, Geometric::classType, TreeRoot::allObjects);
-    root->GetSelectionSet(objects, Geometric2d::classType, TreeRoot::allObjects);
+    // One walk: the selected objects, the 2-D ones after the others.
+    std::vector<Object*> objects;
+    std::vector<Object*> objects2d;
+    std::vector<Atom*> atoms;
+    MovedObjects::VisitActive(*doc->GetTreeRoot(), [&](Object& object) {
+        if (!object.IsSelected())
+            return true;
+        if (object.IsA(Geometric::classType))
+            objects.push_back(&object);
+        else if (object.IsA(Geometric2d::classType))
+            objects2d.push_back(&object);
+        if (object.IsA(Atom::classType))
+            atoms.push_back(static_cast<Atom*>(&object));
+        return true;
+    });
     const Point3d screenOffset(m_offset2D.GetX(), m_offset2D.GetY(), 0.0);
-    for (int i = 0; i < objects.GetSize(); ++i) {
-        Object* object = objects[i];
-        if (!object->IsActive())
+    for (Object* object : objects) {
+        if (!MovedObjects::HasOwnPosition(*object))
             continue;
-        if (object->IsA(Geometric2d::classType)) {
-            if (m_resizeTextBox && object->IsA(TextBoxAnnotation::classType)) {
-                auto* box = static_cast<TextBoxAnnotation*>(object);
-                box->SetBoxWidth(box->GetBoxWidth() + static_cast<float>(m_offset2D.GetX()));
-            } else {
-                static_cast<Geometric2d*>(object)->Translate(m_offset2D);
-            }
-        } else if (object->IsA(ScreenAnnotation::classType) &&
-                   !static_cast<ScreenAnnotation*>(object)->GetIsOldAnnotation()) {
+        if (object->IsA(ScreenAnnotation::classType) && !static_cast<ScreenAnnotation*>(object)->GetIsOldAnnotation())
             static_cast<Geometric*>(object)->Translate(screenOffset);
-        } else {
+        else
             static_cast<Geometric*>(object)->Translate(m_offset);
+    }
+    for (Object* object : objects2d) {
+        if (m_resizeTextBox && object->IsA(TextBoxAnnotation::classType)) {
+            auto* box = static_cast<TextBoxAnnotation*>(object);
+            box->SetBoxWidth(box->GetBoxWidth() + static_cast<float>(m_offset2D.GetX()));
+        } else {
+            static_cast<Geometric2d*>(object)->Translate(m_offset2D);
         }
     }
-    if (objects.GetSize() >= manyObjects)
+    if (objects.size() + objects2d.size() >= manyObjects)
         return true;
     // Heavy atoms first: placing hydrogens again may delete selected ones.
-    OrdCollection selected;
-    root->GetSelectionSet(selected, Atom::classType, TreeRoot::allObjects);
-    std::vector<Atom*> atoms;
-    for (int i = 0; i < selected.GetSize(); ++i) {
-        auto* atom = static_cast<Atom*>(selected[i]);
+    std::vector<Atom*> heavy;
+    for (Atom* atom : atoms) {
         const Object* molecule = atom->FindAncestor(FilterType(Molecule::classType, Filter::include));
         if (atom->GetAtomicNumber() != 1 && (molecule == nullptr || !molecule->IsSelected()))
-            atoms.push_back(atom);
+            heavy.push_back(atom);
     }
-    for (Atom* atom : atoms) {
+    for (Atom* atom : heavy) {
         UpdateHydrogensOf(atom);
         for (int n = 0; n < atom->GetNumBonds(); ++n)
             if (Bondable* neighbour = atom->GetAttached(n); neighbour != nullptr && neighbour->IsA(Atom::classType))

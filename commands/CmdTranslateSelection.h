@@ -2,7 +2,9 @@
 // Moves the selected objects by a model-space offset and the selected screen
 // annotations by a screen offset (or widens a selected text box by it), then
 // places again the hydrogens of the moved atoms and of their neighbours when
-// few objects moved. A drag's steps merge into one command.
+// few objects moved. Of the selected 3-D objects only those whose position is
+// their own move; bonds and groups follow their atoms. A drag's steps merge
+// into one command.
 
 #include "core/Point2d.h"
 #include "core/Point3d.h"
