@@ -36,17 +36,28 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
+std::unique_ptr<ChemDoc> LoadGroel()
+{
+    auto groel = std::make_unique<ChemDoc>();
+    CFile file(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb", CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    ImportPDB reader;
+    if (!reader.Import(ar, groel->GetTreeRoot()))
+        std::abort();
+    return groel;
+}
+
+// The structure that the drag steps move about.
 ChemDoc& Groel()
 {
-    static const std::unique_ptr<ChemDoc> doc = [] {
-        auto groel = std::make_unique<ChemDoc>();
-        CFile file(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb", CFile::modeRead);
-        CArchive ar(&file, CArchive::load);
-        ImportPDB reader;
-        if (!reader.Import(ar, groel->GetTreeRoot()))
-            std::abort();
-        return groel;
-    }();
+    static const std::unique_ptr<ChemDoc> doc = LoadGroel();
+    return *doc;
+}
+
+// A structure as read, whose atoms the file's records still find.
+ChemDoc& GroelAsRead()
+{
+    static const std::unique_ptr<ChemDoc> doc = LoadGroel();
     return *doc;
 }
 
@@ -103,7 +114,7 @@ BENCHMARK(BM_RotateStep)->Arg(1)->Arg(0)->ArgName("all")->Unit(benchmark::kMilli
 // Phi of chain A residue 200: the atoms past CA (seen from N) turn.
 void BM_TorsionStep(benchmark::State& state)
 {
-    ChemDoc& doc = Groel();
+    ChemDoc& doc = GroelAsRead();
     Select(doc, false);
     Atom* n = AtomAt(doc, RecordPosition(" N  ", 'A', 200));
     Atom* ca = AtomAt(doc, RecordPosition(" CA ", 'A', 200));
@@ -125,7 +136,8 @@ BENCHMARK(BM_TorsionStep)->Unit(benchmark::kMillisecond);
 // Chain A residue 200's CA, inverted back and forth.
 void BM_InvertCentre(benchmark::State& state)
 {
-    ChemDoc& doc = Groel();
+    const std::unique_ptr<ChemDoc> groel = LoadGroel();
+    ChemDoc& doc = *groel;
     Select(doc, false);
     AtomAt(doc, RecordPosition(" CA ", 'A', 200))->Select(false);
     CmdInvert invert;
