@@ -267,6 +267,27 @@ TEST(CmdFuse, TheSecondBondsFragmentMoves)
     EXPECT_EQ(CountAtoms(doc), 6);
 }
 
+// The selected end of the first bond is its second atom: the ends are
+// swapped so that the selected ends meet.
+TEST(CmdFuse, SelectedEndsMeet)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> first = Carbons(doc, ZigZag(4));
+    const std::vector<Atom3d*> second = Carbons(doc, ZigZag(4, Point3d(0, 6, 0)));
+    first[1]->FindBond(first[2])->Select(false);
+    second[1]->FindBond(second[2])->Select(false);
+    first[2]->Select(false);
+    second[1]->Select(false);
+    CmdFuse fuse;
+    ASSERT_TRUE(fuse.IsSuitable(&doc));
+    ASSERT_TRUE(fuse.Do(&doc));
+    EXPECT_EQ(CountAtoms(doc), 6);
+    EXPECT_EQ(CountMolecules(doc), 1);
+    // second[1] merged into first[2], which took over its other neighbour.
+    EXPECT_TRUE(first[2]->IsBonded(second[0]));
+    EXPECT_TRUE(first[1]->IsBonded(second[3]));
+}
+
 TEST(CmdFuse, TwoBenzeneBondsMakeNaphthalene)
 {
     ChemDoc doc;

@@ -344,3 +344,28 @@ TEST(CmdTorsion, AnAtomNoLongerThereIsSkipped)
     delete butane.carbons[3];
     EXPECT_TRUE(torsion.Do(&butane.doc));
 }
+
+// Three steps of a translation drag, merged, replayed on the state before.
+TEST(CmdTranslateSelection, AMergedDragReplaysItsSteps)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> carbons = Carbons(doc, ZigZag(4));
+    for (size_t i = 0; i < 2; ++i)
+        carbons[i]->Select(false);
+    const std::unique_ptr<ChemDoc> before(doc.CreateCheckpoint());
+    const CmdTranslateSelection steps[] = {{0.1f, 0.2f, 0.3f}, {-0.7f, 0.0f, 1.1f}, {0.25f, -0.5f, 0.0f}};
+    std::unique_ptr<Command> stored;
+    for (const CmdTranslateSelection& step : steps) {
+        std::unique_ptr<Command> run(step.Copy());
+        ASSERT_TRUE(run->Do(&doc));
+        if (stored == nullptr)
+            stored.reset(run->Copy());
+        else
+            ASSERT_TRUE(stored->Merge(run.get()));
+    }
+    const std::vector<Point3d> afterDrag = PositionsOf(AtomsOf(doc));
+    doc.RestoreCheckpoint(before.get());
+    std::unique_ptr<Command> redo(stored->Copy());
+    ASSERT_TRUE(redo->Do(&doc));
+    ExpectNear(PositionsOf(AtomsOf(doc)), afterDrag, 1e-5);
+}
