@@ -23,7 +23,13 @@ public:
         static const FilterType atoms(Atom::classType, Filter::include);
         if (object.IsA(Atom::classType))
             return true;
-        return !object.IsA(Bond::classType) && object.FindDescendent(atoms) == nullptr;
+        if (object.IsA(Bond::classType))
+            return false;
+        // A residue holds its atoms: most groups answer here, without a walk.
+        for (int i = 0; i < object.GetNumChildren(); ++i)
+            if (const TreeNode* child = object.TreeNode::GetChild(i); child->IsA(Atom::classType))
+                return false;
+        return object.FindDescendent(atoms) == nullptr;
     }
 
     // Calls visit on each active descendant of root, depth first in child
