@@ -123,7 +123,9 @@ void BM_TorsionStep(benchmark::State& state)
     SetCollection moved;
     ca->GetFragment(&moved, nullptr, &stop, nullptr, false);
     const size_t before = HeapCounter::heapBytes;
-    OIV::Array references(moved);
+    OIV::Array references;
+    references.reserve(static_cast<size_t>(moved.GetSize()));
+    references.AddObjects(moved);
     const size_t bytes = HeapCounter::heapBytes - before;
     CmdTorsion step(ca->GetXYZ() - n->GetXYZ(), n->GetXYZ(), references, 2.0);
     for (auto _ : state)
