@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -305,11 +306,18 @@ TEST(CmdFuse, TwoBenzeneBondsMakeNaphthalene)
     const std::unique_ptr<ChemDoc> before(doc.CreateCheckpoint());
     ASSERT_TRUE(fuse.Do(&doc));
     const std::string after = DocumentText::Describe(doc);
+    std::map<std::string, std::string> expected;
+    std::ifstream fixture(ZYL_TEST_DATA_DIR "/naphthalene.txt");
+    for (std::string key, value; fixture >> key >> value;)
+        expected[key] = value;
+    ASSERT_EQ(expected.size(), 3u);
     EXPECT_EQ(CountMolecules(doc), 1);
-    EXPECT_EQ(CountAtoms(doc), 10);
-    EXPECT_EQ(CountRings(doc), 2u);
+    EXPECT_EQ(std::to_string(CountAtoms(doc)), expected["atoms"]);
+    EXPECT_EQ(std::to_string(CountRings(doc)), expected["rings"]);
     auto* molecule = static_cast<Molecule*>(doc.GetTreeRoot()->GetChild(0));
-    EXPECT_EQ(molecule->CalculateMolFormula(), "C10 H8");
+    std::string formula = molecule->CalculateMolFormula();
+    std::erase(formula, ' ');
+    EXPECT_EQ(formula, expected["formula"]);
 
     std::unique_ptr<Command> stored(fuse.Copy());
     doc.RestoreCheckpoint(before.get());
