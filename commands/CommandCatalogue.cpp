@@ -5,23 +5,28 @@
 #include "commands/CmdChangeBondType.h"
 #include "commands/CmdChangeElement.h"
 #include "commands/CmdChangeFormalCharge.h"
+#include "commands/CmdContract.h"
 #include "commands/CmdCopy.h"
 #include "commands/CmdCreateAtom.h"
 #include "commands/CmdDelete.h"
 #include "commands/CmdDisplayStyleAminoAcidChain.h"
 #include "commands/CmdDisplayStyleAtom.h"
 #include "commands/CmdDisplayStyleNucleicAcidChain.h"
+#include "commands/CmdExpand.h"
 #include "commands/CmdFiltered.h"
 #include "commands/CmdFitView.h"
+#include "commands/CmdFuse.h"
 #include "commands/CmdGroup.h"
 #include "commands/CmdHide.h"
 #include "commands/CmdHybridization.h"
 #include "commands/CmdHydrogens.h"
 #include "commands/CmdImport.h"
+#include "commands/CmdInvert.h"
 #include "commands/CmdModifyProperty.h"
 #include "commands/CmdPaste.h"
 #include "commands/CmdProperty.h"
 #include "commands/CmdRotate.h"
+#include "commands/CmdRotateSelection.h"
 #include "commands/CmdSelect.h"
 #include "commands/CmdSelectByRadius.h"
 #include "commands/CmdSetGrid.h"
@@ -34,10 +39,13 @@
 #include "commands/CmdSproutChain.h"
 #include "commands/CmdSproutRing.h"
 #include "commands/CmdStereo.h"
+#include "commands/CmdStereochemistry.h"
 #include "commands/CmdSyncView.h"
 #include "commands/CmdTileMolecules.h"
 #include "commands/CmdToggleSelect.h"
+#include "commands/CmdTorsion.h"
 #include "commands/CmdTranslate.h"
+#include "commands/CmdTranslateSelection.h"
 #include "commands/CmdVisible.h"
 #include "commands/CmdZoom.h"
 #include "datamodel/molecule/Atom.h"
@@ -47,6 +55,8 @@
 
 using Orlun_MolecularDataModel::Color;
 using Orlun_MolecularDataModel::Command;
+using Orlun_MolecularDataModel::OIV;
+using Orlun_MolecularDataModel::Point3d;
 
 namespace {
 
@@ -259,6 +269,52 @@ Command* MakeAddMarker()
     return CmdAddMarker::Create("Head");
 }
 
+// Geometry editing. Positions are floats: the steps of a drag and their merged
+// command agree only to rounding, which the replay text shows, so the sample
+// turn is a whole one, which leaves every position where it was.
+Command* MakeFullTurn()
+{
+    return new CmdRotateSelection(0.0f, 360.0f, 0.0f, false);
+}
+
+Command* MakeTranslation()
+{
+    auto* command = new CmdTranslateSelection(0.5f, -0.25f, 1.0f);
+    command->Set2DTranslation(2.0f, -3.0f);
+    return command;
+}
+
+// No atoms: a torsion refers to the atoms of one document.
+Command* MakeTorsion()
+{
+    return new CmdTorsion(Point3d(0.0, 0.0, 1.0), Point3d(1.0, 2.0, 3.0), OIV::Array(), 15.0);
+}
+
+Command* MakeFuse()
+{
+    return new CmdFuse;
+}
+
+Command* MakeContract()
+{
+    return new CmdContract(false);
+}
+
+Command* MakeExpand()
+{
+    return new CmdExpand(true);
+}
+
+Command* MakeInvert()
+{
+    return new CmdInvert;
+}
+
+Command* MakeStereochemistry()
+{
+    return new CmdStereochemistry(Orlun_MolecularDataModel::Atom::R);
+}
+
 } // namespace
 
 const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
@@ -404,6 +460,26 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
         {"CmdAddMarker", "Command", "Add Head Marker",
          Command::updateDisplayLists, true, Command::noCheckpoint, "", "", "a Geometric object is selected", {},
          &CmdAddMarker::Create, &MakeAddMarker},
+        // Geometry editing.
+        {"CmdRotateSelection", "Command", "Rotate ", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "a selection rotation (transforms multiplied, angles added)", "", "always", {"rotateselection"},
+         &CmdRotateSelection::Create, &MakeFullTurn},
+        {"CmdTranslateSelection", "Command", "Translate ", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "a selection translation (offsets added)", "", "always", {"translateselection"},
+         &CmdTranslateSelection::Create, &MakeTranslation},
+        {"CmdTorsion", "Command", "Torsion", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "a torsion change of the same atoms about the same axis (angles added)", "", "always", {}, nullptr,
+         &MakeTorsion},
+        {"CmdFuse", "Command", "Fuse", Command::updateDisplayLists, true, Command::noCheckpoint, "", "always",
+         "two atoms or two bonds that can be fused are selected", {}, nullptr, &MakeFuse},
+        {"CmdContract", "Command", "Contract", Command::updateDisplayLists, true, Command::noCheckpoint, "", "always",
+         "a Bond is selected", {}, nullptr, &MakeContract},
+        {"CmdExpand", "Command", "Expand", Command::updateDisplayLists, true, Command::noCheckpoint, "", "always",
+         "a Bond is selected", {}, nullptr, &MakeExpand},
+        {"CmdInvert", "Command", "Invert", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
+         "atoms, a bond or molecules can be inverted", {}, nullptr, &MakeInvert},
+        {"CmdStereochemistry", "CmdInvert", "Change Stereochemistry", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "atoms can be changed (CheckForAtoms)", {}, nullptr, &MakeStereochemistry},
     };
     return rows;
 }

@@ -454,6 +454,11 @@ void WriteCommandLineSeeds(const std::filesystem::path& dir)
         {"hydrogens-hide", "\x01"s + "hydrogens hide"},
         {"hydrogens-show", "\x00"s + "hydrogens show"},
         {"hydrogens-delete", "\x02"s + "hydrogens delete"},
+        // Geometry editing.
+        {"rotate-part", "\x02"s + "rotateselection 370 -30 15.5"},
+        {"rotate-molecules", "\x00"s + "rotateselection 0 90 abc"},
+        {"translate-all", "\x01"s + "translateselection 1.5 -2 0.25"},
+        {"translate-part", "\x02"s + "translateselection -3 x 4"},
     };
     for (const auto& [name, line] : seeds)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));

@@ -199,15 +199,14 @@ TEST(CommandReplayMerged, MergedPairsReplayBothRuns)
 TEST(CommandReplayMerged, MergingASheetReplaysItsPages)
 {
     AtomSizeDefaults defaults;
-    // The display-style pages, the commands that make sheets.
-    std::vector<const Row*> rows;
-    for (const Row* row : BuiltRows())
-        if (std::string(row->caption) == "Display Style")
-            rows.push_back(row);
-    ASSERT_GE(rows.size(), 2u);
+    const Row* rows[] = {CommandCatalogue::FindRow("CmdDisplayStyleAminoAcidChain"),
+                         CommandCatalogue::FindRow("CmdDisplayStyleAtom"),
+                         CommandCatalogue::FindRow("CmdDisplayStyleNucleicAcidChain")};
+    for (const Row* row : rows)
+        ASSERT_NE(row, nullptr);
     std::unique_ptr<Command> first(rows[0]->make());
     std::unique_ptr<Command> sheet(rows[1]->make());
-    std::unique_ptr<Command> page(CommandCatalogue::FindRow("CmdDisplayStyleNucleicAcidChain")->make());
+    std::unique_ptr<Command> page(rows[2]->make());
     ASSERT_TRUE(sheet->Merge(page.get()));
     Start start("1d66.pdb", Selection::nothing);
     ASSERT_TRUE(first->Do(start.doc.get()));

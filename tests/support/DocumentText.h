@@ -14,7 +14,10 @@
 #include "datamodel/objects/ObjectProperty.h"
 #include "datamodel/objects/TreeRoot.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace DocumentText {
 
@@ -79,6 +82,43 @@ inline std::string FirstDifference(const std::string& a, const std::string& b)
         start = endA + 1;
     }
     return a.size() == b.size() ? std::string() : "one holds more";
+}
+
+// Whether two descriptions hold the same, numbers within tolerance of each
+// other: positions are floats, so a turn made in one step and the same turn
+// made in several round apart.
+inline bool SameWithin(const std::string& a, const std::string& b, double tolerance)
+{
+    const auto tokens = [](const std::string& text) {
+        std::vector<std::string> words;
+        std::string word;
+        for (const char c : text) {
+            if (c == ' ' || c == ',' || c == '=' || c == '\n') {
+                words.push_back(word);
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+        words.push_back(word);
+        return words;
+    };
+    const std::vector<std::string> wordsA = tokens(a);
+    const std::vector<std::string> wordsB = tokens(b);
+    if (wordsA.size() != wordsB.size())
+        return false;
+    for (size_t i = 0; i < wordsA.size(); ++i) {
+        if (wordsA[i] == wordsB[i])
+            continue;
+        char* endA = nullptr;
+        char* endB = nullptr;
+        const double x = std::strtod(wordsA[i].c_str(), &endA);
+        const double y = std::strtod(wordsB[i].c_str(), &endB);
+        const bool numbers = !wordsA[i].empty() && !wordsB[i].empty() && *endA == '\0' && *endB == '\0';
+        if (!numbers || !(std::fabs(x - y) <= tolerance))
+            return false;
+    }
+    return true;
 }
 
 } // namespace DocumentText
