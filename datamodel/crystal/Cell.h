@@ -14,6 +14,7 @@
 
 #include "core/Matrix3x3.h"
 #include "core/Point3d.h"
+#include "datamodel/crystal/Symmetry.h"
 #include "datamodel/molecule/LatticeOffset.h"
 #include "datamodel/objects/Object.h"
 
@@ -25,7 +26,6 @@
 namespace Orlun_MolecularDataModel {
 
 class Atom;
-class Symmetry;
 
 class Cell : public Object {
     DECLARE_MODEL_CLASS(Cell)

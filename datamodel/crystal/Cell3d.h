@@ -16,8 +16,6 @@
 
 namespace Orlun_MolecularDataModel {
 
-class Symmetry;
-
 class Cell3d : public Cell {
     DECLARE_MODEL_CLASS(Cell3d)
     friend class ClassFactory<Cell3d>;
