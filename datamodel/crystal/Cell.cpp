@@ -648,7 +648,10 @@ void Cell::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std:
         } else if (key == periodicityKey) {
             m_periodicity = storage->GetNumber<int32_t>();
         } else if (key == symmetryKey) {
-            // Anything but a symmetry fails the read; none keeps P1.
+            // Anything but a symmetry fails the read, and so does a second
+            // one, which nothing would own; none keeps P1.
+            if (m_storedSymmetry != nullptr)
+                throw CArchiveException(CArchiveException::badIndex, ar.GetFileName());
             m_storedSymmetry = storage->GetObjectAs<Symmetry>();
         } else {
             Object::GetSetObjectProperties(ar, mode, index, key, storage);

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace Orlun_MolecularDataModel {
 namespace {
@@ -112,6 +113,23 @@ TEST(CellStoredForms, KeyedRoundTripKeepsCellGroupAndImages)
     EXPECT_EQ(periodic->GetLabel(), "SG#1@-1,0,2");
     const auto* original = static_cast<const Atom*>(crystal.atom->GetChild(0));
     EXPECT_EQ(periodic->GetXYZ(), ReplicateAtom::FindReplicateAtom(original, 1, LatticeOffset(-1, 0, 2))->GetXYZ());
+}
+
+// The keys as documents of other versions spell them.
+TEST(CellStoredForms, KeysAreLiteral)
+{
+    Crystal crystal;
+    auto* plane = static_cast<Cell2d*>(RuntimeMap::CreateObject("Cell2d"));
+    plane->SetParent(&crystal.root);
+    const Bytes bytes = WriteKeyed(crystal.root);
+    const std::string text(bytes.begin(), bytes.end());
+    for (const char* key : {"Special Tol", "Cell Offset", "Cell Stick Radius", "Cell Replicate Hint",
+                            "Cell AuxDisplay", "Cell Network Hint", "Cell Orientation", "Cell Periodicity",
+                            "Cell Symmetry", "Cell3D PerDisplay", "Cell3D BuildInfo", "Cell3d Length 0",
+                            "Cell3d Length 2", "Cell3d Angle 0", "Cell3d Angle 2", "Cell2D Length 0",
+                            "Cell2D Length 1", "Cell2D Theta", "ReplicateAtom Lattice Offset",
+                            "ReplicateAtom SymmetryOperator", "ReplicateAtom Same CoordTol"})
+        EXPECT_NE(text.find(key), std::string::npos) << key;
 }
 
 TEST(CellStoredForms, TwoDimensionalCellRoundTrip)
