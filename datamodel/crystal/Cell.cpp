@@ -423,6 +423,26 @@ Point3d Cell::ClipVector(Point3d& from, Point3d& to, bool fractional)
 
 // ---- Images
 
+template <typename Visit>
+void Cell::VisitSourceAtoms(Visit visit) const
+{
+    // The images below an atom hold no source atoms: the walk does not enter
+    // them, which matters when every atom has several.
+    std::vector<TreeNode*> pending;
+    for (int i = GetNumChildren() - 1; i >= 0; --i)
+        pending.push_back(TreeNode::GetChild(i));
+    while (!pending.empty()) {
+        TreeNode* node = pending.back();
+        pending.pop_back();
+        if (node == nullptr || node->IsA(ReplicateAtom::classType))
+            continue;
+        if (node->IsA(Atom3d::classType))
+            visit(*static_cast<Atom3d*>(node));
+        for (int i = node->GetNumChildren() - 1; i >= 0; --i)
+            pending.push_back(node->GetChild(i));
+    }
+}
+
 void Cell::UpdateASU(Matrix3x3& previousCartToFrac)
 {
     // Zero matrices (a cell not given a geometry yet) would put every atom at
@@ -430,14 +450,11 @@ void Cell::UpdateASU(Matrix3x3& previousCartToFrac)
     if (IsSingular(m_fracToCart) || IsSingular(previousCartToFrac))
         return;
     const bool images = ReplicateAtomsExist(0);
-    VisitDescendents([&](Object& object) {
-        if (object.IsA(Atom3d::classType)) {
-            auto& atom = static_cast<Atom3d&>(object);
-            atom.SetXYZ(atom.GetXYZ() * previousCartToFrac * m_fracToCart);
-            if (images)
-                ReplicateAtom::UpdateCoords(&atom, this);
-        }
-        return false;
+    const Matrix3x3 move = previousCartToFrac * m_fracToCart;
+    VisitSourceAtoms([&](Atom3d& atom) {
+        atom.SetXYZ(atom.GetXYZ() * move);
+        if (images)
+            ReplicateAtom::UpdateCoords(&atom, this, m_fracToCart, m_cartToFrac, m_symmetry);
     });
 }
 
@@ -500,19 +517,18 @@ void Cell::Refresh(bool rebuild)
 {
     if (m_symmetry == nullptr || !ReplicateAtomsExist(0))
         return;
+    if (!rebuild) {
+        VisitSourceAtoms([&](Atom3d& atom) {
+            ReplicateAtom::UpdateCoords(&atom, this, m_fracToCart, m_cartToFrac, m_symmetry);
+        });
+        return;
+    }
+    // Collected first: the rebuild changes the children being walked.
     std::vector<Atom3d*> atoms;
-    VisitDescendents([&](Object& object) {
-        if (object.IsA(Atom3d::classType))
-            atoms.push_back(static_cast<Atom3d*>(&object));
-        return false;
-    });
+    VisitSourceAtoms([&](Atom3d& atom) { atoms.push_back(&atom); });
     for (Atom3d* atom : atoms) {
-        if (rebuild) {
-            ReplicateAtom::RemoveAllSymmetryChildren(atom);
-            ReplicateAtom::ConstructSymmetryAtoms(atom, this, m_fracToCart, m_cartToFrac, m_symmetry);
-        } else {
-            ReplicateAtom::UpdateCoords(atom, this, m_fracToCart, m_cartToFrac, m_symmetry);
-        }
+        ReplicateAtom::RemoveAllSymmetryChildren(atom);
+        ReplicateAtom::ConstructSymmetryAtoms(atom, this, m_fracToCart, m_cartToFrac, m_symmetry);
     }
 }
 

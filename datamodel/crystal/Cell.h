@@ -178,6 +178,9 @@ private:
     int GetPeriodicAxes() const;
     double GetBound(int axis, bool useClip) const;
     int CollectAtoms(BuildAtomMode mode, std::vector<AtomData>& atoms, bool append, bool skipClipped) const;
+    // Calls visit on every Atom3d descendant outside the images, in tree order.
+    template <typename Visit>
+    void VisitSourceAtoms(Visit visit) const;
 
     int32_t m_replicateHint = 0;
     int32_t m_orientation = 0;

@@ -575,7 +575,7 @@ void ReplicateAtom::UpdateCoords(const Atom* atom, const Cell*, const Matrix3x3&
     if (atom == nullptr)
         return;
     const Point3d f = atom->GetXYZ() * cartToFrac;
-    atom->VisitDescendents([&](Object& object) {
+    auto place = [&](Object& object) {
         if (!object.IsA(ReplicateAtom::classType))
             return false;
         auto& image = static_cast<ReplicateAtom&>(object);
@@ -586,7 +586,18 @@ void ReplicateAtom::UpdateCoords(const Atom* atom, const Cell*, const Matrix3x3&
             image.SetXYZ((Apply(*op, f) + shift) * fracToCart);
         }
         return false;
-    });
+    };
+    // The images are the atom's children and, for periodic images of its
+    // symmetry images, grandchildren: the walk of a whole subtree is kept for
+    // the few images that have any.
+    for (int i = 0; i < atom->GetNumChildren(); ++i) {
+        Object* child = atom->GetChild(i);
+        if (child == nullptr || !child->IsA(ReplicateAtom::classType))
+            continue;
+        place(*child);
+        if (child->GetNumChildren() > 0)
+            child->VisitDescendents(place);
+    }
 }
 
 void ReplicateAtom::ConstructSymmetryAtoms(const Atom* atom, Cell* cell, const Matrix3x3& fracToCart,
