@@ -6,6 +6,9 @@
 
 #include "core/AttachCoreDLL.h"
 #include "core/Matrix4x4.h"
+#include "datamodel/crystal/Cell2d.h"
+#include "datamodel/crystal/Cell3d.h"
+#include "datamodel/crystal/ReplicateAtom.h"
 #include "datamodel/crystal/Symmetry.h"
 #include "datamodel/graphics/AnnotationProperty.h"
 #include "datamodel/graphics/DecoratedAnnotation.h"
@@ -36,6 +39,7 @@
 #include "datamodel/objects/Geometric2d.h"
 #include "datamodel/objects/NamedCollection.h"
 #include "datamodel/objects/OrdCollection.h"
+#include "datamodel/objects/RuntimeMap.h"
 #include "datamodel/objects/SetCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ClipboardMOL.h"
@@ -47,6 +51,7 @@
 #include "platform/storage/IStorage.h"
 #include "tests/support/ArchiveBytes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -201,6 +206,27 @@ void PopulateAnnotations(TreeRoot& root)
                                  TextPrimitive::Helvetica, 8);
 }
 
+// A crystal: a 3-D cell with atoms, their symmetry images and a periodic
+// image of one, and a 2-D cell made by name.
+void PopulateCrystal(TreeRoot& root)
+{
+    double lengths[3] = {25.5, 26.5, 18.4};
+    double angles[3] = {90, 95, 90};
+    auto* cell = new Cell3d(&root, angles, lengths, "P 1 21 1", "", 0);
+    cell->SetAuxDisplay(1);
+    cell->SetDisplayStyle(2);
+    for (const Point3d& p : {Point3d(3, 4, 5), Point3d(4, 4, 5)}) {
+        auto* atom = new Atom3d(cell, "C");
+        atom->SetXYZ(p);
+        ReplicateAtom::ConstructSymmetryAtoms(atom, cell, cell->GetFracToCart(), cell->GetCartToFrac(),
+                                              cell->GetSymmetry());
+    }
+    (new ReplicateAtom)->MakePeriodic(static_cast<Atom*>(cell->GetChild(0)), LatticeOffset(1, 0, -1), cell);
+    auto* plane = static_cast<Cell2d*>(RuntimeMap::CreateObject("Cell2d"));
+    plane->SetParent(&root);
+    plane->SetGeometry(3, 4, 60);
+}
+
 void WriteDocumentSeeds(const std::filesystem::path& dir)
 {
     ChemDoc empty;
@@ -239,6 +265,18 @@ void WriteDocumentSeeds(const std::filesystem::path& dir)
     WriteFile(dir / "empty-old-0x30000.doc", OldDocument(*empty.GetTreeRoot(), 0x30000));
     WriteFile(dir / "every-kind-old-0x30000.doc", OldDocument(*full.GetTreeRoot(), 0x30000));
     WriteFile(dir / "every-kind-old-0x10000.doc", OldDocument(*full.GetTreeRoot(), 0x10000));
+    ChemDoc crystal;
+    PopulateCrystal(*crystal.GetTreeRoot());
+    Bytes crystalBytes = Store([&](CArchive& ar) { crystal.Serialize(ar); });
+    WriteFile(dir / "crystal-keyed.doc", crystalBytes);
+    // The same with a cell length of 0, which the read refuses.
+    const double length = 25.5;
+    const double zero = 0.0;
+    const auto at = std::search(crystalBytes.begin(), crystalBytes.end(), reinterpret_cast<const uint8_t*>(&length),
+                                reinterpret_cast<const uint8_t*>(&length) + sizeof length);
+    if (at != crystalBytes.end())
+        std::copy_n(reinterpret_cast<const uint8_t*>(&zero), sizeof zero, at);
+    WriteFile(dir / "crystal-zero-length-keyed.doc", crystalBytes);
 }
 
 void WriteKeyedSeeds(const std::filesystem::path& dir)

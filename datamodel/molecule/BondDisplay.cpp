@@ -301,8 +301,10 @@ Bondable* Bond::FindBestNeighbor(Bondable* a1, Bondable* a2) const
 Cell* Bond::FindCell() const
 {
     auto* cell = static_cast<Cell*>(FindAncestor(FilterType(Cell::classType, Filter::include)));
-    // A cell without periodic axes has no faces and no images.
-    return cell != nullptr && cell->GetDimensionality() > 0 ? cell : nullptr;
+    // A cell without periodic axes, or without a geometry yet, has no faces
+    // and no images.
+    return cell != nullptr && cell->GetDimensionality() > 0 && !Cell::IsSingular(cell->GetFracToCart()) ? cell
+                                                                                                       : nullptr;
 }
 
 bool Bond::IsCoordClipped(const Point3d& p) const

@@ -2,6 +2,7 @@
 // points inside the cell, on its faces and where a segment leaves it.
 
 #include "datamodel/crystal/Cell.h"
+#include "datamodel/crystal/Symmetry.h"
 #include "tests/support/PointExpectations.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,13 @@ TEST(Cell, ANewCell)
     EXPECT_EQ(cell->GetDisplayStyle(), 0);
     EXPECT_EQ(cell->GetClip(), Point3d(1, 1, 1));
     EXPECT_EQ(cell->GetDimensionality(), 0);
+    EXPECT_EQ(cell->GetSymmetry()->GetTableNumber(), 1);
+    EXPECT_EQ(cell->GetSymmetry()->GetNumSymmetryOps(), 1);
+    EXPECT_EQ(cell->GetSymmetry()->GetCell(), cell);
+    EXPECT_EQ(cell->GetSpecialPositionTol(), 0.001);
+    EXPECT_FLOAT_EQ(cell->GetStickRadius(), 0.2f);
+    EXPECT_EQ(cell->GetLabelOffset(), Point3d(0.1, 0.1, 0));
+    EXPECT_EQ(cell->GetReplicateHint(), 0);
     // No periodic axis: every point is inside and none is on a face.
     Point3d far(1e6, -5, 0);
     EXPECT_TRUE(cell->InsideCell(far, false, true));
@@ -52,7 +60,57 @@ TEST(Cell, ANewCell)
     cell->SetClip(2, 2, 2);
     std::unique_ptr<Object> copy(cell->TreeCopy());
     ASSERT_TRUE(copy->IsA(Cell::classType));
-    EXPECT_EQ(static_cast<Cell*>(copy.get())->GetClip(), Point3d(2, 2, 2));
+    const auto* copied = static_cast<Cell*>(copy.get());
+    EXPECT_EQ(copied->GetClip(), Point3d(2, 2, 2));
+    EXPECT_NE(copied->GetSymmetry(), cell->GetSymmetry());
+    EXPECT_EQ(copied->GetSymmetry()->GetCell(), copied) << "a copy's symmetry refers to the copy";
+}
+
+TEST(Cell, OwnsItsSymmetry)
+{
+    Object root;
+    Cell* cell = new Cell(&root);
+    auto* symmetry = new Symmetry;
+    ASSERT_TRUE(symmetry->LoadSpaceGroup(19, "", 0));
+    cell->SetSymmetry(symmetry);
+    EXPECT_EQ(cell->GetSymmetry(), symmetry);
+    EXPECT_EQ(symmetry->GetCell(), cell);
+    cell->SetSymmetry(symmetry); // the same one: kept, not deleted
+    EXPECT_EQ(cell->GetSymmetry()->GetTableNumber(), 19);
+    cell->SetReplicateHint(Cell::ReplicateHint(Cell::SymmetryHint | Cell::PeriodicClippedHint));
+    EXPECT_TRUE(cell->ReplicateAtomsExist(Cell::PeriodicClippedHint));
+    cell->ClearReplicateHint(Cell::PeriodicClippedHint);
+    EXPECT_FALSE(cell->ReplicateAtomsExist(Cell::PeriodicClippedHint));
+    EXPECT_TRUE(cell->ReplicateAtomsExist(Cell::SymmetryHint));
+}
+
+TEST(Cell, NormalizeOffsetBringsAnIndexBack)
+{
+    Object root;
+    TestCell cell(&root);
+    cell.SetClip(3, 1, 2);
+    const struct {
+        LatticeOffset index;
+        bool useClip;
+        LatticeOffset expected;
+    } rows[] = {
+        {LatticeOffset(2, -1, 0), false, LatticeOffset(-2, 1, 0)},
+        // Clip 3 along a, 1 along b (negated), 2 along c.
+        {LatticeOffset(-1, -1, -1), true, LatticeOffset(3, 1, 2)},
+        {LatticeOffset(3, 4, 2), true, LatticeOffset(-3, -4, -2)},
+        {LatticeOffset(7, 0, 5), true, LatticeOffset(-6, 0, -4)},
+        {LatticeOffset(1, 0, 1), true, LatticeOffset(1, 0, 1)},
+        // Far below -n: into [0, n) all the same.
+        {LatticeOffset(-4, 0, -5), true, LatticeOffset(6, 0, 6)},
+        {LatticeOffset(-7, 0, -2), true, LatticeOffset(9, 0, 2)},
+    };
+    for (const auto& row : rows) {
+        LatticeOffset offset = row.index;
+        cell.NormalizeOffset(offset, row.useClip);
+        EXPECT_TRUE(offset.IsSame(row.expected))
+            << row.index.GetAt(0) << "," << row.index.GetAt(1) << "," << row.index.GetAt(2) << " gave "
+            << offset.GetAt(0) << "," << offset.GetAt(1) << "," << offset.GetAt(2);
+    }
 }
 
 TEST(Cell, MatricesAndClipExtents)

@@ -68,9 +68,9 @@ void ReadInto(const std::string& file, ChemDoc& doc)
 }
 
 // The document's content as text that holds no object identifiers (a read
-// gives every object a new one): the PDB or MOL file written from it. Left out
-// of a PDB file: the time it was written, and the crystal cell, whose geometry
-// the data model's stream does not keep (Cell3d stores no properties of its own).
+// gives every object a new one): the PDB or MOL file written from it, the
+// crystal cell's CRYST1 record included. Left out of a PDB file: the time it
+// was written.
 std::string ContentText(const std::string& file, ChemDoc& doc)
 {
     if (file.ends_with(".pdb")) {
@@ -78,7 +78,7 @@ std::string ContentText(const std::string& file, ChemDoc& doc)
         std::istringstream lines(PdbTestFiles::Write(handler, doc.GetTreeRoot()));
         std::string text;
         for (std::string line; std::getline(lines, line);)
-            if (!line.starts_with("REMARK   Created") && !line.starts_with("CRYST1"))
+            if (!line.starts_with("REMARK   Created"))
                 text += line + "\n";
         return text;
     }
@@ -139,6 +139,10 @@ TEST_P(RealFileRoundTrip, NativeFileHoldsTheStreamAndReadsBack)
     ASSERT_TRUE(ImportQRV::ImportStream(PathOf("one.qrv"), again));
     EXPECT_EQ(again.GetTreeRoot()->GetNumDescendents(), doc.GetTreeRoot()->GetNumDescendents());
     EXPECT_TRUE(ContentText(GetParam(), again) == ContentText(GetParam(), doc));
+    if (GetParam() == "1aon.pdb")
+        EXPECT_NE(ContentText(GetParam(), again).find("CRYST1  255.260  265.250  184.400  90.00  90.00  90.00 P 21 21 2"),
+                  std::string::npos)
+            << "the cell's geometry and group are kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealFileRoundTrip, testing::Values("1aon.pdb", "2jo4.pdb", "cdk2.sdf"),
