@@ -6,11 +6,16 @@
 
 #include "core/DisplayList3D.h"
 #include "datamodel/molecule/Bond.h"
+#include "datamodel/monitors/NormalMonitor.h"
+#include "datamodel/monitors/PlaneMonitor.h"
+#include "datamodel/monitors/PointFeature.h"
+#include "datamodel/monitors/PointOffsetFeature.h"
 #include "datamodel/monitors/Query.h"
 #include "datamodel/monitors/QueryAtom.h"
 #include "datamodel/monitors/QueryBond.h"
 #include "datamodel/monitors/QueryOp.h"
 #include "datamodel/monitors/QueryPoint.h"
+#include "datamodel/monitors/VectorMonitor.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/RuntimeMap.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -386,6 +391,34 @@ TEST(QueryNodes, ClassNamesAndFactories)
         std::unique_ptr<Base> made(RuntimeMap::CreateObject(row.factory));
         ASSERT_NE(made, nullptr) << row.factory;
         EXPECT_STREQ(made->GetClassName(), row.className);
+    }
+}
+
+// The literal keys of the keyed form, one row per class that has keys.
+TEST(QueryNodes, KeyedFormKeys)
+{
+    Object root;
+    std::vector<Atom3d*> atoms = NewChain(root, 3);
+    Bond* bond = atoms[0]->FindBond(atoms[1]);
+    auto* plane = new PlaneMonitor(&root, Collect({atoms[0], atoms[1], atoms[2]}));
+    const struct {
+        Object* object;
+        std::vector<const char*> keys;
+    } rows[] = {
+        {new NormalMonitor(&root, plane, atoms[2]), {"NormalMonitor Normal Length"}},
+        {new VectorMonitor(&root, Point3d(), Point3d(1, 0, 0)), {"VectorMonitor E1", "VectorMonitor E2"}},
+        {new PointFeature(&root), {"PointFeature Type"}},
+        {new PointOffsetFeature(&root, atoms[0], atoms[1], 1.0f, false),
+         {"PointOffsetFeature Offset", "PointOffsetFeature Is Percent"}},
+        {new QueryOp(&root), {"QueryOp Op", "QueryOp Root"}},
+        {new QueryAtom(atoms[0], QueryOp::Or), {"QueryOp Op", "QueryAtom Elements"}},
+        {new QueryBond(bond), {"Monitor Array", "QueryBond Bond Type"}},
+    };
+    const KeyedTest::Bytes bytes = KeyedTest::WriteKeyed(root);
+    for (const auto& row : rows) {
+        for (const char* key : row.keys)
+            EXPECT_NE(KeyedTest::Find(bytes, KeyedTest::Text(key)), std::string::npos)
+                << row.object->GetClassName() << " " << key;
     }
 }
 

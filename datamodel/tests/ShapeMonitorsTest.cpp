@@ -235,6 +235,9 @@ TEST(PlaneMonitor, TwoPointPlanes)
         {Point3d(1, 1, 1), Point3d(2, 2, 2)},
         {Point3d(0, 0, 2), Point3d(0, 0, 5)},
         {Point3d(-3, 0, 0), Point3d(-1, 0, 0)},
+        // The line runs along the direction first tried across it.
+        {Point3d(0, 0, 2), Point3d(0, 0, 2) + 3.0 * Normal(Point3d(0, 0, 2))},
+        {Point3d(1, 2, 3), Point3d(1, 2, 3) - 2.0 * Normal(Point3d(1, 2, 3))},
     };
     for (const auto& row : rows) {
         TreeRoot root;
