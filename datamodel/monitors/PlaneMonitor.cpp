@@ -122,7 +122,8 @@ void PlaneMonitor::CalculateTwoPointPlane()
     // Any direction across d spans the plane; the normal of q0 is the first
     // choice, and d's own when q0 lies along d.
     Point3d h = Normal(q0);
-    if (CrossProduct(d, h).Length2() < 1e-12 * d.Length2())
+    const double along = DotProduct(d, h);
+    if (along * along >= (1.0 - 1e-6) * d.Length2())
         h = Normal(d);
     m_corners[0] = Normalize(CrossProduct(d, h));
     m_corners[1] = Normalize(CrossProduct(d, m_corners[0]));
