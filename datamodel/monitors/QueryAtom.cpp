@@ -66,7 +66,7 @@ bool QueryAtom::SuggestedValue(const OrdCollection& selection, std::string& text
 
 std::string QueryAtom::GetList() const
 {
-    return m_list;
+    return m_list.String();
 }
 
 bool QueryAtom::SetList(const std::string& list)
@@ -136,7 +136,7 @@ void QueryAtom::NormalDisplay(DisplayList3D& list)
 ObjectProperty QueryAtom::GetPropertyAsObjectProperty(const std::string& name) const
 {
     if (EqualsNoCase(name, "List"))
-        return ObjectProperty("List", m_list, ObjectProperty::Readable | ObjectProperty::Writable,
+        return ObjectProperty("List", m_list.String(), ObjectProperty::Readable | ObjectProperty::Writable,
                               ObjectProperty::PlainProperty);
     return QueryOp::GetPropertyAsObjectProperty(name);
 }
@@ -151,7 +151,7 @@ int QueryAtom::GetProperties(ObjectProperty::Array& properties) const
 std::string QueryAtom::GetPropertyAsString(const std::string& name) const
 {
     if (EqualsNoCase(name, "List"))
-        return m_list;
+        return m_list.String();
     return QueryOp::GetPropertyAsString(name);
 }
 
@@ -165,10 +165,7 @@ bool QueryAtom::SetPropertyFromString(const std::string& name, const std::string
 void QueryAtom::Serialize(CArchive& ar)
 {
     QueryOp::Serialize(ar);
-    if (ar.IsStoring())
-        ar << m_list;
-    else
-        ar >> m_list;
+    m_list.Serialize(ar);
 }
 
 void QueryAtom::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
@@ -179,7 +176,7 @@ void QueryAtom::GetSetObjectProperties(CArchive& ar, int mode, int& index, const
         ++index;
     } else if (mode == modeValue && ar.IsStoring()) {
         QueryOp::GetSetObjectProperties(ar, mode, index, key, storage);
-        PropertyStorageString list(m_list);
+        PropertyStorageString list(m_list.String());
         Storage::WriteProperty(ar, index, listKey, list);
     } else if (mode == modeValue && key == listKey) {
         m_list = storage->GetText();

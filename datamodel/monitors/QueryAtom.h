@@ -2,6 +2,7 @@
 // The elements that an atom position of a query may hold, drawn as three
 // wire circles around the atom it qualifies (its parent).
 
+#include "core/UniqueString.h"
 #include "datamodel/monitors/QueryFeature.h"
 #include "datamodel/monitors/QueryOp.h"
 
@@ -57,7 +58,8 @@ private:
     // atom's, or the query atom's own.
     void GetAnchor(Point3d& position, Point3d& annotation) const;
 
-    std::string m_list;
+    // Lists repeat across a query: each text is held once.
+    UniqueString m_list = "";
 };
 
 } // namespace Orlun_MolecularDataModel

@@ -80,7 +80,7 @@ bool QueryBond::SuggestedValue(const OrdCollection& selection, std::string& text
 
 std::string QueryBond::GetList() const
 {
-    return m_list;
+    return m_list.String();
 }
 
 bool QueryBond::SetList(const std::string& list)
@@ -156,7 +156,7 @@ void QueryBond::NormalDisplay(DisplayList3D& list)
 ObjectProperty QueryBond::GetPropertyAsObjectProperty(const std::string& name) const
 {
     if (EqualsNoCase(name, "List"))
-        return ObjectProperty("List", m_list, ObjectProperty::Readable | ObjectProperty::Writable,
+        return ObjectProperty("List", m_list.String(), ObjectProperty::Readable | ObjectProperty::Writable,
                               ObjectProperty::PlainProperty);
     return GeometryMonitor::GetPropertyAsObjectProperty(name);
 }
@@ -171,7 +171,7 @@ int QueryBond::GetProperties(ObjectProperty::Array& properties) const
 std::string QueryBond::GetPropertyAsString(const std::string& name) const
 {
     if (EqualsNoCase(name, "List"))
-        return m_list;
+        return m_list.String();
     return GeometryMonitor::GetPropertyAsString(name);
 }
 
@@ -185,10 +185,7 @@ bool QueryBond::SetPropertyFromString(const std::string& name, const std::string
 void QueryBond::Serialize(CArchive& ar)
 {
     GeometryMonitor::Serialize(ar);
-    if (ar.IsStoring())
-        ar << m_list;
-    else
-        ar >> m_list;
+    m_list.Serialize(ar);
 }
 
 void QueryBond::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
@@ -199,7 +196,7 @@ void QueryBond::GetSetObjectProperties(CArchive& ar, int mode, int& index, const
         ++index;
     } else if (mode == modeValue && ar.IsStoring()) {
         GeometryMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-        PropertyStorageString list(m_list);
+        PropertyStorageString list(m_list.String());
         Storage::WriteProperty(ar, index, listKey, list);
     } else if (mode == modeValue && key == listKey) {
         m_list = storage->GetText();

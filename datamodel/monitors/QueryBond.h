@@ -4,6 +4,7 @@
 // be drawn in place, and goes with either of them.
 
 #include "datamodel/monitors/GeometryMonitor.h"
+#include "core/UniqueString.h"
 #include "datamodel/monitors/QueryFeature.h"
 
 #include <string>
@@ -63,7 +64,8 @@ protected:
 private:
     void Watch(Object* a, Object* b);
 
-    std::string m_list;
+    // Lists repeat across a query: each text is held once.
+    UniqueString m_list = "";
 };
 
 } // namespace Orlun_MolecularDataModel
