@@ -464,11 +464,18 @@ TEST(ShapeMonitors, ACycleOfCentroidsAnswersItsLastPositions)
 TEST(ShapeMonitors, ADeepChainOfCentroidsIsReadDrawnAndDeleted)
 {
     constexpr int depth = 100000;
+    constexpr int perHolder = 1000;
     Object root;
     Atom3d* atom = NewAtom(root, "C", 1, 2, 3);
     Object* previous = atom;
-    for (int i = 0; i < depth; ++i)
-        previous = new CentroidMonitor(&root, Collect({previous}));
+    // In holders of a thousand: a child leaves its parent's list in a time
+    // that grows with the list.
+    Object* holder = nullptr;
+    for (int i = 0; i < depth; ++i) {
+        if (i % perHolder == 0)
+            holder = new Object(&root);
+        previous = new CentroidMonitor(holder, Collect({previous}));
+    }
     auto* last = static_cast<CentroidMonitor*>(previous);
     ExpectNear(last->GetXYZ(), Point3d(1, 2, 3));
     atom->SetXYZ(Point3d(4, 5, 6));
@@ -477,13 +484,14 @@ TEST(ShapeMonitors, ADeepChainOfCentroidsIsReadDrawnAndDeleted)
     const std::unique_ptr<Base> read(KeyedTest::ReadKeyed(KeyedTest::WriteKeyed(root)));
     ASSERT_NE(read, nullptr);
     auto* copy = static_cast<Object*>(read.get());
-    ASSERT_EQ(copy->GetNumChildren(), depth + 1);
-    ExpectNear(static_cast<Geometric*>(copy->GetChild(depth))->GetXYZ(), Point3d(4, 5, 6));
+    ASSERT_EQ(copy->GetNumChildren(), depth / perHolder + 1);
+    Object* lastHolder = copy->GetChild(depth / perHolder);
+    ExpectNear(static_cast<Geometric*>(lastHolder->GetChild(perHolder - 1))->GetXYZ(), Point3d(4, 5, 6));
     DisplayList3D list;
     copy->DisplayAll(list, false);
     EXPECT_EQ(list.GetNumOpaqueSpheres(), depth);
     delete copy->GetChild(0);
-    EXPECT_EQ(copy->GetNumChildren(), 0);
+    EXPECT_EQ(copy->GetNumDescendents(CentroidMonitor::classType), 0);
 }
 
 } // namespace
