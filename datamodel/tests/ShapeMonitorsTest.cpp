@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -306,6 +307,36 @@ TEST(NormalMonitor, WithoutAPlaneItDrawsNothing)
         monitor->NormalDisplay(list);
         monitor->FastDisplay(list);
         EXPECT_TRUE(list.IsEmpty());
+    }
+}
+
+TEST(NormalMonitor, LengthTextIgnoresTheLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "the test locale de_DE.UTF-8 is missing; the set-up script generates it";
+    NormalMonitor normal;
+    const bool set = normal.SetPropertyFromString("Length", "2.5");
+    const std::string text = normal.GetPropertyAsString("Length");
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_TRUE(set);
+    EXPECT_EQ(text, "2.5");
+}
+
+// Monitors without items (a damaged file, a failed selection) measure from
+// what the fits give for no points, and draw without fault.
+TEST(ShapeMonitors, EmptyMonitorsDrawWithoutFault)
+{
+    TreeRoot root;
+    std::vector<GeometryMonitor*> monitors = {new LineMonitor(&root, OrdCollection()),
+                                              new PlaneMonitor(&root, OrdCollection()),
+                                              new CentroidMonitor(&root), new VectorMonitor(&root, nullptr, nullptr)};
+    for (GeometryMonitor* monitor : monitors) {
+        DisplayList3D list;
+        monitor->Display(list);
+        const Point3d p = monitor->GetXYZ();
+        EXPECT_TRUE(std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ()))
+            << monitor->GetClassName();
     }
 }
 
