@@ -9,6 +9,10 @@
 // (bench/mol_file_peers.py times both), time per record flat from 10^4 to
 // 10^5; at most 450 heap bytes per atom held, everything the read built
 // included; writing linear.
+//
+// The same records with queries (an atom list, a query bond and a point
+// offset in each): time per atom within 10% of the plain records; RDKit's
+// SDMolSupplier on that file (bench/mol_query_peers.py) at most as fast.
 
 #include "HeapCounter.h"
 #include "SteadyHeap.h"
@@ -67,6 +71,55 @@ std::string TiledFile(int count)
     return path.string();
 }
 
+// A record given an atom list on atom 1, a query bond (single or aromatic) for
+// its first bond and a point offset from atom 1 to atom 2; records with fewer
+// than two atoms or no bond stay as they are.
+std::string WithQueries(const std::string& record)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = record.find('\n'); end != std::string::npos; end = record.find('\n', start)) {
+        lines.push_back(record.substr(start, end - start));
+        start = end + 1;
+    }
+    if (lines.size() < 4 || lines[3].size() < 9)
+        return record;
+    const int atoms = std::stoi(lines[3].substr(0, 3));
+    const int bonds = std::stoi(lines[3].substr(3, 3));
+    const size_t firstBond = 4 + static_cast<size_t>(atoms);
+    const size_t afterBonds = firstBond + static_cast<size_t>(bonds);
+    if (atoms < 2 || bonds < 1 || lines.size() <= afterBonds || lines[firstBond].size() < 9)
+        return record;
+    lines[3].replace(6, 3, "  1");
+    lines[firstBond].replace(6, 3, "  6");
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(afterBonds), "  1 F    3   6   7   8");
+    for (size_t i = afterBonds; i < lines.size(); ++i) {
+        if (lines[i] == "M  END") {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                         {"M  $3D  1", "M  $3D -1  2 offset", "M  $3D  1  2    0.5000"});
+            break;
+        }
+    }
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The same as TiledFile, every record with queries.
+std::string TiledQueryFile(int count)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("mol-bench-queries-" + std::to_string(count) + ".sdf");
+    if (!std::filesystem::exists(path)) {
+        const std::vector<std::string> records = Records();
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < count; ++i)
+            out << WithQueries(records[static_cast<size_t>(i) % records.size()]);
+    }
+    return path.string();
+}
+
 // Reads the file below root; the heap bytes it left and the atoms it built.
 bool ReadFile(const std::string& path, TreeRoot& root, size_t& heapBytes)
 {
@@ -109,6 +162,31 @@ void BM_ReadTiledRecords(benchmark::State& state)
     state.counters["heap bytes/atom"] = static_cast<double>(heapBytes) / atoms;
 }
 BENCHMARK(BM_ReadTiledRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ReadTiledQueryRecords(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::string path = TiledQueryFile(count);
+    Importer::SetConvert2DMoleculesTo3D(false);
+    size_t heapBytes = 0;
+    int atoms = 0;
+    for (auto _ : state) {
+        auto root = std::make_unique<TreeRoot>();
+        if (!ReadFile(path, *root, heapBytes)) {
+            state.SkipWithError(("cannot read " + path).c_str());
+            return;
+        }
+        state.PauseTiming();
+        atoms = root->GetNumDescendents(Atom::classType);
+        root.reset();
+        state.ResumeTiming();
+    }
+    state.counters["atoms"] = atoms;
+    state.counters["ns/atom"] = benchmark::Counter(static_cast<double>(atoms) * 1e-9,
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReadTiledQueryRecords)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WriteTiledRecords(benchmark::State& state)
 {

@@ -33,6 +33,17 @@
 #include "datamodel/monitors/AngleMonitor.h"
 #include "datamodel/monitors/DistanceMonitor.h"
 #include "datamodel/monitors/RotatableBondMonitor.h"
+#include "datamodel/monitors/CentroidMonitor.h"
+#include "datamodel/monitors/LineMonitor.h"
+#include "datamodel/monitors/NormalMonitor.h"
+#include "datamodel/monitors/PlaneMonitor.h"
+#include "datamodel/monitors/PointFeature.h"
+#include "datamodel/monitors/PointOffsetFeature.h"
+#include "datamodel/monitors/Query.h"
+#include "datamodel/monitors/QueryAtom.h"
+#include "datamodel/monitors/QueryBond.h"
+#include "datamodel/monitors/QueryPoint.h"
+#include "datamodel/monitors/VectorMonitor.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
@@ -654,6 +665,62 @@ void WritePasteSeeds(const std::filesystem::path& dir)
 
 } // namespace
 
+// Shape monitors, features and a query over a ring, a centroid that
+// watches a centroid, in both document forms; and the molfile of the query.
+void PopulateFeatures(TreeRoot& root)
+{
+    auto* molecule = new Molecule(&root);
+    std::vector<Atom3d*> ring;
+    for (int i = 0; i < 6; ++i) {
+        ring.push_back(new Atom3d(molecule, i == 0 ? "N" : "C"));
+        ring.back()->SetXYZ(Point3d(std::cos(i * 1.0472), std::sin(i * 1.0472), 0.1 * i));
+        if (i > 0)
+            ring[i - 1]->MakeBond(ring.back(), Bond::Aromatic);
+    }
+    Bond* closing = ring.back()->MakeBond(ring.front(), Bond::Aromatic);
+    OrdCollection atoms;
+    for (Atom3d* atom : ring)
+        atoms.Add(atom);
+    auto* centroid = new CentroidMonitor(molecule, atoms);
+    OrdCollection centre;
+    centre.Add(centroid);
+    new CentroidMonitor(molecule, centre);
+    new LineMonitor(molecule, atoms);
+    auto* plane = new PlaneMonitor(molecule, atoms);
+    (new NormalMonitor(molecule, plane, ring[0]))->SetNormalLength(2.0f);
+    new VectorMonitor(molecule, Point3d(1, 2, 3), Point3d(4, 5, 6));
+    (new PointFeature(molecule, atoms))->SetType("Centroid");
+    auto* offset = new PointOffsetFeature(molecule, ring[0], ring[3], 0.25f, true);
+    new PointOffsetFeature(molecule, ring[1], offset, 1.5f, false);
+    (new QueryAtom(ring[0], QueryOp::Exclude))->SetList("N P S");
+    new QueryBond(closing, closing, "Single Aromatic");
+    auto* query = new Query(&root);
+    auto* logic = new QueryOp(query, QueryOp::Fit);
+    logic->SetRoot(true);
+    logic->SetPropertyFromString("Minimum Fit", "0.5");
+    new QueryPoint(logic, QueryOp::Or);
+}
+
+void WriteFeatureDocumentSeeds(const std::filesystem::path& dir)
+{
+    ChemDoc features;
+    PopulateFeatures(*features.GetTreeRoot());
+    WriteFile(dir / "features-keyed.doc", Store([&](CArchive& ar) { features.Serialize(ar); }));
+    WriteFile(dir / "features-old-0x30000.doc", OldDocument(*features.GetTreeRoot(), 0x30000));
+}
+
+void WriteQueryMolSeeds(const std::filesystem::path& dir)
+{
+    TreeRoot root;
+    PopulateFeatures(root);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ImportMOL().Export(ar, &root);
+    }
+    WriteFile(dir / "queries.sdf", file.Detach());
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -677,6 +744,8 @@ int main(int argc, char** argv)
         {"native_document", &WriteNativeDocumentSeeds},
         {"paste", &WritePasteSeeds},
         {"command_lines", &WriteViewCommandLineSeeds},
+        {"document", &WriteFeatureDocumentSeeds},
+        {"mol_file", &WriteQueryMolSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

@@ -8,6 +8,8 @@
 #include "datamodel/objects/SetCollection.h"
 #include "platform/CArchive.h"
 
+#include <vector>
+
 namespace Orlun_MolecularDataModel {
 
 IMPLEMENT_MODEL_CLASS_OWN_COPY(GeometryMonitor, Monitor)
@@ -44,17 +46,69 @@ bool GeometryMonitor::CanMonitor(const Object* object) const
 
 void GeometryMonitor::Update(Event&)
 {
-    SetNeedsRecalc(true);
+    MarkStale();
+}
+
+void GeometryMonitor::MarkStale()
+{
+    if (m_needsRecalc)
+        return;
+    m_needsRecalc = true;
+    // The monitors that watch this one are told as if it moved, so that they
+    // recompute too; down a chain one by one rather than recursively.
+    static std::vector<GeometryMonitor*>* pending = nullptr;
+    if (pending != nullptr) {
+        pending->push_back(this);
+        return;
+    }
+    std::vector<GeometryMonitor*> queue{this};
+    pending = &queue;
+    while (!queue.empty()) {
+        GeometryMonitor* monitor = queue.back();
+        queue.pop_back();
+        monitor->DoNotify(Geometric::classType, eventMoved);
+    }
+    pending = nullptr;
 }
 
 void GeometryMonitor::Calculate() {}
 
 void GeometryMonitor::Recalculate() const
 {
-    if (!m_needsRecalc)
+    if (!m_needsRecalc || m_calculating)
         return;
     NoModifyScope derivedValues;
-    const_cast<GeometryMonitor*>(this)->Calculate();
+    // Stale monitors among the items first, deepest first and without
+    // recursion: a file can chain monitors as deep as it likes. A monitor met
+    // again while the walk holds it (a cycle) answers its last values.
+    struct Step {
+        GeometryMonitor* monitor;
+        int next;
+    };
+    auto* self = const_cast<GeometryMonitor*>(this);
+    std::vector<Step> stack{{self, 0}};
+    std::vector<GeometryMonitor*> entered{self};
+    self->m_calculating = true;
+    while (!stack.empty()) {
+        Step& top = stack.back();
+        if (top.next < top.monitor->GetNumItemsMonitoring()) {
+            Object* item = top.monitor->GetItem(top.next++);
+            if (item == nullptr || !item->IsA(GeometryMonitor::classType))
+                continue;
+            auto* monitor = static_cast<GeometryMonitor*>(item);
+            if (monitor->m_needsRecalc && !monitor->m_calculating) {
+                monitor->m_calculating = true;
+                entered.push_back(monitor);
+                stack.push_back({monitor, 0});
+            }
+            continue;
+        }
+        GeometryMonitor* ready = top.monitor;
+        stack.pop_back();
+        ready->Calculate();
+    }
+    for (GeometryMonitor* monitor : entered)
+        monitor->m_calculating = false;
 }
 
 std::string GeometryMonitor::GetAnnotation() const

@@ -51,13 +51,16 @@ protected:
 
     // Any event marks the values stale.
     void Update(Event& event) override;
+    // Marks the values stale, and those of the monitors watching this one.
+    void MarkStale();
     bool CanMonitor(const Object* object) const override;
     // Recomputes the values and the monitor's own position; nothing here.
     virtual void Calculate();
 
     bool NeedsRecalc() const { return m_needsRecalc; }
     void SetNeedsRecalc(bool needsRecalc) { m_needsRecalc = needsRecalc; }
-    // Calculates when stale. Recomputing is no edit: the document stays unmodified.
+    // Calculates when stale, stale monitor items first. Recomputing is no edit:
+    // the document stays unmodified.
     void Recalculate() const;
     // The position of item index, the origin when there is none.
     Point3d GetItemPosition(int index) const;
@@ -71,6 +74,8 @@ private:
     void PostProcess(bool storing);
 
     bool m_needsRecalc = true;
+    // Set while a recalculation walk holds the monitor.
+    bool m_calculating = false;
 };
 
 } // namespace Orlun_MolecularDataModel

@@ -183,11 +183,33 @@ void Monitor::EventUpdate(Event& event)
         // Every entry goes: a repeated item left behind would be freed.
         if (sender != nullptr && monitor->EraseAllEntries(sender) && monitor->ShouldDeleteMonitor()) {
             sender->UnregisterAllEvents(monitor);
-            delete monitor;
+            DeleteMonitor(monitor);
             return;
         }
     }
     monitor->Update(event);
+}
+
+void Monitor::DeleteMonitor(Monitor* monitor)
+{
+    // Deleting a monitor can delete the monitors that watch it, and so on down
+    // a chain as long as a file makes it: the outermost call deletes them one
+    // by one. They are held by identifier, as one can go with an object that
+    // another deletes first (a query bond with its bond).
+    static std::vector<uint32_t>* pending = nullptr;
+    if (pending != nullptr) {
+        pending->push_back(monitor->GetOID());
+        return;
+    }
+    std::vector<uint32_t> queue;
+    pending = &queue;
+    delete monitor;
+    while (!queue.empty()) {
+        const uint32_t oid = queue.back();
+        queue.pop_back();
+        delete Base::GetObject(oid);
+    }
+    pending = nullptr;
 }
 
 bool Monitor::ShallowCopyOK() const

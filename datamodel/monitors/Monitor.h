@@ -58,6 +58,9 @@ public:
 
     // The callback of every registration: the event's data is the monitor.
     static void EventUpdate(Event& event);
+    // Deletes a monitor that lost an item, and the monitors that go with it
+    // in turn, without recursing.
+    static void DeleteMonitor(Monitor* monitor);
     // Non-null, visible, active, styled and not clipped.
     static bool CheckDisplayed(const Object* object);
 

@@ -9,6 +9,9 @@
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/RGroup.h"
 #include "datamodel/molecule/Tail.h"
+#include "datamodel/monitors/PointOffsetFeature.h"
+#include "datamodel/monitors/QueryAtom.h"
+#include "datamodel/monitors/QueryBond.h"
 #include "datamodel/objects/DataStorage.h"
 #include "import/formats/CTextArchiveParser.h"
 #include "platform/CException.h"
@@ -17,6 +20,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <string_view>
 #include <type_traits>
 
@@ -240,6 +244,7 @@ private:
     bool ReadAtomListProperty(std::string_view line);
     bool ReadChargeProperty(std::string_view line);
     bool ReadFeatures(std::string_view line);
+    bool ReadPointOffset(int kind, const std::string& label);
     bool CheckFeatureRecord(int kind);
     // Reads the value of the data item whose header is line; a header of the
     // next item met on the way is left in m_pendingLine.
@@ -253,8 +258,12 @@ private:
     Atom3d* MakeAtom(std::string_view symbol, int ordinal);
     // The atom of a number of the atom block, or null.
     Atom3d* FindAtom(int number) const;
-    // An atom-list entry: the atom takes the list's first element, once.
-    void ListAtom(int number, const Element* element);
+    // The object of a feature record's number: an atom, or a feature read
+    // before (null for a feature left out).
+    Geometric* FindObject(int number) const;
+    // An atom list: the first list met for an atom gives it a query atom and
+    // the list's first element. No element, no list.
+    void ListAtom(int number, const std::vector<const Element*>& elements, bool exclude);
 
     ImportMOL& m_handler;
     CTextArchiveParser& m_parser;
@@ -267,12 +276,10 @@ private:
     bool m_mapped = false;
     std::vector<bool> m_listed;
     bool m_chargesReplaced = false;
-    // The features read, which number on after the atoms.
-    int m_numFeatures = 0;
+    // The features read, which number on after the atoms; null for those left out.
+    std::vector<Geometric*> m_features;
     std::string m_pendingLine;
     bool m_hasPendingLine = false;
-    bool m_leftOutLists = false;
-    bool m_leftOutQueryBonds = false;
     bool m_leftOutFeatures = false;
 };
 
@@ -399,7 +406,9 @@ bool ImportMOL::RecordReader::ReadBonds(int bondCount)
         Bond* bond = FindAtom(number1)->MakeBond(FindAtom(number2), BondTypeOf(type));
         if (bond == nullptr)
             continue;
-        m_leftOutQueryBonds = m_leftOutQueryBonds || IsQueryBondType(type);
+        // A bond given twice gets one query.
+        if (IsQueryBondType(type) && bond->GetNumChildren(QueryBond::classType) == 0)
+            m_handler.MakeQueryBond(bond, type);
         Bond::WedgeType wedge = Bond::NoWedge;
         if (WedgeOf(stereo, wedge))
             bond->SetWedge(wedge);
@@ -413,18 +422,40 @@ Atom3d* ImportMOL::RecordReader::FindAtom(int number) const
                                                                      : nullptr;
 }
 
-void ImportMOL::RecordReader::ListAtom(int number, const Element* element)
+Geometric* ImportMOL::RecordReader::FindObject(int number) const
+{
+    if (number >= 1 && number <= static_cast<int>(m_atoms.size()))
+        return FindAtom(number);
+    const int feature = number - static_cast<int>(m_atoms.size());
+    return feature >= 1 && feature <= static_cast<int>(m_features.size())
+               ? m_features[static_cast<size_t>(feature - 1)]
+               : nullptr;
+}
+
+void ImportMOL::RecordReader::ListAtom(int number, const std::vector<const Element*>& elements, bool exclude)
 {
     Atom3d* atom = FindAtom(number);
-    if (atom == nullptr)
-        return;
-    m_leftOutLists = true;
-    if (m_listed[static_cast<size_t>(number - 1)])
+    if (atom == nullptr || elements.empty() || m_listed[static_cast<size_t>(number - 1)])
         return;
     m_listed[static_cast<size_t>(number - 1)] = true;
-    atom->SetElement(element->GetType());
-    atom->SetColor(element->GetColor());
+    atom->SetElement(elements.front()->GetType());
+    atom->SetColor(elements.front()->GetColor());
+    auto* query = new QueryAtom(atom, exclude ? QueryOp::Exclude : QueryOp::Or);
+    std::string list;
+    for (const Element* element : elements)
+        list += element->GetSymbol() + " ";
+    query->SetList(list);
 }
+
+namespace {
+
+// The NOT flag of an atom list: "T" in either case excludes the elements.
+bool IsExcludeFlag(std::string_view flag)
+{
+    return !flag.empty() && Upper(flag.front()) == 'T';
+}
+
+} // namespace
 
 bool ImportMOL::RecordReader::ReadAtomLists(int listCount)
 {
@@ -443,8 +474,8 @@ bool ImportMOL::RecordReader::ReadAtomLists(int listCount)
         int entryCount = 0;
         if (notFlag.empty() || !ParseInteger(number, atomNumber) || !ParseInteger(entries, entryCount))
             return Fail(atomListError);
-        int firstEntry = 0;
-        bool hasEntry = false;
+        // Entries that name no element are passed over.
+        std::vector<const Element*> listed;
         for (int j = 0; j < std::min(entryCount, maxListEntries); ++j) {
             const std::string_view field = Column(line, 10 + 4 * static_cast<size_t>(j), 4);
             if (field.empty())
@@ -452,12 +483,11 @@ bool ImportMOL::RecordReader::ReadAtomLists(int listCount)
             int atomicNumber = 0;
             if (!ParseInteger(field, atomicNumber))
                 return Fail(atomListError);
-            if (!hasEntry)
-                firstEntry = atomicNumber;
-            hasEntry = true;
+            const Element* element = atomicNumber > 0 ? elements->FindElementByAtomicNumber(atomicNumber) : nullptr;
+            if (element != nullptr && element->GetType() != 0)
+                listed.push_back(element);
         }
-        if (hasEntry)
-            ListAtom(atomNumber, elements->FindElementByAtomicNumber(firstEntry));
+        ListAtom(atomNumber, listed, IsExcludeFlag(notFlag));
     }
     return true;
 }
@@ -502,10 +532,21 @@ bool ImportMOL::RecordReader::ReadAtomListProperty(std::string_view line)
     int entryCount = 0;
     if (notFlag.empty() || !ParseInteger(number, atomNumber) || !ParseInteger(entries, entryCount))
         return Fail(atomListError);
-    std::string_view entry = line.size() > 15 ? line.substr(15) : std::string_view();
-    const std::string_view firstSymbol = entryCount > 0 ? ScanWord(entry, 4) : std::string_view();
-    if (!firstSymbol.empty())
-        ListAtom(atomNumber, ElementFactory::GetElementFactory()->FindElement(std::string(firstSymbol)));
+    // Entry j is a symbol in the four columns from 15 + 4j; entries that
+    // name no element are passed over.
+    ElementFactory* elements = ElementFactory::GetElementFactory();
+    std::vector<const Element*> listed;
+    for (size_t start = 15; start < line.size() && (start - 15) / 4 < static_cast<size_t>(std::max(entryCount, 0));
+         start += 4) {
+        std::string_view field = line.substr(start, 4);
+        const std::string_view symbol = ScanWord(field, 4);
+        if (symbol.empty())
+            break;
+        const Element* element = elements->FindElement(std::string(symbol));
+        if (element->GetType() != 0)
+            listed.push_back(element);
+    }
+    ListAtom(atomNumber, listed, IsExcludeFlag(notFlag));
     return true;
 }
 
@@ -555,13 +596,53 @@ bool ImportMOL::RecordReader::ReadFeatures(std::string_view line)
         int kind = 0;
         if (!ParseInteger(ScanWord(fields, head.size()), kind))
             return Fail(featureError);
-        // The colour code and the label (one word) are not needed: features
-        // are checked and left out until the feature classes exist.
+        // The colour code is not read back; the label is one word.
+        ScanWord(fields, head.size());
+        const std::string label(ScanWord(fields, head.size()));
+        if (kind == -1 || kind == -2 || kind == -3) {
+            if (!ReadPointOffset(kind, label))
+                return false;
+            continue;
+        }
+        // Other kinds are checked and left out, keeping their numbers.
         if (!CheckFeatureRecord(kind))
             return false;
-        ++m_numFeatures;
+        m_features.push_back(nullptr);
         m_leftOutFeatures = true;
     }
+    return true;
+}
+
+bool ImportMOL::RecordReader::ReadPointOffset(int kind, const std::string& label)
+{
+    const FeatureLayout* layout = FindFeatureLayout(kind);
+    std::string line;
+    if (!NextLine(line, featureLineSize))
+        return Fail(layout->error);
+    int a = 0;
+    int b = 0;
+    double offset = 0.0;
+    if (!ParseInteger(Column(line, 6, 3), a) || !ParseInteger(Column(line, 9, 3), b) ||
+        !ParseReal(Column(line, 12, 10), offset) || std::fabs(offset) > std::numeric_limits<float>::max())
+        return Fail(layout->error);
+    const int numObjects = static_cast<int>(m_atoms.size() + m_features.size());
+    if (a < 1 || a > numObjects || b < 1 || b > numObjects)
+        return Fail(featureError);
+    Geometric* from = FindObject(a);
+    Geometric* to = FindObject(b);
+    // On a feature left out, the offset is left out too.
+    if (from == nullptr || to == nullptr) {
+        m_features.push_back(nullptr);
+        m_leftOutFeatures = true;
+        return true;
+    }
+    // Kind -3 is written for an absolute offset along a normal.
+    PointOffsetFeature* feature = kind == -2
+                                      ? m_handler.MakePointOffsetPercent(m_molecule, from, to, static_cast<float>(offset))
+                                      : m_handler.MakePointOffset(m_molecule, from, to, static_cast<float>(offset));
+    feature->SetLabel(label);
+    feature->SetID(static_cast<int>(m_atoms.size() + m_features.size()) + 1);
+    m_features.push_back(feature);
     return true;
 }
 
@@ -571,7 +652,7 @@ bool ImportMOL::RecordReader::CheckFeatureRecord(int kind)
     if (layout == nullptr)
         return Fail(featureError);
     // Objects are numbered: the atoms, then the features read before.
-    const int numObjects = static_cast<int>(m_atoms.size()) + m_numFeatures;
+    const int numObjects = static_cast<int>(m_atoms.size() + m_features.size());
     const auto names = [numObjects](int id) { return id >= 1 && id <= numObjects; };
 
     std::string line;
@@ -694,20 +775,7 @@ bool ImportMOL::RecordReader::Fail(const char* message)
 
 std::string ImportMOL::RecordReader::GetNote() const
 {
-    std::vector<const char*> parts;
-    if (m_leftOutLists)
-        parts.push_back("atom lists (each atom keeps the first element)");
-    if (m_leftOutQueryBonds)
-        parts.push_back("query bonds (read as single bonds)");
-    if (m_leftOutFeatures)
-        parts.push_back("features");
-    std::string note;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            note += i + 1 == parts.size() ? " and " : ", ";
-        note += parts[i];
-    }
-    return note.empty() ? note : "not read: " + note + ".";
+    return m_leftOutFeatures ? "not read: features other than point offsets." : std::string();
 }
 
 Importer* ImportMOL::Copy() const
@@ -827,6 +895,36 @@ bool ImportMOL::ImportMol(CTextArchiveParser& parser, Object* parent)
     m_recordTitle = reader.GetTitle();
     SetErrorMessage(read ? reader.GetNote() : reader.GetFailure());
     return read;
+}
+
+QueryBond* ImportMOL::MakeQueryBond(Bond* bond, int type)
+{
+    auto* query = new QueryBond(bond);
+    switch (type) {
+    case 5:
+        query->SetList("Single Double");
+        break;
+    case 6:
+        query->SetList("Single Aromatic");
+        break;
+    case 7:
+        query->SetList("Double Aromatic");
+        break;
+    default:
+        query->SetList("Any");
+        break;
+    }
+    return query;
+}
+
+PointOffsetFeature* ImportMOL::MakePointOffset(Object* parent, Geometric* a, Geometric* b, float offset)
+{
+    return new PointOffsetFeature(parent, a, b, offset, false);
+}
+
+PointOffsetFeature* ImportMOL::MakePointOffsetPercent(Object* parent, Geometric* a, Geometric* b, float offset)
+{
+    return new PointOffsetFeature(parent, a, b, offset, true);
 }
 
 void ImportMOL::InterpretChargeAndSet(Atom* atom, int code)

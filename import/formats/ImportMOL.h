@@ -8,10 +8,12 @@
 // Reading is strict about the columns of the format and forgiving about the
 // file: a record that cannot be read is dropped whole, reading resumes after
 // its "$$$$", and the message names every record that was skipped. V3000
-// records are skipped the same way. Atom lists keep their atoms (with the
-// first element of the list); query bonds, atom lists as queries and the
-// program's "M  $3D" features are checked and left out, with a note in the
-// message, until the query and feature classes exist.
+// records are skipped the same way. Atom lists become query atoms on their
+// atoms (which take the list's first element), query bond types query bonds,
+// and the point offsets among the program's "M  $3D" features are built; the
+// other feature kinds are checked and left out, with a note in the message,
+// keeping their numbers. Records of query roots are written before those of
+// the molecules.
 
 #include "import/formats/Importer.h"
 
@@ -24,6 +26,11 @@ class Atom;
 class Bond;
 class Color;
 class CTextArchiveParser;
+class Geometric;
+class GeometryMonitor;
+class PointOffsetFeature;
+class QueryAtom;
+class QueryBond;
 
 class ImportMOL : public Importer {
 public:
@@ -42,9 +49,11 @@ public:
     // record could be read; the message names each record skipped (empty after
     // a clean read). What was built stays only when the answer is true.
     bool Import(CArchive& ar, Object* parent) override;
-    // One record per molecule below root that has atoms, separated by "$$$$"
-    // lines. A molecule that does not fit the format is left out and named in
-    // the message, and the answer is false; true when nothing was left out.
+    // One record per query root below root that has atoms, then one per
+    // molecule with atoms outside any query root, separated by "$$$$" lines. A
+    // record that does not fit the format is left out and named in the
+    // message, and the answer is false; true when no record was left out
+    // (parts of a record left out are named in the message too).
     bool Export(CArchive& ar, Object* root) override;
     bool IsExporter() const override { return true; }
 
@@ -62,14 +71,29 @@ public:
     // The atom-block code of the formal charge (numerator over denominator in
     // integer division); 0 for charges outside -3 .. +3.
     virtual int InterpretChargeAndGet(Atom* atom);
-    // The MDL bond type: 4 for partial double and aromatic, 2 double, 3 triple,
-    // 1 otherwise; 0 for no bond.
+    // The MDL bond type: for a bond with a query bond, by its list (5 single
+    // or double, 6 single or aromatic, 7 double or aromatic, 8 any, else 1);
+    // otherwise 4 for partial double and aromatic, 2 double, 3 triple, 1
+    // otherwise; 0 for no bond.
     virtual int GetMDLBondOrder(Bond* bond);
     // The bonds below the object whose MDL type is a query type (above 4).
     virtual int GetNumValidQueryBonds(const Object* object);
+    // The feature record kind this writer writes for a monitor: a point
+    // offset -2 (a fraction of the way), -3 (along a normal) or -1; 0 for
+    // every other class (not written).
+    virtual int GetMDLFeature(GeometryMonitor* monitor);
     // The colour code of a feature colour (all four bytes compared); 2 for
     // colours without a code.
     virtual int GetMDLColor(const Color& color);
+    // Every item of the feature carries a number of the record being written.
+    virtual bool CanWriteFeature(GeometryMonitor* monitor);
+    // The continuation line of a point-offset record (kinds -1 to -3): the
+    // numbers of both items and the offset; false, with nothing written, for
+    // another kind or an offset too wide for its column.
+    virtual bool WriteFeature(std::string& text, GeometryMonitor* monitor, int kind);
+    // The query atom's list split at blanks and commas into entries; answers
+    // their number, at most 5 (further entries stay in the array, unwritten).
+    virtual int GetAtomListArray(const QueryAtom* atom, std::vector<std::string>& entries);
     // The bond stereo code of a wedge: solid 1, hashed 6, either 4, none 0.
     virtual int GetWedgeValue(int wedge) const;
     // The atom-block stereo parity from the positions: 3 for an atom marked
@@ -81,13 +105,26 @@ public:
     // ImportMol, then past the rest of a failed record: up to and including
     // its "$$$$" line.
     bool ImportNextMolecule(CTextArchiveParser& parser, Object* parent);
+    // A query bond on the bond for an MDL query bond type: 5 "Single Double",
+    // 6 "Single Aromatic", 7 "Double Aromatic", any other "Any".
+    QueryBond* MakeQueryBond(Bond* bond, int type);
+    // A point offset under parent from a towards b, at an absolute distance
+    // or at a fraction of the way.
+    PointOffsetFeature* MakePointOffset(Object* parent, Geometric* a, Geometric* b, float offset);
+    PointOffsetFeature* MakePointOffsetPercent(Object* parent, Geometric* a, Geometric* b, float offset);
 
 private:
     class RecordReader;
 
     // The text of one record of the object under the title; false, with the
-    // message set, when the object does not fit the format.
-    bool FormatRecord(Object* object, const std::string& title, std::string& text);
+    // message set, when the object does not fit the format. What the record
+    // leaves out is added to notes.
+    bool FormatRecord(Object* object, const std::string& title, std::string& text, std::string& notes);
+    // The "M  $3D" block of the record's features: each written once the
+    // objects it refers to have their numbers, and numbered on from the atoms.
+    // Features that cannot be written are named in notes.
+    std::string FormatFeatures(const std::vector<GeometryMonitor*>& features, int numAtoms, const std::string& title,
+                               std::string& notes);
     // The object's title line: its label, else "Molecule-" and its place among
     // its parent's children (from 1).
     static std::string GetTitle(const Object* object, int place);

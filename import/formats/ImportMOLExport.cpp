@@ -6,10 +6,16 @@
 #include "core/Point3d.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Bond.h"
+#include "datamodel/molecule/Element.h"
+#include "datamodel/molecule/ElementFactory.h"
 #include "datamodel/molecule/Head.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/RGroup.h"
 #include "datamodel/molecule/Tail.h"
+#include "datamodel/monitors/PointOffsetFeature.h"
+#include "datamodel/monitors/Query.h"
+#include "datamodel/monitors/QueryAtom.h"
+#include "datamodel/monitors/QueryBond.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "platform/CArchive.h"
 #include "platform/NumberText.h"
@@ -28,6 +34,8 @@ namespace {
 constexpr size_t maxRecordObjects = 999;
 // The most charges of one "M  CHG" line.
 constexpr size_t chargesPerLine = 8;
+// The most entries an atom list is written with.
+constexpr int maxListEntries = 5;
 // Data values are written in lines of at most this many characters.
 constexpr size_t valuePieceLength = 200;
 // The sine below which neighbour vectors count as in line, or in one plane.
@@ -77,6 +85,38 @@ std::string GetAtomSymbol(const Atom& atom)
     return "*";
 }
 
+// A label or title as one line.
+std::string OneLine(std::string text)
+{
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return text;
+}
+
+// The query atom that gives an atom its list: the first one under it.
+QueryAtom* FindQueryAtom(const Atom& atom)
+{
+    for (int i = 0; i < atom.GetNumChildren(); ++i)
+        if (Object* child = atom.GetChild(i); child != nullptr && child->IsA(QueryAtom::classType))
+            return static_cast<QueryAtom*>(child);
+    return nullptr;
+}
+
+QueryBond* FindQueryBond(const Bond& bond)
+{
+    for (int i = 0; i < bond.GetNumChildren(); ++i)
+        if (Object* child = bond.GetChild(i); child != nullptr && child->IsA(QueryBond::classType))
+            return static_cast<QueryBond*>(child);
+    return nullptr;
+}
+
+// An atom list as written: the atom's number, the NOT flag and the elements.
+struct AtomList {
+    int number;
+    bool exclude;
+    std::vector<const Element*> elements;
+};
+
 // Whether a value line would end the value, or the record, when read.
 bool EndsValue(std::string_view line)
 {
@@ -116,17 +156,22 @@ bool ImportMOL::Export(CArchive& ar, Object* root)
 {
     if (root == nullptr)
         return true;
-    std::vector<Molecule*> molecules;
+    // Query roots first, then the molecules outside them; each with atoms.
+    std::vector<Object*> molecules;
+    DescendentIterator queries(root, Query::classType, false);
+    for (Object* object = queries.GetNext(); object != nullptr; object = queries.GetNext())
+        if (object->GetNumDescendents(Atom::classType) > 0)
+            molecules.push_back(object);
     DescendentIterator walk(root, Molecule::classType, false);
     for (Object* object = walk.GetNext(); object != nullptr; object = walk.GetNext())
-        if (object->GetNumDescendents(Atom::classType) > 0)
-            molecules.push_back(static_cast<Molecule*>(object));
+        if (object->GetNumDescendents(Atom::classType) > 0 && !object->HasAncestor(Query::classType))
+            molecules.push_back(object);
 
-    // The places of the molecules among their parents' children, found in one
-    // pass over each parent: a search per molecule would take a time that
-    // grows with the square of their number.
+    // The places of the records' objects among their parents' children, found
+    // in one pass over each parent: a search per object would take a time
+    // that grows with the square of their number.
     std::unordered_map<const Object*, int> places;
-    for (const Molecule* molecule : molecules) {
+    for (const Object* molecule : molecules) {
         const Object* parent = molecule->GetParent();
         if (parent == nullptr || places.contains(molecule))
             continue;
@@ -137,12 +182,13 @@ bool ImportMOL::Export(CArchive& ar, Object* root)
     // Neighbours outside the record being written count 0.
     root->SetTempData(nullptr, true);
     std::string messages;
+    std::string notes;
     int written = 0;
-    const Molecule* last = nullptr;
-    for (Molecule* molecule : molecules) {
+    const Object* last = nullptr;
+    for (Object* molecule : molecules) {
         const std::string title = GetTitle(molecule, places[molecule]);
         std::string record;
-        if (!FormatRecord(molecule, title, record)) {
+        if (!FormatRecord(molecule, title, record, notes)) {
             messages += (messages.empty() ? "\"" : "\n\"") + title + "\" left out: " + GetErrorMessage();
             continue;
         }
@@ -156,30 +202,37 @@ bool ImportMOL::Export(CArchive& ar, Object* root)
     ObjectProperty::Array properties;
     if (written > 1 || (last != nullptr && last->GetUserProperties(properties) > 0))
         ar.Write("$$$$", 4);
-    SetErrorMessage(messages);
+    SetErrorMessage(messages.empty() || notes.empty() ? messages + notes : messages + "\n" + notes);
     return messages.empty();
 }
 
 bool ImportMOL::ExportMol(CArchive& ar, Object* object, int)
 {
     std::string record;
-    if (!FormatRecord(object, GetTitle(object, object->GetIndex() + 1), record))
+    std::string notes;
+    if (!FormatRecord(object, GetTitle(object, object->GetIndex() + 1), record, notes))
         return false;
+    SetErrorMessage(notes);
     ar.Write(record.data(), static_cast<unsigned>(record.size()));
     return true;
 }
 
-bool ImportMOL::FormatRecord(Object* object, const std::string& title, std::string& text)
+bool ImportMOL::FormatRecord(Object* object, const std::string& title, std::string& text, std::string& notes)
 {
     std::vector<Atom*> atoms;
     std::vector<Bond*> bonds;
+    std::vector<GeometryMonitor*> features;
     DescendentIterator walk(object, false);
     for (Object* member = walk.GetNext(); member != nullptr; member = walk.GetNext()) {
         if (member->IsA(Atom::classType))
             atoms.push_back(static_cast<Atom*>(member));
         else if (member->IsA(Bond::classType))
             bonds.push_back(static_cast<Bond*>(member));
+        else if (member->IsA(GeometryMonitor::classType) && member->IsA(QueryFeature::classType) &&
+                 !member->IsA(QueryBond::classType) && GetMDLFeature(static_cast<GeometryMonitor*>(member)) != 0)
+            features.push_back(static_cast<GeometryMonitor*>(member));
     }
+    const auto addNote = [&notes](const std::string& note) { notes += (notes.empty() ? "" : "\n") + note; };
     if (atoms.size() > maxRecordObjects) {
         SetErrorMessage("Molecule has too many atoms for an MDL MOL file.");
         return false;
@@ -192,17 +245,44 @@ bool ImportMOL::FormatRecord(Object* object, const std::string& title, std::stri
     object->SetTempData(nullptr, true);
     for (size_t i = 0; i < atoms.size(); ++i)
         SetNumber(atoms[i], static_cast<int>(i) + 1);
+
+    // Lists of at most five entries, of elements only: a list of none ("Any")
+    // leaves its atom a plain atom.
+    std::vector<AtomList> lists;
+    std::vector<bool> listed(atoms.size(), false);
+    ElementFactory* elementTable = ElementFactory::GetElementFactory();
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        const QueryAtom* query = FindQueryAtom(*atoms[i]);
+        if (query == nullptr)
+            continue;
+        std::vector<std::string> entries;
+        const int count = GetAtomListArray(query, entries);
+        AtomList list{static_cast<int>(i) + 1, query->GetOp() == QueryOp::Exclude, {}};
+        for (int j = 0; j < count; ++j)
+            if (const Element* element = elementTable->FindElement(entries[static_cast<size_t>(j)]);
+                element->GetType() != 0)
+                list.elements.push_back(element);
+        if (list.elements.empty()) {
+            addNote("\"" + title + "\": the list \"" + OneLine(query->GetList()) + "\" of atom " +
+                    std::to_string(i + 1) + " is not written.");
+            continue;
+        }
+        listed[i] = true;
+        lists.push_back(std::move(list));
+    }
+
     const bool flat = object->IsA(Molecule::classType) && static_cast<const Molecule*>(object)->Is2D();
     text = title + "\n";
     text += NumberText::Format("  Tessalyne         %s                             0\n\n", flat ? "2D" : "3D");
     text += NumberText::Format("%3d%3d%3d%3d%3d%3d%3d%3d%3d%3d999 V2000\n", static_cast<int>(atoms.size()),
-                               static_cast<int>(bonds.size()), 0, 0, 0, 0, 0, 0, 0, 0);
+                               static_cast<int>(bonds.size()), static_cast<int>(lists.size()), 0, 0, 0, 0, 0, 0, 0);
 
     std::vector<std::pair<int, int>> charges;
     std::string x;
     std::string y;
     std::string z;
-    for (Atom* atom : atoms) {
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        Atom* atom = atoms[i];
         const Point3d position = atom->GetXYZ();
         if (!FormatCoordinate(position.GetX(), x) || !FormatCoordinate(position.GetY(), y) ||
             !FormatCoordinate(position.GetZ(), z)) {
@@ -212,7 +292,8 @@ bool ImportMOL::FormatRecord(Object* object, const std::string& title, std::stri
         }
         const int id = atom->GetID();
         text += x + y + z +
-                NumberText::Format(" %-3s 0%3d%3d  0  0  0  0  0  0%3d\n", GetAtomSymbol(*atom).c_str(),
+                NumberText::Format(" %-3s 0%3d%3d  0  0  0  0  0  0%3d\n",
+                                   listed[i] ? "L" : GetAtomSymbol(*atom).c_str(),
                                    InterpretChargeAndGet(atom), GetStereoParity(atom), id >= 1 && id <= 999 ? id : 0);
         if (const int charge = GetIntegerCharge(*atom); charge != 0)
             charges.emplace_back(GetNumber(atom), charge);
@@ -220,6 +301,13 @@ bool ImportMOL::FormatRecord(Object* object, const std::string& title, std::stri
     for (Bond* bond : bonds)
         text += NumberText::Format("%3d%3d%3d%3d  0  0\n", GetNumber(bond->GetAtom1()), GetNumber(bond->GetAtom2()),
                                    GetMDLBondOrder(bond), GetWedgeValue(bond->GetWedge()));
+    for (const AtomList& list : lists) {
+        text += NumberText::Format("%3d %1s    %1d", list.number, list.exclude ? "T" : "F",
+                                   static_cast<int>(list.elements.size()));
+        for (const Element* element : list.elements)
+            text += NumberText::Format(" %3d", element->GetAtomicNumber());
+        text += '\n';
+    }
     // Every charge again in "M  CHG" lines: the atom block holds only -3 .. +3,
     // and readers take these lines over the atom block.
     for (size_t start = 0; start < charges.size(); start += chargesPerLine) {
@@ -229,6 +317,14 @@ bool ImportMOL::FormatRecord(Object* object, const std::string& title, std::stri
             text += NumberText::Format(" %3d %3d", charges[i].first, charges[i].second);
         text += '\n';
     }
+    for (const AtomList& list : lists) {
+        text += NumberText::Format("M  ALS %3d%3d %1s ", list.number, static_cast<int>(list.elements.size()),
+                                   list.exclude ? "T" : "F");
+        for (const Element* element : list.elements)
+            text += NumberText::Format("%-4s", element->GetSymbol().c_str());
+        text += '\n';
+    }
+    text += FormatFeatures(features, static_cast<int>(atoms.size()), title, notes);
     text += "M  END\n";
 
     ObjectProperty::Array properties;
@@ -244,6 +340,41 @@ bool ImportMOL::FormatRecord(Object* object, const std::string& title, std::stri
     // Objects not written have no number.
     object->SetTempData(nullptr, true);
     return true;
+}
+
+std::string ImportMOL::FormatFeatures(const std::vector<GeometryMonitor*>& features, int numAtoms,
+                                      const std::string& title, std::string& notes)
+{
+    // A feature may come before the features it refers to: walk again while
+    // a pass writes one more.
+    std::string records;
+    int count = 0;
+    int next = numAtoms + 1;
+    std::vector<bool> written(features.size(), false);
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (size_t i = 0; i < features.size(); ++i) {
+            GeometryMonitor* feature = features[i];
+            std::string lines;
+            const int kind = GetMDLFeature(feature);
+            if (written[i] || !CanWriteFeature(feature) || !WriteFeature(lines, feature, kind))
+                continue;
+            const std::string label = OneLine(feature->GetLabel());
+            const int color = GetMDLColor(feature->GetColor());
+            records += label.empty() ? NumberText::Format("M  $3D%3d%3d \n", kind, color)
+                                     : NumberText::Format("M  $3D%3d%3d %s\n", kind, color, label.c_str());
+            records += lines;
+            SetNumber(feature, next++);
+            written[i] = true;
+            ++count;
+            progress = true;
+        }
+    }
+    for (size_t i = 0; i < features.size(); ++i)
+        if (!written[i])
+            notes += (notes.empty() ? "\"" : "\n\"") + title + "\": the feature \"" +
+                     OneLine(features[i]->GetLabel()) + "\" is not written: it refers to objects not written.";
+    return count > 0 ? NumberText::Format("M  $3D%3d\n", count) + records : std::string();
 }
 
 std::string ImportMOL::GetTitle(const Object* object, int place)
@@ -268,6 +399,19 @@ int ImportMOL::GetMDLBondOrder(Bond* bond)
 {
     if (bond == nullptr)
         return 0;
+    if (const QueryBond* query = FindQueryBond(*bond)) {
+        std::string list = query->GetList();
+        std::transform(list.begin(), list.end(), list.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        const auto holds = [&list](const char* word) { return list.find(word) != std::string::npos; };
+        if (holds("single") && holds("double"))
+            return 5;
+        if (holds("single") && holds("aromatic"))
+            return 6;
+        if (holds("double") && holds("aromatic"))
+            return 7;
+        return holds("any") ? 8 : 1;
+    }
     switch (bond->GetType()) {
     case Bond::PartialDouble:
     case Bond::Aromatic:
@@ -289,6 +433,53 @@ int ImportMOL::GetNumValidQueryBonds(const Object* object)
         if (GetMDLBondOrder(static_cast<Bond*>(bond)) > 4)
             ++count;
     return count;
+}
+
+int ImportMOL::GetMDLFeature(GeometryMonitor* monitor)
+{
+    if (monitor == nullptr || !monitor->IsA(PointOffsetFeature::classType))
+        return 0;
+    const auto* offset = static_cast<const PointOffsetFeature*>(monitor);
+    if (offset->GetIsPercent())
+        return -2;
+    return offset->HasNormal() ? -3 : -1;
+}
+
+bool ImportMOL::CanWriteFeature(GeometryMonitor* monitor)
+{
+    if (monitor->GetNumItemsMonitoring() == 0)
+        return false;
+    for (int i = 0; i < monitor->GetNumItemsMonitoring(); ++i)
+        if (GetNumber(monitor->GetItem(i)) == 0)
+            return false;
+    return true;
+}
+
+bool ImportMOL::WriteFeature(std::string& text, GeometryMonitor* monitor, int kind)
+{
+    if ((kind != -1 && kind != -2 && kind != -3) || monitor->GetNumItemsMonitoring() != 2)
+        return false;
+    const std::string offset =
+        NumberText::Format("%10.4f", static_cast<const PointOffsetFeature*>(monitor)->GetOffset());
+    if (offset.size() != 10)
+        return false;
+    text += NumberText::Format("M  $3D%3d%3d", GetNumber(monitor->GetItem(0)), GetNumber(monitor->GetItem(1))) +
+            offset + "\n";
+    return true;
+}
+
+int ImportMOL::GetAtomListArray(const QueryAtom* atom, std::vector<std::string>& entries)
+{
+    const std::string list = atom->GetList();
+    entries.clear();
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t end = std::min(list.find_first_of(" ,", start), list.size());
+        if (end > start)
+            entries.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return std::min(static_cast<int>(entries.size()), maxListEntries);
 }
 
 int ImportMOL::GetMDLColor(const Color& color)

@@ -7,6 +7,8 @@
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/RGroup.h"
 #include "datamodel/molecule/Tail.h"
+#include "datamodel/monitors/QueryAtom.h"
+#include "datamodel/monitors/QueryBond.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/CTextArchiveParser.h"
@@ -190,12 +192,14 @@ TEST(ImportMOL, BondTypesWedgesAndRings)
     EXPECT_EQ(bonds[6]->GetWedge(), Bond::HashedWedge);
     EXPECT_EQ(bonds[7]->GetType(), Bond::Double);
     EXPECT_EQ(bonds[7]->GetWedge(), Bond::EitherWedge);
-    // A query bond ("Single Aromatic") stays single; the query is left out
-    // with a note.
+    // A query bond ("Single Aromatic") stays single and carries the query.
     EXPECT_EQ(bonds[8]->GetType(), Bond::Single);
     EXPECT_EQ(bonds[8]->GetWedge(), Bond::EitherWedge);
+    const std::vector<QueryBond*> queries = ChildrenOf<QueryBond>(bonds[8]);
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_EQ(queries[0]->GetList(), "Single Aromatic ");
     EXPECT_EQ(bonds[9]->GetType(), Bond::Triple);
-    EXPECT_EQ(reading.reader.GetErrorMessage(), "Record 1 (\"bonds\"): not read: query bonds (read as single bonds).");
+    EXPECT_EQ(reading.reader.GetErrorMessage(), "");
 }
 
 TEST(ImportMOL, BondsToNoAtomOrToTheSameAtomAreSkipped)
@@ -219,7 +223,7 @@ TEST(ImportMOL, MappingNumbersBecomeTheIdentifiers)
     EXPECT_EQ(ids, (std::vector<int>{5, 0, 7}));
 }
 
-TEST(ImportMOL, AtomListsGiveTheirAtomsTheFirstElement)
+TEST(ImportMOL, AtomListsGiveTheirAtomsTheFirstElementAndAQuery)
 {
     // Atom 1 listed in the block and by "M  ALS" (the block's list holds),
     // atom 2 by "M  ALS" alone, atom 3 listed twice in the block, first with
@@ -234,8 +238,9 @@ TEST(ImportMOL, AtomListsGiveTheirAtomsTheFirstElement)
     EXPECT_EQ(atoms[0]->GetAtomicNumber(), 7);
     EXPECT_EQ(atoms[1]->GetAtomicNumber(), 17);
     EXPECT_EQ(atoms[2]->GetAtomicNumber(), 16);
-    EXPECT_EQ(reading.reader.GetErrorMessage(),
-              "Record 1 (\"lists\"): not read: atom lists (each atom keeps the first element).");
+    for (const Atom3d* atom : atoms)
+        EXPECT_EQ(ChildrenOf<QueryAtom>(atom).size(), 1u);
+    EXPECT_EQ(reading.reader.GetErrorMessage(), "");
 }
 
 TEST(ImportMOL, ChargeLinesReplaceTheAtomBlockCharges)
@@ -285,7 +290,7 @@ TEST(ImportMOL, TitlesAreReadWhole)
     EXPECT_EQ(reading.Only()->GetLabel(), title);
 }
 
-TEST(ImportMOL, FeaturesAreCheckedAndLeftOut)
+TEST(ImportMOL, FeaturesOtherThanPointOffsetsAreCheckedAndLeftOut)
 {
     // A distance between atoms 1 and 2 and a location on the distance (3),
     // the second head without a label.
@@ -295,7 +300,8 @@ TEST(ImportMOL, FeaturesAreCheckedAndLeftOut)
                                BondLine(1, 2, 1) + features + "M  END\n";
     Reading good(record);
     EXPECT_TRUE(good.ok) << good.reader.GetErrorMessage();
-    EXPECT_EQ(good.reader.GetErrorMessage(), "Record 1 (\"features\"): not read: features.");
+    EXPECT_EQ(good.reader.GetErrorMessage(),
+              "Record 1 (\"features\"): not read: features other than point offsets.");
 
     struct Case {
         const char* block;
