@@ -110,7 +110,8 @@ void HBondMonitor::CollectDonorAtoms(const OrdCollection& list)
 {
     for (int i = 0; i < list.GetSize(); ++i) {
         Object* object = list.GetAt(i);
-        if (object != nullptr && !object->IsClipped() && object->IsA(Atom::classType) &&
+        // An item is watched for moves already.
+        if (object != nullptr && !object->IsClipped() && !IsItem(object) && object->IsA(Atom::classType) &&
             static_cast<Atom*>(object)->IsHBondDonor())
             RegisterTreeEvent(object, Geometric::classType, eventMoved, false, nullptr);
     }
@@ -120,7 +121,8 @@ void HBondMonitor::CollectAcceptorAtoms(const OrdCollection& list)
 {
     for (int i = 0; i < list.GetSize(); ++i) {
         Object* object = list.GetAt(i);
-        if (object != nullptr && !object->IsClipped() && object->IsA(Atom::classType) &&
+        // An item is watched for moves already.
+        if (object != nullptr && !object->IsClipped() && !IsItem(object) && object->IsA(Atom::classType) &&
             static_cast<Atom*>(object)->IsHBondAcceptor())
             RegisterTreeEvent(object, Geometric::classType, eventMoved, false, nullptr);
     }

@@ -102,7 +102,8 @@ void StructureMonitor::CollectAtoms(const OrdCollection& list)
 {
     for (int i = 0; i < list.GetSize(); ++i) {
         Object* object = list.GetAt(i);
-        if (object != nullptr && !object->IsClipped())
+        // An item is watched for moves already.
+        if (object != nullptr && !object->IsClipped() && !IsItem(object))
             RegisterTreeEvent(object, Geometric::classType, eventMoved, false, nullptr);
     }
 }
