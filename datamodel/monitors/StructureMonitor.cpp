@@ -148,9 +148,11 @@ void StructureMonitor::DisplayAtoms(DisplayList3D& list, const std::vector<Atom*
         const Point3d p = atom->GetXYZ();
         const Point3d q = atom->GetAnnotationXYZ();
         const double r = std::max(static_cast<float>(Distance(p, q)) + 0.1f, 0.3f);
-        list.Add(ArcPrimitive(p, Point3d::jVector, p + r * Point3d::iVector, 360.0, 20, color, 1, GetOID()));
-        list.Add(ArcPrimitive(p, Point3d::kVector, p + r * Point3d::iVector, 360.0, 20, color, 1, GetOID()));
-        list.Add(ArcPrimitive(p, Point3d::iVector, p + r * Point3d::jVector, 360.0, 20, color, 1, GetOID()));
+        const Point3d alongX = p + Point3d(r, 0.0, 0.0);
+        const Point3d alongY = p + Point3d(0.0, r, 0.0);
+        list.Add(ArcPrimitive(p, Point3d::jVector, alongX, 360.0, 20, color, 1, GetOID()));
+        list.Add(ArcPrimitive(p, Point3d::kVector, alongX, 360.0, 20, color, 1, GetOID()));
+        list.Add(ArcPrimitive(p, Point3d::iVector, alongY, 360.0, 20, color, 1, GetOID()));
         if (m_displayLabels)
             list.Add(Text3DPrimitive(label, q, 0.0, color, TextPrimitive::Helvetica, 8, GetOID()));
     }
