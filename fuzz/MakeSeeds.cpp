@@ -31,7 +31,10 @@
 #include "datamodel/molecule/RGroup.h"
 #include "datamodel/molecule/ResiduePool.h"
 #include "datamodel/monitors/AngleMonitor.h"
+#include "datamodel/monitors/BumpMonitor.h"
+#include "datamodel/monitors/ChiralityMonitor.h"
 #include "datamodel/monitors/DistanceMonitor.h"
+#include "datamodel/monitors/HBondMonitor.h"
 #include "datamodel/monitors/RotatableBondMonitor.h"
 #include "datamodel/monitors/CentroidMonitor.h"
 #include "datamodel/monitors/LineMonitor.h"
@@ -44,6 +47,8 @@
 #include "datamodel/monitors/QueryBond.h"
 #include "datamodel/monitors/QueryPoint.h"
 #include "datamodel/monitors/VectorMonitor.h"
+#include "datamodel/monitors/StructureMonitor.h"
+#include "datamodel/monitors/TupleMonitor.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
@@ -238,6 +243,34 @@ void PopulateCrystal(TreeRoot& root)
     plane->SetGeometry(3, 4, 60);
 }
 
+// The checking monitors, tree-wide and over a selection, and a tether, over
+// two small molecules that clash and hydrogen-bond.
+void PopulateCheckingMonitors(TreeRoot& root)
+{
+    auto* first = new Molecule(&root);
+    auto* nitrogen = new Atom3d(first, "N");
+    auto* carbon = new Atom3d(first, "C");
+    carbon->SetXYZ(Point3d(-1.5, 0, 0));
+    nitrogen->MakeBond(carbon, Bond::Single);
+    auto* second = new Molecule(&root);
+    auto* oxygen = new Atom3d(second, "O");
+    oxygen->SetXYZ(Point3d(2.9, 0, 0));
+    auto* carbonyl = new Atom3d(second, "C");
+    carbonyl->SetXYZ(Point3d(4.1, 0, 0));
+    oxygen->MakeBond(carbonyl, Bond::Double);
+    OrdCollection selection;
+    selection.Add(nitrogen);
+    selection.Add(oxygen);
+    new BumpMonitor(&root);
+    new BumpMonitor(&root, selection);
+    (new HBondMonitor(&root))->SetPropertyFromString("Distance Criterion", "3");
+    new HBondMonitor(first, selection, true);
+    new ChiralityMonitor(&root);
+    (new StructureMonitor(&root))->SetDisplayLabels(true);
+    new StructureMonitor(second, selection);
+    (new TupleMonitor(&root, selection))->SetDisplayLines(true);
+}
+
 void WriteDocumentSeeds(const std::filesystem::path& dir)
 {
     ChemDoc empty;
@@ -288,6 +321,10 @@ void WriteDocumentSeeds(const std::filesystem::path& dir)
     if (at != crystalBytes.end())
         std::copy_n(reinterpret_cast<const uint8_t*>(&zero), sizeof zero, at);
     WriteFile(dir / "crystal-zero-length-keyed.doc", crystalBytes);
+    ChemDoc checked;
+    PopulateCheckingMonitors(*checked.GetTreeRoot());
+    WriteFile(dir / "checking-monitors-keyed.doc", Store([&](CArchive& ar) { checked.Serialize(ar); }));
+    WriteFile(dir / "checking-monitors-old-0x30000.doc", OldDocument(*checked.GetTreeRoot(), 0x30000));
 }
 
 void WriteKeyedSeeds(const std::filesystem::path& dir)

@@ -1,0 +1,266 @@
+#include "datamodel/monitors/StructureMonitor.h"
+
+#include "core/DisplayList3D.h"
+#include "datamodel/molecule/Atom.h"
+#include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Bond.h"
+#include "datamodel/molecule/Element.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/OrdCollection.h"
+#include "datamodel/objects/Storage.h"
+#include "platform/CArchive.h"
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Orlun_MolecularDataModel {
+
+IMPLEMENT_MODEL_CLASS(StructureMonitor, GeometryMonitor)
+
+namespace {
+
+const char treeMonitorKey[] = "StructureMonitor Monitor Tree";
+const char underValenceKey[] = "StructureMonitor Display Under Valence";
+const char labelsKey[] = "StructureMonitor Display Labels";
+
+constexpr int carbon = 6;
+
+void Collect(const TreeNode* parent, unsigned classType, OrdCollection& objects)
+{
+    if (parent == nullptr)
+        return;
+    DescendentIterator walk(static_cast<const Object*>(parent), classType, false);
+    while (Object* object = walk.GetNext())
+        objects.Add(object);
+}
+
+bool ReadsAsTrue(const std::string& value)
+{
+    return (!value.empty() && std::tolower(static_cast<unsigned char>(value[0])) == 'y') ||
+           Object::EqualsNoCase(value, "true");
+}
+
+// The valence that the bonds use, by the checking rules.
+double UsedValence(const Atom& atom)
+{
+    double used = 0.0;
+    bool allAromatic = true;
+    for (int i = 0; i < atom.GetNumBonds(); ++i) {
+        const Bond* bond = atom.GetBond(i);
+        used += bond->GetValenceContribution(&atom);
+        allAromatic = allAromatic && bond->GetType() == Bond::Aromatic;
+    }
+    // Also an atom without bonds: an isolated carbon is under-valence.
+    if (allAromatic && atom.GetElementType() == carbon)
+        used -= 0.5;
+    if (atom.HasProperty("nLP"))
+        used -= 1.0;
+    return used;
+}
+
+} // namespace
+
+StructureMonitor::StructureMonitor() = default;
+
+StructureMonitor::StructureMonitor(Object* parent) : GeometryMonitor(parent), m_treeMonitor(true)
+{
+    RegisterOnParent();
+    OrdCollection objects;
+    Collect(parent, Atom::classType, objects);
+    Collect(parent, Bond::classType, objects);
+    CollectAtoms(objects);
+}
+
+StructureMonitor::StructureMonitor(Object* parent, const OrdCollection& selection) : GeometryMonitor(parent)
+{
+    if (parent != nullptr)
+        RegisterTreeEvent(parent, TreeNode::classType, eventCreated, true, nullptr);
+    CollectAtoms(selection);
+}
+
+StructureMonitor::StructureMonitor(const StructureMonitor& other)
+    : GeometryMonitor(other), m_treeMonitor(other.m_treeMonitor),
+      m_displayUnderValence(other.m_displayUnderValence), m_displayLabels(other.m_displayLabels)
+{
+}
+
+void StructureMonitor::RegisterOnParent()
+{
+    auto* parent = static_cast<Object*>(GetParent());
+    if (parent == nullptr)
+        return;
+    RegisterTreeEvent(parent, TreeNode::classType, eventCreated, true, nullptr);
+    RegisterTreeEvent(parent, Atom3d::classType, Atom3d::eventElementChanged, true, nullptr);
+    RegisterTreeEvent(parent, Atom3d::classType, Atom3d::eventFormalChargeChanged, true, nullptr);
+    RegisterTreeEvent(parent, Bond::classType, Bond::eventTypeChanged, true, nullptr);
+    // A bond deleted changes what its atoms use, whether it was watched or not.
+    RegisterTreeEvent(parent, TreeNode::classType, eventDestroyed, true, nullptr);
+}
+
+void StructureMonitor::CollectAtoms(const OrdCollection& list)
+{
+    for (int i = 0; i < list.GetSize(); ++i) {
+        Object* object = list.GetAt(i);
+        // An item is watched for moves already.
+        if (object != nullptr && !object->IsClipped() && !IsItem(object))
+            RegisterTreeEvent(object, Geometric::classType, eventMoved, false, nullptr);
+    }
+}
+
+void StructureMonitor::Calculate()
+{
+    SetNeedsRecalc(false);
+    OrdCollection candidates;
+    if (m_treeMonitor) {
+        Collect(GetParent(), Atom::classType, candidates);
+    } else {
+        for (int i = 0; i < GetNumItemsMonitoring(); ++i)
+            if (Object* item = GetItem(i); item->IsA(Atom::classType))
+                candidates.Add(item);
+    }
+    RegisterOnParent();
+    CollectAtoms(candidates);
+    m_overValence.clear();
+    m_underValence.clear();
+    for (int i = 0; i < GetNumItemsMonitoring(); ++i) {
+        Object* item = GetItem(i);
+        if (item == GetParent() || !item->IsA(Atom::classType))
+            continue;
+        auto* atom = static_cast<Atom*>(item);
+        const Element* element = atom->GetElement();
+        const double allowed =
+            (element != nullptr ? element->GetCommonOxidationState() : 0) + static_cast<double>(atom->GetFormalCharge());
+        const double used = UsedValence(*atom);
+        if (used > allowed)
+            m_overValence.push_back(atom);
+        else if (used < allowed)
+            m_underValence.push_back(atom);
+    }
+}
+
+void StructureMonitor::DisplayAtoms(DisplayList3D& list, const std::vector<Atom*>& atoms, const Color& color,
+                                    const char* label) const
+{
+    for (const Atom* atom : atoms) {
+        if (!atom->IsVisible() || atom->GetDisplayStyle() == 0 || !atom->IsActive())
+            continue;
+        const Point3d p = atom->GetXYZ();
+        const Point3d q = atom->GetAnnotationXYZ();
+        const double r = std::max(static_cast<float>(Distance(p, q)) + 0.1f, 0.3f);
+        const Point3d alongX = p + Point3d(r, 0.0, 0.0);
+        const Point3d alongY = p + Point3d(0.0, r, 0.0);
+        list.Add(ArcPrimitive(p, Point3d::jVector, alongX, 360.0, 20, color, 1, GetOID()));
+        list.Add(ArcPrimitive(p, Point3d::kVector, alongX, 360.0, 20, color, 1, GetOID()));
+        list.Add(ArcPrimitive(p, Point3d::iVector, alongY, 360.0, 20, color, 1, GetOID()));
+        if (m_displayLabels)
+            list.Add(Text3DPrimitive(label, q, 0.0, color, TextPrimitive::Helvetica, 8, GetOID()));
+    }
+}
+
+void StructureMonitor::NormalDisplay(DisplayList3D& list)
+{
+    if (!IsVisible())
+        return;
+    Recalculate();
+    DisplayAtoms(list, m_overValence, IsSelected() ? Color::Selected() : Color::Red(), "Over");
+    if (m_displayUnderValence)
+        DisplayAtoms(list, m_underValence, IsSelected() ? Color::Selected() : Color::Cyan(), "Under");
+}
+
+int StructureMonitor::GetProperties(ObjectProperty::Array& properties) const
+{
+    Geometric::GetProperties(properties);
+    for (const char* name : {"Over-valence Atoms", "Under-valence Atoms", "Show under-valence", "Show labels"})
+        properties.push_back(GetPropertyAsObjectProperty(name));
+    return static_cast<int>(properties.size());
+}
+
+ObjectProperty StructureMonitor::GetPropertyAsObjectProperty(const std::string& name) const
+{
+    for (const char* count : {"Over-valence Atoms", "Under-valence Atoms"})
+        if (EqualsNoCase(name, count)) {
+            Recalculate();
+            const auto& atoms = count[0] == 'O' ? m_overValence : m_underValence;
+            return ObjectProperty(count, static_cast<int32_t>(atoms.size()), ObjectProperty::Readable,
+                                  ObjectProperty::PlainProperty);
+        }
+    for (const char* flag : {"Show under-valence", "Show labels"})
+        if (EqualsNoCase(name, flag))
+            return ObjectProperty(flag, GetPropertyAsString(flag), ObjectProperty::Readable | ObjectProperty::Writable,
+                                  ObjectProperty::BooleanProperty);
+    return GeometryMonitor::GetPropertyAsObjectProperty(name);
+}
+
+std::string StructureMonitor::GetPropertyAsString(const std::string& name) const
+{
+    if (EqualsNoCase(name, "Over-valence Atoms")) {
+        Recalculate();
+        return NumberText::Format("%d", GetNumOverValenceAtoms());
+    }
+    if (EqualsNoCase(name, "Under-valence Atoms")) {
+        Recalculate();
+        return NumberText::Format("%d", GetNumUnderValenceAtoms());
+    }
+    if (EqualsNoCase(name, "Show under-valence"))
+        return GetDisplayUnderValence() ? "true" : "false";
+    if (EqualsNoCase(name, "Show labels"))
+        return GetDisplayLabels() ? "true" : "false";
+    return GeometryMonitor::GetPropertyAsString(name);
+}
+
+bool StructureMonitor::SetPropertyFromString(const std::string& name, const std::string& value)
+{
+    if (name.empty() || EqualsNoCase(name, "Over-valence Atoms") || EqualsNoCase(name, "Under-valence Atoms"))
+        return false;
+    if (EqualsNoCase(name, "Show under-valence")) {
+        SetDisplayUnderValence(ReadsAsTrue(value));
+        return true;
+    }
+    if (EqualsNoCase(name, "Show labels")) {
+        SetDisplayLabels(ReadsAsTrue(value));
+        return true;
+    }
+    return GeometryMonitor::SetPropertyFromString(name, value);
+}
+
+void StructureMonitor::Serialize(CArchive& ar)
+{
+    GeometryMonitor::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<uint8_t>(m_treeMonitor) << static_cast<uint8_t>(m_displayUnderValence)
+           << static_cast<uint8_t>(m_displayLabels);
+        return;
+    }
+    uint8_t flags[3] = {0, 0, 0};
+    ar >> flags[0] >> flags[1] >> flags[2];
+    m_treeMonitor = flags[0] != 0;
+    m_displayUnderValence = flags[1] != 0;
+    m_displayLabels = flags[2] != 0;
+    SetNeedsRecalc(true);
+}
+
+void StructureMonitor::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
+                                              Storage* storage)
+{
+    if (mode == modeCount) {
+        GeometryMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
+        index += 3;
+    } else if (mode == modeValue && ar.IsStoring()) {
+        GeometryMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
+        Storage::WriteProperty(ar, index, treeMonitorKey, Storage::BoolStorage, m_treeMonitor);
+        Storage::WriteProperty(ar, index, underValenceKey, Storage::BoolStorage, m_displayUnderValence);
+        Storage::WriteProperty(ar, index, labelsKey, Storage::BoolStorage, m_displayLabels);
+    } else if (mode == modeValue && key == treeMonitorKey) {
+        m_treeMonitor = storage->GetNumber<bool>();
+        SetNeedsRecalc(true);
+    } else if (mode == modeValue && key == underValenceKey) {
+        m_displayUnderValence = storage->GetNumber<bool>();
+    } else if (mode == modeValue && key == labelsKey) {
+        m_displayLabels = storage->GetNumber<bool>();
+    } else {
+        GeometryMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
+    }
+}
+
+} // namespace Orlun_MolecularDataModel
