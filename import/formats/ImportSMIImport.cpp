@@ -322,20 +322,26 @@ void ImportSMI::BuildMolecule(const SmilesGraph& graph, Object* parent, std::vec
     if (atoms.Size() == 0)
         return;
 
+    const auto wrongCentres = [&graph, &atoms] {
+        std::vector<int> found;
+        for (const auto& record : graph.atoms)
+            if (IsMarkedCentre(*record, atoms[record->number - 1]) && !MarkMatches(*record, MarkOf(*record, atoms)))
+                found.push_back(record->number - 1);
+        return found;
+    };
     CleanWhole(molecule);
     CleanWhole(molecule);
-    for (const auto& record : graph.atoms) {
-        Atom3d* atom = atoms[record->number - 1];
-        if (IsMarkedCentre(*record, atom) && !MarkMatches(*record, MarkOf(*record, atoms)))
-            InvertCentre(atoms, record->number - 1);
+    for (const int index : wrongCentres())
+        InvertCentre(atoms, index);
+    CleanWhole(molecule);
+    CleanWhole(molecule);
+    // A centre that the clean-up turned back gets one more turn, settled locally.
+    for (const int index : wrongCentres()) {
+        InvertCentre(atoms, index);
+        CleanAround(atoms, index);
     }
-    CleanWhole(molecule);
-    CleanWhole(molecule);
-    for (const auto& record : graph.atoms) {
-        Atom3d* atom = atoms[record->number - 1];
-        if (IsMarkedCentre(*record, atom) && !MarkMatches(*record, MarkOf(*record, atoms)))
-            wrong.push_back(NumberText::Format("%s%d", atom->GetElementSymbol().c_str(), record->number));
-    }
+    for (const int index : wrongCentres())
+        wrong.push_back(NumberText::Format("%s%d", atoms[index]->GetElementSymbol().c_str(), index + 1));
 }
 
 bool ImportSMI::Import(CArchive& ar, Object* parent)

@@ -205,11 +205,14 @@ TEST_P(ImportSMIFiles, StereoCentresAreSetAsRDKitReadsThem)
             ++checked;
         }
     }
-    RecordProperty("centres", checked);
+    // The files without stereo marks check the atoms and bonds alone.
+    if (GetParam() == "records.smi") {
+        EXPECT_GT(checked, 50);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SmilesFiles, ImportSMIFiles,
-                         testing::Values("drugs.smi", "bzr.smi", "Steffen_PubChem.smi"));
+                         testing::Values("drugs.smi", "bzr.smi", "Steffen_PubChem.smi", "records.smi"));
 
 // Per molecule, its heavy atoms and the R and S centres the model finds
 // from the positions.
