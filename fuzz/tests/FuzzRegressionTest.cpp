@@ -41,6 +41,7 @@ const Harness harnesses[] = {
     {"smiles", &ZylFuzz::ParseSmilesText},
     {"command_lines", &ZylFuzz::RunCommandLines},
     {"native_document", &ZylFuzz::ReadNativeDocument},
+    {"smiles_file", &ZylFuzz::ReadSmilesFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

@@ -69,6 +69,13 @@ int LackingHydrogens(Atom3d& atom)
     return std::max(0, std::min(wanted, 4 - used));
 }
 
+// An upper-case letter, perhaps followed by a lower-case one.
+bool IsElementSymbol(const std::string& symbol)
+{
+    return (symbol.size() == 1 || symbol.size() == 2) && std::isupper(static_cast<unsigned char>(symbol[0])) &&
+           (symbol.size() == 1 || std::islower(static_cast<unsigned char>(symbol[1])));
+}
+
 std::string RingNumberText(int number)
 {
     return number < 10 ? NumberText::Format("%d", number) : NumberText::Format("%%%d", number);
@@ -104,7 +111,8 @@ bool ImportSMI::Export(CArchive& ar, Object* root)
         return true;
     EventsOff events;
     std::vector<const Molecule*> molecules;
-    DescendentIterator walk(root, Molecule::classType, false);
+    // The root too, when it is a molecule itself.
+    DescendentIterator walk(root, Molecule::classType, true);
     for (Object* object = walk.GetNext(); object != nullptr; object = walk.GetNext())
         molecules.push_back(static_cast<const Molecule*>(object));
 
@@ -314,7 +322,7 @@ bool ImportSMI::WriteFragment(int start, std::string& text)
             text += '/';
         else if (walked.cisTrans == 2)
             text += '\\';
-        AppendAtom(index, text);
+        FormatSMIAtom(walked.atom, text);
         for (const int c : walked.closures)
             text += BondSymbol(m_closures[c].bond) + RingNumberText(m_closures[c].number);
         text.append(static_cast<size_t>(walked.closeBranch), ')');
@@ -555,8 +563,10 @@ void ImportSMI::FormatSMIAtom(Atom* atom, std::string& text)
     if (!mark.empty() || (lower && element == nitrogen && hydrogens > 0))
         bracket = true;
 
+    // The unknown element and markers (R groups, heads, tails, whose symbols
+    // are labels) are written as "*".
     std::string symbol = atom->GetElementSymbol();
-    if (symbol == "?")
+    if (!IsElementSymbol(symbol))
         symbol = "*";
     if (lower)
         std::transform(symbol.begin(), symbol.end(), symbol.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -571,11 +581,6 @@ void ImportSMI::FormatSMIAtom(Atom* atom, std::string& text)
         text += hydrogens == 1 ? std::string("H") : NumberText::Format("H%d", hydrogens);
     text.append(static_cast<size_t>(std::abs(charge)), charge > 0 ? '+' : '-');
     text += ']';
-}
-
-void ImportSMI::AppendAtom(int index, std::string& text)
-{
-    FormatSMIAtom(m_walked[index].atom, text);
 }
 
 void ImportSMI::WriteSMIAtom(CArchive& ar, Atom* atom)

@@ -45,7 +45,7 @@ public:
     // not be set as written. Without a molecule the answer is false and the
     // message the first skipped line's.
     bool Import(CArchive& ar, Object* parent) override;
-    // One line per molecule below root, in tree order. A molecule that needs
+    // One line per molecule below root (root itself included), in tree order. A molecule that needs
     // more than 99 ring closures open at once is left out and named in the
     // message, and the answer is false. Tree events are off while writing and
     // on again after, also when the archive throws.
@@ -101,7 +101,6 @@ private:
     void MarkDoubleBonds(const std::vector<int>& order);
     bool PassesRingStereoTest(int index);
     bool WantsStereoMark(int index);
-    void AppendAtom(int index, std::string& text);
     std::string BondSymbol(const Bond* bond) const;
     bool WrittenLowerCase(const Atom* atom) const;
     int IndexOf(const Atom* atom) const;

@@ -112,8 +112,9 @@ TEST_F(ImportSMIRead, SkippedLinesAreNamed)
 TEST_F(ImportSMIRead, AFileWithoutMoleculesFailsWithTheFirstLinesError)
 {
     // cdk2.smi writes the name first: no line is a SMILES.
-    EXPECT_FALSE(Read("ZINC03814457 C)C\n"));
-    EXPECT_EQ(m_handler.GetErrorMessage().rfind("Line 1: ", 0), 0u) << m_handler.GetErrorMessage();
+    EXPECT_FALSE(Read(ReadText::TestFile("smiles/cdk2.smi")));
+    EXPECT_EQ(m_handler.GetErrorMessage(),
+              "Line 1: ?Did not find branch, end branch, end-of-string, or atom at position 1.");
     EXPECT_FALSE(Read(""));
     EXPECT_FALSE(m_handler.GetErrorMessage().empty());
     ExpectFailuresLeaveTheDocument("smi", {"(C\n", "\n\n"});
