@@ -17,7 +17,6 @@
 #include "platform/NumberText.h"
 
 #include <cmath>
-#include <deque>
 #include <unordered_map>
 
 namespace Orlun_MolecularDataModel {
@@ -221,6 +220,37 @@ void InvertCentre(const BuiltAtoms& atoms, int index)
     HalfTurn(atoms, set, centre, axis);
 }
 
+// A centre with a terminal neighbour (its hydrogen) turns by mirroring the
+// two through the plane of the other three: nothing else moves. False when
+// it has none, or the three span no plane.
+bool MirrorThroughNeighbours(const BuiltAtoms& atoms, int index)
+{
+    Atom3d* atom = atoms[index];
+    if (atom->GetNumAttached() != 4)
+        return false;
+    Atom3d* terminal = nullptr;
+    std::vector<Point3d> plane;
+    for (int i = 0; i < 4; ++i) {
+        const int other = atoms.IndexOf(atom->GetAttached(i));
+        if (other < 0)
+            return false;
+        if (terminal == nullptr && atoms[other]->GetNumAttached() == 1)
+            terminal = atoms[other];
+        else
+            plane.push_back(atoms[other]->GetXYZ());
+    }
+    if (terminal == nullptr)
+        return false;
+    const Point3d normal = Unit(CrossProduct(plane[1] - plane[0], plane[2] - plane[0]));
+    if (!(normal.Length() > 0.0))
+        return false;
+    for (Atom3d* moved : {atom, terminal}) {
+        const Point3d p = moved->GetXYZ();
+        moved->SetXYZ(p - normal * (2.0 * DotProduct(p - plane[0], normal)));
+    }
+    return true;
+}
+
 // The mark the positions give the record's atom, its neighbours taken in the
 // order the text names them; empty unless there are four of them, all bonded.
 std::string MarkOf(const SmilesAtom& record, const BuiltAtoms& atoms)
@@ -331,14 +361,21 @@ void ImportSMI::BuildMolecule(const SmilesGraph& graph, Object* parent, std::vec
     };
     CleanWhole(molecule);
     CleanWhole(molecule);
+    // The smallest turn first: a half turn of a large fragment tangles it
+    // with the rest, and the clean-up then turns other centres.
     for (const int index : wrongCentres())
-        InvertCentre(atoms, index);
+        if (!MirrorThroughNeighbours(atoms, index))
+            InvertCentre(atoms, index);
     CleanWhole(molecule);
     CleanWhole(molecule);
-    // A centre that the clean-up turned back gets one more turn, settled locally.
+    // A centre that the clean-up turned back gets one more turn: a mirrored
+    // pair keeps its bond lengths and needs no settling, which would move its
+    // neighbours' centres too.
     for (const int index : wrongCentres()) {
-        InvertCentre(atoms, index);
-        CleanAround(atoms, index);
+        if (!MirrorThroughNeighbours(atoms, index)) {
+            InvertCentre(atoms, index);
+            CleanAround(atoms, index);
+        }
     }
     for (const int index : wrongCentres())
         wrong.push_back(NumberText::Format("%s%d", atoms[index]->GetElementSymbol().c_str(), index + 1));

@@ -202,7 +202,7 @@ TEST_P(ImportSMIFiles, StereoCentresAreSetAsRDKitReadsThem)
             for (size_t i = 0; i < 4; ++i)
                 vectors[i] = atoms[static_cast<size_t>(centre.neighbours[i] - 1)]->GetXYZ() - atom->GetXYZ();
             EXPECT_EQ(ImportSMI::StereoMark(vectors), centre.hand == 1 ? "@" : "@@")
-                << line.text << " centre " << centre.atom;
+                << line.text.substr(0, 80) << " centre " << centre.atom;
             ++checked;
         }
     }
@@ -213,7 +213,8 @@ TEST_P(ImportSMIFiles, StereoCentresAreSetAsRDKitReadsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(SmilesFiles, ImportSMIFiles,
-                         testing::Values("drugs.smi", "bzr.smi", "Steffen_PubChem.smi", "records.smi"));
+                         testing::Values("drugs.smi", "bzr.smi", "Steffen_PubChem.smi", "records.smi",
+                                         "102Uridine_rdkit.smi"));
 
 // Per molecule, its heavy atoms and the R and S centres the model finds
 // from the positions.
