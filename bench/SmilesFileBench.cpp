@@ -6,6 +6,7 @@
 // Targets (bench/smiles_file_peers.py times RDKit on the same data): writing
 // egfr.sdf within MolToSmiles, 1aon.pdb within MolToSmiles and linear;
 // reading per molecule within AddHs + EmbedMolecule; 102Uridine under 10 s.
+// Writing runs on a thread of its own (a large stack): wall-clock times.
 
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportMOL.h"
@@ -71,14 +72,14 @@ void BM_WriteEgfr(benchmark::State& state)
     ImportMOL reader;
     TimeWriting(state, reader, ZYL_TESTDATA_DIR "/sdf/egfr.sdf");
 }
-BENCHMARK(BM_WriteEgfr)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteEgfr)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Write1aon(benchmark::State& state)
 {
     ImportPDB reader;
     TimeWriting(state, reader, ZYL_TESTDATA_DIR "/pdb/1aon.pdb");
 }
-BENCHMARK(BM_Write1aon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write1aon)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void TimeReading(benchmark::State& state, const std::string& text)
 {

@@ -10,6 +10,7 @@
 #include "datamodel/objects/TreeNode.h"
 #include "platform/CArchive.h"
 #include "platform/CException.h"
+#include "platform/LargeStack.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
@@ -118,14 +119,18 @@ bool ImportSMI::Export(CArchive& ar, Object* root)
 
     std::string messages;
     try {
-        for (const Molecule* molecule : molecules) {
-            std::string line;
-            if (!FormatMolecule(*molecule, line)) {
-                messages += (messages.empty() ? "" : "\n") + GetErrorMessage();
-                continue;
+        // On one large stack for the whole export: each copy and its deletion
+        // would otherwise start a thread of its own.
+        LargeStack::Run([&] {
+            for (const Molecule* molecule : molecules) {
+                std::string line;
+                if (!FormatMolecule(*molecule, line)) {
+                    messages += (messages.empty() ? "" : "\n") + GetErrorMessage();
+                    continue;
+                }
+                ar.Write(line.data(), static_cast<unsigned>(line.size()));
             }
-            ar.Write(line.data(), static_cast<unsigned>(line.size()));
-        }
+        });
     } catch (const CException& e) {
         SetErrorMessage(e.GetMessage());
         return false;
