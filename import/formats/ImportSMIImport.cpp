@@ -283,6 +283,61 @@ bool MarkMatches(const SmilesAtom& record, const std::string& mark)
     return mark.empty() || (record.chiralityOrder == 1) == (mark == "@");
 }
 
+// A double bond whose configuration the text gives: its ends, one marked
+// neighbour of each, and whether those lie on opposite sides.
+struct MarkedDoubleBond {
+    int a, b, x, y;
+    bool trans;
+};
+
+// The "/" or "\" of a chain bond at the end atom of a double bond, as seen
+// from the double bond written left to right: a bond before the left atom
+// or after the right one reads as written, the others flipped. 0 for none.
+int SideAt(const SmilesAtom& end, const SmilesBond& doubleBond, bool left, const SmilesAtom*& neighbour)
+{
+    for (const SmilesBond* bond : end.bonds) {
+        if (bond == &doubleBond || bond->ringClosure > 0 || bond->second == nullptr ||
+            (bond->type != SmilesBond::Up && bond->type != SmilesBond::Down))
+            continue;
+        neighbour = bond->Other(&end);
+        const bool asWritten = left ? bond->second == &end : bond->first == &end;
+        return asWritten ? bond->type : SmilesBond::Up + SmilesBond::Down - bond->type;
+    }
+    return 0;
+}
+
+std::vector<MarkedDoubleBond> MarkedDoubleBonds(const SmilesGraph& graph)
+{
+    std::vector<MarkedDoubleBond> found;
+    for (const auto& bond : graph.bonds) {
+        if (bond->type != SmilesBond::DoubleBond || bond->ringClosure > 0 || bond->second == nullptr)
+            continue;
+        const SmilesAtom* x = nullptr;
+        const SmilesAtom* y = nullptr;
+        const int left = SideAt(*bond->first, *bond, true, x);
+        const int right = SideAt(*bond->second, *bond, false, y);
+        if (left != 0 && right != 0)
+            found.push_back({bond->first->number - 1, bond->second->number - 1, x->number - 1, y->number - 1,
+                             left == right});
+    }
+    return found;
+}
+
+// The marked neighbours lie on opposite sides of the double bond.
+bool LiesTrans(const BuiltAtoms& atoms, const MarkedDoubleBond& bond)
+{
+    const Point3d a = atoms[bond.a]->GetXYZ();
+    const Point3d axis = atoms[bond.b]->GetXYZ() - a;
+    const double length2 = DotProduct(axis, axis);
+    if (!(length2 > 0.0))
+        return bond.trans;
+    const Point3d u = atoms[bond.x]->GetXYZ() - a;
+    const Point3d v = atoms[bond.y]->GetXYZ() - atoms[bond.b]->GetXYZ();
+    const Point3d uAcross = u - axis * (DotProduct(u, axis) / length2);
+    const Point3d vAcross = v - axis * (DotProduct(v, axis) / length2);
+    return DotProduct(uAcross, vAcross) < 0.0;
+}
+
 } // namespace
 
 void ImportSMI::BuildMolecule(const SmilesGraph& graph, Object* parent, std::vector<std::string>& wrong)
@@ -366,6 +421,17 @@ void ImportSMI::BuildMolecule(const SmilesGraph& graph, Object* parent, std::vec
     for (const int index : wrongCentres())
         if (!MirrorThroughNeighbours(atoms, index))
             InvertCentre(atoms, index);
+    // A double bond the wrong way round: its right side turns about it,
+    // unless a ring holds both sides.
+    const std::vector<MarkedDoubleBond> doubleBonds = MarkedDoubleBonds(graph);
+    for (const MarkedDoubleBond& bond : doubleBonds) {
+        if (LiesTrans(atoms, bond) == bond.trans)
+            continue;
+        const std::vector<int> side = atoms.Fragment(bond.b, bond.a);
+        const Bond* link = atoms[bond.a]->FindBond(atoms[bond.b]);
+        if (link != nullptr && !link->IsInRing())
+            HalfTurn(atoms, side, atoms[bond.a]->GetXYZ(), atoms[bond.b]->GetXYZ() - atoms[bond.a]->GetXYZ());
+    }
     CleanWhole(molecule);
     CleanWhole(molecule);
     // A centre that the clean-up turned back gets one more turn: a mirrored
@@ -379,6 +445,10 @@ void ImportSMI::BuildMolecule(const SmilesGraph& graph, Object* parent, std::vec
     }
     for (const int index : wrongCentres())
         wrong.push_back(NumberText::Format("%s%d", atoms[index]->GetElementSymbol().c_str(), index + 1));
+    for (const MarkedDoubleBond& bond : doubleBonds)
+        if (LiesTrans(atoms, bond) != bond.trans)
+            wrong.push_back(NumberText::Format("%s%d=%s%d", atoms[bond.a]->GetElementSymbol().c_str(), bond.a + 1,
+                                               atoms[bond.b]->GetElementSymbol().c_str(), bond.b + 1));
 }
 
 bool ImportSMI::Import(CArchive& ar, Object* parent)
@@ -418,7 +488,7 @@ bool ImportSMI::Import(CArchive& ar, Object* parent)
                 std::string names;
                 for (const std::string& name : wrong)
                     names += (names.empty() ? "" : ", ") + name;
-                stereoNotes += NumberText::Format("\nLine %d: stereo centres not as written: ", number) + names + ".";
+                stereoNotes += NumberText::Format("\nLine %d: stereo centres and double bonds not as written: ", number) + names + ".";
             }
         }
     } catch (const CException& e) {

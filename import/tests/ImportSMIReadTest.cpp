@@ -138,11 +138,18 @@ struct Centre {
     int hand;
     std::vector<int> neighbours;
 };
+// A stereo double bond a=b: the higher-ranked neighbour of each end, and
+// whether they lie on opposite sides (E).
+struct DoubleBond {
+    int a, b, highA, highB;
+    bool opposite;
+};
 struct Line {
     std::string text;
     int atoms = 0;
     int bonds = 0;
     std::vector<Centre> centres;
+    std::vector<DoubleBond> doubleBonds;
 };
 
 std::vector<Line> FixtureLines(const std::string& file)
@@ -174,6 +181,12 @@ std::vector<Line> FixtureLines(const std::string& file)
             for (int n; fields >> n;)
                 centre.neighbours.push_back(n);
             lines.back().centres.push_back(centre);
+        } else if (key == "ez") {
+            DoubleBond bond{};
+            std::string label;
+            fields >> bond.a >> bond.b >> bond.highA >> bond.highB >> label;
+            bond.opposite = label == "E";
+            lines.back().doubleBonds.push_back(bond);
         }
     }
     return lines;
@@ -204,6 +217,18 @@ TEST_P(ImportSMIFiles, StereoCentresAreSetAsRDKitReadsThem)
             EXPECT_EQ(ImportSMI::StereoMark(vectors), centre.hand == 1 ? "@" : "@@")
                 << line.text.substr(0, 80) << " centre " << centre.atom;
             ++checked;
+        }
+        // Across a double bond: the dihedral of the two ranked neighbours.
+        for (const DoubleBond& bond : line.doubleBonds) {
+            const auto at = [&atoms](int number) { return atoms[static_cast<size_t>(number - 1)]->GetXYZ(); };
+            const Point3d axis = at(bond.b) - at(bond.a);
+            const Point3d u = at(bond.highA) - at(bond.a);
+            const Point3d v = at(bond.highB) - at(bond.b);
+            // Opposite sides: the parts across the axis point apart.
+            const Point3d uAcross = u - axis * (DotProduct(u, axis) / DotProduct(axis, axis));
+            const Point3d vAcross = v - axis * (DotProduct(v, axis) / DotProduct(axis, axis));
+            EXPECT_EQ(DotProduct(uAcross, vAcross) < 0, bond.opposite)
+                << line.text.substr(0, 80) << " double bond " << bond.a << "=" << bond.b;
         }
     }
     // The files without stereo marks check the atoms and bonds alone.
