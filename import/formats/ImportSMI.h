@@ -11,8 +11,9 @@
 // the order the text names them.
 //
 // Reading builds each line's graph (SmilesParser) into a molecule, cleans it
-// to 3-D and turns every stereo centre whose configuration differs from the
-// text; the message names skipped lines and centres left wrong.
+// to 3-D and turns every stereo centre and marked double bond whose
+// configuration differs from the text; the message names skipped lines and
+// configurations left wrong.
 
 #include "core/Point3d.h"
 #include "import/formats/Importer.h"
