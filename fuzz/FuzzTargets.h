@@ -51,6 +51,10 @@ void ReadURLTexts(const uint8_t* data, size_t size);
 // One SMILES text through the parser: a failure says why; a graph gets its
 // coordinates, every bond record has a type and two different ends or none.
 void ParseSmilesText(const uint8_t* data, size_t size);
+// A SMILES file read through the registry: a failed read says why and leaves
+// the document as it was; each molecule read writes a line that parses again
+// with as many heavy atoms and bonds between them.
+void ReadSmilesFile(const uint8_t* data, size_t size);
 // A script line through the script form of a command class, run on a small
 // document: a successful run replays from the state it met, alone and merged.
 void RunCommandLines(const uint8_t* data, size_t size);

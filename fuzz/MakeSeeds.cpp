@@ -61,6 +61,7 @@
 #include "import/formats/ClipboardMOL.h"
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportQRV.h"
+#include "import/formats/ImportSMI.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "platform/storage/COleStreamFile.h"
@@ -632,6 +633,22 @@ void WriteSmilesSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, std::string(text));
 }
 
+// SMILES files: lines of the reader's cases, and what the writer writes of
+// the seed molecules.
+void WriteSmilesFileSeeds(const std::filesystem::path& dir)
+{
+    const std::pair<const char*, const char*> seeds[] = {
+        {"lines.smi", "CCO ethanol\nc1ccccc1c1ccccc1 biphenyl\n\n   word\nC)C\nN[C@@H](C)C(=O)O alanine\n"},
+        {"stereo.smi", "C[C@H]1CC[C@@H](O)CC1\nF/C=C/F\nC1C[C@]12CC2\n[nH]1cccc1\n"},
+    };
+    for (const auto& [name, text] : seeds)
+        WriteFile(dir / name, std::string(text));
+    ChemDoc doc;
+    PopulateMolecules(*doc.GetTreeRoot());
+    ImportSMI writer;
+    WriteFile(dir / "written.smi", Store([&](CArchive& ar) { writer.Export(ar, doc.GetTreeRoot()); }));
+}
+
 // Native documents: compound files as the program saves them, one with the
 // stream straight in the root, and the flat form.
 void WriteNativeDocumentSeeds(const std::filesystem::path& dir)
@@ -783,6 +800,7 @@ int main(int argc, char** argv)
         {"command_lines", &WriteViewCommandLineSeeds},
         {"document", &WriteFeatureDocumentSeeds},
         {"mol_file", &WriteQueryMolSeeds},
+        {"smiles_file", &WriteSmilesFileSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

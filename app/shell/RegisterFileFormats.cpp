@@ -3,6 +3,7 @@
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportPDB.h"
 #include "import/formats/ImportQRV.h"
+#include "import/formats/ImportSMI.h"
 #include "import/formats/ImportTripos.h"
 #include "import/formats/ImportXYZ.h"
 #include "import/formats/MoleculeIO.h"
@@ -26,4 +27,5 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterExporter(new ImportPDB);
     io.RegisterExporter(new ImportMOL);
     io.RegisterExporter(new ImportXYZ);
+    io.RegisterExporter(new ImportSMI);
 }

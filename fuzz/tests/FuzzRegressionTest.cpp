@@ -42,6 +42,7 @@ const Harness harnesses[] = {
     {"command_lines", &ZylFuzz::RunCommandLines},
     {"native_document", &ZylFuzz::ReadNativeDocument},
     {"paste", &ZylFuzz::PasteArchive},
+    {"smiles_file", &ZylFuzz::ReadSmilesFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

@@ -527,6 +527,10 @@ int ImportMOL::GetStereoParity(Atom* atom) const
     std::stable_sort(neighbours.begin(), neighbours.end(),
                      [](const Bondable* a, const Bondable* b) { return GetNumber(a) > GetNumber(b); });
     const Point3d centre = atom->GetXYZ();
+    // A neighbour on the centre, whichever its number, leaves no side to tell.
+    for (const Bondable* neighbour : neighbours)
+        if (!((neighbour->GetXYZ() - centre).Length() > 0.0))
+            return 0;
     const Point3d highest = neighbours[0]->GetXYZ() - centre;
     const Point3d second = neighbours[1]->GetXYZ() - centre;
     const Point3d third = neighbours[2]->GetXYZ() - centre;
@@ -534,8 +538,8 @@ int ImportMOL::GetStereoParity(Atom* atom) const
     // counter-clockwise (2) when the third lies on the left of the plane
     // through the highest and the second: a turn of the highest onto +z and of
     // the second onto +x leaves the third at y >= 0.
-    // A neighbour on the centre, the second in line with the highest or the
-    // third in their plane leaves no side to tell (and no number to turn by).
+    // The second in line with the highest or the third in their plane leaves
+    // no side to tell (and no number to turn by).
     // Not CrossProduct, which answers some perpendicular for parallel vectors.
     const Point3d normal(highest.GetY() * second.GetZ() - highest.GetZ() * second.GetY(),
                          highest.GetZ() * second.GetX() - highest.GetX() * second.GetZ(),

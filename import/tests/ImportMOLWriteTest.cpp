@@ -386,6 +386,7 @@ TEST(ImportMOLWrite, StereoParities)
     // four in one plane: no side to tell.
     EXPECT_EQ(Centre(a, b, Point3d(0, 0, 1), away).WrittenParity(), 0);
     EXPECT_EQ(Centre(a, b, c, Point3d(0, 0, 0)).WrittenParity(), 0);
+    EXPECT_EQ(Centre(Point3d(0, 0, 0), a, b, away).WrittenParity(), 0);
     EXPECT_EQ(Centre(Point3d(1, 0, 0), Point3d(0, 1, 0), Point3d(-1, 0, 0), Point3d(0, -1, 0)).WrittenParity(), 0);
 
     Centre marked(a, b, c, away);

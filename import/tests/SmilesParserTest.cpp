@@ -587,7 +587,7 @@ std::vector<Expected> ReadRdkitFixture()
 TEST(SmilesParserTest, EveryTestLineAsRdkitReadsIt)
 {
     const std::vector<Expected> expected = ReadRdkitFixture();
-    ASSERT_EQ(expected.size(), 687u);
+    ASSERT_EQ(expected.size(), 738u);
     int chiralChecked = 0;
     for (const Expected& e : expected) {
         const auto g = Parse(e.text);

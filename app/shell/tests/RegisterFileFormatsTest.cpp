@@ -24,7 +24,7 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
     };
     for (const auto& [path, type] : types)
         EXPECT_EQ(io.DetermineFileType(path), type) << path;
-    for (const char* type : {"qrv", "qrl", "pdb", "ent", "mol", "sdf", "xyz"})
+    for (const char* type : {"qrv", "qrl", "pdb", "ent", "mol", "sdf", "xyz", "smi"})
         EXPECT_TRUE(io.IsSupportedExportType(type)) << type;
     EXPECT_FALSE(io.IsSupportedExportType("mol2"));
     // In the order of registration.
@@ -32,7 +32,8 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
               "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.mol2;*.xyz|");
     EXPECT_EQ(io.GetExportFilter(),
               "Viewer (*.qrv) |*.qrv|Brookhaven PDB Files (*.pdb,*.ent) |*.pdb;*.ent|"
-              "MDL MOL Files (*.mol,*.sdf,*.sd,*.mdl) |*.mol;*.sdf;*.sd;*.mdl|XYZ Coordinate (*.xyz) |*.xyz|");
+              "MDL MOL Files (*.mol,*.sdf,*.sd,*.mdl) |*.mol;*.sdf;*.sd;*.mdl|XYZ Coordinate (*.xyz) |*.xyz|"
+              "Smiles Files (*.smi) |*.smi|");
     const std::string molfile = "name\n  Tessalyne         3D                             0\n\n";
     CMemFile file(molfile.data(), molfile.size());
     EXPECT_EQ(io.DetermineFileType(file), "mol");

@@ -21,7 +21,8 @@ from rdkit import Chem, RDLogger
 
 RDLogger.DisableLog("rdApp.*")
 HERE = os.path.dirname(os.path.abspath(__file__))
-FILES = ["drugs.smi", "bzr.smi", "Steffen_PubChem.smi", "102Uridine.smi", "102Uridine_rdkit.smi", "first_500.smi"]
+FILES = ["drugs.smi", "bzr.smi", "Steffen_PubChem.smi", "102Uridine.smi", "102Uridine_rdkit.smi", "first_500.smi",
+         "records.smi"]
 TYPES = {Chem.BondType.SINGLE: 1, Chem.BondType.DOUBLE: 2, Chem.BondType.TRIPLE: 3, Chem.BondType.AROMATIC: 4}
 
 
