@@ -58,6 +58,9 @@ void RunCommandLines(const uint8_t* data, size_t size);
 // archive: a failed read leaves the document as it was; a document read is
 // written flat and reads back with as many objects.
 void ReadNativeDocument(const uint8_t* data, size_t size);
+// A script line through the program's command-name registry: made into a
+// command or refused, the same with leading blanks; a command made copies.
+void MakeScriptCommand(const uint8_t* data, size_t size);
 
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.

@@ -41,6 +41,7 @@ const Harness harnesses[] = {
     {"smiles", &ZylFuzz::ParseSmilesText},
     {"command_lines", &ZylFuzz::RunCommandLines},
     {"native_document", &ZylFuzz::ReadNativeDocument},
+    {"script_line", &ZylFuzz::MakeScriptCommand},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
