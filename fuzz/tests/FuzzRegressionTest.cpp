@@ -39,9 +39,9 @@ const Harness harnesses[] = {
     {"clipboard_mol", &ZylFuzz::ReadClipboardMol},
     {"url_texts", &ZylFuzz::ReadURLTexts},
     {"smiles", &ZylFuzz::ParseSmilesText},
+    {"script_line", &ZylFuzz::MakeScriptCommand},
     {"command_lines", &ZylFuzz::RunCommandLines},
     {"native_document", &ZylFuzz::ReadNativeDocument},
-    {"script_line", &ZylFuzz::MakeScriptCommand},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
