@@ -62,6 +62,9 @@ void RunCommandLines(const uint8_t* data, size_t size);
 // archive: a failed read leaves the document as it was; a document read is
 // written flat and reads back with as many objects.
 void ReadNativeDocument(const uint8_t* data, size_t size);
+// A script line through the program's command-name registry: made into a
+// command or refused, the same with leading blanks; a command made copies.
+void MakeScriptCommand(const uint8_t* data, size_t size);
 
 // Bytes pasted into a small document as the copy command writes them: a paste
 // that fails leaves the document as it was; what it pasted copies and pastes

@@ -612,6 +612,23 @@ void WriteURLSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, text);
 }
 
+// Script lines as the registry meets them: any case, blanks around, the
+// display-style dispatcher nested, and lines that make nothing.
+void WriteScriptLineSeeds(const std::filesystem::path& dir)
+{
+    const std::pair<const char*, std::string> seeds[] = {
+        {"select-all", "  SelectAll  "},
+        {"hide-all-tab", "\tinvisibleall"},
+        {"display-style", "displaystyle atom stick"},
+        {"label-style-nested", "LabelStyle display label protein ribbon"},
+        {"display-style-one-word", "displaystyle atom"},
+        {"load", "load a.pdb"},
+        {"unknown", "nosuchkeyword 1 2 3"},
+    };
+    for (const auto& [name, line] : seeds)
+        WriteFile(dir / name, Bytes(line.begin(), line.end()));
+}
+
 // SMILES of the grammar's corners: brackets, ring closures, stereo, macros.
 void WriteSmilesSeeds(const std::filesystem::path& dir)
 {
@@ -794,6 +811,7 @@ int main(int argc, char** argv)
         {"clipboard_mol", &WriteClipboardSeeds},
         {"url_texts", &WriteURLSeeds},
         {"smiles", &WriteSmilesSeeds},
+        {"script_line", &WriteScriptLineSeeds},
         {"command_lines", &WriteCommandLineSeeds},
         {"native_document", &WriteNativeDocumentSeeds},
         {"paste", &WritePasteSeeds},

@@ -39,6 +39,7 @@ const Harness harnesses[] = {
     {"clipboard_mol", &ZylFuzz::ReadClipboardMol},
     {"url_texts", &ZylFuzz::ReadURLTexts},
     {"smiles", &ZylFuzz::ParseSmilesText},
+    {"script_line", &ZylFuzz::MakeScriptCommand},
     {"command_lines", &ZylFuzz::RunCommandLines},
     {"native_document", &ZylFuzz::ReadNativeDocument},
     {"paste", &ZylFuzz::PasteArchive},

@@ -1,0 +1,163 @@
+#include "app/shell/ScriptCommandTable.h"
+
+#include "commands/CmdDelete.h"
+#include "commands/CmdDisplayStyleAminoAcidChain.h"
+#include "commands/CmdDisplayStyleAtom.h"
+#include "commands/CmdDisplayStyleNucleicAcidChain.h"
+#include "commands/CmdGroup.h"
+#include "commands/CmdHide.h"
+#include "commands/CmdProperty.h"
+#include "commands/CmdSelect.h"
+#include "commands/CmdSelectByRadius.h"
+#include "commands/CmdShow.h"
+#include "commands/CmdVisible.h"
+
+#include <string>
+
+using Orlun_MolecularDataModel::Command;
+using Orlun_MolecularDataModel::MoleculeIO;
+
+namespace {
+
+MoleculeIOHook moleculeIOHook = nullptr;
+
+const MoleculeIO* ApplicationMoleculeIO()
+{
+    return moleculeIOHook != nullptr ? moleculeIOHook() : nullptr;
+}
+
+// "load", "open" and "pastefrom": an import of the path in args. The last
+// line becomes "return CmdImport::Create(args, *io);" with the import command.
+Command* CreateImport([[maybe_unused]] const char* args)
+{
+    const MoleculeIO* io = ApplicationMoleculeIO();
+    if (io == nullptr)
+        return nullptr;
+    return nullptr;
+}
+
+// "loadurl": an import of the document at the URL in args. The last line
+// becomes "return CmdImport::CreateLoadUrl(args, *io);" with the import command.
+Command* CreateLoadUrl([[maybe_unused]] const char* args)
+{
+    const MoleculeIO* io = ApplicationMoleculeIO();
+    if (io == nullptr)
+        return nullptr;
+    return nullptr;
+}
+
+} // namespace
+
+const std::vector<ScriptCommandRow>& ScriptCommandRows()
+{
+    static const std::vector<ScriptCommandRow> rows = {
+        {"load", "CmdImport", &CreateImport},
+        {"open", "CmdImport", &CreateImport},
+        {"pastefrom", "CmdImport", &CreateImport},
+        {"save", "CmdExportMolecule", nullptr},
+        {"message", "CmdUserMessage", nullptr},
+        {"exit", "CmdExit", nullptr},
+        {"center", "CmdCenter", nullptr},
+        {"fitview", "CmdFitView", nullptr},
+        {"rotate", "CmdRotate", nullptr},
+        {"translate", "CmdTranslate", nullptr},
+        {"zoom", "CmdZoom", nullptr},
+        {"color", "CmdSetColor", nullptr},
+        {"label", "CmdSetLabel", nullptr},
+        {"rotateselection", "CmdRotateSelection", nullptr},
+        {"translateselection", "CmdTranslateSelection", nullptr},
+        {"visible", "CmdVisible", &CmdVisible::Create},
+        {"visibleall", "CmdVisibleAll", &CmdVisibleAll::Create},
+        {"invisibleall", "CmdHideAll", &CmdHideAll::Create},
+        {"invisible", "CmdInVisible", &CmdInVisible::Create},
+        {"selectall", "CmdSelectAll", &CmdSelectAll::Create},
+        {"unselectall", "CmdUnSelectAll", &CmdUnSelectAll::Create},
+        {"delete", "CmdDelete", &CmdDelete::Create},
+        {"group", "CmdGroup", &CmdGroup::Create},
+        {"selectbyradius", "CmdSelectByRadius", &CmdSelectByRadius::Create},
+        {"selectcallback", "CmdSetSelectCallback", nullptr},
+        {"hide", "CmdHide", &CmdHide::Create},
+        {"hideall", "CmdHideAll", &CmdHideAll::Create},
+        {"show", "CmdShow", &CmdShow::Create},
+        {"showall", "CmdShowAll", &CmdShowAll::Create},
+        {"showonly", "CmdShowOnly", &CmdShowOnly::Create},
+        {"getproperty", "CmdGetProperty", &CmdGetProperty::Create},
+        {"setproperty", "CmdSetProperty", &CmdSetProperty::Create},
+        {"getpropertyvalue", "CmdGetTerseProperty", &CmdGetTerseProperty::Create},
+        {"getterseproperty", "CmdGetTerseProperty", &CmdGetTerseProperty::Create},
+        {"setlabel", "CmdSetLabel", nullptr},
+        {"popapp", "CmdPopApplication", nullptr},
+        {"updateview", "CmdSetUpdateView", nullptr},
+        {"syncedview", "CmdSetSyncedView", nullptr},
+        {"displaystyle", "", &CreateStyleCommand},
+        {"atomstyle", "CmdDisplayStyleAtom", &CmdDisplayStyleAtom::Create},
+        {"proteinstyle", "CmdDisplayStyleAminoAcidChain", &CmdDisplayStyleAminoAcidChain::Create},
+        {"dnastyle", "CmdDisplayStyleNucleicAcidChain", &CmdDisplayStyleNucleicAcidChain::Create},
+        {"labelstyle", "", &CreateStyleCommand},
+        {"cellstyle", "CmdDisplayStyleCell", nullptr},
+        {"surfacestyle", "CmdDisplayStyleSurface", nullptr},
+        {"label", "CmdLabel", nullptr},
+        {"surface", "CmdSurface", nullptr},
+        {"hydrogens", "CmdHydrogens", nullptr},
+        {"distancemonitor", "CmdDistanceMonitor", nullptr},
+        {"anglemonitor", "CmdAngleMonitor", nullptr},
+        {"torsionmonitor", "CmdTorsionMonitor", nullptr},
+        {"hbondmonitor", "CmdHBondMonitor", nullptr},
+        {"chiralitymonitor", "CmdChiralityMonitor", nullptr},
+        {"bumpmonitor", "CmdBumpMonitor", nullptr},
+        {"cellspacegroup", "CmdCellSpacegroup", nullptr},
+        {"cellpreferences", "CmdCellPreferences", nullptr},
+        {"cellparameters", "CmdCellParameters", nullptr},
+        {"loadurl", "CmdImport", &CreateLoadUrl},
+        {"saveurl", "CmdSaveURL", nullptr},
+        {"cylinder", "CmdCreateCylinder", nullptr},
+        {"sphere", "CmdCreateSphere", nullptr},
+        {"spin", "CmdSpin", nullptr},
+        {"setoption", "CmdSetOption", nullptr},
+        {"pause", "CmdPause", nullptr},
+        {"tilemolecules", "CmdTileMolecules", nullptr},
+        {"textstring", "CmdSproutTextString", nullptr},
+        {"textbox", "CmdSproutTextBox", nullptr},
+        {"checkpoint", "CmdCheckpoint", nullptr},
+    };
+    return rows;
+}
+
+void RegisterScriptCommands(CommandRegistry& registry)
+{
+    for (const ScriptCommandRow& row : ScriptCommandRows())
+        if (row.creator != nullptr)
+            registry.Register(row.keyword, row.creator);
+}
+
+void SetMoleculeIOHook(MoleculeIOHook hook)
+{
+    moleculeIOHook = hook;
+}
+
+// The line W + "Style" + R is what the registry is asked for, W the first word
+// of args and R the rest from the blank after it on. A line that names the
+// dispatcher again is unwound here rather than by recursion: a long remote or
+// script line must not exhaust the stack. The arguments are walked in place.
+Command* CreateStyleCommand(const char* args)
+{
+    const CommandRegistry& registry = *CommandRegistry::GetCommandRegistry();
+    if (args == nullptr)
+        return nullptr;
+    for (;;) {
+        while (CommandRegistry::IsBlank(*args))
+            ++args;
+        const char* end = args;
+        while (*end != '\0' && !CommandRegistry::IsBlank(*end))
+            ++end;
+        if (*end == '\0')
+            return registry.CreateFromLine(("Style" + std::string(args)).c_str());
+        const std::string keyword = std::string(args, end) + "style";
+        args = end;
+        if (registry.GetCreator(keyword) != &CreateStyleCommand) {
+            while (CommandRegistry::IsBlank(*args))
+                ++args;
+            return registry.CreateByName(keyword, args);
+        }
+    }
+}
