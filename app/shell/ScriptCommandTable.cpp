@@ -1,16 +1,28 @@
 #include "app/shell/ScriptCommandTable.h"
 
+#include "commands/CmdCenter.h"
 #include "commands/CmdDelete.h"
 #include "commands/CmdDisplayStyleAminoAcidChain.h"
 #include "commands/CmdDisplayStyleAtom.h"
 #include "commands/CmdDisplayStyleNucleicAcidChain.h"
+#include "commands/CmdFitView.h"
 #include "commands/CmdGroup.h"
 #include "commands/CmdHide.h"
+#include "commands/CmdHydrogens.h"
+#include "commands/CmdImport.h"
 #include "commands/CmdProperty.h"
+#include "commands/CmdRotate.h"
+#include "commands/CmdRotateSelection.h"
 #include "commands/CmdSelect.h"
 #include "commands/CmdSelectByRadius.h"
+#include "commands/CmdSetSyncedView.h"
+#include "commands/CmdSetUpdateView.h"
 #include "commands/CmdShow.h"
+#include "commands/CmdTileMolecules.h"
+#include "commands/CmdTranslate.h"
+#include "commands/CmdTranslateSelection.h"
 #include "commands/CmdVisible.h"
+#include "commands/CmdZoom.h"
 
 #include <string>
 
@@ -26,24 +38,18 @@ const MoleculeIO* ApplicationMoleculeIO()
     return moleculeIOHook != nullptr ? moleculeIOHook() : nullptr;
 }
 
-// "load", "open" and "pastefrom": an import of the path in args. The last
-// line becomes "return CmdImport::Create(args, *io);" with the import command.
-Command* CreateImport([[maybe_unused]] const char* args)
+// "load", "open" and "pastefrom": an import of the path in args.
+Command* CreateImport(const char* args)
 {
     const MoleculeIO* io = ApplicationMoleculeIO();
-    if (io == nullptr)
-        return nullptr;
-    return nullptr;
+    return io != nullptr ? CmdImport::Create(args, *io) : nullptr;
 }
 
-// "loadurl": an import of the document at the URL in args. The last line
-// becomes "return CmdImport::CreateLoadUrl(args, *io);" with the import command.
-Command* CreateLoadUrl([[maybe_unused]] const char* args)
+// "loadurl": an import of the document at the URL in args.
+Command* CreateLoadUrl(const char* args)
 {
     const MoleculeIO* io = ApplicationMoleculeIO();
-    if (io == nullptr)
-        return nullptr;
-    return nullptr;
+    return io != nullptr ? CmdImport::CreateLoadUrl(args, *io) : nullptr;
 }
 
 } // namespace
@@ -57,15 +63,15 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"save", "CmdExportMolecule", nullptr},
         {"message", "CmdUserMessage", nullptr},
         {"exit", "CmdExit", nullptr},
-        {"center", "CmdCenter", nullptr},
-        {"fitview", "CmdFitView", nullptr},
-        {"rotate", "CmdRotate", nullptr},
-        {"translate", "CmdTranslate", nullptr},
-        {"zoom", "CmdZoom", nullptr},
+        {"center", "CmdCenter", &CmdCenter::Create},
+        {"fitview", "CmdFitView", &CmdFitView::Create},
+        {"rotate", "CmdRotate", &CmdRotate::Create},
+        {"translate", "CmdTranslate", &CmdTranslate::Create},
+        {"zoom", "CmdZoom", &CmdZoom::Create},
         {"color", "CmdSetColor", nullptr},
         {"label", "CmdSetLabel", nullptr},
-        {"rotateselection", "CmdRotateSelection", nullptr},
-        {"translateselection", "CmdTranslateSelection", nullptr},
+        {"rotateselection", "CmdRotateSelection", &CmdRotateSelection::Create},
+        {"translateselection", "CmdTranslateSelection", &CmdTranslateSelection::Create},
         {"visible", "CmdVisible", &CmdVisible::Create},
         {"visibleall", "CmdVisibleAll", &CmdVisibleAll::Create},
         {"invisibleall", "CmdHideAll", &CmdHideAll::Create},
@@ -87,8 +93,8 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"getterseproperty", "CmdGetTerseProperty", &CmdGetTerseProperty::Create},
         {"setlabel", "CmdSetLabel", nullptr},
         {"popapp", "CmdPopApplication", nullptr},
-        {"updateview", "CmdSetUpdateView", nullptr},
-        {"syncedview", "CmdSetSyncedView", nullptr},
+        {"updateview", "CmdSetUpdateView", &CmdSetUpdateView::Create},
+        {"syncedview", "CmdSetSyncedView", &CmdSetSyncedView::Create},
         {"displaystyle", "", &CreateStyleCommand},
         {"atomstyle", "CmdDisplayStyleAtom", &CmdDisplayStyleAtom::Create},
         {"proteinstyle", "CmdDisplayStyleAminoAcidChain", &CmdDisplayStyleAminoAcidChain::Create},
@@ -98,7 +104,7 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"surfacestyle", "CmdDisplayStyleSurface", nullptr},
         {"label", "CmdLabel", nullptr},
         {"surface", "CmdSurface", nullptr},
-        {"hydrogens", "CmdHydrogens", nullptr},
+        {"hydrogens", "CmdHydrogens", &CmdHydrogens::Create},
         {"distancemonitor", "CmdDistanceMonitor", nullptr},
         {"anglemonitor", "CmdAngleMonitor", nullptr},
         {"torsionmonitor", "CmdTorsionMonitor", nullptr},
@@ -115,7 +121,7 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"spin", "CmdSpin", nullptr},
         {"setoption", "CmdSetOption", nullptr},
         {"pause", "CmdPause", nullptr},
-        {"tilemolecules", "CmdTileMolecules", nullptr},
+        {"tilemolecules", "CmdTileMolecules", &CmdTileMolecules::Create},
         {"textstring", "CmdSproutTextString", nullptr},
         {"textbox", "CmdSproutTextBox", nullptr},
         {"checkpoint", "CmdCheckpoint", nullptr},

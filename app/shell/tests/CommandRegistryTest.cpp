@@ -4,6 +4,7 @@
 #include "commands/CmdDisplayStyleAminoAcidChain.h"
 #include "commands/CmdDisplayStyleAtom.h"
 #include "commands/CmdHide.h"
+#include "commands/CmdImport.h"
 #include "commands/CmdSelect.h"
 #include "commands/CmdVisible.h"
 #include "commands/CommandCatalogue.h"
@@ -199,6 +200,13 @@ TEST_F(CommandRegistryTest, ImportKeywordsMakeNothingWithoutTheApplicationsForma
     static const MoleculeIO* noFormats = nullptr;
     SetMoleculeIOHook([] { return noFormats; });
     EXPECT_EQ(registry().CreateFromLine("load a.pdb"), nullptr);
+    static const MoleculeIO formats;
+    SetMoleculeIOHook([] { return &formats; });
+    for (const char* line : {"load a.pdb", "open a.pdb", "pastefrom a.pdb", "loadurl http://localhost/a.pdb"}) {
+        SCOPED_TRACE(line);
+        std::unique_ptr<Command> command(registry().CreateFromLine(line));
+        EXPECT_NE(dynamic_cast<CmdImport*>(command.get()), nullptr);
+    }
     SetMoleculeIOHook(nullptr);
 }
 
@@ -220,7 +228,14 @@ TEST_F(CommandRegistryTest, LibraryRowsMakeTheCatalogueClassOfTheirKeyword)
                   catalogueRow->keywords.end());
     }
     EXPECT_GT(libraryRows, 0);
-    for (const CommandCatalogue::Row& catalogueRow : CommandCatalogue::GetRows())
+    // The program makes its imports with its own formats.
+    for (const CommandCatalogue::Row& catalogueRow : CommandCatalogue::GetRows()) {
+        if (programClasses.count(catalogueRow.className) != 0) {
+            for (const std::string& keyword : catalogueRow.keywords)
+                EXPECT_NE(registry().GetCreator(keyword), nullptr) << keyword;
+            continue;
+        }
         for (const std::string& keyword : catalogueRow.keywords)
             EXPECT_EQ(registry().GetCreator(keyword), catalogueRow.create) << keyword;
+    }
 }
