@@ -51,7 +51,6 @@ std::vector<std::string> BuiltClassNames()
     return names;
 }
 
-const std::vector<std::string> replayFiles = {"1orc.pdb", "1d66.pdb", "egfr-3.sdf"};
 const Selection replaySelections[] = {Selection::nothing, Selection::part, Selection::all};
 
 using ReplayCase = std::tuple<std::string, std::string, Selection>;
@@ -116,7 +115,12 @@ TEST_P(ProcessorReplay, UndoAndRedoGiveBackTheStatesSeen)
     EXPECT_EQ(Difference(processor, before), "") << "after the second undo";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryClass, ProcessorReplay,
-                         testing::Combine(testing::ValuesIn(BuiltClassNames()), testing::ValuesIn(replayFiles),
-                                          testing::ValuesIn(replaySelections)),
-                         CaseName);
+// A suite per file, so that the files replay in parallel.
+#define REPLAY_ON(name, file)                                                                                     \
+    INSTANTIATE_TEST_SUITE_P(name, ProcessorReplay,                                                              \
+                             testing::Combine(testing::ValuesIn(BuiltClassNames()), testing::Values(file),       \
+                                              testing::ValuesIn(replaySelections)),                              \
+                             CaseName)
+REPLAY_ON(On1orc, "1orc.pdb");
+REPLAY_ON(On1d66, "1d66.pdb");
+REPLAY_ON(OnEgfr3, "egfr-3.sdf");
