@@ -1,5 +1,6 @@
 #include "app/shell/ScriptCommandTable.h"
 
+#include "app/shell/CmdSaveURL.h"
 #include "commands/CmdCenter.h"
 #include "commands/CmdDelete.h"
 #include "commands/CmdDisplayStyleAminoAcidChain.h"
@@ -50,6 +51,13 @@ Command* CreateLoadUrl(const char* args)
 {
     const MoleculeIO* io = ApplicationMoleculeIO();
     return io != nullptr ? CmdImport::CreateLoadUrl(args, *io) : nullptr;
+}
+
+// "saveurl": the document written to the path or URL in args.
+Command* CreateSaveURL(const char* args)
+{
+    const MoleculeIO* io = ApplicationMoleculeIO();
+    return io != nullptr && args != nullptr ? new CmdSaveURL(args, *io) : nullptr;
 }
 
 } // namespace
@@ -115,7 +123,7 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"cellpreferences", "CmdCellPreferences", nullptr},
         {"cellparameters", "CmdCellParameters", nullptr},
         {"loadurl", "CmdImport", &CreateLoadUrl},
-        {"saveurl", "CmdSaveURL", nullptr},
+        {"saveurl", "CmdSaveURL", &CreateSaveURL},
         {"cylinder", "CmdCreateCylinder", nullptr},
         {"sphere", "CmdCreateSphere", nullptr},
         {"spin", "CmdSpin", nullptr},

@@ -1,3 +1,4 @@
+#include "app/shell/CmdSaveURL.h"
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/ScriptCommandTable.h"
 
@@ -207,14 +208,18 @@ TEST_F(CommandRegistryTest, ImportKeywordsMakeNothingWithoutTheApplicationsForma
         std::unique_ptr<Command> command(registry().CreateFromLine(line));
         EXPECT_NE(dynamic_cast<CmdImport*>(command.get()), nullptr);
     }
+    std::unique_ptr<Command> save(registry().CreateFromLine("saveurl ftp://host/a.pdb"));
+    ASSERT_NE(dynamic_cast<CmdSaveURL*>(save.get()), nullptr);
+    EXPECT_EQ(static_cast<CmdSaveURL*>(save.get())->GetURL(), "ftp://host/a.pdb");
     SetMoleculeIOHook(nullptr);
+    EXPECT_EQ(registry().CreateFromLine("saveurl ftp://host/a.pdb"), nullptr);
 }
 
 // A library row and the catalogue's row of its class name the same creator,
 // and every keyword of the catalogue is registered.
 TEST_F(CommandRegistryTest, LibraryRowsMakeTheCatalogueClassOfTheirKeyword)
 {
-    const std::set<std::string> programClasses = {"", "CmdImport"};
+    const std::set<std::string> programClasses = {"", "CmdImport", "CmdSaveURL"};
     int libraryRows = 0;
     for (const ScriptCommandRow& row : ScriptCommandRows()) {
         if (row.creator == nullptr || programClasses.count(row.className) != 0)
