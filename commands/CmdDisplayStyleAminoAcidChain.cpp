@@ -33,6 +33,20 @@ FilterType ProteinFilter()
     return FilterType(types, 2, Filter::include);
 }
 
+// Chains and residues: an amino acid holds its atoms and bonds, never another
+// amino acid or chain, so the walk stays out of it.
+class ProteinWalk : public DescendentIterator {
+public:
+    ProteinWalk(const Object* start, const Filter& filter) : DescendentIterator(start, filter, false) {}
+    Iterator* Copy() const override { return new ProteinWalk(*this); }
+
+protected:
+    bool Continue(const Object* object) const override
+    {
+        return !object->IsA(AminoAcid::classType) && DescendentIterator::Continue(object);
+    }
+};
+
 } // namespace
 
 CmdDisplayStyleAminoAcidChain::CmdDisplayStyleAminoAcidChain()
@@ -135,7 +149,7 @@ bool CmdDisplayStyleAminoAcidChain::GetApplicableObjects(const TreeRoot& root, B
         }
     } else {
         OrdCollection all;
-        all.Add(DescendentIterator(&root, filter, false));
+        all.Add(ProteinWalk(&root, filter));
         const int count = all.GetSize();
         for (int i = 0; i < count; ++i) {
             if (all[i]->IsA(AminoAcidChain::classType)) {

@@ -347,12 +347,24 @@ void AminoAcidChain::ListenToChain(bool on)
 
 std::vector<uint32_t> AminoAcidChain::GetAminoAcidOIDs() const
 {
+    // In tree order, as VisitDescendents goes; an amino acid holds atoms and
+    // bonds, never another amino acid, so the walk stays out of it.
     std::vector<uint32_t> oids;
-    VisitDescendents([&oids](Object& object) {
-        if (object.IsA(AminoAcid::classType))
-            oids.push_back(object.GetOID());
-        return false;
-    });
+    std::vector<const TreeNode*> pending;
+    for (int i = GetNumChildren() - 1; i >= 0; --i)
+        pending.push_back(GetChild(i));
+    while (!pending.empty()) {
+        const TreeNode* node = pending.back();
+        pending.pop_back();
+        if (node == nullptr)
+            continue;
+        if (node->IsA(AminoAcid::classType)) {
+            oids.push_back(node->GetOID());
+            continue;
+        }
+        for (int i = node->GetNumChildren() - 1; i >= 0; --i)
+            pending.push_back(node->GetChild(i));
+    }
     return oids;
 }
 

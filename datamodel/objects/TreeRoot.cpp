@@ -149,7 +149,8 @@ NamedCollection* TreeRoot::FindNamedCollection(const std::string& name)
 
 bool TreeRoot::IsAnySelected()
 {
-    return AnyDescendent(FilterSelection(false, Filter::include));
+    // Asked before most commands: a plain walk, which reading flags allows.
+    return VisitDescendents([](const Object& object) { return object.IsSelected(); }) != nullptr;
 }
 
 bool TreeRoot::IsAnySelected(const Filter& filter)
