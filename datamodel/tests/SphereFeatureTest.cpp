@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -184,10 +185,20 @@ TEST(SphereFeature, RoundTripThroughBothForms)
     free->SetXYZ(Point3d(4, 5, 6));
     free->SetRadius(1.25f);
     new LocationFeature(&root, atom, 0.75f, true);
+    // Radii that no sphere can have read back as the defaults.
+    (new ExclusionFeature(&root))->SetRadius(-1.0f);
+    (new LocationFeature(&root, atom, 1.0f, false))->SetRadius(std::nanf(""));
+
+    const StoredFormsTest::Bytes keyed = KeyedTest::WriteKeyed(root);
+    for (const std::string key : {"ExclusionFeature Radius", "LocationFeature Radius", "LocationFeature Is Excluded"})
+        EXPECT_NE(std::search(keyed.begin(), keyed.end(), key.begin(), key.end()), keyed.end()) << key;
+
     StoredFormsTest::ReadBack read(root);
     ASSERT_EQ(read.Roots().size(), 2u);
     for (Object* copy : read.Roots()) {
-        ASSERT_EQ(copy->GetNumChildren(), 4);
+        ASSERT_EQ(copy->GetNumChildren(), 6);
+        EXPECT_FLOAT_EQ(static_cast<ExclusionFeature*>(copy->GetChild(4))->GetRadius(), 3.0f);
+        EXPECT_FLOAT_EQ(static_cast<LocationFeature*>(copy->GetChild(5))->GetRadius(), 1.6f);
         auto* attached = dynamic_cast<ExclusionFeature*>(copy->GetChild(1));
         auto* free2 = dynamic_cast<ExclusionFeature*>(copy->GetChild(2));
         auto* location = dynamic_cast<LocationFeature*>(copy->GetChild(3));
