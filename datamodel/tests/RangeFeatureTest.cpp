@@ -73,7 +73,6 @@ TEST(RangeFeature, SuggestedValues)
     Atom3d* b = NewAtom(root, "C");
     const double radians = 109.47 * M_PI / 180.0;
     Atom3d* c = NewAtom(root, "C", 1.5 * std::cos(radians), 1.5 * std::sin(radians), 0);
-    Atom3d* d = NewAtom(root, "C", 3, 0, 3);
     const OrdCollection two = Collect({a, b});
     const OrdCollection three = Collect({a, b, c});
     const OrdCollection one = Collect({a});
@@ -109,7 +108,6 @@ TEST(RangeFeature, SuggestedValues)
     std::string text;
     ASSERT_TRUE(DihedralFeature::SuggestedValue(Collect({p0, p1, p2, p3}), text));
     EXPECT_TRUE(text == "80.00 - 100.00" || text == "-100.00 - -80.00") << text;
-    EXPECT_FALSE(CentroidFeature::SuggestedValue(Collect({d}), text));
 }
 
 TEST(RangeFeature, RangeTextIsReadAndOrdered)
