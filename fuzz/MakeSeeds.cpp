@@ -42,6 +42,15 @@
 #include "datamodel/monitors/PlaneMonitor.h"
 #include "datamodel/monitors/PointFeature.h"
 #include "datamodel/monitors/PointOffsetFeature.h"
+#include "datamodel/monitors/AngleFeature.h"
+#include "datamodel/monitors/CentroidFeature.h"
+#include "datamodel/monitors/DihedralFeature.h"
+#include "datamodel/monitors/DistanceFeature.h"
+#include "datamodel/monitors/ExclusionFeature.h"
+#include "datamodel/monitors/LineFeature.h"
+#include "datamodel/monitors/LocationFeature.h"
+#include "datamodel/monitors/NormalFeature.h"
+#include "datamodel/monitors/PlaneFeature.h"
 #include "datamodel/monitors/Query.h"
 #include "datamodel/monitors/QueryAtom.h"
 #include "datamodel/monitors/QueryBond.h"
@@ -763,6 +772,23 @@ void PopulateFeatures(TreeRoot& root)
     (new PointFeature(molecule, atoms))->SetType("Centroid");
     auto* offset = new PointOffsetFeature(molecule, ring[0], ring[3], 0.25f, true);
     new PointOffsetFeature(molecule, ring[1], offset, 1.5f, false);
+    // Range, geometric and sphere features.
+    new DistanceFeature(molecule, ring[0], ring[3], 1.5f, 2.5f);
+    new AngleFeature(molecule, ring[0], ring[1], ring[2], 110.0f, 130.0f);
+    OrdCollection chain;
+    for (int i = 0; i < 4; ++i)
+        chain.Add(ring[i]);
+    new DihedralFeature(molecule, chain, -20.0f, 20.0f);
+    new LineFeature(molecule, atoms);
+    auto* planeFeature = new PlaneFeature(molecule, ring[0], ring[2], ring[4]);
+    OrdCollection planeAndPoint;
+    planeAndPoint.Add(planeFeature);
+    planeAndPoint.Add(ring[1]);
+    new NormalFeature(molecule, planeAndPoint);
+    new CentroidFeature(molecule, atoms);
+    new ExclusionFeature(molecule, ring[2], 2.5f);
+    (new ExclusionFeature(molecule))->SetXYZ(Point3d(3, 3, 3));
+    new LocationFeature(molecule, offset, 1.0f, true);
     (new QueryAtom(ring[0], QueryOp::Exclude))->SetList("N P S");
     new QueryBond(closing, closing, "Single Aromatic");
     auto* query = new Query(&root);
