@@ -4,6 +4,9 @@
 // every object kind registered today, in the keyed form and in the older
 // object form.
 
+#include "chemistry/AtomFrame.h"
+#include "chemistry/CellFrame.h"
+#include "chemistry/DynamicsFrame.h"
 #include "core/AttachCoreDLL.h"
 #include "core/Matrix4x4.h"
 #include "datamodel/crystal/Cell2d.h"
@@ -29,6 +32,7 @@
 #include "datamodel/molecule/NucleicAcidChain.h"
 #include "datamodel/molecule/ProteinSequence.h"
 #include "datamodel/molecule/RGroup.h"
+#include "datamodel/molecule/Trajectory.h"
 #include "datamodel/molecule/ResiduePool.h"
 #include "datamodel/monitors/AngleMonitor.h"
 #include "datamodel/monitors/BumpMonitor.h"
@@ -818,6 +822,40 @@ void WriteQueryMolSeeds(const std::filesystem::path& dir)
     WriteFile(dir / "queries.sdf", file.Detach());
 }
 
+// A trajectory of two dynamics steps, each with a state for every atom and
+// for the cell.
+void WriteTrajectoryDocumentSeeds(const std::filesystem::path& dir)
+{
+    ChemDoc doc;
+    TreeRoot& root = *doc.GetTreeRoot();
+    auto* molecule = new Molecule(&root);
+    std::vector<Atom3d*> atoms;
+    for (int i = 0; i < 3; ++i) {
+        atoms.push_back(new Atom3d(molecule, i == 0 ? "O" : "H"));
+        atoms.back()->SetXYZ(Point3d(0.8 * i, 0.3 * i, 0));
+    }
+    atoms[0]->MakeBond(atoms[1], Bond::Single);
+    atoms[0]->MakeBond(atoms[2], Bond::Single);
+    auto* cell = new Cell3d(&root);
+    cell->SetGeometry(5, 6, 7, 80, 85, 95);
+    auto* trajectory = new Trajectory;
+    trajectory->SetParent(&root);
+    for (int s = 0; s < 2; ++s) {
+        auto* step = new DynamicsFrame(s, -10.5 - s, 300 + s, 0.5 * s);
+        step->SetParent(trajectory);
+        trajectory->AddFrame(step);
+        for (size_t i = 0; i < atoms.size(); ++i) {
+            auto* state = new AtomFrame(atoms[i]->GetXYZ() + Point3d(0.1 * s, 0, 0), Point3d(0, 0.2 * s, 0));
+            state->SetParent(step);
+            step->AddFrame(atoms[i], state);
+        }
+        auto* cellState = new CellFrame(Point3d(80 + s, 85, 95), Point3d(5 + s, 6, 7));
+        cellState->SetParent(step);
+        step->AddFrame(cell, cellState);
+    }
+    WriteFile(dir / "trajectory-keyed.doc", Store([&](CArchive& ar) { doc.Serialize(ar); }));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -845,6 +883,7 @@ int main(int argc, char** argv)
         {"document", &WriteFeatureDocumentSeeds},
         {"mol_file", &WriteQueryMolSeeds},
         {"smiles_file", &WriteSmilesFileSeeds},
+        {"document", &WriteTrajectoryDocumentSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);
