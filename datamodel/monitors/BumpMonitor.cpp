@@ -4,8 +4,8 @@
 #include "core/NeighborList.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/monitors/BondReach.h"
+#include "datamodel/monitors/CollectBelow.h"
 #include "datamodel/monitors/ContactGrid.h"
-#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/Storage.h"
 #include "platform/CArchive.h"
@@ -77,12 +77,8 @@ BumpMonitor::BumpMonitor(Object* parent) : GeometryMonitor(parent), m_treeMonito
 {
     SetColor(Color::Magenta());
     RegisterOnParent();
-    if (parent == nullptr)
-        return;
     OrdCollection atoms;
-    DescendentIterator walk(parent, Atom::classType, false);
-    while (Object* atom = walk.GetNext())
-        atoms.Add(atom);
+    CollectBelow(parent, Atom::classType, atoms);
     CollectAtoms(atoms);
 }
 
@@ -118,14 +114,9 @@ void BumpMonitor::CollectAtoms(const OrdCollection& list)
 void BumpMonitor::Calculate()
 {
     SetNeedsRecalc(false);
-    const TreeNode* parent = GetParent();
     OrdCollection candidates;
     if (m_treeMonitor) {
-        if (parent != nullptr) {
-            DescendentIterator walk(static_cast<const Object*>(parent), Atom3d::classType, false);
-            while (Object* atom = walk.GetNext())
-                candidates.Add(atom);
-        }
+        CollectBelow(GetParent(), Atom3d::classType, candidates);
     } else {
         for (int i = 0; i < GetNumItemsMonitoring(); ++i)
             if (Object* item = GetItem(i); item->IsA(Atom::classType))

@@ -5,6 +5,7 @@
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/monitors/BondReach.h"
+#include "datamodel/monitors/CollectBelow.h"
 #include "datamodel/monitors/ContactGrid.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/OrdCollection.h"
@@ -63,12 +64,8 @@ HBondMonitor::HBondMonitor(Object* parent) : GeometryMonitor(parent), m_treeMoni
 {
     SetColor(Color::Green());
     RegisterOnParent();
-    if (parent == nullptr)
-        return;
     OrdCollection atoms;
-    DescendentIterator walk(parent, Atom::classType, false);
-    while (Object* atom = walk.GetNext())
-        atoms.Add(atom);
+    CollectBelow(parent, Atom::classType, atoms);
     CollectDonorAtoms(atoms);
     CollectAcceptorAtoms(atoms);
 }
@@ -138,14 +135,9 @@ void HBondMonitor::SetDisplayInternalHBonds(bool internal)
 void HBondMonitor::Calculate()
 {
     SetNeedsRecalc(false);
-    const TreeNode* parent = GetParent();
     OrdCollection candidates;
     if (m_treeMonitor) {
-        if (parent != nullptr) {
-            DescendentIterator walk(static_cast<const Object*>(parent), Atom::classType, false);
-            while (Object* atom = walk.GetNext())
-                candidates.Add(atom);
-        }
+        CollectBelow(GetParent(), Atom::classType, candidates);
     } else {
         for (int i = 0; i < GetNumItemsMonitoring(); ++i) {
             Object* item = GetItem(i);

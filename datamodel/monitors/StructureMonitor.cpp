@@ -5,7 +5,7 @@
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Element.h"
-#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/monitors/CollectBelow.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/Storage.h"
 #include "platform/CArchive.h"
@@ -25,15 +25,6 @@ const char underValenceKey[] = "StructureMonitor Display Under Valence";
 const char labelsKey[] = "StructureMonitor Display Labels";
 
 constexpr int carbon = 6;
-
-void Collect(const TreeNode* parent, unsigned classType, OrdCollection& objects)
-{
-    if (parent == nullptr)
-        return;
-    DescendentIterator walk(static_cast<const Object*>(parent), classType, false);
-    while (Object* object = walk.GetNext())
-        objects.Add(object);
-}
 
 bool ReadsAsTrue(const std::string& value)
 {
@@ -67,8 +58,8 @@ StructureMonitor::StructureMonitor(Object* parent) : GeometryMonitor(parent), m_
 {
     RegisterOnParent();
     OrdCollection objects;
-    Collect(parent, Atom::classType, objects);
-    Collect(parent, Bond::classType, objects);
+    CollectBelow(parent, Atom::classType, objects);
+    CollectBelow(parent, Bond::classType, objects);
     CollectAtoms(objects);
 }
 
@@ -113,7 +104,7 @@ void StructureMonitor::Calculate()
     SetNeedsRecalc(false);
     OrdCollection candidates;
     if (m_treeMonitor) {
-        Collect(GetParent(), Atom::classType, candidates);
+        CollectBelow(GetParent(), Atom::classType, candidates);
     } else {
         for (int i = 0; i < GetNumItemsMonitoring(); ++i)
             if (Object* item = GetItem(i); item->IsA(Atom::classType))
