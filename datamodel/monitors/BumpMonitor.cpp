@@ -1,7 +1,6 @@
 #include "datamodel/monitors/BumpMonitor.h"
 
 #include "core/DisplayList3D.h"
-#include "core/NeighborList.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/monitors/BondReach.h"
 #include "datamodel/monitors/CollectBelow.h"
@@ -134,47 +133,26 @@ void BumpMonitor::FindBumps()
     // The working list: the atoms among the items (the parent, item 0, is none).
     std::vector<Candidate> atoms;
     float largest = 0.0f;
-    Point3d high = Point3d::minimum;
-    Point3d low = Point3d::maximum;
     for (int i = 0; i < GetNumItemsMonitoring(); ++i) {
         Object* item = GetItem(i);
         if (item == GetParent() || !item->IsA(Atom3d::classType))
             continue;
         atoms.push_back(Describe(static_cast<Atom3d*>(item)));
         largest = std::max(largest, atoms.back().radius);
-        const Point3d& p = atoms.back().position;
-        if (std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ())) {
-            high.Maximum(p);
-            low.Minimum(p);
-        }
     }
-    if (atoms.size() < 2)
-        return;
 
     // The search reaches just past the widest possible bump, between two of
     // the largest atoms.
     const double widest = std::sqrt(bumpShare) * 2.0 * static_cast<double>(largest);
-    NeighborList neighbours(GridCutoff(widest, low, high), 1003);
-    const Point3d centre = GridCentre(low, high);
-    for (const Candidate& atom : atoms)
-        neighbours.Add(atom.position - centre);
-    std::vector<int> rowStart;
-    std::vector<int> partners;
-    neighbours.GetPairRows(rowStart, partners);
-
     BondReach reach(excludedBonds);
-    for (size_t i = 0; i < atoms.size(); ++i) {
-        for (int k = rowStart[i]; k < rowStart[i + 1]; ++k) {
-            const Candidate& a = atoms[i];
-            const Candidate& b = atoms[static_cast<size_t>(partners[static_cast<size_t>(k)])];
-            if (!Bumps(a, b, reach))
-                continue;
-            m_firstAtoms.push_back(a.atom);
-            m_secondAtoms.push_back(b.atom);
-            m_firstAtoms.push_back(b.atom);
-            m_secondAtoms.push_back(a.atom);
-        }
-    }
+    ForEachContact(atoms, widest, [&](const Candidate& a, const Candidate& b) {
+        if (!Bumps(a, b, reach))
+            return;
+        m_firstAtoms.push_back(a.atom);
+        m_secondAtoms.push_back(b.atom);
+        m_firstAtoms.push_back(b.atom);
+        m_secondAtoms.push_back(a.atom);
+    });
 }
 
 void BumpMonitor::NormalDisplay(DisplayList3D& list)

@@ -1,7 +1,6 @@
 #include "datamodel/monitors/HBondMonitor.h"
 
 #include "core/DisplayList3D.h"
-#include "core/NeighborList.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/monitors/BondReach.h"
@@ -168,8 +167,6 @@ void HBondMonitor::FindPairs()
     };
     std::vector<Candidate> atoms;
     std::unordered_set<const Object*> selected;
-    Point3d high = Point3d::minimum;
-    Point3d low = Point3d::maximum;
     auto consider = [&](Object* object, bool isItem) {
         auto* atom = static_cast<Atom*>(object);
         const bool donor = atom->IsHBondDonor();
@@ -178,12 +175,7 @@ void HBondMonitor::FindPairs()
             return;
         if (isItem)
             selected.insert(atom);
-        const Point3d p = atom->GetXYZ();
-        atoms.push_back(Candidate{atom, p, donor, acceptor, isItem});
-        if (std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ())) {
-            high.Maximum(p);
-            low.Minimum(p);
-        }
+        atoms.push_back(Candidate{atom, atom->GetXYZ(), donor, acceptor, isItem});
     };
     for (int i = 0; i < GetNumItemsMonitoring(); ++i) {
         Object* item = GetItem(i);
@@ -197,18 +189,8 @@ void HBondMonitor::FindPairs()
             if (!selected.contains(atom))
                 consider(atom, false);
     }
-    if (atoms.size() < 2)
-        return;
 
     const double reach = std::sqrt(std::max(m_distanceCriterion, m_heavyAtomCriterion));
-    NeighborList neighbours(GridCutoff(reach, low, high), 1003);
-    const Point3d centre = GridCentre(low, high);
-    for (const Candidate& atom : atoms)
-        neighbours.Add(atom.position - centre);
-    std::vector<int> rowStart;
-    std::vector<int> partners;
-    neighbours.GetPairRows(rowStart, partners);
-
     BondReach reach4(excludedBonds);
     const auto paired = [&](const Candidate& donor, const Candidate& acceptor) {
         if (!donor.donor || !acceptor.acceptor)
@@ -220,16 +202,12 @@ void HBondMonitor::FindPairs()
         return IsWithinCriterion(acceptor.position, donor.position, donor.atom) &&
                !reach4.Reaches(acceptor.atom, donor.atom);
     };
-    for (size_t i = 0; i < atoms.size(); ++i) {
-        for (int k = rowStart[i]; k < rowStart[i + 1]; ++k) {
-            const Candidate& a = atoms[i];
-            const Candidate& b = atoms[static_cast<size_t>(partners[static_cast<size_t>(k)])];
-            if (paired(a, b))
-                m_pairs.emplace_back(a.atom, b.atom);
-            else if (paired(b, a))
-                m_pairs.emplace_back(b.atom, a.atom);
-        }
-    }
+    ForEachContact(atoms, reach, [&](const Candidate& a, const Candidate& b) {
+        if (paired(a, b))
+            m_pairs.emplace_back(a.atom, b.atom);
+        else if (paired(b, a))
+            m_pairs.emplace_back(b.atom, a.atom);
+    });
 }
 
 bool HBondMonitor::IsWithinCriterion(const Point3d& acceptorPosition, const Point3d& donorPosition,
