@@ -5,6 +5,7 @@
 #include "datamodel/monitors/BondReach.h"
 #include "datamodel/monitors/CollectBelow.h"
 #include "datamodel/monitors/ContactGrid.h"
+#include "datamodel/monitors/MonitorFlag.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/Storage.h"
 #include "platform/CArchive.h"
@@ -205,14 +206,9 @@ bool BumpMonitor::SetPropertyFromString(const std::string& name, const std::stri
 void BumpMonitor::Serialize(CArchive& ar)
 {
     GeometryMonitor::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << static_cast<uint8_t>(m_treeMonitor);
-        return;
-    }
-    uint8_t treeMonitor = 0;
-    ar >> treeMonitor;
-    m_treeMonitor = treeMonitor != 0;
-    SetNeedsRecalc(true);
+    SerializeFlag(ar, m_treeMonitor);
+    if (ar.IsLoading())
+        SetNeedsRecalc(true);
 }
 
 void BumpMonitor::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,

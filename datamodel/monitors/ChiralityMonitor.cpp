@@ -4,6 +4,7 @@
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/monitors/CollectBelow.h"
+#include "datamodel/monitors/MonitorFlag.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/Storage.h"
 #include "platform/CArchive.h"
@@ -139,14 +140,9 @@ bool ChiralityMonitor::SetPropertyFromString(const std::string& name, const std:
 void ChiralityMonitor::Serialize(CArchive& ar)
 {
     GeometryMonitor::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << static_cast<uint8_t>(m_treeMonitor);
-        return;
-    }
-    uint8_t treeMonitor = 0;
-    ar >> treeMonitor;
-    m_treeMonitor = treeMonitor != 0;
-    SetNeedsRecalc(true);
+    SerializeFlag(ar, m_treeMonitor);
+    if (ar.IsLoading())
+        SetNeedsRecalc(true);
 }
 
 void ChiralityMonitor::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,

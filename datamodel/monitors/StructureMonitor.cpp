@@ -6,6 +6,7 @@
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Element.h"
 #include "datamodel/monitors/CollectBelow.h"
+#include "datamodel/monitors/MonitorFlag.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/Storage.h"
 #include "platform/CArchive.h"
@@ -218,17 +219,10 @@ bool StructureMonitor::SetPropertyFromString(const std::string& name, const std:
 void StructureMonitor::Serialize(CArchive& ar)
 {
     GeometryMonitor::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << static_cast<uint8_t>(m_treeMonitor) << static_cast<uint8_t>(m_displayUnderValence)
-           << static_cast<uint8_t>(m_displayLabels);
-        return;
-    }
-    uint8_t flags[3] = {0, 0, 0};
-    ar >> flags[0] >> flags[1] >> flags[2];
-    m_treeMonitor = flags[0] != 0;
-    m_displayUnderValence = flags[1] != 0;
-    m_displayLabels = flags[2] != 0;
-    SetNeedsRecalc(true);
+    for (bool* flag : {&m_treeMonitor, &m_displayUnderValence, &m_displayLabels})
+        SerializeFlag(ar, *flag);
+    if (ar.IsLoading())
+        SetNeedsRecalc(true);
 }
 
 void StructureMonitor::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
