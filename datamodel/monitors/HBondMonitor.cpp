@@ -105,22 +105,21 @@ void HBondMonitor::RegisterOnParent()
 
 void HBondMonitor::CollectDonorAtoms(const OrdCollection& list)
 {
-    for (int i = 0; i < list.GetSize(); ++i) {
-        Object* object = list.GetAt(i);
-        // An item is watched for moves already.
-        if (object != nullptr && !object->IsClipped() && !IsItem(object) && object->IsA(Atom::classType) &&
-            static_cast<Atom*>(object)->IsHBondDonor())
-            RegisterTreeEvent(object, Geometric::classType, eventMoved, false, nullptr);
-    }
+    CollectAtomsInRole(list, &Atom::IsHBondDonor);
 }
 
 void HBondMonitor::CollectAcceptorAtoms(const OrdCollection& list)
+{
+    CollectAtomsInRole(list, &Atom::IsHBondAcceptor);
+}
+
+void HBondMonitor::CollectAtomsInRole(const OrdCollection& list, bool (Atom::*inRole)() const)
 {
     for (int i = 0; i < list.GetSize(); ++i) {
         Object* object = list.GetAt(i);
         // An item is watched for moves already.
         if (object != nullptr && !object->IsClipped() && !IsItem(object) && object->IsA(Atom::classType) &&
-            static_cast<Atom*>(object)->IsHBondAcceptor())
+            (static_cast<Atom*>(object)->*inRole)())
             RegisterTreeEvent(object, Geometric::classType, eventMoved, false, nullptr);
     }
 }
