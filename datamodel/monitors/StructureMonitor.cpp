@@ -13,7 +13,6 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace Orlun_MolecularDataModel {
 
@@ -26,12 +25,6 @@ const char underValenceKey[] = "StructureMonitor Display Under Valence";
 const char labelsKey[] = "StructureMonitor Display Labels";
 
 constexpr int carbon = 6;
-
-bool ReadsAsTrue(const std::string& value)
-{
-    return (!value.empty() && std::tolower(static_cast<unsigned char>(value[0])) == 'y') ||
-           Object::EqualsNoCase(value, "true");
-}
 
 // The valence that the bonds use, by the checking rules.
 double UsedValence(const Atom& atom)

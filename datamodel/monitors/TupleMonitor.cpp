@@ -10,7 +10,6 @@
 #include "platform/CArchive.h"
 #include "platform/NumberText.h"
 
-#include <cctype>
 #include <unordered_set>
 #include <vector>
 
@@ -21,12 +20,6 @@ IMPLEMENT_MODEL_CLASS_OWN_COPY(TupleMonitor, GeometryMonitor)
 namespace {
 
 const char displayLinesKey[] = "TupleMonitor Display Lines";
-
-bool ReadsAsTrue(const std::string& value)
-{
-    return (!value.empty() && std::tolower(static_cast<unsigned char>(value[0])) == 'y') ||
-           Object::EqualsNoCase(value, "True");
-}
 
 } // namespace
 
