@@ -1,11 +1,11 @@
 #include "datamodel/monitors/BumpMonitor.h"
 
 #include "core/DisplayList3D.h"
-#include "core/NeighborList.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/monitors/BondReach.h"
+#include "datamodel/monitors/CollectBelow.h"
 #include "datamodel/monitors/ContactGrid.h"
-#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/monitors/MonitorFlag.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/Storage.h"
 #include "platform/CArchive.h"
@@ -77,12 +77,8 @@ BumpMonitor::BumpMonitor(Object* parent) : GeometryMonitor(parent), m_treeMonito
 {
     SetColor(Color::Magenta());
     RegisterOnParent();
-    if (parent == nullptr)
-        return;
     OrdCollection atoms;
-    DescendentIterator walk(parent, Atom::classType, false);
-    while (Object* atom = walk.GetNext())
-        atoms.Add(atom);
+    CollectBelow(parent, Atom::classType, atoms);
     CollectAtoms(atoms);
 }
 
@@ -118,14 +114,9 @@ void BumpMonitor::CollectAtoms(const OrdCollection& list)
 void BumpMonitor::Calculate()
 {
     SetNeedsRecalc(false);
-    const TreeNode* parent = GetParent();
     OrdCollection candidates;
     if (m_treeMonitor) {
-        if (parent != nullptr) {
-            DescendentIterator walk(static_cast<const Object*>(parent), Atom3d::classType, false);
-            while (Object* atom = walk.GetNext())
-                candidates.Add(atom);
-        }
+        CollectBelow(GetParent(), Atom3d::classType, candidates);
     } else {
         for (int i = 0; i < GetNumItemsMonitoring(); ++i)
             if (Object* item = GetItem(i); item->IsA(Atom::classType))
@@ -143,47 +134,26 @@ void BumpMonitor::FindBumps()
     // The working list: the atoms among the items (the parent, item 0, is none).
     std::vector<Candidate> atoms;
     float largest = 0.0f;
-    Point3d high = Point3d::minimum;
-    Point3d low = Point3d::maximum;
     for (int i = 0; i < GetNumItemsMonitoring(); ++i) {
         Object* item = GetItem(i);
         if (item == GetParent() || !item->IsA(Atom3d::classType))
             continue;
         atoms.push_back(Describe(static_cast<Atom3d*>(item)));
         largest = std::max(largest, atoms.back().radius);
-        const Point3d& p = atoms.back().position;
-        if (std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ())) {
-            high.Maximum(p);
-            low.Minimum(p);
-        }
     }
-    if (atoms.size() < 2)
-        return;
 
     // The search reaches just past the widest possible bump, between two of
     // the largest atoms.
     const double widest = std::sqrt(bumpShare) * 2.0 * static_cast<double>(largest);
-    NeighborList neighbours(GridCutoff(widest, low, high), 1003);
-    const Point3d centre = GridCentre(low, high);
-    for (const Candidate& atom : atoms)
-        neighbours.Add(atom.position - centre);
-    std::vector<int> rowStart;
-    std::vector<int> partners;
-    neighbours.GetPairRows(rowStart, partners);
-
     BondReach reach(excludedBonds);
-    for (size_t i = 0; i < atoms.size(); ++i) {
-        for (int k = rowStart[i]; k < rowStart[i + 1]; ++k) {
-            const Candidate& a = atoms[i];
-            const Candidate& b = atoms[static_cast<size_t>(partners[static_cast<size_t>(k)])];
-            if (!Bumps(a, b, reach))
-                continue;
-            m_firstAtoms.push_back(a.atom);
-            m_secondAtoms.push_back(b.atom);
-            m_firstAtoms.push_back(b.atom);
-            m_secondAtoms.push_back(a.atom);
-        }
-    }
+    ForEachContact(atoms, widest, [&](const Candidate& a, const Candidate& b) {
+        if (!Bumps(a, b, reach))
+            return;
+        m_firstAtoms.push_back(a.atom);
+        m_secondAtoms.push_back(b.atom);
+        m_firstAtoms.push_back(b.atom);
+        m_secondAtoms.push_back(a.atom);
+    });
 }
 
 void BumpMonitor::NormalDisplay(DisplayList3D& list)
@@ -236,14 +206,9 @@ bool BumpMonitor::SetPropertyFromString(const std::string& name, const std::stri
 void BumpMonitor::Serialize(CArchive& ar)
 {
     GeometryMonitor::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << static_cast<uint8_t>(m_treeMonitor);
-        return;
-    }
-    uint8_t treeMonitor = 0;
-    ar >> treeMonitor;
-    m_treeMonitor = treeMonitor != 0;
-    SetNeedsRecalc(true);
+    SerializeFlag(ar, m_treeMonitor);
+    if (ar.IsLoading())
+        SetNeedsRecalc(true);
 }
 
 void BumpMonitor::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,

@@ -3,7 +3,8 @@
 #include "core/DisplayList3D.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
-#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/monitors/CollectBelow.h"
+#include "datamodel/monitors/MonitorFlag.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/Storage.h"
 #include "platform/CArchive.h"
@@ -25,15 +26,6 @@ bool IsShown(const Atom3d* atom)
     return atom->IsVisible() && atom->GetDisplayStyle() != 0;
 }
 
-void AtomsBelow(const TreeNode* parent, OrdCollection& atoms)
-{
-    if (parent == nullptr)
-        return;
-    DescendentIterator walk(static_cast<const Object*>(parent), Atom3d::classType, false);
-    while (Object* atom = walk.GetNext())
-        atoms.Add(atom);
-}
-
 } // namespace
 
 ChiralityMonitor::ChiralityMonitor() = default;
@@ -41,7 +33,7 @@ ChiralityMonitor::ChiralityMonitor() = default;
 ChiralityMonitor::ChiralityMonitor(Object* parent) : GeometryMonitor(parent), m_treeMonitor(true)
 {
     OrdCollection atoms;
-    AtomsBelow(parent, atoms);
+    CollectBelow(parent, Atom3d::classType, atoms);
     CollectChiralAtoms(atoms);
     RegisterBelow(parent);
 }
@@ -90,7 +82,7 @@ void ChiralityMonitor::Calculate()
     m_chiralAtoms.clear();
     m_chiralIndex.clear();
     OrdCollection atoms;
-    AtomsBelow(GetParent(), atoms);
+    CollectBelow(GetParent(), Atom3d::classType, atoms);
     CollectChiralAtoms(atoms);
     // Again after a read or a copy, which watch the items only for moves.
     RegisterBelow(static_cast<Object*>(GetParent()));
@@ -148,14 +140,9 @@ bool ChiralityMonitor::SetPropertyFromString(const std::string& name, const std:
 void ChiralityMonitor::Serialize(CArchive& ar)
 {
     GeometryMonitor::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << static_cast<uint8_t>(m_treeMonitor);
-        return;
-    }
-    uint8_t treeMonitor = 0;
-    ar >> treeMonitor;
-    m_treeMonitor = treeMonitor != 0;
-    SetNeedsRecalc(true);
+    SerializeFlag(ar, m_treeMonitor);
+    if (ar.IsLoading())
+        SetNeedsRecalc(true);
 }
 
 void ChiralityMonitor::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,

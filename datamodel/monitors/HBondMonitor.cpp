@@ -1,11 +1,12 @@
 #include "datamodel/monitors/HBondMonitor.h"
 
 #include "core/DisplayList3D.h"
-#include "core/NeighborList.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/monitors/BondReach.h"
+#include "datamodel/monitors/CollectBelow.h"
 #include "datamodel/monitors/ContactGrid.h"
+#include "datamodel/monitors/MonitorFlag.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/Storage.h"
@@ -63,12 +64,8 @@ HBondMonitor::HBondMonitor(Object* parent) : GeometryMonitor(parent), m_treeMoni
 {
     SetColor(Color::Green());
     RegisterOnParent();
-    if (parent == nullptr)
-        return;
     OrdCollection atoms;
-    DescendentIterator walk(parent, Atom::classType, false);
-    while (Object* atom = walk.GetNext())
-        atoms.Add(atom);
+    CollectBelow(parent, Atom::classType, atoms);
     CollectDonorAtoms(atoms);
     CollectAcceptorAtoms(atoms);
 }
@@ -108,22 +105,21 @@ void HBondMonitor::RegisterOnParent()
 
 void HBondMonitor::CollectDonorAtoms(const OrdCollection& list)
 {
-    for (int i = 0; i < list.GetSize(); ++i) {
-        Object* object = list.GetAt(i);
-        // An item is watched for moves already.
-        if (object != nullptr && !object->IsClipped() && !IsItem(object) && object->IsA(Atom::classType) &&
-            static_cast<Atom*>(object)->IsHBondDonor())
-            RegisterTreeEvent(object, Geometric::classType, eventMoved, false, nullptr);
-    }
+    CollectAtomsInRole(list, &Atom::IsHBondDonor);
 }
 
 void HBondMonitor::CollectAcceptorAtoms(const OrdCollection& list)
+{
+    CollectAtomsInRole(list, &Atom::IsHBondAcceptor);
+}
+
+void HBondMonitor::CollectAtomsInRole(const OrdCollection& list, bool (Atom::*inRole)() const)
 {
     for (int i = 0; i < list.GetSize(); ++i) {
         Object* object = list.GetAt(i);
         // An item is watched for moves already.
         if (object != nullptr && !object->IsClipped() && !IsItem(object) && object->IsA(Atom::classType) &&
-            static_cast<Atom*>(object)->IsHBondAcceptor())
+            (static_cast<Atom*>(object)->*inRole)())
             RegisterTreeEvent(object, Geometric::classType, eventMoved, false, nullptr);
     }
 }
@@ -138,14 +134,9 @@ void HBondMonitor::SetDisplayInternalHBonds(bool internal)
 void HBondMonitor::Calculate()
 {
     SetNeedsRecalc(false);
-    const TreeNode* parent = GetParent();
     OrdCollection candidates;
     if (m_treeMonitor) {
-        if (parent != nullptr) {
-            DescendentIterator walk(static_cast<const Object*>(parent), Atom::classType, false);
-            while (Object* atom = walk.GetNext())
-                candidates.Add(atom);
-        }
+        CollectBelow(GetParent(), Atom::classType, candidates);
     } else {
         for (int i = 0; i < GetNumItemsMonitoring(); ++i) {
             Object* item = GetItem(i);
@@ -176,8 +167,6 @@ void HBondMonitor::FindPairs()
     };
     std::vector<Candidate> atoms;
     std::unordered_set<const Object*> selected;
-    Point3d high = Point3d::minimum;
-    Point3d low = Point3d::maximum;
     auto consider = [&](Object* object, bool isItem) {
         auto* atom = static_cast<Atom*>(object);
         const bool donor = atom->IsHBondDonor();
@@ -186,12 +175,7 @@ void HBondMonitor::FindPairs()
             return;
         if (isItem)
             selected.insert(atom);
-        const Point3d p = atom->GetXYZ();
-        atoms.push_back(Candidate{atom, p, donor, acceptor, isItem});
-        if (std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ())) {
-            high.Maximum(p);
-            low.Minimum(p);
-        }
+        atoms.push_back(Candidate{atom, atom->GetXYZ(), donor, acceptor, isItem});
     };
     for (int i = 0; i < GetNumItemsMonitoring(); ++i) {
         Object* item = GetItem(i);
@@ -205,18 +189,8 @@ void HBondMonitor::FindPairs()
             if (!selected.contains(atom))
                 consider(atom, false);
     }
-    if (atoms.size() < 2)
-        return;
 
     const double reach = std::sqrt(std::max(m_distanceCriterion, m_heavyAtomCriterion));
-    NeighborList neighbours(GridCutoff(reach, low, high), 1003);
-    const Point3d centre = GridCentre(low, high);
-    for (const Candidate& atom : atoms)
-        neighbours.Add(atom.position - centre);
-    std::vector<int> rowStart;
-    std::vector<int> partners;
-    neighbours.GetPairRows(rowStart, partners);
-
     BondReach reach4(excludedBonds);
     const auto paired = [&](const Candidate& donor, const Candidate& acceptor) {
         if (!donor.donor || !acceptor.acceptor)
@@ -228,16 +202,12 @@ void HBondMonitor::FindPairs()
         return IsWithinCriterion(acceptor.position, donor.position, donor.atom) &&
                !reach4.Reaches(acceptor.atom, donor.atom);
     };
-    for (size_t i = 0; i < atoms.size(); ++i) {
-        for (int k = rowStart[i]; k < rowStart[i + 1]; ++k) {
-            const Candidate& a = atoms[i];
-            const Candidate& b = atoms[static_cast<size_t>(partners[static_cast<size_t>(k)])];
-            if (paired(a, b))
-                m_pairs.emplace_back(a.atom, b.atom);
-            else if (paired(b, a))
-                m_pairs.emplace_back(b.atom, a.atom);
-        }
-    }
+    ForEachContact(atoms, reach, [&](const Candidate& a, const Candidate& b) {
+        if (paired(a, b))
+            m_pairs.emplace_back(a.atom, b.atom);
+        else if (paired(b, a))
+            m_pairs.emplace_back(b.atom, a.atom);
+    });
 }
 
 bool HBondMonitor::IsWithinCriterion(const Point3d& acceptorPosition, const Point3d& donorPosition,
@@ -321,14 +291,9 @@ bool HBondMonitor::SetPropertyFromString(const std::string& name, const std::str
 void HBondMonitor::Serialize(CArchive& ar)
 {
     GeometryMonitor::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << static_cast<uint8_t>(m_treeMonitor);
-        return;
-    }
-    uint8_t treeMonitor = 0;
-    ar >> treeMonitor;
-    m_treeMonitor = treeMonitor != 0;
-    SetNeedsRecalc(true);
+    SerializeFlag(ar, m_treeMonitor);
+    if (ar.IsLoading())
+        SetNeedsRecalc(true);
 }
 
 void HBondMonitor::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,

@@ -74,6 +74,8 @@ protected:
 
 private:
     void RegisterOnParent();
+    // Watches the unclipped atoms of list that play the role for moves.
+    void CollectAtomsInRole(const OrdCollection& list, bool (Atom::*inRole)() const);
     void FindPairs();
     // The criterion is the donor's: a hydrogen's or a heavy atom's.
     bool IsWithinCriterion(const Point3d& acceptorPosition, const Point3d& donorPosition, const Atom* donor) const;

@@ -5,14 +5,14 @@
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Element.h"
-#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/monitors/CollectBelow.h"
+#include "datamodel/monitors/MonitorFlag.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/Storage.h"
 #include "platform/CArchive.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace Orlun_MolecularDataModel {
 
@@ -25,21 +25,6 @@ const char underValenceKey[] = "StructureMonitor Display Under Valence";
 const char labelsKey[] = "StructureMonitor Display Labels";
 
 constexpr int carbon = 6;
-
-void Collect(const TreeNode* parent, unsigned classType, OrdCollection& objects)
-{
-    if (parent == nullptr)
-        return;
-    DescendentIterator walk(static_cast<const Object*>(parent), classType, false);
-    while (Object* object = walk.GetNext())
-        objects.Add(object);
-}
-
-bool ReadsAsTrue(const std::string& value)
-{
-    return (!value.empty() && std::tolower(static_cast<unsigned char>(value[0])) == 'y') ||
-           Object::EqualsNoCase(value, "true");
-}
 
 // The valence that the bonds use, by the checking rules.
 double UsedValence(const Atom& atom)
@@ -67,8 +52,8 @@ StructureMonitor::StructureMonitor(Object* parent) : GeometryMonitor(parent), m_
 {
     RegisterOnParent();
     OrdCollection objects;
-    Collect(parent, Atom::classType, objects);
-    Collect(parent, Bond::classType, objects);
+    CollectBelow(parent, Atom::classType, objects);
+    CollectBelow(parent, Bond::classType, objects);
     CollectAtoms(objects);
 }
 
@@ -113,7 +98,7 @@ void StructureMonitor::Calculate()
     SetNeedsRecalc(false);
     OrdCollection candidates;
     if (m_treeMonitor) {
-        Collect(GetParent(), Atom::classType, candidates);
+        CollectBelow(GetParent(), Atom::classType, candidates);
     } else {
         for (int i = 0; i < GetNumItemsMonitoring(); ++i)
             if (Object* item = GetItem(i); item->IsA(Atom::classType))
@@ -227,17 +212,10 @@ bool StructureMonitor::SetPropertyFromString(const std::string& name, const std:
 void StructureMonitor::Serialize(CArchive& ar)
 {
     GeometryMonitor::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << static_cast<uint8_t>(m_treeMonitor) << static_cast<uint8_t>(m_displayUnderValence)
-           << static_cast<uint8_t>(m_displayLabels);
-        return;
-    }
-    uint8_t flags[3] = {0, 0, 0};
-    ar >> flags[0] >> flags[1] >> flags[2];
-    m_treeMonitor = flags[0] != 0;
-    m_displayUnderValence = flags[1] != 0;
-    m_displayLabels = flags[2] != 0;
-    SetNeedsRecalc(true);
+    for (bool* flag : {&m_treeMonitor, &m_displayUnderValence, &m_displayLabels})
+        SerializeFlag(ar, *flag);
+    if (ar.IsLoading())
+        SetNeedsRecalc(true);
 }
 
 void StructureMonitor::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,

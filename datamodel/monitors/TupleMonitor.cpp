@@ -3,13 +3,13 @@
 #include "core/DisplayList3D.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Molecule.h"
+#include "datamodel/monitors/MonitorFlag.h"
 #include "datamodel/objects/AncestorIterator.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/Storage.h"
 #include "platform/CArchive.h"
 #include "platform/NumberText.h"
 
-#include <cctype>
 #include <unordered_set>
 #include <vector>
 
@@ -20,12 +20,6 @@ IMPLEMENT_MODEL_CLASS_OWN_COPY(TupleMonitor, GeometryMonitor)
 namespace {
 
 const char displayLinesKey[] = "TupleMonitor Display Lines";
-
-bool ReadsAsTrue(const std::string& value)
-{
-    return (!value.empty() && std::tolower(static_cast<unsigned char>(value[0])) == 'y') ||
-           Object::EqualsNoCase(value, "True");
-}
 
 } // namespace
 
@@ -159,14 +153,9 @@ bool TupleMonitor::SetPropertyFromString(const std::string& name, const std::str
 void TupleMonitor::Serialize(CArchive& ar)
 {
     GeometryMonitor::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << static_cast<uint8_t>(m_displayLines);
-        return;
-    }
-    uint8_t displayLines = 0;
-    ar >> displayLines;
-    m_displayLines = displayLines != 0;
-    Calculate();
+    SerializeFlag(ar, m_displayLines);
+    if (ar.IsLoading())
+        Calculate();
 }
 
 void TupleMonitor::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
