@@ -137,6 +137,24 @@ bool ReadFile(const std::string& path, TreeRoot& root, size_t& heapBytes)
     return read;
 }
 
+// Reads the file into a new tree each run, the tree counted and taken away
+// untimed; false, the benchmark skipped, where the file cannot be read.
+bool TimeReads(benchmark::State& state, const std::string& path, size_t& heapBytes, int& atoms)
+{
+    for (auto _ : state) {
+        auto root = std::make_unique<TreeRoot>();
+        if (!ReadFile(path, *root, heapBytes)) {
+            state.SkipWithError(("cannot read " + path).c_str());
+            return false;
+        }
+        state.PauseTiming();
+        atoms = root->GetNumDescendents(Atom::classType);
+        root.reset();
+        state.ResumeTiming();
+    }
+    return true;
+}
+
 void BM_ReadTiledRecords(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -144,17 +162,8 @@ void BM_ReadTiledRecords(benchmark::State& state)
     Importer::SetConvert2DMoleculesTo3D(false);
     size_t heapBytes = 0;
     int atoms = 0;
-    for (auto _ : state) {
-        auto root = std::make_unique<TreeRoot>();
-        if (!ReadFile(path, *root, heapBytes)) {
-            state.SkipWithError(("cannot read " + path).c_str());
-            return;
-        }
-        state.PauseTiming();
-        atoms = root->GetNumDescendents(Atom::classType);
-        root.reset();
-        state.ResumeTiming();
-    }
+    if (!TimeReads(state, path, heapBytes, atoms))
+        return;
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["atoms"] = atoms;
     state.counters["us/record"] = benchmark::Counter(
@@ -170,17 +179,8 @@ void BM_ReadTiledQueryRecords(benchmark::State& state)
     Importer::SetConvert2DMoleculesTo3D(false);
     size_t heapBytes = 0;
     int atoms = 0;
-    for (auto _ : state) {
-        auto root = std::make_unique<TreeRoot>();
-        if (!ReadFile(path, *root, heapBytes)) {
-            state.SkipWithError(("cannot read " + path).c_str());
-            return;
-        }
-        state.PauseTiming();
-        atoms = root->GetNumDescendents(Atom::classType);
-        root.reset();
-        state.ResumeTiming();
-    }
+    if (!TimeReads(state, path, heapBytes, atoms))
+        return;
     state.counters["atoms"] = atoms;
     state.counters["ns/atom"] = benchmark::Counter(static_cast<double>(atoms) * 1e-9,
                                                    benchmark::Counter::kIsIterationInvariantRate |
