@@ -6,6 +6,7 @@
 // under 1 us and holds under 512 bytes. Each styling run switches between two
 // styles, so that every run changes every object.
 
+#include "GroelDocument.h"
 #include "HeapCounter.h"
 #include "SteadyHeap.h"
 
@@ -14,9 +15,6 @@
 #include "commands/CmdDisplayStyleNucleicAcidChain.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
-#include "import/formats/ImportPDB.h"
-#include "platform/CArchive.h"
-#include "platform/CFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,15 +26,7 @@ namespace {
 
 ChemDoc& Groel()
 {
-    static const std::unique_ptr<ChemDoc> doc = [] {
-        auto groel = std::make_unique<ChemDoc>();
-        CFile file(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb", CFile::modeRead);
-        CArchive ar(&file, CArchive::load);
-        ImportPDB reader;
-        if (!reader.Import(ar, groel->GetTreeRoot()))
-            std::abort();
-        return groel;
-    }();
+    static const std::unique_ptr<ChemDoc> doc = GroelDocument::Read();
     return *doc;
 }
 

@@ -6,9 +6,9 @@
 // (at most 200 B) and of a query bond (at most 700 B).
 
 #include "HeapCounter.h"
+#include "MonitoredGroel.h"
 #include "SteadyHeap.h"
 
-#include "core/DisplayList3D.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/monitors/CentroidMonitor.h"
@@ -57,7 +57,7 @@ std::unique_ptr<Groel> ReadGroel()
 {
     auto groel = std::make_unique<Groel>();
     const PdbChains::Structure read =
-        PdbChains::ReadFile(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb", groel->root);
+        PdbChains::ReadFile(MonitoredGroel::path, groel->root);
     for (const PdbChains::ResidueRecord& record : read.residues) {
         OrdCollection atoms;
         for (int i = 0; i < record.residue->GetNumChildren(); ++i)
@@ -76,11 +76,7 @@ std::unique_ptr<Groel> ReadGroel()
             }
         }
     }
-    groel->root.VisitDescendents([&](Object& object) {
-        if (object.IsA(Atom3d::classType))
-            groel->atoms.push_back(static_cast<Atom3d*>(&object));
-        return false;
-    });
+    groel->atoms = MonitoredGroel::AtomsBelow(groel->root);
     return groel;
 }
 
@@ -100,12 +96,6 @@ std::vector<GeometryMonitor*> MakeMonitors(Groel& groel, Object& holder)
     for (const OrdCollection& ring : groel.rings)
         monitors.push_back(new PlaneMonitor(&holder, ring));
     return monitors;
-}
-
-void MoveEveryAtom(Groel& groel, double by)
-{
-    for (Atom3d* atom : groel.atoms)
-        atom->SetXYZ(atom->GetXYZ() + Point3d(by, 0, 0));
 }
 
 void BM_ShapeMonitorsMade(benchmark::State& state)
@@ -134,17 +124,8 @@ void BM_ShapeMonitorsReadAfterMove(benchmark::State& state)
     Groel& groel = Structure();
     auto* holder = new Object(&groel.root);
     const std::vector<GeometryMonitor*> monitors = MakeMonitors(groel, *holder);
-    double by = 0.5;
-    double sum = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        MoveEveryAtom(groel, by);
-        by = -by;
-        state.ResumeTiming();
-        for (GeometryMonitor* monitor : monitors)
-            sum += monitor->GetXYZ().GetX();
-    }
-    benchmark::DoNotOptimize(sum);
+    MonitoredGroel::ReadAfterMoves(state, groel.atoms, monitors,
+                                   [](GeometryMonitor& monitor) { return monitor.GetXYZ().GetX(); });
     state.counters["monitors"] = static_cast<double>(monitors.size());
     delete holder;
 }
@@ -156,19 +137,7 @@ void BM_ShapeMonitorsDrawn(benchmark::State& state)
     Groel& groel = Structure();
     auto* holder = new Object(&groel.root);
     const std::vector<GeometryMonitor*> monitors = MakeMonitors(groel, *holder);
-    double by = 0.5;
-    for (auto _ : state) {
-        state.PauseTiming();
-        MoveEveryAtom(groel, by);
-        by = -by;
-        DisplayList3D list;
-        state.ResumeTiming();
-        for (GeometryMonitor* monitor : monitors)
-            monitor->Display(list);
-        state.PauseTiming();
-        list.Clear();
-        state.ResumeTiming();
-    }
+    MonitoredGroel::DrawAfterMoves(state, groel.atoms, monitors);
     state.counters["monitors"] = static_cast<double>(monitors.size());
     delete holder;
 }

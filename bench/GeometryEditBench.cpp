@@ -6,6 +6,7 @@
 // and an expand under 12 ms each. bench/geometry_edit_peers.py times the
 // peers' moves on 1aon.
 
+#include "GroelDocument.h"
 #include "HeapCounter.h"
 #include "SteadyHeap.h"
 
@@ -20,7 +21,6 @@
 #include "datamodel/objects/SetCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportMOL.h"
-#include "import/formats/ImportPDB.h"
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
 
@@ -36,28 +36,17 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-std::unique_ptr<ChemDoc> LoadGroel()
-{
-    auto groel = std::make_unique<ChemDoc>();
-    CFile file(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb", CFile::modeRead);
-    CArchive ar(&file, CArchive::load);
-    ImportPDB reader;
-    if (!reader.Import(ar, groel->GetTreeRoot()))
-        std::abort();
-    return groel;
-}
-
 // The structure that the drag steps move about.
 ChemDoc& Groel()
 {
-    static const std::unique_ptr<ChemDoc> doc = LoadGroel();
+    static const std::unique_ptr<ChemDoc> doc = GroelDocument::Read();
     return *doc;
 }
 
 // A structure as read, whose atoms the file's records still find.
 ChemDoc& GroelAsRead()
 {
-    static const std::unique_ptr<ChemDoc> doc = LoadGroel();
+    static const std::unique_ptr<ChemDoc> doc = GroelDocument::Read();
     return *doc;
 }
 
@@ -138,7 +127,7 @@ BENCHMARK(BM_TorsionStep)->Unit(benchmark::kMillisecond);
 // Chain A residue 200's CA, inverted back and forth.
 void BM_InvertCentre(benchmark::State& state)
 {
-    const std::unique_ptr<ChemDoc> groel = LoadGroel();
+    const std::unique_ptr<ChemDoc> groel = GroelDocument::Read();
     ChemDoc& doc = *groel;
     Select(doc, false);
     AtomAt(doc, RecordPosition(" CA ", 'A', 200))->Select(false);

@@ -56,21 +56,6 @@ std::vector<std::string> Records()
     return records;
 }
 
-// The path of a file of count records, the files' records repeated in turn;
-// written when it is not there yet.
-std::string TiledFile(int count)
-{
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("mol-bench-" + std::to_string(count) + ".sdf");
-    if (!std::filesystem::exists(path)) {
-        const std::vector<std::string> records = Records();
-        std::ofstream out(path, std::ios::binary);
-        for (int i = 0; i < count; ++i)
-            out << records[static_cast<size_t>(i) % records.size()];
-    }
-    return path.string();
-}
-
 // A record given an atom list on atom 1, a query bond (single or aromatic) for
 // its first bond and a point offset from atom 1 to atom 2; records with fewer
 // than two atoms or no bond stay as they are.
@@ -106,16 +91,21 @@ std::string WithQueries(const std::string& record)
     return text;
 }
 
-// The same as TiledFile, every record with queries.
-std::string TiledQueryFile(int count)
+enum class Queries { without, with };
+
+// The path of a file of count records, the files' records repeated in turn,
+// each given queries where asked; written when it is not there yet.
+std::string TiledFile(int count, Queries queries = Queries::without)
 {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("mol-bench-queries-" + std::to_string(count) + ".sdf");
+    const std::string name = queries == Queries::with ? "mol-bench-queries-" : "mol-bench-";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / (name + std::to_string(count) + ".sdf");
     if (!std::filesystem::exists(path)) {
         const std::vector<std::string> records = Records();
         std::ofstream out(path, std::ios::binary);
-        for (int i = 0; i < count; ++i)
-            out << WithQueries(records[static_cast<size_t>(i) % records.size()]);
+        for (int i = 0; i < count; ++i) {
+            const std::string& record = records[static_cast<size_t>(i) % records.size()];
+            out << (queries == Queries::with ? WithQueries(record) : record);
+        }
     }
     return path.string();
 }
@@ -137,6 +127,24 @@ bool ReadFile(const std::string& path, TreeRoot& root, size_t& heapBytes)
     return read;
 }
 
+// Reads the file into a new tree each run, the tree counted and taken away
+// untimed; false, the benchmark skipped, where the file cannot be read.
+bool TimeReads(benchmark::State& state, const std::string& path, size_t& heapBytes, int& atoms)
+{
+    for (auto _ : state) {
+        auto root = std::make_unique<TreeRoot>();
+        if (!ReadFile(path, *root, heapBytes)) {
+            state.SkipWithError(("cannot read " + path).c_str());
+            return false;
+        }
+        state.PauseTiming();
+        atoms = root->GetNumDescendents(Atom::classType);
+        root.reset();
+        state.ResumeTiming();
+    }
+    return true;
+}
+
 void BM_ReadTiledRecords(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -144,17 +152,8 @@ void BM_ReadTiledRecords(benchmark::State& state)
     Importer::SetConvert2DMoleculesTo3D(false);
     size_t heapBytes = 0;
     int atoms = 0;
-    for (auto _ : state) {
-        auto root = std::make_unique<TreeRoot>();
-        if (!ReadFile(path, *root, heapBytes)) {
-            state.SkipWithError(("cannot read " + path).c_str());
-            return;
-        }
-        state.PauseTiming();
-        atoms = root->GetNumDescendents(Atom::classType);
-        root.reset();
-        state.ResumeTiming();
-    }
+    if (!TimeReads(state, path, heapBytes, atoms))
+        return;
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["atoms"] = atoms;
     state.counters["us/record"] = benchmark::Counter(
@@ -166,21 +165,12 @@ BENCHMARK(BM_ReadTiledRecords)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillis
 void BM_ReadTiledQueryRecords(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::string path = TiledQueryFile(count);
+    const std::string path = TiledFile(count, Queries::with);
     Importer::SetConvert2DMoleculesTo3D(false);
     size_t heapBytes = 0;
     int atoms = 0;
-    for (auto _ : state) {
-        auto root = std::make_unique<TreeRoot>();
-        if (!ReadFile(path, *root, heapBytes)) {
-            state.SkipWithError(("cannot read " + path).c_str());
-            return;
-        }
-        state.PauseTiming();
-        atoms = root->GetNumDescendents(Atom::classType);
-        root.reset();
-        state.ResumeTiming();
-    }
+    if (!TimeReads(state, path, heapBytes, atoms))
+        return;
     state.counters["atoms"] = atoms;
     state.counters["ns/atom"] = benchmark::Counter(static_cast<double>(atoms) * 1e-9,
                                                    benchmark::Counter::kIsIterationInvariantRate |

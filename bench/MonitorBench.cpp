@@ -8,9 +8,9 @@
 // torsions is measured by bench/monitor_peers.py.
 
 #include "HeapCounter.h"
+#include "MonitoredGroel.h"
 #include "SteadyHeap.h"
 
-#include "core/DisplayList3D.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/monitors/DistanceMonitor.h"
@@ -46,7 +46,7 @@ std::unique_ptr<Groel> ReadGroel()
 {
     auto groel = std::make_unique<Groel>();
     const PdbChains::Structure read =
-        PdbChains::ReadFile(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb", groel->root);
+        PdbChains::ReadFile(MonitoredGroel::path, groel->root);
     const std::vector<PdbChains::ResidueRecord>& residues = read.residues;
     for (size_t i = 0; i < residues.size(); ++i) {
         const Residue* r = residues[i].residue;
@@ -62,11 +62,7 @@ std::unique_ptr<Groel> ReadGroel()
             if (Atom3d* next = Find(residues[i + 1].residue, "N"))
                 groel->torsions.push_back({n, ca, c, next});
     }
-    groel->root.VisitDescendents([&](Object& object) {
-        if (object.IsA(Atom3d::classType))
-            groel->atoms.push_back(static_cast<Atom3d*>(&object));
-        return false;
-    });
+    groel->atoms = MonitoredGroel::AtomsBelow(groel->root);
     return groel;
 }
 
@@ -84,12 +80,6 @@ std::vector<TorsionMonitor*> MakeMonitors(Groel& groel, Object& holder)
     for (const Torsion& t : groel.torsions)
         monitors.push_back(new TorsionMonitor(&holder, t[0], t[1], t[2], t[3]));
     return monitors;
-}
-
-void MoveEveryAtom(Groel& groel, double by)
-{
-    for (Atom3d* atom : groel.atoms)
-        atom->SetXYZ(atom->GetXYZ() + Point3d(by, 0, 0));
 }
 
 void BM_TorsionMonitorsMade(benchmark::State& state)
@@ -118,17 +108,8 @@ void BM_TorsionAnglesAfterMove(benchmark::State& state)
     Groel& groel = Structure();
     auto* holder = new Object(&groel.root);
     const std::vector<TorsionMonitor*> monitors = MakeMonitors(groel, *holder);
-    double by = 0.5;
-    double sum = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        MoveEveryAtom(groel, by);
-        by = -by;
-        state.ResumeTiming();
-        for (TorsionMonitor* monitor : monitors)
-            sum += monitor->GetAngle();
-    }
-    benchmark::DoNotOptimize(sum);
+    MonitoredGroel::ReadAfterMoves(state, groel.atoms, monitors,
+                                   [](TorsionMonitor& monitor) { return monitor.GetAngle(); });
     state.counters["monitors"] = static_cast<double>(monitors.size());
     state.counters["seconds/dihedral"] = benchmark::Counter(static_cast<double>(monitors.size()),
                                                             benchmark::Counter::kIsIterationInvariantRate |
@@ -145,7 +126,7 @@ void BM_MoveEveryAtomWithTorsions(benchmark::State& state)
     const std::vector<TorsionMonitor*> monitors = MakeMonitors(groel, *holder);
     double by = 0.5;
     for (auto _ : state) {
-        MoveEveryAtom(groel, by);
+        MonitoredGroel::MoveEveryAtom(groel.atoms, by);
         by = -by;
     }
     state.counters["atoms"] = static_cast<double>(groel.atoms.size());
@@ -159,22 +140,7 @@ void BM_TorsionDisplayFill(benchmark::State& state)
     Groel& groel = Structure();
     auto* holder = new Object(&groel.root);
     const std::vector<TorsionMonitor*> monitors = MakeMonitors(groel, *holder);
-    double by = 0.5;
-    int lines = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        MoveEveryAtom(groel, by);
-        by = -by;
-        DisplayList3D list;
-        state.ResumeTiming();
-        for (TorsionMonitor* monitor : monitors)
-            monitor->Display(list);
-        lines = list.GetNumLines();
-        state.PauseTiming();
-        list.Clear();
-        state.ResumeTiming();
-    }
-    state.counters["lines"] = lines;
+    state.counters["lines"] = MonitoredGroel::DrawAfterMoves(state, groel.atoms, monitors);
     delete holder;
 }
 BENCHMARK(BM_TorsionDisplayFill)->Unit(benchmark::kMillisecond);

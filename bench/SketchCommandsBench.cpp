@@ -7,6 +7,7 @@
 // 100 steps holds one undo entry. Each run's result is taken away again
 // (untimed) so that every run meets the same structure.
 
+#include "GroelDocument.h"
 #include "HeapCounter.h"
 #include "SteadyHeap.h"
 
@@ -21,9 +22,6 @@
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
-#include "import/formats/ImportPDB.h"
-#include "platform/CArchive.h"
-#include "platform/CFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,12 +35,7 @@ namespace {
 
 std::unique_ptr<ChemDoc> ReadGroel()
 {
-    auto groel = std::make_unique<ChemDoc>();
-    CFile file(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb", CFile::modeRead);
-    CArchive ar(&file, CArchive::load);
-    ImportPDB reader;
-    if (!reader.Import(ar, groel->GetTreeRoot()))
-        std::abort();
+    std::unique_ptr<ChemDoc> groel = GroelDocument::Read();
     groel->SetUpdateHydrogens(true);
     return groel;
 }

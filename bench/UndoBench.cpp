@@ -4,6 +4,7 @@
 // undo at the worst place (a restore and 14 replays) under 50 ms.
 // bench/undo_peers.py times the peers' copies of the same structure.
 
+#include "GroelDocument.h"
 #include "HeapCounter.h"
 #include "SteadyHeap.h"
 
@@ -11,13 +12,9 @@
 #include "core/Matrix4x4.h"
 #include "datamodel/objects/Command.h"
 #include "datamodel/objects/TreeRoot.h"
-#include "import/formats/ImportPDB.h"
-#include "platform/CArchive.h"
-#include "platform/CFile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 using namespace Orlun_MolecularDataModel;
@@ -44,19 +41,10 @@ private:
     double m_degrees = 2.0;
 };
 
-void ReadGroel(ChemDoc& doc)
-{
-    CFile file(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb", CFile::modeRead);
-    CArchive ar(&file, CArchive::load);
-    ImportPDB reader;
-    if (!reader.Import(ar, doc.GetTreeRoot()))
-        std::abort();
-}
-
 std::unique_ptr<CommandProcessor> GroelProcessor()
 {
     auto processor = std::make_unique<CommandProcessor>();
-    ReadGroel(processor->GetChemDoc());
+    GroelDocument::ReadInto(processor->GetChemDoc());
     processor->Reset();
     return processor;
 }
@@ -130,7 +118,7 @@ void BM_DocumentHeap(benchmark::State& state)
     for (auto _ : state) {
         const size_t before = HeapCounter::heapBytes;
         auto doc = std::make_unique<ChemDoc>();
-        ReadGroel(*doc);
+        GroelDocument::ReadInto(*doc);
         held = HeapCounter::heapBytes - before;
     }
     state.counters["bytes"] = static_cast<double>(held);

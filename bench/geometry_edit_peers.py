@@ -7,45 +7,32 @@ expand runs. Run with Debian's pymol and python3-rdkit:
     /usr/bin/python3 -m pymol -cq bench/geometry_edit_peers.py -- [testdata folder]
 """
 import os
-import statistics
 import sys
-import time
 
 from pymol import cmd
 from rdkit import Chem
 from rdkit.Chem import AllChem
 
-REPETITIONS = 5
+# PyMOL runs a script with its own __file__ and the script's path in __script__.
+sys.path.insert(0, os.path.dirname(os.path.abspath(globals().get("__script__", __file__))))
+from peer_timing import report, testdata_folder, time_runs  # noqa: E402
+
 RUNS = 20
-
-
-def time_runs(action, runs=RUNS):
-    times = []
-    for _ in range(REPETITIONS):
-        start = time.perf_counter()
-        for run in range(runs):
-            action(run)
-        times.append((time.perf_counter() - start) / runs)
-    return times
-
-
-def report(name, times):
-    print("%-36s first %.3f ms  median %.3f ms" % (name, times[0] * 1e3, statistics.median(times) * 1e3))
+WIDTH = 36
 
 
 def main():
-    arguments = [a for a in sys.argv[1:] if a != "--"]
-    testdata = arguments[0] if arguments else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                           "../../shared/testdata")
+    testdata = testdata_folder()
     cmd.load(os.path.join(testdata, "pdb", "1aon.pdb"), "groel")
     print("atoms:", cmd.count_atoms("groel"))
     report("translate all", time_runs(lambda run: cmd.translate([0.5 if run % 2 == 0 else -0.5, 0, 0], "groel",
-                                                                camera=0)))
-    report("rotate all", time_runs(lambda run: cmd.rotate("x", 1.0, "groel", camera=0)))
+                                                                camera=0), RUNS), WIDTH)
+    report("rotate all", time_runs(lambda run: cmd.rotate("x", 1.0, "groel", camera=0), RUNS), WIDTH)
     phi = ("groel and chain A and resi 199 and name C", "groel and chain A and resi 200 and name N",
            "groel and chain A and resi 200 and name CA", "groel and chain A and resi 200 and name C")
     start = cmd.get_dihedral(*phi)
-    report("set_dihedral A/200 phi", time_runs(lambda run: cmd.set_dihedral(*phi, start + (2.0 if run % 2 else 0.0))))
+    report("set_dihedral A/200 phi",
+           time_runs(lambda run: cmd.set_dihedral(*phi, start + (2.0 if run % 2 else 0.0)), RUNS), WIDTH)
 
     ligand = Chem.AddHs(next(iter(Chem.SDMolSupplier(os.path.join(testdata, "sdf", "egfr.sdf")))), addCoords=True)
 
@@ -53,7 +40,7 @@ def main():
         copy = Chem.Mol(ligand)
         AllChem.UFFOptimizeMolecule(copy, maxIters=1000)
 
-    report("UFFOptimizeMolecule egfr ligand 1", time_runs(optimize, 5))
+    report("UFFOptimizeMolecule egfr ligand 1", time_runs(optimize, 5), WIDTH)
 
 
 main()

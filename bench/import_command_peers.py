@@ -5,33 +5,17 @@ and of one ADP (the copies), and cmd.orient (the fit). Run with Debian's pymol:
     /usr/bin/python3 -m pymol -cq bench/import_command_peers.py -- [testdata folder]
 """
 import os
-import statistics
 import sys
-import time
 
 from pymol import cmd
 
-REPETITIONS = 5
-
-
-def time_runs(action, runs):
-    times = []
-    for _ in range(REPETITIONS):
-        start = time.perf_counter()
-        for run in range(runs):
-            action(run)
-        times.append((time.perf_counter() - start) / runs)
-    return times
-
-
-def report(name, times):
-    print("%-28s first %.3f ms  median %.3f ms" % (name, times[0] * 1e3, statistics.median(times) * 1e3))
+# PyMOL runs a script with its own __file__ and the script's path in __script__.
+sys.path.insert(0, os.path.dirname(os.path.abspath(globals().get("__script__", __file__))))
+from peer_timing import report, testdata_folder, time_runs  # noqa: E402
 
 
 def main():
-    arguments = [a for a in sys.argv[1:] if a != "--"]
-    testdata = arguments[0] if arguments else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                           "../../shared/testdata")
+    testdata = testdata_folder()
     path = os.path.join(testdata, "pdb", "1aon.pdb")
 
     def load(run):

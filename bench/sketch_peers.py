@@ -8,27 +8,15 @@ PyMOL's h_add is timed when the script runs inside PyMOL:
     /usr/bin/python3 -m pymol -cq bench/sketch_peers.py -- datamodel/tests/data/pdb/1aon.pdb
 """
 import os
-import statistics
 import sys
-import time
 
 from rdkit import Chem
 
-REPETITIONS = 5
+# PyMOL runs a script with its own __file__ and the script's path in __script__.
+sys.path.insert(0, os.path.dirname(os.path.abspath(globals().get("__script__", __file__))))
+from peer_timing import report, time_runs  # noqa: E402
 
-
-def report(name, times):
-    print("%-36s first %.3f ms  median %.3f ms" % (name, times[0] * 1e3, statistics.median(times) * 1e3))
-
-
-def timed(action, runs):
-    times = []
-    for _ in range(REPETITIONS):
-        start = time.perf_counter()
-        for _ in range(runs):
-            action()
-        times.append((time.perf_counter() - start) / runs)
-    return times
+WIDTH = 36
 
 
 def main():
@@ -46,8 +34,8 @@ def main():
         edit.AddBond(source, index, Chem.BondType.SINGLE)
         Chem.GetSymmSSSR(edit)
 
-    report("AddAtom + AddBond + GetSymmSSSR", timed(sketch, 5))
-    report("AddHs(addCoords=True)", timed(lambda: Chem.AddHs(mol, addCoords=True), 1))
+    report("AddAtom + AddBond + GetSymmSSSR", time_runs(lambda run: sketch(), 5), WIDTH)
+    report("AddHs(addCoords=True)", time_runs(lambda run: Chem.AddHs(mol, addCoords=True), 1), WIDTH)
 
     try:
         from pymol import cmd
@@ -59,7 +47,7 @@ def main():
         cmd.remove("hydro")
         cmd.h_add("groel")
 
-    report("PyMOL h_add", timed(h_add, 1))
+    report("PyMOL h_add", time_runs(lambda run: h_add(), 1), WIDTH)
 
 
 main()

@@ -3,6 +3,7 @@
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
+#include "tests/support/AtomSizeDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ namespace {
 class AtomStyle : public testing::Test {
 protected:
     AtomStyle()
-        : m_cpk(Atom3d::GetCPKScaleDefault()), m_ball(Atom3d::GetBallSizeDefault()),
-          m_stick(Atom3d::GetStickRadiusDefault())
     {
         auto* molecule = new Molecule(doc.GetTreeRoot());
         for (int i = 0; i < 3; ++i) {
@@ -25,20 +24,12 @@ protected:
             atoms.back()->SetDisplayStyle(Atom::Line);
         }
     }
-    ~AtomStyle() override
-    {
-        Atom3d::SetCPKScaleDefault(m_cpk);
-        Atom3d::SetBallSizeDefault(m_ball);
-        Atom3d::SetStickRadiusDefault(m_stick);
-    }
 
     ChemDoc doc;
     std::vector<Atom3d*> atoms;
 
 private:
-    float m_cpk;
-    float m_ball;
-    float m_stick;
+    AtomSizeDefaults m_defaults;
 };
 
 } // namespace

@@ -5,17 +5,18 @@
 
 #include "commands/CommandCatalogue.h"
 #include "commands/tests/CommandDocs.h"
-#include "datamodel/molecule/Atom3d.h"
+#include "commands/tests/ReplayCases.h"
+#include "tests/support/AtomSizeDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
 using CommandDocs::Selection;
+using ReplayCases::ReplayCase;
 
 namespace {
 
@@ -23,28 +24,6 @@ using Row = CommandCatalogue::Row;
 
 // 1d66.pdb names its DNA as current files do, the copy as older files did.
 const std::vector<std::string> replayFiles = {"1orc.pdb", "1d66.pdb", "1d66-old-names.pdb", "egfr-3.sdf"};
-const Selection replaySelections[] = {Selection::nothing, Selection::part, Selection::all};
-
-// The program-wide atom sizes that some commands change, kept for each test.
-class AtomSizeDefaults {
-public:
-    AtomSizeDefaults()
-        : m_cpk(Atom3d::GetCPKScaleDefault()), m_ball(Atom3d::GetBallSizeDefault()),
-          m_stick(Atom3d::GetStickRadiusDefault())
-    {
-    }
-    ~AtomSizeDefaults()
-    {
-        Atom3d::SetCPKScaleDefault(m_cpk);
-        Atom3d::SetBallSizeDefault(m_ball);
-        Atom3d::SetStickRadiusDefault(m_stick);
-    }
-
-private:
-    float m_cpk;
-    float m_ball;
-    float m_stick;
-};
 
 // A document of a file, selected, with a checkpoint of that state.
 struct Start {
@@ -94,18 +73,6 @@ bool IsBaseOfAnotherRow(const std::string& className)
         if (className == row.baseName)
             return true;
     return false;
-}
-
-using ReplayCase = std::tuple<std::string, std::string, Selection>;
-
-std::string CaseName(const testing::TestParamInfo<ReplayCase>& info)
-{
-    std::string file = std::get<1>(info.param);
-    file = file.substr(0, file.find('.'));
-    for (char& c : file)
-        if (c == '-')
-            c = '_';
-    return std::get<0>(info.param) + "_" + file + "_" + CommandDocs::NameOf(std::get<2>(info.param));
 }
 
 std::vector<std::string> ClassNames()
@@ -160,10 +127,10 @@ TEST_P(CommandReplay, StoredCopyReplaysTheRun)
 
 // A suite per file, so that the files replay in parallel.
 #define REPLAY_ON(name, file)                                                                                     \
-    INSTANTIATE_TEST_SUITE_P(name, CommandReplay,                                                                \
-                             testing::Combine(testing::ValuesIn(ClassNames()), testing::Values(file),            \
-                                              testing::ValuesIn(replaySelections)),                              \
-                             CaseName)
+    INSTANTIATE_TEST_SUITE_P(name, CommandReplay,                                                                 \
+                             testing::Combine(testing::ValuesIn(ClassNames()), testing::Values(file),             \
+                                              testing::ValuesIn(ReplayCases::selections)),                        \
+                             ReplayCases::CaseName)
 REPLAY_ON(On1orc, "1orc.pdb");
 REPLAY_ON(On1d66, "1d66.pdb");
 REPLAY_ON(On1d66OldNames, "1d66-old-names.pdb");

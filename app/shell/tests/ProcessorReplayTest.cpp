@@ -5,42 +5,22 @@
 #include "app/shell/CommandProcessor.h"
 #include "commands/CommandCatalogue.h"
 #include "commands/tests/CommandDocs.h"
-#include "datamodel/molecule/Atom3d.h"
+#include "commands/tests/ReplayCases.h"
+#include "tests/support/AtomSizeDefaults.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
 using CommandDocs::Selection;
+using ReplayCases::ReplayCase;
 
 namespace {
 
 using Row = CommandCatalogue::Row;
-
-// The program-wide atom sizes that some commands change, kept for each test.
-class AtomSizeDefaults {
-public:
-    AtomSizeDefaults()
-        : m_cpk(Atom3d::GetCPKScaleDefault()), m_ball(Atom3d::GetBallSizeDefault()),
-          m_stick(Atom3d::GetStickRadiusDefault())
-    {
-    }
-    ~AtomSizeDefaults()
-    {
-        Atom3d::SetCPKScaleDefault(m_cpk);
-        Atom3d::SetBallSizeDefault(m_ball);
-        Atom3d::SetStickRadiusDefault(m_stick);
-    }
-
-private:
-    float m_cpk;
-    float m_ball;
-    float m_stick;
-};
 
 std::vector<std::string> BuiltClassNames()
 {
@@ -49,20 +29,6 @@ std::vector<std::string> BuiltClassNames()
         if (row.make != nullptr)
             names.push_back(row.className);
     return names;
-}
-
-const Selection replaySelections[] = {Selection::nothing, Selection::part, Selection::all};
-
-using ReplayCase = std::tuple<std::string, std::string, Selection>;
-
-std::string CaseName(const testing::TestParamInfo<ReplayCase>& info)
-{
-    std::string file = std::get<1>(info.param);
-    file = file.substr(0, file.find('.'));
-    for (char& c : file)
-        if (c == '-')
-            c = '_';
-    return std::get<0>(info.param) + "_" + file + "_" + CommandDocs::NameOf(std::get<2>(info.param));
 }
 
 // A processor whose history starts at the file's document, selected.
@@ -117,10 +83,10 @@ TEST_P(ProcessorReplay, UndoAndRedoGiveBackTheStatesSeen)
 
 // A suite per file, so that the files replay in parallel.
 #define REPLAY_ON(name, file)                                                                                     \
-    INSTANTIATE_TEST_SUITE_P(name, ProcessorReplay,                                                              \
-                             testing::Combine(testing::ValuesIn(BuiltClassNames()), testing::Values(file),       \
-                                              testing::ValuesIn(replaySelections)),                              \
-                             CaseName)
+    INSTANTIATE_TEST_SUITE_P(name, ProcessorReplay,                                                               \
+                             testing::Combine(testing::ValuesIn(BuiltClassNames()), testing::Values(file),        \
+                                              testing::ValuesIn(ReplayCases::selections)),                        \
+                             ReplayCases::CaseName)
 REPLAY_ON(On1orc, "1orc.pdb");
 REPLAY_ON(On1d66, "1d66.pdb");
 REPLAY_ON(OnEgfr3, "egfr-3.sdf");

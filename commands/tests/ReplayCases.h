@@ -1,0 +1,30 @@
+#pragma once
+// Test support: the cases of the replay suites (a catalogue class, a file of
+// tests/data and a selection) and their test names.
+
+#include "commands/tests/CommandDocs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+namespace ReplayCases {
+
+using ReplayCase = std::tuple<std::string, std::string, CommandDocs::Selection>;
+
+inline const CommandDocs::Selection selections[] = {CommandDocs::Selection::nothing, CommandDocs::Selection::part,
+                                                    CommandDocs::Selection::all};
+
+// Class, file without its extension and selection, e.g. "CmdFoo_1d66_old_names_part".
+inline std::string CaseName(const testing::TestParamInfo<ReplayCase>& info)
+{
+    std::string file = std::get<1>(info.param);
+    file = file.substr(0, file.find('.'));
+    for (char& c : file)
+        if (c == '-')
+            c = '_';
+    return std::get<0>(info.param) + "_" + file + "_" + CommandDocs::NameOf(std::get<2>(info.param));
+}
+
+} // namespace ReplayCases
