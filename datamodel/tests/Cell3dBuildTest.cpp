@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -252,6 +256,166 @@ TEST_F(Cell3dBuildTest, AMoleculeIsPackedWhole)
     const double distance = std::sqrt(Distance2(shown[0]->GetXYZ(), shown[1]->GetXYZ()));
     EXPECT_NEAR(distance, 1.2, 1e-4);
     EXPECT_TRUE(shown[0]->IsBonded(shown[1]));
+}
+
+// A structure of cell_build_gemmi.tsv: the cell, its listed sites and gemmi's
+// sites of the whole unit cell.
+struct GemmiStructure {
+    struct Site {
+        std::string element;
+        Point3d fractional;
+    };
+    double lengths[3] = {0, 0, 0};
+    double angles[3] = {0, 0, 0};
+    std::string group;
+    std::vector<Site> sites;
+    std::vector<Site> cellSites;
+};
+
+std::map<std::string, GemmiStructure> ReadGemmiStructures()
+{
+    std::map<std::string, GemmiStructure> structures;
+    std::ifstream in(ZYL_TEST_DATA_DIR "/crystal/cell_build_gemmi.tsv");
+    std::string line;
+    GemmiStructure* current = nullptr;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        fields.imbue(std::locale::classic());
+        std::string kind;
+        std::getline(fields, kind, '\t');
+        if (kind == "structure") {
+            std::string name;
+            std::getline(fields, name, '\t');
+            current = &structures[name];
+            fields >> current->lengths[0] >> current->lengths[1] >> current->lengths[2] >> current->angles[0] >>
+                current->angles[1] >> current->angles[2];
+            fields.get();
+            std::getline(fields, current->group);
+            continue;
+        }
+        if (current == nullptr)
+            continue;
+        GemmiStructure::Site site;
+        if (kind == "site") {
+            std::string label;
+            std::getline(fields, label, '\t');
+        }
+        double x = 0;
+        double y = 0;
+        double z = 0;
+        fields >> site.element >> x >> y >> z;
+        site.fractional = Point3d(x, y, z);
+        (kind == "site" ? current->sites : current->cellSites).push_back(site);
+    }
+    return structures;
+}
+
+class Cell3dGemmiTest : public Cell3dBuildTest {
+protected:
+    const GemmiStructure& Load(const std::string& name)
+    {
+        static const std::map<std::string, GemmiStructure> structures = ReadGemmiStructures();
+        const GemmiStructure& s = structures.at(name);
+        double lengths[3] = {s.lengths[0], s.lengths[1], s.lengths[2]};
+        double angles[3] = {s.angles[0], s.angles[1], s.angles[2]};
+        cell = new Cell3d(&root, angles, lengths, s.group.c_str(), "", 0);
+        for (const GemmiStructure::Site& site : s.sites)
+            AddAtom(site.element.c_str(), site.fractional);
+        return s;
+    }
+
+    // The Cartesian distance between two fractional points, across the
+    // faces.
+    double PeriodicDistance(const Point3d& a, const Point3d& b) const
+    {
+        Point3d d = a - b;
+        for (int axis = 0; axis < 3; ++axis)
+            d[axis] -= std::floor(d[axis] + 0.5);
+        const Point3d cartesian = d * cell->GetFracToCart();
+        return std::sqrt(Distance2(cartesian, Point3d(0, 0, 0)));
+    }
+
+    // Every shown atom matches one gemmi site and every site one atom.
+    void ExpectSitesOneForOne(const std::vector<GemmiStructure::Site>& sites, const std::vector<Atom*>& shown)
+    {
+        ASSERT_EQ(shown.size(), sites.size());
+        std::vector<bool> used(sites.size(), false);
+        for (const Atom* atom : shown) {
+            const Point3d f = Fractional(atom);
+            bool matched = false;
+            for (size_t i = 0; i < sites.size() && !matched; ++i) {
+                if (used[i] || sites[i].element != atom->GetElementSymbol())
+                    continue;
+                if (PeriodicDistance(f, sites[i].fractional) < 0.01)
+                    used[i] = matched = true;
+            }
+            EXPECT_TRUE(matched) << atom->GetLabel();
+        }
+    }
+};
+
+TEST_F(Cell3dGemmiTest, WrappingGivesGemmisUnitCellSites)
+{
+    for (const char* name : {"ethyl98K", "SiC"}) {
+        SCOPED_TRACE(name);
+        const GemmiStructure& s = Load(name);
+        EXPECT_TRUE(cell->Build(Settings(Cell::WrapIntoCell)));
+        const auto shown = ShownAtoms();
+        for (const Atom* atom : shown) {
+            Point3d f = Fractional(atom);
+            EXPECT_TRUE(cell->InsideCell(f, true, false)) << atom->GetLabel();
+        }
+        ExpectSitesOneForOne(s.cellSites, shown);
+        delete cell;
+    }
+}
+
+TEST_F(Cell3dGemmiTest, ATiledCellRepeatsGemmisSitesAtTheLatticeTranslates)
+{
+    const GemmiStructure& s = Load("ethyl98K");
+    EXPECT_TRUE(cell->Build(Settings(Cell::WrapIntoCell, false, LatticeOffset(2, 2, 2))));
+    std::vector<GemmiStructure::Site> translated;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            for (int k = 0; k < 2; ++k)
+                for (const GemmiStructure::Site& site : s.cellSites) {
+                    // gemmi's sites are the operators' images, not wrapped.
+                    Point3d f = site.fractional;
+                    for (int axis = 0; axis < 3; ++axis)
+                        f[axis] -= std::floor(f[axis]);
+                    translated.push_back({site.element, f + Point3d(i, j, k)});
+                }
+    const auto shown = ShownAtoms();
+    ASSERT_EQ(shown.size(), translated.size());
+    // Within the 2 x 2 x 2 block, so compared without wrapping.
+    std::vector<bool> used(translated.size(), false);
+    for (const Atom* atom : shown) {
+        bool matched = false;
+        for (size_t i = 0; i < translated.size() && !matched; ++i) {
+            const Point3d d = (Fractional(atom) - translated[i].fractional) * cell->GetFracToCart();
+            if (!used[i] && std::sqrt(Distance2(d, Point3d(0, 0, 0))) < 0.01)
+                used[i] = matched = true;
+        }
+        EXPECT_TRUE(matched) << atom->GetLabel();
+    }
+}
+
+TEST_F(Cell3dGemmiTest, SiliconCarbidePacksTheTextbookCell)
+{
+    Load("SiC");
+    EXPECT_TRUE(cell->Build(Settings(Cell::DefaultPacking, true)));
+    int silicon = 0;
+    int carbon = 0;
+    int corners = 0;
+    for (Atom* atom : ShownAtoms()) {
+        Point3d f = Fractional(atom);
+        (atom->GetElementSymbol() == "Si" ? silicon : carbon) += 1;
+        corners += atom->GetElementSymbol() == "Si" && cell->OnCellEdge(f, true) == 3 ? 1 : 0;
+        EXPECT_EQ(atom->GetNumBonds(), 4) << atom->GetLabel();
+    }
+    EXPECT_EQ(silicon, 14);
+    EXPECT_EQ(corners, 8);
+    EXPECT_EQ(carbon, 4);
 }
 
 } // namespace
