@@ -7,6 +7,7 @@
 #include "datamodel/crystal/Symmetry.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/PointExpectations.h"
 
 #include <gtest/gtest.h>
@@ -416,6 +417,43 @@ TEST_F(Cell3dGemmiTest, SiliconCarbidePacksTheTextbookCell)
     EXPECT_EQ(silicon, 14);
     EXPECT_EQ(corners, 8);
     EXPECT_EQ(carbon, 4);
+}
+
+// The tree as text with every atom's bond count, to compare two builds.
+std::string BuiltText(const Object& root)
+{
+    std::string text = DocumentText::Describe(root);
+    root.VisitDescendents([&](Object& object) {
+        if (object.IsA(Atom::classType))
+            text += object.GetLabel() + " " + std::to_string(static_cast<Atom&>(object).GetNumBonds()) + "\n";
+        return false;
+    });
+    return text;
+}
+
+TEST_F(Cell3dGemmiTest, TheSameSettingsBuildTheSameCell)
+{
+    const Cell3d::BuildInfo settings = Settings(Cell::DefaultPacking, true, LatticeOffset(2, 1, 1));
+    Cell3d::BuildInfo other = settings;
+    other.SetSameTol(0.06);
+    Load("ethyl98K");
+    EXPECT_TRUE(cell->Build(settings));
+    const std::string first = BuiltText(root);
+    delete cell;
+    Load("ethyl98K");
+    EXPECT_TRUE(cell->Build(settings));
+    EXPECT_EQ(DocumentText::FirstDifference(BuiltText(root), first), "") << "a new document";
+
+    // The source atoms keep the bonds found across them, so rebuilds are
+    // compared with rebuilds.
+    std::string rebuilt;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(cell->Build(other));
+        EXPECT_TRUE(cell->Build(settings));
+        if (i == 0)
+            rebuilt = BuiltText(root);
+    }
+    EXPECT_EQ(DocumentText::FirstDifference(BuiltText(root), rebuilt), "") << "a rebuild";
 }
 
 } // namespace
