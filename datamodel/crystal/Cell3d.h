@@ -12,7 +12,9 @@
 #include "datamodel/crystal/Cell.h"
 #include "datamodel/crystal/CellUtil.h"
 
+#include <cstddef>
 #include <iosfwd>
+#include <unordered_map>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -245,11 +247,24 @@ private:
     static int NextPrime(int a);
     static bool IsPrime(int x);
 
+    // The periodic images by base and offset while a build runs: a tiled
+    // atom has hundreds, too many to search one by one.
+    struct ImageKey {
+        const Atom* base;
+        int offset[3];
+        bool operator==(const ImageKey& other) const;
+    };
+    struct ImageKeyHash {
+        size_t operator()(const ImageKey& key) const;
+    };
+    void IndexPeriodicImages();
+
     double m_lengths[3] = {10.0, 10.0, 10.0};
     double m_angles[3] = {90.0, 90.0, 90.0};
     PerDisplay m_perDisplay;
     BuildInfo m_buildInfo;
     bool m_fixFractional = false;
+    std::unordered_map<ImageKey, Atom*, ImageKeyHash> m_periodicImages;
 };
 
 } // namespace Orlun_MolecularDataModel

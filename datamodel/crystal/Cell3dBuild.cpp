@@ -192,6 +192,7 @@ bool Cell3d::Build(BuildInfo settings)
         if (DoTranslationalOverSpecified(atoms))
             FillBuildList(atoms, false);
         DoSymmetry(atoms);
+        IndexPeriodicImages();
         FillBuildList(atoms, true);
         if (DoSymmetryBonds(atoms))
             FillBuildList(atoms, true);
@@ -203,9 +204,42 @@ bool Cell3d::Build(BuildInfo settings)
     return true;
 }
 
+bool Cell3d::ImageKey::operator==(const ImageKey& other) const
+{
+    return base == other.base && offset[0] == other.offset[0] && offset[1] == other.offset[1] &&
+           offset[2] == other.offset[2];
+}
+
+size_t Cell3d::ImageKeyHash::operator()(const ImageKey& key) const
+{
+    size_t hash = std::hash<const Atom*>()(key.base);
+    for (const int v : key.offset)
+        hash = hash * 1000003u ^ std::hash<int>()(v);
+    return hash;
+}
+
+void Cell3d::IndexPeriodicImages()
+{
+    m_periodicImages.clear();
+    VisitDescendents([&](Object& object) {
+        if (!object.IsA(ReplicateAtom::classType))
+            return false;
+        auto& image = static_cast<ReplicateAtom&>(object);
+        const auto* base = static_cast<const Object*>(image.GetParent());
+        if (image.IsPeriodic() && base != nullptr && base->IsA(Atom::classType)) {
+            const LatticeOffset offset = image.GetLatticeOffset();
+            m_periodicImages.emplace(
+                ImageKey{static_cast<const Atom*>(base), {offset.GetAt(0), offset.GetAt(1), offset.GetAt(2)}},
+                &image);
+        }
+        return false;
+    });
+}
+
 bool Cell3d::BuildDisplay(BuildInfo settings)
 {
     m_buildInfo = settings;
+    IndexPeriodicImages();
     std::vector<AtomData> atoms;
     SetupBuilderAtoms(AllAtoms, atoms, false);
     for (const AtomData& data : atoms)
@@ -214,6 +248,7 @@ bool Cell3d::BuildDisplay(BuildInfo settings)
     if (Pack(atoms))
         SetupDisplayAtoms(AllAtoms, atoms, false);
     Tile(atoms);
+    m_periodicImages.clear();
     SetDirty(false);
     return true;
 }
@@ -645,13 +680,15 @@ Atom* Cell3d::DerivePeriodicAtom(Atom* atom, LatticeOffset offset, Point3d& frac
     }
     if (total.IsSame(0))
         return base;
-    if (ReplicateAtom* existing = ReplicateAtom::FindReplicateAtom(base, base->GetSymmetryOperator(), total))
-        return existing;
+    const ImageKey key{base, {total.GetAt(0), total.GetAt(1), total.GetAt(2)}};
+    if (const auto found = m_periodicImages.find(key); found != m_periodicImages.end())
+        return found->second;
     auto* image = new ReplicateAtom;
     if (!image->MakePeriodic(base, total, this, (fractional + ToPoint(offset)) * m_fracToCart)) {
         delete image;
         return nullptr;
     }
+    m_periodicImages.emplace(key, image);
     if (made != nullptr)
         *made = true;
     return image;
