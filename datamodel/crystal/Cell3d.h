@@ -232,6 +232,8 @@ private:
     void FillBuildList(std::vector<AtomData>& atoms, bool withImages) const;
     // The tolerance and tile in the ranges the commands offer.
     double UsableSameTol() const;
+    // The largest change of a fractional coordinate over a Cartesian distance.
+    double FractionalReach(double distance) const;
     LatticeOffset UsableTile() const;
 
     // Image makers: the existing image, or a new one. The periodic image of a

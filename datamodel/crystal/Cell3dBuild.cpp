@@ -124,10 +124,10 @@ private:
     NeighborList m_list;
 };
 
-// Finds a wrapped fractional point, or its copies across the near faces, in
-// an index of wrapped Cartesian points.
-void FindWrapped(const CellIndex& index, const Point3d& w, double fractionalTol, double tol,
-                 const Matrix3x3& fracToCart, std::vector<int>& hits)
+// The copies of a wrapped fractional point across the near faces (itself
+// included): per axis shifts {0, +1} near 0, {-1, 0} near 1, else {0}.
+template <typename Visit>
+void ForEachFaceCopy(const Point3d& w, double fractionalTol, Visit visit)
 {
     int low[3];
     int high[3];
@@ -135,14 +135,39 @@ void FindWrapped(const CellIndex& index, const Point3d& w, double fractionalTol,
         low[axis] = w[axis] > 1.0 - fractionalTol ? -1 : 0;
         high[axis] = w[axis] < fractionalTol ? 1 : 0;
     }
-    std::vector<int> found;
-    hits.clear();
     for (int x = low[0]; x <= high[0]; ++x)
         for (int y = low[1]; y <= high[1]; ++y)
-            for (int z = low[2]; z <= high[2]; ++z) {
-                index.Find((w + Point3d(x, y, z)) * fracToCart, tol, found);
-                hits.insert(hits.end(), found.begin(), found.end());
-            }
+            for (int z = low[2]; z <= high[2]; ++z)
+                visit(w + Point3d(x, y, z));
+}
+
+// Finds a wrapped fractional point, or its copies across the near faces, in
+// an index of wrapped Cartesian points.
+void FindWrapped(const CellIndex& index, const Point3d& w, double fractionalTol, double tol,
+                 const Matrix3x3& fracToCart, std::vector<int>& hits)
+{
+    std::vector<int> found;
+    hits.clear();
+    ForEachFaceCopy(w, fractionalTol, [&](const Point3d& copy) {
+        index.Find(copy * fracToCart, tol, found);
+        hits.insert(hits.end(), found.begin(), found.end());
+    });
+}
+
+// The same over the few images of one atom, searched one by one: the first
+// found, or -1.
+int FindFirstWrapped(const std::vector<Point3d>& points, const Point3d& w, double fractionalTol, double tol,
+                     const Matrix3x3& fracToCart)
+{
+    int first = -1;
+    const double tol2 = tol * tol;
+    ForEachFaceCopy(w, fractionalTol, [&](const Point3d& copy) {
+        const Point3d p = copy * fracToCart;
+        for (int i = 0; i < static_cast<int>(points.size()) && (first < 0 || i < first); ++i)
+            if (Distance2(p, points[i]) < tol2)
+                first = i;
+    });
+    return first;
 }
 
 } // namespace
@@ -269,27 +294,45 @@ bool Cell3d::Unbuild()
 
 // ---- Steps
 
+double Cell3d::FractionalReach(double distance) const
+{
+    // A fractional coordinate changes by at most the distance times the
+    // length of its column of CartToFrac.
+    double reach = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const Point3d column(m_cartToFrac.Get(0, axis), m_cartToFrac.Get(1, axis), m_cartToFrac.Get(2, axis));
+        reach = std::max(reach, distance * std::sqrt(Distance2(column, Point3d(0, 0, 0))));
+    }
+    return reach;
+}
+
 bool Cell3d::DoTranslationalOverSpecified(std::vector<AtomData>& atoms)
 {
     const double tol = GetSpecialPositionTol();
     const int n = static_cast<int>(atoms.size());
+    const double fractionalTol = FractionalReach(tol);
     CellIndex index(m_fracToCart, tol);
     std::vector<Point3d> wrapped(atoms.size());
+    // The atom each point of the index belongs to: the atoms, then the copies
+    // of those near a face, the only copies another wrapped atom can meet.
+    std::vector<int> owner;
     for (int i = 0; i < n; ++i) {
         wrapped[i] = Wrap(atoms[i].fractional);
         index.Add(wrapped[i] * m_fracToCart);
+        owner.push_back(i);
     }
     for (int i = 0; i < n; ++i)
-        for (int k = 0; k < 26; ++k)
-            index.Add((wrapped[i] + ToPoint(proximity.offsets[k])) * m_fracToCart);
+        ForEachFaceCopy(wrapped[i], fractionalTol, [&](const Point3d& copy) {
+            if (copy == wrapped[i])
+                return;
+            index.Add(copy * m_fracToCart);
+            owner.push_back(i);
+        });
     bool removed = false;
     std::vector<int> hits;
     for (int r = 0; r < n; ++r) {
         index.Find(wrapped[r] * m_fracToCart, tol, hits);
-        const bool earlier = std::any_of(hits.begin(), hits.end(), [&](int hit) {
-            const int owner = hit < n ? hit : (hit - n) / 26;
-            return owner < r;
-        });
+        const bool earlier = std::any_of(hits.begin(), hits.end(), [&](int hit) { return owner[hit] < r; });
         if (earlier) {
             delete atoms[r].atom;
             atoms[r].atom = nullptr;
@@ -307,10 +350,10 @@ bool Cell3d::DoSymmetry(std::vector<AtomData>& atoms)
     const double fractionalTol = tol / std::max({m_lengths[0], m_lengths[1], m_lengths[2]});
     // The images of one atom, and those of every atom kept so far: a later
     // atom found among the latter is a duplicate of an earlier one.
-    CellIndex own(m_fracToCart, tol);
     CellIndex made(m_fracToCart, tol);
     std::vector<int> hits;
     std::vector<Point3d> images(static_cast<size_t>(ops));
+    std::vector<Point3d> own;
     for (AtomData& data : atoms) {
         if (data.atom == nullptr)
             continue;
@@ -322,17 +365,16 @@ bool Cell3d::DoSymmetry(std::vector<AtomData>& atoms)
             continue;
         }
         auto* atom = static_cast<Atom3d*>(data.atom);
-        own.Clear();
+        own.clear();
         for (int g = 0; g < ops; ++g) {
             images[g] = Transform(symmetry->GetSymmetryOp(g), f);
             Point3d cartesian = images[g] * m_fracToCart;
             const Point3d w = Wrap(images[g]);
             if (g > 0) {
-                FindWrapped(own, w, fractionalTol, tol, m_fracToCart, hits);
-                if (hits.empty()) {
+                const int first = FindFirstWrapped(own, w, fractionalTol, tol, m_fracToCart);
+                if (first < 0) {
                     DeriveSymmetryAtom(atom, g, cartesian);
                 } else {
-                    const int first = *std::min_element(hits.begin(), hits.end());
                     const LatticeOffset offset = Rounded(images[g] - images[first]);
                     Atom* base = first > 0 ? ReplicateAtom::FindSymmetryAtom(atom, static_cast<short>(first))
                                            : static_cast<Atom*>(atom);
@@ -344,7 +386,7 @@ bool Cell3d::DoSymmetry(std::vector<AtomData>& atoms)
                     }
                 }
             }
-            own.Add(w * m_fracToCart);
+            own.push_back(w * m_fracToCart);
             made.Add(w * m_fracToCart);
         }
     }
