@@ -53,7 +53,8 @@ Point3d ToPoint(const LatticeOffset& offset)
 
 Point3d Wrap(const Point3d& f)
 {
-    return Point3d(f.GetX() - std::floor(f.GetX()), f.GetY() - std::floor(f.GetY()), f.GetZ() - std::floor(f.GetZ()));
+    return Point3d(f.GetX() - std::floor(f.GetX()), f.GetY() - std::floor(f.GetY()),
+                   f.GetZ() - std::floor(f.GetZ()));
 }
 
 LatticeOffset Rounded(const Point3d& p)
@@ -115,7 +116,8 @@ private:
                 high[axis] = std::max(high[axis], corner[axis]);
             }
         }
-        const double extent = std::max({high.GetX() - low.GetX(), high.GetY() - low.GetY(), high.GetZ() - low.GetZ()});
+        const double extent =
+            std::max({high.GetX() - low.GetX(), high.GetY() - low.GetY(), high.GetZ() - low.GetZ()});
         // Half the grid's 1290 cells per axis must reach a cell and a half.
         return std::max({1.0, radius, 3.0 * extent / 1200.0});
     }
@@ -509,7 +511,9 @@ bool Cell3d::DoProximityBonds(std::vector<AtomData>& atoms)
         const double radius = atom->GetBondingRadius() + reach;
         for (int k = 0; k < 27; ++k) {
             const Point3d p = wrapped[d] + ToPoint(proximity.offsets[k]) * m_fracToCart;
-            if (p.GetX() < low.GetX() || p.GetY() < low.GetY() || p.GetZ() < low.GetZ() || p.GetX() > high.GetX() || p.GetY() > high.GetY() || p.GetZ() > high.GetZ())
+            const bool outside = p.GetX() < low.GetX() || p.GetY() < low.GetY() || p.GetZ() < low.GetZ() ||
+                                 p.GetX() > high.GetX() || p.GetY() > high.GetY() || p.GetZ() > high.GetZ();
+            if (outside)
                 continue;
             index.Find(p, radius, hits);
             for (const int s : hits) {
