@@ -541,26 +541,9 @@ bool Cell3d::IsTiled() const
     return !m_buildInfo.GetTile().IsSame(LatticeOffset(1, 1, 1));
 }
 
-bool Cell3d::Build(BuildInfo settings)
-{
-    m_buildInfo = settings;
-    return false;
-}
-
 Cell3d::BuildInfo Cell3d::GetBuildInfo() const
 {
     return m_buildInfo;
-}
-
-bool Cell3d::BuildDisplay(BuildInfo settings)
-{
-    m_buildInfo = settings;
-    return false;
-}
-
-bool Cell3d::Unbuild()
-{
-    return RemoveReplicateAtoms(0);
 }
 
 void Cell3d::Perceive()

@@ -12,9 +12,14 @@
 #include "datamodel/crystal/Cell.h"
 #include "datamodel/crystal/CellUtil.h"
 
+#include <cstddef>
 #include <iosfwd>
+#include <unordered_map>
+#include <vector>
 
 namespace Orlun_MolecularDataModel {
+
+class Atom3d;
 
 class Cell3d : public Cell {
     DECLARE_MODEL_CLASS(Cell3d)
@@ -152,10 +157,13 @@ public:
     virtual void GetTileSettings(LatticeOffset& tile) const;
     // The tile differs from (1, 1, 1).
     virtual bool IsTiled() const;
-    // Stores the settings. Building the images is not made yet: false.
+    // Rebuilds the images when the tolerance, the proximity flag or the cell
+    // changed, else only re-displays them; false when nothing needed doing or
+    // the cell holds no source atoms.
     virtual bool Build(BuildInfo settings);
     virtual BuildInfo GetBuildInfo() const;
-    // Stores the settings. Packing and tiling are not made yet: false.
+    // Stores the settings and redoes clipping, packing and tiling over the
+    // images already built; true.
     virtual bool BuildDisplay(BuildInfo settings);
     // Sets the network hint to 7.
     virtual void Perceive();
@@ -167,8 +175,13 @@ public:
     // Loads the group by number or symbol and setting text; marks the cell
     // dirty. False, the symmetry unchanged, when the table has no such group.
     bool AttachSpaceGroup(std::string group, const std::string& setting);
-    // Removes every image; true when any went.
+    // Removes every image and shows every source atom; true when any image
+    // went.
     bool Unbuild();
+    // Rebonds every image like the atom it images.
+    void ConstructBonds();
+    // The mean fractional position of the atoms, Cartesian when asked.
+    Point3d GetCentroid(const std::vector<AtomData>& atoms, bool cartesian) const;
 
     // Whether the six parameters make a cell: every length at least
     // single-precision epsilon, the angle triple by CheckAngles.
@@ -206,11 +219,54 @@ private:
     void DisplayGeometryInLines(DisplayList3D& list, const LatticeOffset& cell, const Color& color);
     void DisplayLabels(DisplayList3D& list);
 
+    // Build steps, over the working list; each answers whether it changed
+    // anything.
+    bool DoTranslationalOverSpecified(std::vector<AtomData>& atoms);
+    bool DoSymmetry(std::vector<AtomData>& atoms);
+    bool DoSymmetryBonds(std::vector<AtomData>& atoms);
+    bool DoProximityBonds(std::vector<AtomData>& atoms);
+    bool Pack(std::vector<AtomData>& atoms);
+    bool PackDefault(std::vector<AtomData>& atoms);
+    bool Tile(std::vector<AtomData>& atoms);
+    // The source atoms, then (withImages) the symmetry images behind them.
+    void FillBuildList(std::vector<AtomData>& atoms, bool withImages) const;
+    // The tolerance and tile in the ranges the commands offer.
+    double UsableSameTol() const;
+    // The largest change of a fractional coordinate over a Cartesian distance.
+    double FractionalReach(double distance) const;
+    LatticeOffset UsableTile() const;
+
+    // Image makers: the existing image, or a new one. The periodic image of a
+    // periodic image is taken from its base; a zero offset gives the base.
+    // made, when given, tells whether the image is new.
+    Atom* DeriveSymmetryAtom(Atom3d* atom, int op, Point3d& cartesian);
+    Atom* DerivePeriodicAtom(Atom* atom, LatticeOffset offset, bool* made = nullptr);
+    Atom* DerivePeriodicAtom(Atom* atom, LatticeOffset offset, Point3d& fractional, bool* made = nullptr);
+    // The image shown and bonded to the images of the atom's neighbours at the
+    // same offset (new neighbour images clipped).
+    Atom* DerivePeriodicBondedAtom(Atom* atom, LatticeOffset offset, Point3d& fractional);
+
+    static int NextPrime(int a);
+    static bool IsPrime(int x);
+
+    // The periodic images by base and offset while a build runs: a tiled
+    // atom has hundreds, too many to search one by one.
+    struct ImageKey {
+        const Atom* base;
+        int offset[3];
+        bool operator==(const ImageKey& other) const;
+    };
+    struct ImageKeyHash {
+        size_t operator()(const ImageKey& key) const;
+    };
+    void IndexPeriodicImages();
+
     double m_lengths[3] = {10.0, 10.0, 10.0};
     double m_angles[3] = {90.0, 90.0, 90.0};
     PerDisplay m_perDisplay;
     BuildInfo m_buildInfo;
     bool m_fixFractional = false;
+    std::unordered_map<ImageKey, Atom*, ImageKeyHash> m_periodicImages;
 };
 
 } // namespace Orlun_MolecularDataModel

@@ -54,8 +54,9 @@ struct Crystal {
         cell->SetOrientation(CellUtil::CAlongZ);
         cell->SetAuxDisplay(1);
         cell->SetDisplayStyle(2);
-        cell->SetSpecialPositionTol(0.0375);
         cell->Build(Cell3d::BuildInfo(Cell::WrapIntoCell, 0.125, false, LatticeOffset(2, 1, 3)));
+        // After the build, which sets it to the build's tolerance.
+        cell->SetSpecialPositionTol(0.0375);
         atom = new Atom3d(cell, "S");
         atom->SetLabel("SG");
         atom->SetXYZ(Point3d(3, 4, 5));
