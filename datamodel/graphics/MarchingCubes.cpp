@@ -90,10 +90,15 @@ public:
             std::fill(alongZHigh.begin(), alongZHigh.end(), -1);
             std::vector<int32_t>* slabs[3][2] = {{&alongX, &alongX}, {&alongYLow, &alongYHigh}, {&alongZLow, &alongZHigh}};
             for (int64_t j = 0; j + 1 < py; ++j) {
+                // Corners 4 to 7 of a cell are corners 0 to 3 of the next along z.
+                const int64_t row0 = i * m_stride[0] + j * m_stride[1];
+                int cubeCase = 0;
+                for (int c = 0; c < 4; ++c)
+                    cubeCase |= inside[row0 + cornerDelta[c]] << (c + 4);
                 for (int64_t k = 0; k + 1 < pz; ++k) {
-                    const int64_t base = i * m_stride[0] + j * m_stride[1] + k;
-                    int cubeCase = 0;
-                    for (int c = 0; c < 8; ++c)
+                    const int64_t base = row0 + k;
+                    cubeCase >>= 4;
+                    for (int c = 4; c < 8; ++c)
                         cubeCase |= inside[base + cornerDelta[c]] << c;
                     if (cubeCase == 0 || cubeCase == 255)
                         continue;
