@@ -58,6 +58,10 @@ void ReadSmilesFile(const uint8_t* data, size_t size);
 // A script line through the script form of a command class, run on a small
 // document: a successful run replays from the state it met, alone and merged.
 void RunCommandLines(const uint8_t* data, size_t size);
+// A grid of up to 16 intervals a side (spacings, NaN samples, isovalue and
+// flip from the bytes, an outside border) contoured: indices in range, finite
+// vertices, a closed surface.
+void ContourGrid(const uint8_t* data, size_t size);
 // A native document as a compound file, then the same bytes as a flat
 // archive: a failed read leaves the document as it was; a document read is
 // written flat and reads back with as many objects.

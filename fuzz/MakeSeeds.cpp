@@ -663,6 +663,25 @@ void WriteSmilesSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, std::string(text));
 }
 
+// Grids for the contouring: a ball, NaN and infinite samples, a mirrored
+// axis, a zero spacing and a short component.
+void WriteMarchingCubesSeeds(const std::filesystem::path& dir)
+{
+    const std::pair<const char*, uint8_t> grids[] = {
+        {"ball", 0x00}, {"flipped", 0x40}, {"mirrored", 0x01}, {"zero-spacing", 0x08}, {"short", 0x80}};
+    for (const auto& [name, flags] : grids) {
+        Bytes bytes = {6, 6, 6, flags, 128};
+        for (int i = 1; i < 6; ++i)
+            for (int j = 1; j < 6; ++j)
+                for (int k = 1; k < 6; ++k) {
+                    const int r2 = (i - 3) * (i - 3) + (j - 3) * (j - 3) + (k - 3) * (k - 3);
+                    bytes.push_back(static_cast<uint8_t>(r2 <= 2 ? 160 : 100));
+                }
+        WriteFile(dir / name, bytes);
+    }
+    WriteFile(dir / "non-finite", Bytes{4, 4, 4, 0x40, 128, 255, 254, 253, 160, 160, 255, 160, 160, 160});
+}
+
 // SMILES files: lines of the reader's cases, and what the writer writes of
 // the seed molecules.
 void WriteSmilesFileSeeds(const std::filesystem::path& dir)
@@ -884,6 +903,7 @@ int main(int argc, char** argv)
         {"mol_file", &WriteQueryMolSeeds},
         {"smiles_file", &WriteSmilesFileSeeds},
         {"document", &WriteTrajectoryDocumentSeeds},
+        {"marching_cubes", &WriteMarchingCubesSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

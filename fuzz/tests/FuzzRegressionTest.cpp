@@ -44,6 +44,7 @@ const Harness harnesses[] = {
     {"native_document", &ZylFuzz::ReadNativeDocument},
     {"paste", &ZylFuzz::PasteArchive},
     {"smiles_file", &ZylFuzz::ReadSmilesFile},
+    {"marching_cubes", &ZylFuzz::ContourGrid},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
