@@ -8,7 +8,6 @@
 #include "datamodel/molecule/RGroup.h"
 #include "datamodel/molecule/Tail.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
 #include <cctype>
@@ -76,11 +75,7 @@ bool CmdChangeElement::Do(ChemDoc* doc)
     TreeRoot* root = doc != nullptr ? doc->GetTreeRoot() : nullptr;
     if (root == nullptr)
         return false;
-    OrdCollection selected;
-    root->GetSelectionSet(selected, Atom3d::classType, TreeRoot::allObjects);
-    std::vector<uint32_t> ids;
-    for (int i = 0; i < selected.GetSize(); ++i)
-        ids.push_back(selected.GetAt(i)->GetOID());
+    std::vector<uint32_t> ids = SelectedIds(*root, Atom3d::classType);
 
     bool update = doc->GetUpdateHydrogens();
     bool show = update;

@@ -3,24 +3,15 @@
 #include "commands/FragmentClean.h"
 #include "commands/ScriptWords.h"
 #include "commands/SeededRandom.h"
-#include "core/OIDArray.h"
+#include "commands/SelectedBonds.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/FilterType.h"
-#include "datamodel/objects/TreeRoot.h"
 
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
-namespace {
-
-Atom* AtomOf(Bondable* end)
-{
-    return end != nullptr && end->IsA(Atom::classType) ? static_cast<Atom*>(end) : nullptr;
-}
-
-} // namespace
+using SelectedBonds::AtomOf;
 
 CmdContract::CmdContract() : m_seed(RandomInteger::GetDefaultSeed()) {}
 
@@ -55,7 +46,7 @@ std::string CmdContract::GetName() const
 
 bool CmdContract::IsSuitable(const ChemDoc* doc) const
 {
-    return doc != nullptr && doc->GetTreeRoot()->IsAnySelected(FilterType(Bond::classType, Filter::include));
+    return SelectedBonds::AnySelected(doc);
 }
 
 bool CmdContract::Do(ChemDoc* doc)
@@ -63,21 +54,15 @@ bool CmdContract::Do(ChemDoc* doc)
     if (doc == nullptr)
         return false;
     const SeededRandom random(m_seed);
-    OIDArray oids;
-    doc->GetTreeRoot()->GetSelectionSetOIDArray(oids);
     m_updateHydrogens = doc->GetUpdateHydrogens();
     // Each fragment is cleaned once, after every bond is done.
     std::vector<uint32_t> edited;
     bool contracted = false;
-    for (const uint32_t oid : oids) {
-        Object* object = Object::GetObject(oid);
-        if (object == nullptr || !object->IsA(Bond::classType))
-            continue;
-        auto* bond = static_cast<Bond*>(object);
-        Atom* first = AtomOf(bond->GetAtom1());
-        Atom* second = AtomOf(bond->GetAtom2());
+    SelectedBonds::ForEach(*doc, [&](Bond& bond) {
+        Atom* first = AtomOf(bond.GetAtom1());
+        Atom* second = AtomOf(bond.GetAtom2());
         if (first == nullptr || second == nullptr || first->GetAtomicNumber() == 1 || second->GetAtomicNumber() == 1)
-            continue;
+            return;
         if (first->GetNumHydrogens() > 0 || second->GetNumHydrogens() > 0)
             m_updateHydrogens = true;
         if (m_updateHydrogens) {
@@ -107,7 +92,7 @@ bool CmdContract::Do(ChemDoc* doc)
         }
         edited.push_back(staying->GetOID());
         contracted = true;
-    }
+    });
     FragmentClean::Clean(edited);
     return contracted;
 }

@@ -3,22 +3,16 @@
 #include "commands/FragmentClean.h"
 #include "commands/ScriptWords.h"
 #include "commands/SeededRandom.h"
-#include "core/OIDArray.h"
+#include "commands/SelectedBonds.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/FilterType.h"
-#include "datamodel/objects/TreeRoot.h"
 
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
+using SelectedBonds::AtomOf;
 
 namespace {
-
-Atom* AtomOf(Bondable* end)
-{
-    return end != nullptr && end->IsA(Atom::classType) ? static_cast<Atom*>(end) : nullptr;
-}
 
 void MakeCarbon(Atom* hydrogen)
 {
@@ -61,7 +55,7 @@ std::string CmdExpand::GetName() const
 
 bool CmdExpand::IsSuitable(const ChemDoc* doc) const
 {
-    return doc != nullptr && doc->GetTreeRoot()->IsAnySelected(FilterType(Bond::classType, Filter::include));
+    return SelectedBonds::AnySelected(doc);
 }
 
 bool CmdExpand::Do(ChemDoc* doc)
@@ -69,29 +63,23 @@ bool CmdExpand::Do(ChemDoc* doc)
     if (doc == nullptr)
         return false;
     const SeededRandom random(m_seed);
-    OIDArray oids;
-    doc->GetTreeRoot()->GetSelectionSetOIDArray(oids);
     m_updateHydrogens = doc->GetUpdateHydrogens();
     // Each fragment is cleaned once, after every bond is done.
     std::vector<uint32_t> edited;
-    for (const uint32_t oid : oids) {
-        Object* object = Object::GetObject(oid);
-        if (object == nullptr || !object->IsA(Bond::classType))
-            continue;
-        auto* bond = static_cast<Bond*>(object);
-        Atom* first = AtomOf(bond->GetAtom1());
-        Atom* second = AtomOf(bond->GetAtom2());
+    SelectedBonds::ForEach(*doc, [&](Bond& bond) {
+        Atom* first = AtomOf(bond.GetAtom1());
+        Atom* second = AtomOf(bond.GetAtom2());
         if (first == nullptr || second == nullptr)
-            continue;
+            return;
         if (first->GetAtomicNumber() == 1) {
             MakeCarbon(first);
-            continue;
+            return;
         }
         if (second->GetAtomicNumber() == 1) {
             MakeCarbon(second);
-            continue;
+            return;
         }
-        delete bond;
+        delete &bond;
         auto* carbon = new Atom3d(first->GetParent(), "C");
         carbon->SetXYZ((first->GetXYZ() + second->GetXYZ()) / 2.0);
         carbon->SetDisplayStyle(first->GetDisplayStyle());
@@ -110,7 +98,7 @@ bool CmdExpand::Do(ChemDoc* doc)
             for (Atom* atom : {static_cast<Atom*>(carbon), first, second})
                 atom->UpdateHydrogens(Atom::AllAtoms, true);
         edited.push_back(carbon->GetOID());
-    }
+    });
     FragmentClean::Clean(edited);
     return true;
 }

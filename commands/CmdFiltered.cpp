@@ -54,14 +54,21 @@ void CmdFiltered::DeleteFilters()
     m_filters.clear();
 }
 
-void CmdFiltered::GetPassingObjects(TreeRoot& root, SetCollection& passing) const
+bool CmdFiltered::ForEachPassingObject(ChemDoc* doc, const std::function<void(Object*)>& apply) const
 {
+    if (doc == nullptr || doc->GetTreeRoot() == nullptr)
+        return false;
+    TreeRoot& root = *doc->GetTreeRoot();
+    SetCollection passing;
     passing.SetSize(root.GetNumDescendents());
     DescendentIterator walk(&root, false);
     while (const Object* object = walk.GetNext())
         passing.Add(object);
     for (const Filter* filter : m_filters)
         passing.ApplyFilter(*filter, BaseCollection::keepPassing);
+    for (POSITION pos = passing.GetStartPosition(); pos != nullptr;)
+        apply(passing.GetNext(pos));
+    return true;
 }
 
 CmdSelectFiltered::CmdSelectFiltered(bool selectMode, bool withDescendants)
@@ -76,18 +83,12 @@ Command* CmdSelectFiltered::Copy() const
 
 bool CmdSelectFiltered::Do(ChemDoc* doc)
 {
-    if (doc == nullptr || doc->GetTreeRoot() == nullptr)
-        return false;
-    SetCollection passing;
-    GetPassingObjects(*doc->GetTreeRoot(), passing);
-    for (POSITION pos = passing.GetStartPosition(); pos != nullptr;) {
-        Object* object = passing.GetNext(pos);
+    return ForEachPassingObject(doc, [this](Object* object) {
         if (GetSelectMode())
             object->Select(m_withDescendants);
         else
             object->UnSelect(true);
-    }
-    return true;
+    });
 }
 
 std::string CmdSelectFiltered::GetName() const
@@ -104,18 +105,12 @@ Command* CmdVisibleFiltered::Copy() const
 
 bool CmdVisibleFiltered::Do(ChemDoc* doc)
 {
-    if (doc == nullptr || doc->GetTreeRoot() == nullptr)
-        return false;
-    SetCollection passing;
-    GetPassingObjects(*doc->GetTreeRoot(), passing);
-    for (POSITION pos = passing.GetStartPosition(); pos != nullptr;) {
-        Object* object = passing.GetNext(pos);
+    return ForEachPassingObject(doc, [this](Object* object) {
         if (GetSelectMode())
             object->SetVisible(true);
         else
             object->SetInvisible(true);
-    }
-    return true;
+    });
 }
 
 std::string CmdVisibleFiltered::GetName() const

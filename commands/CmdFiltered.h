@@ -6,11 +6,12 @@
 
 #include "datamodel/objects/Command.h"
 
+#include <functional>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
 class Filter;
-class SetCollection;
+class Object;
 class TreeRoot;
 } // namespace Orlun_MolecularDataModel
 
@@ -18,7 +19,7 @@ class CmdFiltered : public Orlun_MolecularDataModel::Command {
 public:
     using ChemDoc = Orlun_MolecularDataModel::ChemDoc;
     using Filter = Orlun_MolecularDataModel::Filter;
-    using SetCollection = Orlun_MolecularDataModel::SetCollection;
+    using Object = Orlun_MolecularDataModel::Object;
     using TreeRoot = Orlun_MolecularDataModel::TreeRoot;
 
     // selectMode true selects or shows, false unselects or hides.
@@ -35,8 +36,9 @@ protected:
     void CopyFilters(const CmdFiltered& other);
     void DeleteFilters();
     bool GetSelectMode() const { return m_selectMode; }
-    // The descendants of root (root excluded) that pass every filter, in tree order.
-    void GetPassingObjects(TreeRoot& root, SetCollection& passing) const;
+    // Calls apply on each descendant of the tree root (root excluded) that
+    // passes every filter, in tree order; false when there is no tree.
+    bool ForEachPassingObject(ChemDoc* doc, const std::function<void(Object*)>& apply) const;
 
 private:
     std::vector<Filter*> m_filters;

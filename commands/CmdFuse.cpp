@@ -2,6 +2,7 @@
 
 #include "commands/RingFlags.h"
 #include "commands/SeededRandom.h"
+#include "commands/SelectedBonds.h"
 #include "core/Random.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Molecule.h"
@@ -12,13 +13,9 @@
 #include "datamodel/objects/TreeRoot.h"
 
 using namespace Orlun_MolecularDataModel;
+using SelectedBonds::AtomOf;
 
 namespace {
-
-Atom* AtomOf(Bondable* end)
-{
-    return end != nullptr && end->IsA(Atom::classType) ? static_cast<Atom*>(end) : nullptr;
-}
 
 bool IsHydrogen(const Atom* atom)
 {

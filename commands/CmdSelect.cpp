@@ -44,6 +44,33 @@ void CmdSelectCore::SetOivArray(OIV::Array& objects)
     m_objects = objects;
 }
 
+bool CmdSelectCore::TargetTreeRoot(ChemDoc* doc)
+{
+    if (doc == nullptr || doc->GetTreeRoot() == nullptr)
+        return false;
+    OIV::Array root;
+    root.push_back(OIV(doc->GetTreeRoot()));
+    SetOivArray(root);
+    return true;
+}
+
+void CmdSelectCore::SetFlagOfEach(TreeRoot& root, bool extend, bool (*hasFlag)(const Object& object),
+                                  void (*setFlag)(Object& object, bool on)) const
+{
+    root.SetTempData(nullptr, true);
+    for (const OIV& reference : GetOivArray()) {
+        Object* object = reference.GetObject(root);
+        if (object == nullptr || object->GetTempData() == handled)
+            continue;
+        if (!extend) {
+            setFlag(*object, true);
+            continue;
+        }
+        setFlag(*object, !hasFlag(*object));
+        object->SetTempData(handled, true);
+    }
+}
+
 void CmdSelectCore::SetExtend(int extend)
 {
     m_extend = extend;
@@ -160,21 +187,14 @@ bool CmdSelect::Do(ChemDoc* doc)
     const bool extend = GetExtend() != 0;
     if (!extend)
         root.UnSelect(true);
-    root.SetTempData(nullptr, true);
-    for (const OIV& reference : GetOivArray()) {
-        Object* object = reference.GetObject(root);
-        if (object == nullptr || object->GetTempData() == handled)
-            continue;
-        if (!extend) {
-            object->Select(true);
-            continue;
-        }
-        if (object->IsSelected())
-            object->UnSelect(true);
-        else
-            object->Select(true);
-        object->SetTempData(handled, true);
-    }
+    SetFlagOfEach(
+        root, extend, [](const Object& object) { return object.IsSelected(); },
+        [](Object& object, bool on) {
+            if (on)
+                object.Select(true);
+            else
+                object.UnSelect(true);
+        });
     if (m_propagateUp != 0)
         root.SelectIfChildrenSelected();
     return true;
@@ -199,12 +219,7 @@ Command* CmdSelectAll::Copy() const
 
 bool CmdSelectAll::Do(ChemDoc* doc)
 {
-    if (doc == nullptr || doc->GetTreeRoot() == nullptr)
-        return false;
-    OIV::Array root;
-    root.push_back(OIV(doc->GetTreeRoot()));
-    SetOivArray(root);
-    return CmdSelect::Do(doc);
+    return TargetTreeRoot(doc) && CmdSelect::Do(doc);
 }
 
 std::string CmdSelectAll::GetName() const

@@ -43,6 +43,12 @@ protected:
     static OIV::Array WithoutFlaggedDescendants(TreeRoot& root, const OrdCollection& candidates,
                                                 bool (*hasFlag)(const Object& object));
     int GetExtend() const { return m_extend; }
+    // The list made of the tree root alone; false when there is no tree.
+    bool TargetTreeRoot(ChemDoc* doc);
+    // Sets the flag on each listed object with its descendants, or with
+    // extend flips it, each subtree once however often it is listed.
+    void SetFlagOfEach(TreeRoot& root, bool extend, bool (*hasFlag)(const Object& object),
+                       void (*setFlag)(Object& object, bool on)) const;
 
 private:
     OIV::Array m_objects;

@@ -4,6 +4,7 @@
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
 #include <algorithm>
@@ -55,6 +56,16 @@ void CmdSketch::UpdateHydrogens(Atom* atom, bool update, bool show)
         else if (neighbour->IsActive())
             neighbour->Deactivate();
     }
+}
+
+std::vector<uint32_t> CmdSketch::SelectedIds(TreeRoot& root, unsigned classType)
+{
+    OrdCollection selected;
+    root.GetSelectionSet(selected, classType, TreeRoot::allObjects);
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < selected.GetSize(); ++i)
+        ids.push_back(selected.GetAt(i)->GetOID());
+    return ids;
 }
 
 void CmdSketch::UnSelectAll(TreeRoot& root)

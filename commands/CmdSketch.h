@@ -11,6 +11,7 @@
 #include "datamodel/objects/Command.h"
 #include "datamodel/objects/OIV.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -35,6 +36,9 @@ protected:
 
     static void UpdateHydrogenInfo(Atom* atom, bool& update, bool& show);
     static void UpdateHydrogens(Atom* atom, bool update, bool show);
+    // The identifiers of the selected objects of the class type: an edit that
+    // deletes objects looks each one up again before touching it.
+    static std::vector<uint32_t> SelectedIds(TreeRoot& root, unsigned classType);
 
     // UnSelect(true) on the root in one walk of the tree: the recursion checks
     // after every child that the parent still lives, which on large structures

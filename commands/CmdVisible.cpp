@@ -10,13 +10,6 @@
 
 using namespace Orlun_MolecularDataModel;
 
-namespace {
-
-// The scratch-word mark of a subtree already handled in this run.
-void* const handled = reinterpret_cast<void*>(1);
-
-} // namespace
-
 CmdVisible::CmdVisible() = default;
 
 CmdVisible::CmdVisible(Object* object, int extend) : CmdSelectCore(object, extend) {}
@@ -92,21 +85,14 @@ bool CmdVisible::Do(ChemDoc* doc)
     const bool extend = GetExtend() != 0;
     if (!extend)
         root.SetInvisible(true);
-    root.SetTempData(nullptr, true);
-    for (const OIV& reference : GetOivArray()) {
-        Object* object = reference.GetObject(root);
-        if (object == nullptr || object->GetTempData() == handled)
-            continue;
-        if (!extend) {
-            object->SetVisible(true);
-            continue;
-        }
-        if (object->IsVisible())
-            object->SetInvisible(true);
-        else
-            object->SetVisible(true);
-        object->SetTempData(handled, true);
-    }
+    SetFlagOfEach(
+        root, extend, [](const Object& object) { return object.IsVisible(); },
+        [](Object& object, bool on) {
+            if (on)
+                object.SetVisible(true);
+            else
+                object.SetInvisible(true);
+        });
     return true;
 }
 
@@ -134,12 +120,7 @@ Command* CmdVisibleAll::Copy() const
 
 bool CmdVisibleAll::Do(ChemDoc* doc)
 {
-    if (doc == nullptr || doc->GetTreeRoot() == nullptr)
-        return false;
-    OIV::Array root;
-    root.push_back(OIV(doc->GetTreeRoot()));
-    SetOivArray(root);
-    return CmdVisible::Do(doc);
+    return TargetTreeRoot(doc) && CmdVisible::Do(doc);
 }
 
 std::string CmdVisibleAll::GetName() const

@@ -64,6 +64,23 @@ Matrix4x4 SomeView()
     return view;
 }
 
+// Runs each step of a drag on doc, merging every later step into a copy of
+// the first: the undo entry that the drag leaves.
+template <typename Step, size_t count>
+std::unique_ptr<Command> RunDrag(ChemDoc& doc, const Step (&steps)[count])
+{
+    std::unique_ptr<Command> stored;
+    for (const Step& step : steps) {
+        std::unique_ptr<Command> run(step.Copy());
+        EXPECT_TRUE(run->Do(&doc));
+        if (stored == nullptr)
+            stored.reset(run->Copy());
+        else
+            EXPECT_TRUE(stored->Merge(run.get()));
+    }
+    return stored;
+}
+
 } // namespace
 
 TEST(CmdRotateSelection, ScriptAnglesKeepTheirSignWithinATurn)
@@ -169,15 +186,7 @@ TEST(CmdRotateSelection, AMergedDragReplaysItsSteps)
 
         const CmdRotateSelection steps[] = {{5.0f, 10.0f, 0.0f, false}, {-3.0f, 7.0f, 2.0f, true},
                                             {12.0f, 0.0f, -6.0f, false}};
-        std::unique_ptr<Command> stored;
-        for (const CmdRotateSelection& step : steps) {
-            std::unique_ptr<Command> run(step.Copy());
-            ASSERT_TRUE(run->Do(&doc));
-            if (stored == nullptr)
-                stored.reset(run->Copy());
-            else
-                ASSERT_TRUE(stored->Merge(run.get()));
-        }
+        const std::unique_ptr<Command> stored = RunDrag(doc, steps);
         const std::vector<Point3d> afterDrag = PositionsOf(AtomsOf(doc));
         EXPECT_EQ(dynamic_cast<CmdRotateSelection&>(*stored).GetAngles(), Point3d(14, 17, -4));
         EXPECT_FALSE(dynamic_cast<CmdRotateSelection&>(*stored).GetFlag());
@@ -354,15 +363,7 @@ TEST(CmdTranslateSelection, AMergedDragReplaysItsSteps)
         carbons[i]->Select(false);
     const std::unique_ptr<ChemDoc> before(doc.CreateCheckpoint());
     const CmdTranslateSelection steps[] = {{0.1f, 0.2f, 0.3f}, {-0.7f, 0.0f, 1.1f}, {0.25f, -0.5f, 0.0f}};
-    std::unique_ptr<Command> stored;
-    for (const CmdTranslateSelection& step : steps) {
-        std::unique_ptr<Command> run(step.Copy());
-        ASSERT_TRUE(run->Do(&doc));
-        if (stored == nullptr)
-            stored.reset(run->Copy());
-        else
-            ASSERT_TRUE(stored->Merge(run.get()));
-    }
+    const std::unique_ptr<Command> stored = RunDrag(doc, steps);
     const std::vector<Point3d> afterDrag = PositionsOf(AtomsOf(doc));
     doc.RestoreCheckpoint(before.get());
     std::unique_ptr<Command> redo(stored->Copy());
