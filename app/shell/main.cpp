@@ -1,5 +1,6 @@
 // The program's entry point.
 
+#include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerCommandLineInfo.h"
 #include "app/shell/NoGraphRun.h"
 #include "app/shell/RegisterFileFormats.h"
@@ -10,6 +11,7 @@
 #include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
+#include "renderer/AttachRendererDLL.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -21,19 +23,24 @@ int main(int argc, char** argv)
     Orlun_MolecularDataModel::AttachChemistryDLL();
     Orlun_MolecularDataModel::AttachImportDLL();
     AttachCmdDLL();
+    AttachRendererDLL();
 
     CViewerCommandLineInfo commandLine;
     commandLine.ParseCommandLine(argc, argv);
-    Orlun_MolecularDataModel::MoleculeIO io;
-    RegisterFileFormats(io);
-
-    if (commandLine.noGraphics)
+    if (commandLine.noGraphics) {
+        Orlun_MolecularDataModel::MoleculeIO io;
+        RegisterFileFormats(io);
         return RunNoGraph(io, commandLine.m_fileNames, std::cout, std::cerr);
+    }
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         std::cerr << "Calyxor: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                      "run with -NoGraph to read files without a window\n";
         return 2;
     }
-    std::cerr << "Calyxor: the window is not built yet; run with -NoGraph\n";
-    return 2;
+    CViewerApp app(argc, argv);
+    if (!app.InitInstance(commandLine))
+        return 1;
+    const int status = app.exec();
+    app.ExitInstance();
+    return status;
 }
