@@ -51,7 +51,6 @@ bool OpenOne(const MoleculeIO& io, const std::string& path, std::ostream& out, s
         return false;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    processor.Reset();
     const TreeRoot* root = processor.GetChemDoc().GetTreeRoot();
     out << path << ": " << CountOf(root, Atom::classType) << " atoms, " << CountOf(root, Bond::classType)
         << " bonds, " << CountOf(root, Residue::classType) << " residues, " << CountOf(root, Chain::classType)
