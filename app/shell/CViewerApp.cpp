@@ -59,8 +59,9 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
     });
     LoadSettings();
     m_mainFrame = std::make_unique<CMainFrame>();
-    if (m_windowPlacement.isEmpty() || !m_mainFrame->restoreGeometry(m_windowPlacement))
-        m_mainFrame->resize(800, 600);
+    // A placement that does not restore leaves the frame's own size.
+    if (!m_windowPlacement.isEmpty())
+        m_mainFrame->restoreGeometry(m_windowPlacement);
     m_mainFrame->show();
     for (const std::string& path : commandLine.m_fileNames)
         OpenDocumentFile(path);
