@@ -3,7 +3,11 @@
 // the scene: a sphere of radius 4 in a 201 x 201 view of 10 units.
 
 #include "app/shell/CClientDC.h"
+#include "chemistry/AttachChemistryDLL.h"
+#include "commands/AttachCmdDLL.h"
 #include "core/AttachCoreDLL.h"
+#include "datamodel/objects/AttachDataModelDLL.h"
+#include "import/formats/AttachImportDLL.h"
 #include "renderer/AttachRendererDLL.h"
 #include "renderer/COffscreenDC.h"
 #include "renderer/CRenderWGL.h"
@@ -177,6 +181,10 @@ int main(int argc, char** argv)
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
     QApplication app(argc, argv);
     Orlun_MolecularDataModel::AttachCoreDLL();
+    Orlun_MolecularDataModel::AttachDataModelDLL();
+    Orlun_MolecularDataModel::AttachChemistryDLL();
+    Orlun_MolecularDataModel::AttachImportDLL();
+    AttachCmdDLL();
     AttachRendererDLL();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

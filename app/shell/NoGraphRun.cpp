@@ -1,0 +1,71 @@
+#include "app/shell/NoGraphRun.h"
+
+#include "app/shell/CommandProcessor.h"
+#include "commands/CmdImport.h"
+#include "datamodel/molecule/Atom.h"
+#include "datamodel/molecule/Bond.h"
+#include "datamodel/molecule/Chain.h"
+#include "datamodel/molecule/Residue.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/TreeRoot.h"
+
+#include <charconv>
+#include <chrono>
+#include <exception>
+
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+long CountOf(const Object* root, unsigned classType)
+{
+    long count = 0;
+    DescendentIterator walk(root, classType, false);
+    while (walk.GetNext() != nullptr)
+        ++count;
+    return count;
+}
+
+// Seconds with three decimals and a point whatever the locale.
+std::string Seconds(double seconds)
+{
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 3).ptr;
+    return std::string(text, end);
+}
+
+// False after writing the reason to err.
+bool OpenOne(const MoleculeIO& io, const std::string& path, std::ostream& out, std::ostream& err)
+{
+    CommandProcessor processor;
+    CmdImport import(io, path.c_str(), CmdImport::loadMolecule);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        if (!processor.Execute(&import, false)) {
+            std::string message = import.GetErrorMessage();
+            err << path << ": " << (message.empty() ? "could not be read" : message) << '\n';
+            return false;
+        }
+    } catch (const std::exception& error) {
+        err << path << ": " << error.what() << '\n';
+        return false;
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const TreeRoot* root = processor.GetChemDoc().GetTreeRoot();
+    out << path << ": " << CountOf(root, Atom::classType) << " atoms, " << CountOf(root, Bond::classType)
+        << " bonds, " << CountOf(root, Residue::classType) << " residues, " << CountOf(root, Chain::classType)
+        << " chains, read in " << Seconds(elapsed.count()) << " s\n";
+    return true;
+}
+
+} // namespace
+
+int RunNoGraph(const MoleculeIO& io, const std::vector<std::string>& paths, std::ostream& out, std::ostream& err)
+{
+    int status = 0;
+    for (const std::string& path : paths) {
+        if (!OpenOne(io, path, out, err))
+            status = 1;
+    }
+    return status;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The program without a window: each file is opened in a document of its own
+// and one line tells what was read.
+
+#include "import/formats/MoleculeIO.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Prints "<path>: N atoms, N bonds, N residues, N chains, read in S s" to out
+// for each file read, and the reader's message to err for each that failed.
+// 0 when every file was read, else 1.
+int RunNoGraph(const Orlun_MolecularDataModel::MoleculeIO& io, const std::vector<std::string>& paths,
+               std::ostream& out, std::ostream& err);

@@ -1,0 +1,46 @@
+// The program's entry point.
+
+#include "app/shell/CViewerApp.h"
+#include "app/shell/CViewerCommandLineInfo.h"
+#include "app/shell/NoGraphRun.h"
+#include "app/shell/RegisterFileFormats.h"
+#include "chemistry/AttachChemistryDLL.h"
+#include "commands/AttachCmdDLL.h"
+#include "core/AttachCoreDLL.h"
+#include "datamodel/objects/AttachDataModelDLL.h"
+#include "import/formats/AttachImportDLL.h"
+#include "import/formats/Importer.h"
+#include "import/formats/MoleculeIO.h"
+#include "renderer/AttachRendererDLL.h"
+
+#include <cstdlib>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    Orlun_MolecularDataModel::AttachCoreDLL();
+    Orlun_MolecularDataModel::AttachDataModelDLL();
+    Orlun_MolecularDataModel::AttachChemistryDLL();
+    Orlun_MolecularDataModel::AttachImportDLL();
+    AttachCmdDLL();
+    AttachRendererDLL();
+
+    CViewerCommandLineInfo commandLine;
+    commandLine.ParseCommandLine(argc, argv);
+    if (commandLine.noGraphics) {
+        Orlun_MolecularDataModel::MoleculeIO io;
+        RegisterFileFormats(io);
+        return RunNoGraph(io, commandLine.m_fileNames, std::cout, std::cerr);
+    }
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        std::cerr << "Calyxor: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "run with -NoGraph to read files without a window\n";
+        return 2;
+    }
+    CViewerApp app(argc, argv);
+    if (!app.InitInstance(commandLine))
+        return 1;
+    const int status = app.exec();
+    app.ExitInstance();
+    return status;
+}
