@@ -1,11 +1,11 @@
 #include "app/shell/NoGraphRun.h"
 
-#include "app/shell/CommandProcessor.h"
 #include "commands/CmdImport.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Chain.h"
 #include "datamodel/molecule/Residue.h"
+#include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 
@@ -37,11 +37,12 @@ std::string Seconds(double seconds)
 // False after writing the reason to err.
 bool OpenOne(const MoleculeIO& io, const std::string& path, std::ostream& out, std::ostream& err)
 {
-    CommandProcessor processor;
+    // Nothing is edited here: the document needs no undo history.
+    ChemDoc doc;
     CmdImport import(io, path.c_str(), CmdImport::loadMolecule);
     const auto start = std::chrono::steady_clock::now();
     try {
-        if (!processor.Execute(&import, false)) {
+        if (!import.Do(&doc)) {
             std::string message = import.GetErrorMessage();
             err << path << ": " << (message.empty() ? "could not be read" : message) << '\n';
             return false;
@@ -51,7 +52,7 @@ bool OpenOne(const MoleculeIO& io, const std::string& path, std::ostream& out, s
         return false;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    const TreeRoot* root = processor.GetChemDoc().GetTreeRoot();
+    const TreeRoot* root = doc.GetTreeRoot();
     out << path << ": " << CountOf(root, Atom::classType) << " atoms, " << CountOf(root, Bond::classType)
         << " bonds, " << CountOf(root, Residue::classType) << " residues, " << CountOf(root, Chain::classType)
         << " chains, read in " << Seconds(elapsed.count()) << " s\n";
