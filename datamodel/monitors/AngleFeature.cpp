@@ -65,8 +65,7 @@ int AngleFeature::GetProperties(ObjectProperty::Array& properties) const
 ObjectProperty AngleFeature::GetPropertyAsObjectProperty(const std::string& name) const
 {
     if (EqualsNoCase(name, "Range"))
-        return ObjectProperty("Range", GetPropertyAsString("Range"), ObjectProperty::Readable | ObjectProperty::Writable,
-                              ObjectProperty::PlainProperty);
+        return FeatureRange::Property(GetPropertyAsString("Range"));
     return AngleMonitor::GetPropertyAsObjectProperty(name);
 }
 
@@ -87,29 +86,15 @@ bool AngleFeature::SetPropertyFromString(const std::string& name, const std::str
 void AngleFeature::Serialize(CArchive& ar)
 {
     AngleMonitor::Serialize(ar);
-    if (ar.IsStoring())
-        ar << m_lower << m_upper;
-    else
-        ar >> m_lower >> m_upper;
+    FeatureRange::Serialize(ar, m_lower, m_upper);
 }
 
 void AngleFeature::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
                                              Storage* storage)
 {
-    if (mode == modeCount) {
+    FeatureRange::GetSetKeyed(ar, mode, index, key, storage, lowerKey, upperKey, m_lower, m_upper, [&] {
         AngleMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-        index += 2;
-    } else if (mode == modeValue && ar.IsStoring()) {
-        AngleMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-        Storage::WriteProperty(ar, index, lowerKey, Storage::FloatStorage, m_lower);
-        Storage::WriteProperty(ar, index, upperKey, Storage::FloatStorage, m_upper);
-    } else if (mode == modeValue && key == lowerKey) {
-        m_lower = storage->GetNumber<float>();
-    } else if (mode == modeValue && key == upperKey) {
-        m_upper = storage->GetNumber<float>();
-    } else {
-        AngleMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-    }
+    });
 }
 
 } // namespace Orlun_MolecularDataModel

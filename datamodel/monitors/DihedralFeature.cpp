@@ -61,8 +61,7 @@ int DihedralFeature::GetProperties(ObjectProperty::Array& properties) const
 ObjectProperty DihedralFeature::GetPropertyAsObjectProperty(const std::string& name) const
 {
     if (EqualsNoCase(name, "Range"))
-        return ObjectProperty("Range", GetPropertyAsString("Range"), ObjectProperty::Readable | ObjectProperty::Writable,
-                              ObjectProperty::PlainProperty);
+        return FeatureRange::Property(GetPropertyAsString("Range"));
     return DihedralMonitor::GetPropertyAsObjectProperty(name);
 }
 
@@ -83,29 +82,15 @@ bool DihedralFeature::SetPropertyFromString(const std::string& name, const std::
 void DihedralFeature::Serialize(CArchive& ar)
 {
     DihedralMonitor::Serialize(ar);
-    if (ar.IsStoring())
-        ar << m_lower << m_upper;
-    else
-        ar >> m_lower >> m_upper;
+    FeatureRange::Serialize(ar, m_lower, m_upper);
 }
 
 void DihedralFeature::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
                                              Storage* storage)
 {
-    if (mode == modeCount) {
+    FeatureRange::GetSetKeyed(ar, mode, index, key, storage, lowerKey, upperKey, m_lower, m_upper, [&] {
         DihedralMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-        index += 2;
-    } else if (mode == modeValue && ar.IsStoring()) {
-        DihedralMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-        Storage::WriteProperty(ar, index, lowerKey, Storage::FloatStorage, m_lower);
-        Storage::WriteProperty(ar, index, upperKey, Storage::FloatStorage, m_upper);
-    } else if (mode == modeValue && key == lowerKey) {
-        m_lower = storage->GetNumber<float>();
-    } else if (mode == modeValue && key == upperKey) {
-        m_upper = storage->GetNumber<float>();
-    } else {
-        DihedralMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-    }
+    });
 }
 
 } // namespace Orlun_MolecularDataModel

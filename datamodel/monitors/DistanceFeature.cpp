@@ -74,8 +74,7 @@ int DistanceFeature::GetProperties(ObjectProperty::Array& properties) const
 ObjectProperty DistanceFeature::GetPropertyAsObjectProperty(const std::string& name) const
 {
     if (EqualsNoCase(name, "Range"))
-        return ObjectProperty("Range", GetPropertyAsString("Range"), ObjectProperty::Readable | ObjectProperty::Writable,
-                              ObjectProperty::PlainProperty);
+        return FeatureRange::Property(GetPropertyAsString("Range"));
     return DistanceMonitor::GetPropertyAsObjectProperty(name);
 }
 
@@ -96,29 +95,15 @@ bool DistanceFeature::SetPropertyFromString(const std::string& name, const std::
 void DistanceFeature::Serialize(CArchive& ar)
 {
     DistanceMonitor::Serialize(ar);
-    if (ar.IsStoring())
-        ar << m_lower << m_upper;
-    else
-        ar >> m_lower >> m_upper;
+    FeatureRange::Serialize(ar, m_lower, m_upper);
 }
 
 void DistanceFeature::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
                                              Storage* storage)
 {
-    if (mode == modeCount) {
+    FeatureRange::GetSetKeyed(ar, mode, index, key, storage, lowerKey, upperKey, m_lower, m_upper, [&] {
         DistanceMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-        index += 2;
-    } else if (mode == modeValue && ar.IsStoring()) {
-        DistanceMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-        Storage::WriteProperty(ar, index, lowerKey, Storage::FloatStorage, m_lower);
-        Storage::WriteProperty(ar, index, upperKey, Storage::FloatStorage, m_upper);
-    } else if (mode == modeValue && key == lowerKey) {
-        m_lower = storage->GetNumber<float>();
-    } else if (mode == modeValue && key == upperKey) {
-        m_upper = storage->GetNumber<float>();
-    } else {
-        DistanceMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-    }
+    });
 }
 
 } // namespace Orlun_MolecularDataModel

@@ -55,4 +55,18 @@ bool Read(const std::string& text, float& lower, float& upper)
     return true;
 }
 
+ObjectProperty Property(const std::string& text)
+{
+    return ObjectProperty("Range", text, ObjectProperty::Readable | ObjectProperty::Writable,
+                          ObjectProperty::PlainProperty);
+}
+
+void Serialize(CArchive& ar, float& lower, float& upper)
+{
+    if (ar.IsStoring())
+        ar << lower << upper;
+    else
+        ar >> lower >> upper;
+}
+
 } // namespace Orlun_MolecularDataModel::FeatureRange
