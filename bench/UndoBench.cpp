@@ -9,9 +9,7 @@
 #include "SteadyHeap.h"
 
 #include "app/shell/CommandProcessor.h"
-#include "core/Matrix4x4.h"
-#include "datamodel/objects/Command.h"
-#include "datamodel/objects/TreeRoot.h"
+#include "commands/CmdRotate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,26 +18,6 @@
 using namespace Orlun_MolecularDataModel;
 
 namespace {
-
-// Turns the view by a few degrees about y, as a drag step does.
-class TurnView : public Command {
-public:
-    Command* Copy() const override { return new TurnView(*this); }
-    bool Do(ChemDoc* doc) override
-    {
-        *doc->GetMatrix() *= Matrix4x4(Y, m_degrees);
-        return true;
-    }
-    std::string GetName() const override { return "Rotate"; }
-    bool Merge(const Command* other) override
-    {
-        m_degrees += static_cast<const TurnView*>(other)->m_degrees;
-        return true;
-    }
-
-private:
-    double m_degrees = 2.0;
-};
 
 std::unique_ptr<CommandProcessor> GroelProcessor()
 {
@@ -55,7 +33,7 @@ void RunRotations(benchmark::State& state, bool recorded)
 {
     const std::unique_ptr<CommandProcessor> processor = GroelProcessor();
     constexpr int rotations = CommandProcessor::interval - 1;
-    TurnView turn;
+    CmdRotate turn(0.0f, 2.0f, 0.0f, 0);
     size_t held = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -87,7 +65,7 @@ BENCHMARK(BM_DoRotation)->Unit(benchmark::kMicrosecond)->Iterations(200);
 void BM_IntervalCheckpoint(benchmark::State& state)
 {
     const std::unique_ptr<CommandProcessor> processor = GroelProcessor();
-    TurnView turn;
+    CmdRotate turn(0.0f, 2.0f, 0.0f, 0);
     size_t held = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -129,7 +107,7 @@ BENCHMARK(BM_DocumentHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_UndoAtTheWorstPlace(benchmark::State& state)
 {
     const std::unique_ptr<CommandProcessor> processor = GroelProcessor();
-    TurnView turn;
+    CmdRotate turn(0.0f, 2.0f, 0.0f, 0);
     for (auto _ : state) {
         state.PauseTiming();
         processor->Reset();

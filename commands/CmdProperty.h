@@ -1,5 +1,5 @@
 #pragma once
-// Reading and writing named properties of the objects a specification text
+// Reading and writing named properties of the objects a property-path text
 // names: "path : property". The path is a list of steps split at ';', each a
 // selection text ("Atom Element=C") applied to the objects the step before
 // found, starting from the tree root; the property is a name, and for setting
@@ -62,7 +62,7 @@ public:
     using PropertyList = std::vector<std::pair<std::string, std::string>>;
 
     explicit CmdGetProperty(const std::string& specification);
-    // The whole text is the specification.
+    // The whole text is the object path and property.
     static Command* Create(const char* args);
 
     Command* Copy() const override;

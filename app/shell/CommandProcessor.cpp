@@ -3,23 +3,9 @@
 #include "chemistry/CleanAuto.h"
 #include "datamodel/objects/Command.h"
 #include "datamodel/objects/TreeRoot.h"
-
-#include <cstdio>
+#include "platform/NumberText.h"
 
 using namespace Orlun_MolecularDataModel;
-
-namespace {
-
-std::string ItemText(const char* format, const std::string& name)
-{
-    const int size = std::snprintf(nullptr, 0, format, name.c_str());
-    std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, name.c_str());
-    text.resize(static_cast<size_t>(size));
-    return text;
-}
-
-} // namespace
 
 CommandProcessor::CommandProcessor()
 {
@@ -186,13 +172,13 @@ void CommandProcessor::CheckpointNow()
 CommandProcessor::MenuItem CommandProcessor::UndoItem() const
 {
     const bool enabled = CanUndo();
-    return {ItemText("&Undo %s\tCtrl+Z", enabled ? UndoName() : std::string()), enabled};
+    return {NumberText::Format("&Undo %s\tCtrl+Z", enabled ? UndoName().c_str() : ""), enabled};
 }
 
 CommandProcessor::MenuItem CommandProcessor::RedoItem() const
 {
     const bool enabled = CanRedo();
-    return {ItemText("&Redo %s\tCtrl+Y", enabled ? RedoName() : std::string()), enabled};
+    return {NumberText::Format("&Redo %s\tCtrl+Y", enabled ? RedoName().c_str() : ""), enabled};
 }
 
 bool CommandProcessor::UndoAndClean()

@@ -8,8 +8,8 @@
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
+#include "platform/NumberText.h"
 
-#include <charconv>
 #include <chrono>
 #include <exception>
 
@@ -24,14 +24,6 @@ long CountOf(const Object* root, unsigned classType)
     while (walk.GetNext() != nullptr)
         ++count;
     return count;
-}
-
-// Seconds with three decimals and a point whatever the locale.
-std::string Seconds(double seconds)
-{
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 3).ptr;
-    return std::string(text, end);
 }
 
 // False after writing the reason to err.
@@ -55,7 +47,7 @@ bool OpenOne(const MoleculeIO& io, const std::string& path, std::ostream& out, s
     const TreeRoot* root = doc.GetTreeRoot();
     out << path << ": " << CountOf(root, Atom::classType) << " atoms, " << CountOf(root, Bond::classType)
         << " bonds, " << CountOf(root, Residue::classType) << " residues, " << CountOf(root, Chain::classType)
-        << " chains, read in " << Seconds(elapsed.count()) << " s\n";
+        << " chains, read in " << NumberText::Format("%.3f", elapsed.count()) << " s\n";
     return true;
 }
 

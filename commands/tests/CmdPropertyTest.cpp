@@ -48,7 +48,7 @@ std::string Query(Command& command, ChemDoc& doc, const char* separator)
 
 } // namespace
 
-TEST(PropertyCommands, SpecificationsFindTheirObjects)
+TEST(PropertyCommands, PathsFindTheirObjects)
 {
     ThreeAtoms three;
     const struct {
