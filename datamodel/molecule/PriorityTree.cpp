@@ -118,8 +118,13 @@ void PriorityTree::Sort()
         const auto node = static_cast<size_t>(order[k]);
         const auto begin = order.size();
         order.insert(order.end(), children.begin() + first[node], children.begin() + first[node + 1]);
+        // The heavier atom first, whatever lies beyond it: ordered by weight
+        // alone, a carbon with heavy neighbours would come before an oxygen
+        // and decide the rank at the next sphere.
         std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.end(), [this](int a, int b) {
-            return m_nodes[static_cast<size_t>(a)].weight > m_nodes[static_cast<size_t>(b)].weight;
+            const Node& first = m_nodes[static_cast<size_t>(a)];
+            const Node& second = m_nodes[static_cast<size_t>(b)];
+            return first.key != second.key ? first.key > second.key : first.weight > second.weight;
         });
     }
 

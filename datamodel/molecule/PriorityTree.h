@@ -5,7 +5,8 @@
 // walked; an atom met again on the way to the root is a terminal duplicate;
 // the other end of a double bond is met twice, of a triple bond three times).
 // Each node keeps its atomic number as key and, as weight, the key plus the
-// keys of its children; siblings are ordered by descending weight.
+// keys of its children; siblings are ordered by descending key, then by
+// descending weight.
 
 #include <cstdint>
 #include <vector>
@@ -44,8 +45,8 @@ private:
     };
 
     void Add(const Bondable* atom, int parent);
-    // Breadth first from the root, each node's children by descending weight
-    // and otherwise in the order they had.
+    // Breadth first from the root, each node's children by descending key,
+    // then weight, and otherwise in the order they had.
     void Sort();
 
     std::vector<Node> m_nodes;
