@@ -80,8 +80,10 @@ private:
 
 } // namespace
 
-CViewerView::CViewerView(CViewerDoc& doc, QWidget* parent)
-    : QOpenGLWidget(parent), m_doc(doc), m_dc(this)
+CViewerView::CViewerView(CViewerDoc& doc, QWidget* parent) : CViewerView(doc, parent, false) {}
+
+CViewerView::CViewerView(CViewerDoc& doc, QWidget* parent, bool stereoFormat)
+    : QOpenGLWidget(parent), m_doc(doc), m_dc(this, stereoFormat)
 {
     m_fastList.SetRenderMode(DisplayList3D::Fast);
     setMouseTracking(true);

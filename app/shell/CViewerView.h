@@ -96,7 +96,7 @@ public:
     // the view holds the mouse grab every command is swallowed.
     bool OnCmdMsg(unsigned id);
     // The state of a view command's menu item; false when not the view's.
-    bool OnUpdateCmdUI(unsigned id, bool& enabled, bool& checked) const;
+    virtual bool OnUpdateCmdUI(unsigned id, bool& enabled, bool& checked) const;
 
     void ToggleSpin();
     bool IsSpinning() const { return m_spinning; }
@@ -115,6 +115,10 @@ public:
     void OnFilePrint();
 
 protected:
+    // stereoFormat: the window asks for stereo buffers.
+    CViewerView(CViewerDoc& doc, QWidget* parent, bool stereoFormat);
+    const CClientDC& GetClientDC() const { return m_dc; }
+
     // Before and after the renderer is created on the window.
     virtual void PreCreateRenderer() {}
     virtual void PostCreateRenderer() {}

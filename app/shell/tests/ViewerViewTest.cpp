@@ -4,9 +4,11 @@
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerDoc.h"
+#include "app/shell/CViewerStereoView.h"
 #include "app/shell/CViewerView.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
+#include "app/shell/RenderToBitmap.h"
 #include "datamodel/molecule/Animation.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/objects/ChemDoc.h"
@@ -18,6 +20,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -123,6 +127,31 @@ TEST_F(ViewerViewTest, PickNearestPrefersTheAtomNearestOnScreen)
     EXPECT_EQ(none, 0u);
 }
 
+TEST_F(ViewerViewTest, AnOffScreenPictureIsTheWindowsFrame)
+{
+    CViewerView* view = Open("1orc.pdb");
+    const QImage frame = view->grabFramebuffer().convertToFormat(QImage::Format_RGB888);
+    const int size[2] = {frame.width(), frame.height()};
+    QImage picture;
+    ASSERT_TRUE(RenderToBitmap(doc->GetChemDoc(), picture, size, 24));
+    ASSERT_EQ(picture.size(), frame.size());
+    int model = 0;
+    int different = 0;
+    for (int y = 0; y < size[1]; ++y)
+        for (int x = 0; x < size[0]; ++x) {
+            const QRgb a = frame.pixel(x, y);
+            const QRgb b = picture.pixel(x, y);
+            model += a != frame.pixel(0, 0) ? 1 : 0;
+            different += std::abs(qRed(a) - qRed(b)) > 8 || std::abs(qGreen(a) - qGreen(b)) > 8 ||
+                                 std::abs(qBlue(a) - qBlue(b)) > 8
+                             ? 1
+                             : 0;
+        }
+    EXPECT_GT(model, size[0] * size[1] / 50);
+    // The same scene from the same settings; edges may be smoothed apart.
+    EXPECT_LT(different, model / 20) << different << " of " << model;
+}
+
 std::vector<Animation*> Animations(CViewerDoc& doc)
 {
     std::vector<Animation*> found;
@@ -202,6 +231,34 @@ TEST_F(ViewerViewTest, TenSpinTicksUndoAsOneStep)
     view->SpinTick(0);
     view->ToggleSpin();
     EXPECT_EQ(doc->GetProcessor().UndoEntries().size(), entries);
+}
+
+TEST_F(ViewerViewTest, AStereoViewShowsItsOwnDocumentInPerspective)
+{
+    Open("1orc.pdb");
+    doc->GetChemDoc().SetProjection(0);
+    CViewerDoc other(io);
+    ASSERT_TRUE(other.OnOpenDocument(ZYL_PDB_DIR "/1hpv.pdb"));
+    other.GetChemDoc().SetProjection(0);
+    auto* stereo = new CViewerStereoView(other);
+    QMdiSubWindow* child = frame->GetMdiArea()->addSubWindow(stereo);
+    child->show();
+    QElapsedTimer waited;
+    waited.start();
+    while (!stereo->isValid() && waited.elapsed() < 10000)
+        QApplication::processEvents();
+    ASSERT_TRUE(stereo->isValid());
+    EXPECT_EQ(other.GetChemDoc().GetProjection(), 1);
+    EXPECT_EQ(doc->GetChemDoc().GetProjection(), 0);
+    // The process-wide switches are as they were.
+    EXPECT_EQ(CRenderWGL::GetEnableHardwareStereo(), 0);
+    bool enabled = true;
+    bool checked = true;
+    EXPECT_TRUE(stereo->OnUpdateCmdUI(CViewerView::idSplitScreenStereo, enabled, checked));
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(checked);
+    // The view goes before its document.
+    delete child;
 }
 
 class ViewerPrintTest : public ViewerViewTest {
