@@ -2,7 +2,9 @@
 // 800 x 600; run by hand under `xvfb-run -a`. Targets: a redraw within
 // 40 ms, refilling the display list after hint 1 within 30 ms, a spin tick
 // (the rotation command, the update and the redraw) within 50 ms, and
-// PickNearest within 5 ms.
+// PickNearest within 5 ms. A redraw is timed as the view's frame drawn into
+// its framebuffer and read back (grabFramebuffer), which adds the read of
+// 800 x 600 pixels to the drawing.
 
 #include "SteadyHeap.h"
 
@@ -44,8 +46,10 @@ struct Window {
 
 Window& Groel()
 {
-    static Window window = [] {
-        Window w;
+    // Made in place: the document keeps a reference to the registry.
+    static Window& window = *[] {
+        auto* made = new Window;
+        Window& w = *made;
         RegisterFileFormats(w.io);
         w.doc = std::make_unique<CViewerDoc>(w.io);
         if (!w.doc->OnOpenDocument(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb"))
@@ -69,7 +73,7 @@ Window& Groel()
         if (!w.view->isValid())
             std::abort();
         w.view->repaint();
-        return w;
+        return made;
     }();
     return window;
 }
@@ -78,7 +82,7 @@ void BM_Redraw(benchmark::State& state)
 {
     CViewerView& view = *Groel().view;
     for (auto _ : state)
-        view.repaint();
+        benchmark::DoNotOptimize(view.grabFramebuffer().constBits());
 }
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 
@@ -88,7 +92,7 @@ void BM_RefillAfterHint1(benchmark::State& state)
     for (auto _ : state) {
         DisplayList3D list;
         doc.Display(list, false);
-        benchmark::DoNotOptimize(list.GetNumPrim());
+        benchmark::DoNotOptimize(list.IsEmpty());
     }
 }
 BENCHMARK(BM_RefillAfterHint1)->Unit(benchmark::kMillisecond);
@@ -99,8 +103,10 @@ void BM_SpinTick(benchmark::State& state)
     if (!view.hasFocus())
         state.SkipWithError("the view has no focus");
     view.ToggleSpin();
-    for (auto _ : state)
+    for (auto _ : state) {
         view.SpinTick(0);
+        benchmark::DoNotOptimize(view.grabFramebuffer().constBits());
+    }
     view.ToggleSpin();
 }
 BENCHMARK(BM_SpinTick)->Unit(benchmark::kMillisecond);
