@@ -7,6 +7,7 @@
 #include "app/shell/CViewerView.h"
 #include "commands/CmdSyncView.h"
 #include "commands/ScriptWords.h"
+#include "datamodel/objects/TreeRoot.h"
 #include "renderer/CRenderWGL.h"
 
 #include <QKeyEvent>
@@ -131,6 +132,58 @@ const std::string& GetVersionText()
 {
     static const std::string text = "Quillow 4.2";
     return text;
+}
+
+bool RequestExit()
+{
+    CMainFrame* frame = GetMainWindow();
+    if (frame == nullptr)
+        return false;
+    QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+    return true;
+}
+
+CViewerDoc* FindDocument(const CViewerDoc* doc)
+{
+    CViewerApp* app = GetApp();
+    if (app == nullptr || doc == nullptr)
+        return nullptr;
+    for (CViewerDoc* open : app->GetDocuments())
+        if (open == doc)
+            return open;
+    return nullptr;
+}
+
+CViewerDoc* FindDocumentOfChemDoc(const ChemDoc* chemDoc)
+{
+    CViewerApp* app = GetApp();
+    if (app == nullptr || chemDoc == nullptr)
+        return nullptr;
+    for (CViewerDoc* open : app->GetDocuments())
+        if (&open->GetChemDoc() == chemDoc)
+            return open;
+    return nullptr;
+}
+
+bool ExecuteOnChemDoc(const ChemDoc* chemDoc, Command* command, bool merge, bool update)
+{
+    CViewerDoc* doc = FindDocumentOfChemDoc(chemDoc);
+    return doc != nullptr && doc->ExecuteCommand(command, merge, update);
+}
+
+void CheckpointChemDoc(const ChemDoc* chemDoc)
+{
+    if (CViewerDoc* doc = FindDocumentOfChemDoc(chemDoc))
+        doc->GetProcessor().CheckpointNow();
+}
+
+CViewerDoc* GetReplaceableDocument(const CViewerDoc* doc)
+{
+    CViewerDoc* active = GetActiveDocument();
+    if (active == nullptr || active == doc || active->IsModified() ||
+        active->GetChemDoc().GetTreeRoot()->GetNumChildren() != 0)
+        return nullptr;
+    return active;
 }
 
 CViewerView* GetActiveView()

@@ -17,6 +17,7 @@ class QSettings;
 
 namespace Orlun_MolecularDataModel {
 class ChemDoc;
+class Command;
 class MoleculeIO;
 }
 
@@ -30,6 +31,21 @@ bool BringAppToFront();
 void ArrangeWindows(int mode);
 // "Quillow 4.2".
 const std::string& GetVersionText();
+
+// Posts a close request to the main window; false without one.
+bool RequestExit();
+
+// doc when it is still open, else null.
+CViewerDoc* FindDocument(const CViewerDoc* doc);
+// The open document that holds chemDoc, else null.
+CViewerDoc* FindDocumentOfChemDoc(const Orlun_MolecularDataModel::ChemDoc* chemDoc);
+// ExecuteCommand on the document of chemDoc; false without one.
+bool ExecuteOnChemDoc(const Orlun_MolecularDataModel::ChemDoc* chemDoc, Orlun_MolecularDataModel::Command* command,
+                      bool merge, bool update);
+// Makes the current state of chemDoc's document an undo checkpoint.
+void CheckpointChemDoc(const Orlun_MolecularDataModel::ChemDoc* chemDoc);
+// The active document when it is unmodified, empty and not doc; else null.
+CViewerDoc* GetReplaceableDocument(const CViewerDoc* doc);
 
 // The view of the active document window, and its document; null without.
 CViewerView* GetActiveView();

@@ -10,7 +10,10 @@
 #include "import/formats/MoleculeIO.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWidget>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -76,6 +79,32 @@ TEST(MemoryGuard, ComparesBytesWithTheAvailableShare)
     SetAvailableMemorySource(nullptr);
     // The machine has some memory free.
     EXPECT_TRUE(HasMemoryFor(1.0, 1024));
+}
+
+// Counts the keys that reach it.
+class KeyTarget : public QWidget {
+public:
+    int keys = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+
+TEST(PauseSecondsTest, EscEndsThePauseAndOtherKeysAreSwallowed)
+{
+    KeyTarget target;
+    QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    QCoreApplication::postEvent(&target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(PauseSeconds(5.0));
+    EXPECT_LT(elapsed.elapsed(), 2000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(target.keys, 0);
+
+    elapsed.restart();
+    EXPECT_TRUE(PauseSeconds(0.2));
+    EXPECT_GE(elapsed.elapsed(), 200);
 }
 
 TEST(PrintSettings, QualityFactor)
