@@ -1,8 +1,9 @@
 // Off-screen pictures of GroEL-GroES (1aon, 58,870 atoms) as lines, fitted,
 // without a display. Targets: RenderToBitmap at 1600 x 1200, 24 bits a
 // pixel, within 0.5 s and 12 bytes a pixel at its peak (the growth of the
-// process's peak resident size over the first run); writing that picture as
-// PNG within 0.1 s.
+// process's peak resident size over the first run: only the first
+// repetition's counter tells, later ones start from that peak); writing that
+// picture as PNG within 0.1 s.
 
 #include "GroelDocument.h"
 #include "SteadyHeap.h"
