@@ -15,7 +15,12 @@ packages=(
     qt6-base-dev libqt6opengl6-dev libgl1-mesa-dri xvfb xauth
     libcurl4-openssl-dev ca-certificates python3
     libgsf-1-dev
+    libpng-dev libjpeg62-turbo-dev libgif-dev
 )
+# The picture tests decode what the writers wrote with an independent reader.
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(python3-pil)
+fi
 # Only the fuzz build uses clang, its libFuzzer and the coverage tools.
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-dev llvm)

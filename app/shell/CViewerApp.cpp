@@ -87,6 +87,14 @@ CViewerDoc* CViewerApp::OpenDocumentFile(const std::string& path)
     return opened;
 }
 
+std::vector<CViewerDoc*> CViewerApp::GetDocuments() const
+{
+    std::vector<CViewerDoc*> documents;
+    for (const std::unique_ptr<CViewerDoc>& document : m_documents)
+        documents.push_back(document.get());
+    return documents;
+}
+
 void CViewerApp::LoadSettings()
 {
     const QSettings settings = Settings();

@@ -37,6 +37,8 @@ public:
 
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
     const Orlun_MolecularDataModel::MoleculeIO& GetMoleculeIO() const { return m_io; }
+    // The open documents, oldest first.
+    std::vector<CViewerDoc*> GetDocuments() const;
 
 private:
     Orlun_MolecularDataModel::MoleculeIO m_io;

@@ -1,0 +1,144 @@
+// The 3-D view in a window on GroEL-GroES (1aon, 58,870 atoms) as lines, at
+// 800 x 600; run by hand under `xvfb-run -a`. Targets: a redraw within
+// 40 ms, refilling the display list after hint 1 within 30 ms, a spin tick
+// (the rotation command, the update and the redraw) within 50 ms, and
+// PickNearest within 5 ms. A redraw is timed as the view's frame drawn into
+// its framebuffer and read back (grabFramebuffer), which adds the read of
+// 800 x 600 pixels to the drawing.
+
+#include "SteadyHeap.h"
+
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CViewerDoc.h"
+#include "app/shell/CViewerView.h"
+#include "app/shell/RegisterFileFormats.h"
+#include "chemistry/AttachChemistryDLL.h"
+#include "commands/AttachCmdDLL.h"
+#include "commands/CmdDisplayStyleAtom.h"
+#include "commands/CmdFitView.h"
+#include "core/AttachCoreDLL.h"
+#include "datamodel/objects/AttachDataModelDLL.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "import/formats/AttachImportDLL.h"
+#include "import/formats/Importer.h"
+#include "import/formats/MoleculeIO.h"
+#include "renderer/AttachRendererDLL.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiSubWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+struct Window {
+    MoleculeIO io;
+    std::unique_ptr<CViewerDoc> doc;
+    std::unique_ptr<CMainFrame> frame;
+    CViewerView* view = nullptr;
+};
+
+Window& Groel()
+{
+    // Made in place: the document keeps a reference to the registry.
+    static Window& window = *[] {
+        auto* made = new Window;
+        Window& w = *made;
+        RegisterFileFormats(w.io);
+        w.doc = std::make_unique<CViewerDoc>(w.io);
+        if (!w.doc->OnOpenDocument(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb"))
+            std::abort();
+        const std::unique_ptr<Command> lines(CmdDisplayStyleAtom::Create("Line"));
+        CmdFitView fit;
+        if (!w.doc->ExecuteCommand(lines.get(), false, false) || !w.doc->ExecuteCommand(&fit, false, false))
+            std::abort();
+        w.frame = std::make_unique<CMainFrame>();
+        w.view = w.frame->OpenView(*w.doc, "1aon");
+        w.view->parentWidget()->showNormal();
+        w.view->setFixedSize(800, 600);
+        w.frame->resize(900, 700);
+        w.frame->show();
+        QApplication::setActiveWindow(w.frame.get());
+        w.view->setFocus();
+        QElapsedTimer waited;
+        waited.start();
+        while ((!w.view->isValid() || !w.view->hasFocus()) && waited.elapsed() < 10000)
+            QApplication::processEvents();
+        if (!w.view->isValid())
+            std::abort();
+        w.view->repaint();
+        return made;
+    }();
+    return window;
+}
+
+void BM_Redraw(benchmark::State& state)
+{
+    CViewerView& view = *Groel().view;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.grabFramebuffer().constBits());
+}
+BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
+
+void BM_RefillAfterHint1(benchmark::State& state)
+{
+    const ChemDoc& doc = Groel().doc->GetChemDoc();
+    for (auto _ : state) {
+        DisplayList3D list;
+        doc.Display(list, false);
+        benchmark::DoNotOptimize(list.IsEmpty());
+    }
+}
+BENCHMARK(BM_RefillAfterHint1)->Unit(benchmark::kMillisecond);
+
+void BM_SpinTick(benchmark::State& state)
+{
+    CViewerView& view = *Groel().view;
+    if (!view.hasFocus())
+        state.SkipWithError("the view has no focus");
+    view.ToggleSpin();
+    for (auto _ : state) {
+        view.SpinTick(0);
+        benchmark::DoNotOptimize(view.grabFramebuffer().constBits());
+    }
+    view.ToggleSpin();
+}
+BENCHMARK(BM_SpinTick)->Unit(benchmark::kMillisecond);
+
+void BM_PickNearest(benchmark::State& state)
+{
+    CViewerView& view = *Groel().view;
+    const int x = view.width() / 2;
+    const int y = view.height() / 2;
+    unsigned id = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(view.PickNearest(x, y, 4, id));
+    state.counters["hit"] = id != 0 ? 1 : 0;
+}
+BENCHMARK(BM_PickNearest)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("LP_NUM_THREADS", "2", 0);
+    QApplication app(argc, argv);
+    AttachCoreDLL();
+    AttachDataModelDLL();
+    AttachChemistryDLL();
+    AttachImportDLL();
+    AttachCmdDLL();
+    AttachRendererDLL();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The window goes before the application.
+    Groel().frame.reset();
+    return 0;
+}
