@@ -392,7 +392,7 @@ TEST_F(ImportQRTTest, EachPeriodicModelKeepsItsOwnCellAndSettings)
 TEST_F(ImportQRTTest, EachCloseEndsItsOwnObject)
 {
     const std::string text = std::string(header3) +
-                             "(1 Model\n (A C Label \"outer\")\n"
+                             "(1 Model\n (A C Label \"outer model\")\n"
                              " (2 Foo\n  (A C Label \"not mine\")\n  (3 Bar\n   (A I Id 9)\n  )\n"
                              "  (A C Label \"still not mine\")\n )\n"
                              " (4 Sequence\n )\n"
@@ -401,6 +401,8 @@ TEST_F(ImportQRTTest, EachCloseEndsItsOwnObject)
                              "  (8 Subunit\n   (A C SubId \"13\")\n   (A C Label \"GLY\")\n"
                              "   (9 Atom\n    (A C ACL \"6 C\")\n    (A C Label \"CA\")\n    (A I Id 9)\n"
                              "    (10 Extra\n     (A I Id 99)\n    )\n   )\n  )\n )\n"
+                             " (20 Symmetry\n  (21 SymOp\n   (A C Op \"x,y,z\")\n  )\n"
+                             "  (22 Atom\n   (A I Id 22)\n  )\n )\n"
                              " (11 Atom\n  (A C ACL \"8 O\")\n  (A I Id 11)\n )\n"
                              ")\n"
                              "(12 Atom\n (A C ACL \"1 H\")\n (A I Id 12)\n)\n";
@@ -408,7 +410,7 @@ TEST_F(ImportQRTTest, EachCloseEndsItsOwnObject)
     const std::vector<Molecule*> molecules = Molecules(m_doc.GetTreeRoot());
     ASSERT_EQ(molecules.size(), 1u);
     Molecule* molecule = molecules[0];
-    EXPECT_EQ(molecule->GetLabel(), "outer");
+    EXPECT_EQ(molecule->GetLabel(), "outer model");
     const std::vector<Chain*> chains = All<Chain>(molecule);
     ASSERT_EQ(chains.size(), 1u);
     const std::vector<Residue*> residues = All<Residue>(chains[0]);
@@ -422,6 +424,8 @@ TEST_F(ImportQRTTest, EachCloseEndsItsOwnObject)
     const Object* oxygen = molecule->FindDescendent(11, Atom3d::classType);
     ASSERT_NE(oxygen, nullptr);
     EXPECT_EQ(oxygen->GetParent(), molecule);
+    // Nothing inside a symmetry object is read.
+    EXPECT_EQ(m_doc.GetTreeRoot()->FindDescendent(22), nullptr);
     const Object* hydrogen = m_doc.GetTreeRoot()->FindDescendent(12, Atom3d::classType);
     ASSERT_NE(hydrogen, nullptr);
     EXPECT_EQ(hydrogen->GetParent(), m_doc.GetTreeRoot());
