@@ -1015,16 +1015,18 @@ void ImportQRT::FinishModel(ModelState& model, std::vector<std::string>& notes)
         if (found != model.atoms.end())
             found->second->SetID(id);
     }
+    // Bonds by number only where image bonds take their types from them.
     std::unordered_map<int, Bond*> bonds;
     for (const ModelState::BondRecord& record : model.bonds) {
         const auto first = model.atoms.find(record.first);
         const auto second = model.atoms.find(record.second);
         if (first == model.atoms.end() || second == model.atoms.end())
             continue;
-        if (Bond* bond = first->second->MakeBond(second->second, record.type))
+        Bond* bond = first->second->MakeBond(second->second, record.type);
+        if (bond != nullptr && !model.bondChildren.empty())
             bonds[record.number] = bond;
     }
-    if (model.ImagesFromFile()) {
+    if (!model.bondChildren.empty()) {
         for (const auto& [childNumber, parentNumber] : model.bondChildren) {
             const auto child = bonds.find(childNumber);
             const auto parent = bonds.find(parentNumber);
