@@ -203,7 +203,7 @@ bool StartsWith(std::string_view text, std::string_view word)
 
 Kind KindOf(std::string_view type)
 {
-    // Compared over the type's own length, as the files' own reader does.
+    // A type word is matched by its beginning: "AtomX" opens an atom.
     static const std::pair<const char*, Kind> kinds[] = {
         {"Sequence", Kind::Sequence}, {"Model", Kind::Model},       {"Atom", Kind::Atom},
         {"Bond", Kind::Bond},         {"Subunit", Kind::Subunit},   {"Symmetry", Kind::Symmetry},
