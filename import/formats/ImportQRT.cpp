@@ -139,8 +139,10 @@ bool ReadReal(std::string_view word, double& value)
 // One word of a line: "(" and ")" stand alone, a quoted text is one word
 // without its quotes, trimmed (an unclosed quote takes the rest of the line).
 struct Word {
+    // Made in place: a word built aside and copied in stalls the copy.
+    Word(std::string_view word, bool inQuotes) : text(word), quoted(inQuotes) {}
     std::string_view text;
-    bool quoted = false;
+    bool quoted;
 };
 
 void Tokenize(std::string_view line, std::vector<Word>& words)
@@ -152,19 +154,19 @@ void Tokenize(std::string_view line, std::vector<Word>& words)
         if (IsBlank(c)) {
             ++i;
         } else if (c == '(' || c == ')') {
-            words.push_back({line.substr(i, 1), false});
+            words.emplace_back(line.substr(i, 1), false);
             ++i;
         } else if (c == '"') {
             const size_t close = line.find('"', i + 1);
             const size_t end = close == std::string_view::npos ? line.size() : close;
-            words.push_back({Trim(line.substr(i + 1, end - i - 1)), true});
+            words.emplace_back(Trim(line.substr(i + 1, end - i - 1)), true);
             i = close == std::string_view::npos ? line.size() : close + 1;
         } else {
             size_t end = i;
             while (end < line.size() && !IsBlank(line[end]) && line[end] != '(' && line[end] != ')' &&
                    line[end] != '"')
                 ++end;
-            words.push_back({line.substr(i, end - i), false});
+            words.emplace_back(line.substr(i, end - i), false);
             i = end;
         }
     }
