@@ -2,6 +2,7 @@
 
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportPDB.h"
+#include "import/formats/ImportQRT.h"
 #include "import/formats/ImportQRV.h"
 #include "import/formats/ImportSMI.h"
 #include "import/formats/ImportTripos.h"
@@ -20,6 +21,7 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterImporter(new ImportPDB);
     io.RegisterImporter(new ImportMOL);
     io.RegisterImporter(new ImportTripos);
+    io.RegisterImporter(new ImportQRT);
     io.RegisterImporter(new ImportXYZ);
     // Exporters. The native document comes before the PDB files;
     // the pharmacophore files, the scenes and SMILES after XYZ.
