@@ -31,6 +31,14 @@ void CViewerView::OnUpdate(int hint)
     update();
 }
 
+bool CViewerView::OnCmdMsg(unsigned id, CCmdUI* ui)
+{
+    // Swallowed, so that nothing changes the document under a drag.
+    if (QWidget::mouseGrabber() == this)
+        return true;
+    return CCmdTarget::OnCmdMsg(id, ui) || m_doc.OnCmdMsg(id, ui);
+}
+
 void CViewerView::initializeGL()
 {
     m_renderer->Create(&m_dc, 1, 0, 24, 16);
