@@ -89,13 +89,17 @@ void CViewerDoc::UpdateDocument(int hint)
     // Marked and counted even when redrawing is off, so that closing asks to
     // save and the menus follow.
     m_modified = true;
-    if (hint == 0 || (hint & Command::updateDisplayLists) != 0)
+    // A change of what is selected redraws the objects: one that only moves
+    // the view (a turn of a spin) leaves the counts as they are.
+    const bool redrawn = hint == 0 || (hint & Command::updateDisplayLists) != 0;
+    if (redrawn)
         m_structureChanged = true;
     if (GetChemDoc().GetUpdateView()) {
         for (View* view : std::vector<View*>(m_views))
             view->OnUpdate(hint);
     }
-    CountSelection();
+    if (redrawn)
+        CountSelection();
 }
 
 bool CViewerDoc::OnOpenDocument(const std::string& path)
@@ -111,7 +115,6 @@ bool CViewerDoc::OnOpenDocument(const std::string& path)
     }
     m_processor.Reset();
     m_modified = false;
-    m_structureChanged = true;
     CountSelection();
     for (View* view : std::vector<View*>(m_views))
         view->OnUpdate(0);
@@ -237,14 +240,16 @@ void CViewerDoc::OnFileClose()
 
 void CViewerDoc::UndoOrRedo(bool undo)
 {
-    if (undo ? m_processor.UndoAndClean() : m_processor.RedoAndClean()) {
-        UpdateDocument(Command::updateEverything);
-    } else if (!m_processor.GetReplayError().empty()) {
-        // The history rebuilt the document as it was: the views show the
-        // rebuilt objects.
-        UpdateDocument(Command::updateEverything);
+    const bool done = undo ? m_processor.UndoAndClean() : m_processor.RedoAndClean();
+    if (!done && m_processor.GetReplayError().empty())
+        return;
+    // A failed replay rebuilt the document as it was: the views show the
+    // rebuilt objects either way.
+    UpdateDocument(Command::updateEverything);
+    // The history ran its own clean-up.
+    m_structureChanged = false;
+    if (!done)
         ShowMessage(m_processor.GetReplayError());
-    }
 }
 
 void CViewerDoc::AddView(View* view)

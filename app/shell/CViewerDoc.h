@@ -63,8 +63,9 @@ public:
     // by the command's hint. An exception from the command is shown and taken
     // as a failure. The caller keeps command.
     bool ExecuteCommand(Command* command, bool merge = false, bool update = true);
-    // Marks the document modified and counts the selection; redraws the views
-    // unless the document's update-view option is off.
+    // Marks the document modified and, unless hint tells of a move of the
+    // view alone, counts the selection; redraws the views unless the
+    // document's update-view option is off.
     void UpdateDocument(int hint);
     // Imports path into the document and starts its history afresh; on
     // failure the reader's message is shown.

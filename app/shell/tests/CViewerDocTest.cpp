@@ -185,8 +185,11 @@ TEST_F(IdleClean, RunsOnceAfterAStructureChangeAndSurvivesUndo)
     ASSERT_TRUE(doc.ExecuteCommand(&turn));
     doc.DoIdleWork(0);
     EXPECT_EQ(runs, 1);
-    ASSERT_TRUE(doc.GetProcessor().Undo());
+    // Undo keeps the clean-up and asks for none of its own.
+    ASSERT_TRUE(doc.OnCmdMsg(CommandIds::editUndo, nullptr));
     EXPECT_FLOAT_EQ(doc.GetChemDoc().GetViewSize(), 42.0f);
+    doc.DoIdleWork(0);
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(IdleClean, WaitsForTheDocumentsOption)
