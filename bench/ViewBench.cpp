@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include <benchmark/benchmark.h>
@@ -59,8 +60,8 @@ Window& Groel()
         if (!w.doc->ExecuteCommand(lines.get(), false, false) || !w.doc->ExecuteCommand(&fit, false, false))
             std::abort();
         w.frame = std::make_unique<CMainFrame>();
-        w.view = w.frame->OpenView(*w.doc, "1aon");
-        w.view->parentWidget()->showNormal();
+        w.view = new CViewerView(*w.doc);
+        w.frame->GetMdiArea()->addSubWindow(w.view)->showNormal();
         w.view->setFixedSize(800, 600);
         w.frame->resize(900, 700);
         w.frame->show();

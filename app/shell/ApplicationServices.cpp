@@ -236,7 +236,7 @@ bool AskWithDialog(const std::string& text)
     return QMessageBox::question(GetMainWindow(), "Calyxor", QString::fromStdString(text)) == QMessageBox::Yes;
 }
 
-std::function<bool(const std::string&)>& QuestionHook()
+std::function<bool(const std::string&)>& YesNoHook()
 {
     static std::function<bool(const std::string&)> hook = AskWithDialog;
     return hook;
@@ -246,12 +246,12 @@ std::function<bool(const std::string&)>& QuestionHook()
 
 bool AskYesNo(const std::string& text)
 {
-    return QuestionHook()(text);
+    return YesNoHook()(text);
 }
 
-void SetQuestionHook(std::function<bool(const std::string&)> hook)
+void SetYesNoHook(std::function<bool(const std::string&)> hook)
 {
-    QuestionHook() = hook ? std::move(hook) : AskWithDialog;
+    YesNoHook() = hook ? std::move(hook) : AskWithDialog;
 }
 
 bool PauseSeconds(double seconds)

@@ -64,7 +64,7 @@ bool HasMemoryFor(double fraction, double bytes);
 void SetAvailableMemorySource(std::function<double()> source);
 // A Yes/No question; tests replace the dialog (null restores it).
 bool AskYesNo(const std::string& text);
-void SetQuestionHook(std::function<bool(const std::string&)> hook);
+void SetYesNoHook(std::function<bool(const std::string&)> hook);
 // Waits in steps of 50 ms while the program handles its events; Esc ends
 // the wait early and other input is held back. False when Esc ended it.
 bool PauseSeconds(double seconds);

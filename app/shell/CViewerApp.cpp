@@ -1,14 +1,21 @@
 #include "app/shell/CViewerApp.h"
 
+#include "app/shell/CChildFrame.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/CommandRegistry.h"
 #include "app/shell/CViewerCommandLineInfo.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
+#include "app/shell/ScriptCommandTable.h"
 #include "commands/ScriptWords.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "import/formats/Importer.h"
+#include "renderer/CRenderWGL.h"
 
-#include <QFileInfo>
+#include <QDir>
+#include <QFileDialog>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -40,36 +47,117 @@ QString NumberText(float value)
     return QString::fromLatin1(text, static_cast<int>(end - text));
 }
 
+// "Name |*.a;*.b|..." as a file dialog's "Name (*.a *.b);;..." list.
+QString DialogFilter(const std::string& pairs)
+{
+    const QStringList parts = QString::fromStdString(pairs).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        if (const qsizetype open = name.indexOf('('); open > 0)
+            name = name.left(open).trimmed();
+        filters << name + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    }
+    return filters.join(";;");
+}
+
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const MoleculeIO* ApplicationIO()
+{
+    auto* app = static_cast<CViewerApp*>(QCoreApplication::instance());
+    return app != nullptr ? &app->GetMoleculeIO() : nullptr;
+}
+
 } // namespace
 
-CViewerApp::CViewerApp(int& argc, char** argv) : QApplication(argc, argv) {}
+CViewerApp::CViewerApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    m_idleTimer.setSingleShot(true);
+    m_idleTimer.setInterval(0);
+    QObject::connect(&m_idleTimer, &QTimer::timeout, &m_idleTimer, [this] { IdleTurn(); });
+    OnCommand(CommandIds::fileOpen, [this](unsigned) { OnFileOpen(); });
+    OnCommand(CommandIds::appExit, [this](unsigned) {
+        if (m_mainFrame != nullptr)
+            m_mainFrame->close();
+    });
+}
 
 CViewerApp::~CViewerApp()
 {
-    // The views go before the documents they show.
+    // The windows go before the documents they show.
     m_mainFrame.reset();
-    m_documents.clear();
+    m_templates.clear();
+    SetMessageHook({});
+    SetQuestionHook({});
+    SetWaitCursorHook({});
 }
 
 bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
 {
     RegisterFileFormats(m_io);
+    SetMoleculeIOHook(ApplicationIO);
+    RegisterScriptCommands(*CommandRegistry::GetCommandRegistry());
     SetMessageHook([this](const std::string& text) {
         QMessageBox::warning(m_mainFrame.get(), "Calyxor", QString::fromStdString(text));
     });
+    SetQuestionHook([this](const std::string& text) {
+        switch (QMessageBox::question(m_mainFrame.get(), "Calyxor", QString::fromStdString(text),
+                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        case QMessageBox::Yes:
+            return Answer::yes;
+        case QMessageBox::No:
+            return Answer::no;
+        default:
+            return Answer::cancel;
+        }
+    });
+    SetWaitCursorHook([](bool waiting) {
+        if (waiting)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
     LoadSettings();
-    m_mainFrame = std::make_unique<CMainFrame>();
+    for (int resource : {129, 200, 126})
+        m_templates.push_back(DocTemplate::Create(resource));
+    m_mainFrame = std::make_unique<CMainFrame>(this);
+    m_mainFrame->SetFileOpener([this](const std::string& path) { OpenDocumentFile(path); });
+    m_mainFrame->SetCloseCheck([this] { return SaveAllModified(); });
+    if (embedded)
+        return true;
+    for (const std::string& path : commandLine.m_fileNames)
+        OpenDocumentFile(path);
     // A placement that does not restore leaves the frame's own size.
     if (!m_windowPlacement.isEmpty())
         m_mainFrame->restoreGeometry(m_windowPlacement);
     m_mainFrame->show();
-    for (const std::string& path : commandLine.m_fileNames)
-        OpenDocumentFile(path);
+    m_idleTimer.start();
     return true;
 }
 
 int CViewerApp::ExitInstance()
 {
+    QSettings settings = Settings();
+    if (embedded) {
+        settings.setValue("Settings/Disable Acceleration", CRenderWGL::GetDisableAcceleration());
+        return 0;
+    }
     if (m_mainFrame != nullptr)
         m_windowPlacement = m_mainFrame->saveGeometry();
     SaveSettings();
@@ -78,20 +166,78 @@ int CViewerApp::ExitInstance()
 
 CViewerDoc* CViewerApp::OpenDocumentFile(const std::string& path)
 {
-    auto doc = std::make_unique<CViewerDoc>(m_io);
-    if (!doc->OnOpenDocument(path))
-        return nullptr;
-    m_documents.push_back(std::move(doc));
-    CViewerDoc* opened = m_documents.back().get();
-    m_mainFrame->OpenView(*opened, QFileInfo(QString::fromStdString(path)).fileName());
-    return opened;
+    untouched = false;
+    DocTemplate& molecules = *m_templates.front();
+    if (CViewerDoc* open = molecules.FindDocument(path)) {
+        open->ActivateFirstView();
+        return open;
+    }
+    return molecules.OpenDocumentFile(path, m_io, *m_mainFrame->GetMdiArea());
+}
+
+bool CViewerApp::SaveAllModified()
+{
+    for (const auto& docTemplate : m_templates) {
+        for (CViewerDoc* doc : docTemplate->GetDocuments()) {
+            if (!doc->SaveModified())
+                return false;
+        }
+    }
+    return true;
+}
+
+void CViewerApp::OnFileOpen()
+{
+    untouched = false;
+    const QString filter = DialogFilter(m_io.GetMoleculeFilesFilter() + m_io.GetImportFilter() + "All Files (*.*) |*|");
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(m_mainFrame.get(), "Open", QString(), filter, &m_openFilter);
+    int opened = 0;
+    for (const QString& path : paths)
+        opened += OpenDocumentFile(path.toStdString()) != nullptr ? 1 : 0;
+    if (opened > 1)
+        m_mainFrame->GetMdiArea()->cascadeSubWindows();
+}
+
+bool CViewerApp::OnIdle(long count)
+{
+    // A drag in a view is never interrupted.
+    if (QWidget::mouseGrabber() != nullptr)
+        return false;
+    bool more = false;
+    if (CViewerDoc* doc = m_mainFrame != nullptr ? m_mainFrame->GetActiveDocument() : nullptr)
+        more = doc->DoIdleWork(count);
+    // The items follow their state rules once after input, and ask for one
+    // more turn.
+    if (count == 0 && m_mainFrame != nullptr) {
+        m_mainFrame->UpdateAllCommandUI();
+        return true;
+    }
+    return more;
+}
+
+void CViewerApp::IdleTurn()
+{
+    if (OnIdle(m_idleCount++))
+        m_idleTimer.start();
+}
+
+bool CViewerApp::notify(QObject* receiver, QEvent* event)
+{
+    if (IsInput(event->type())) {
+        m_idleCount = 0;
+        m_idleTimer.start();
+    }
+    return QApplication::notify(receiver, event);
 }
 
 std::vector<CViewerDoc*> CViewerApp::GetDocuments() const
 {
     std::vector<CViewerDoc*> documents;
-    for (const std::unique_ptr<CViewerDoc>& document : m_documents)
-        documents.push_back(document.get());
+    for (const std::unique_ptr<DocTemplate>& docTemplate : m_templates) {
+        const std::vector<CViewerDoc*> opened = docTemplate->GetDocuments();
+        documents.insert(documents.end(), opened.begin(), opened.end());
+    }
     return documents;
 }
 
@@ -102,6 +248,8 @@ void CViewerApp::LoadSettings()
     Atom3d::SetStickRadiusDefault(StoredSize(settings, "Settings/Atom StickRadius", 0.20f));
     Atom3d::SetBallSizeDefault(StoredSize(settings, "Settings/Atom BallSize", 0.40f));
     Atom3d::SetCPKScaleDefault(StoredSize(settings, "Settings/Atom CPKScale", 1.00f));
+    scriptDirectory = settings.value("Settings/Script Directory", QDir::currentPath()).toString().toStdString();
+    displayBondsInHierarchy = settings.value("Hierarchy/Display Bonds in Hierarchy", 0).toInt();
 }
 
 void CViewerApp::SaveSettings()
@@ -112,4 +260,6 @@ void CViewerApp::SaveSettings()
     settings.setValue("Settings/Atom StickRadius", NumberText(Atom3d::GetStickRadiusDefault()));
     settings.setValue("Settings/Atom BallSize", NumberText(Atom3d::GetBallSizeDefault()));
     settings.setValue("Settings/Atom CPKScale", NumberText(Atom3d::GetCPKScaleDefault()));
+    settings.setValue("Settings/Script Directory", QString::fromStdString(scriptDirectory));
+    settings.setValue("Hierarchy/Display Bonds in Hierarchy", displayBondsInHierarchy);
 }

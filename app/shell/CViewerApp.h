@@ -1,13 +1,17 @@
 #pragma once
-// The windowed program: owns the file-format registry, the documents and the
-// main window, and keeps its settings in an INI file of the user's
-// configuration folder ("Norvane", "Calyxor").
+// The windowed program: owns the file-format registry, the document
+// templates and the main window, runs the idle turns, and keeps its settings
+// in an INI file of the user's configuration folder ("Norvane", "Calyxor").
 
+#include "app/shell/CCmdTarget.h"
 #include "app/shell/CViewerDoc.h"
+#include "app/shell/DocTemplate.h"
 #include "import/formats/MoleculeIO.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -16,33 +20,62 @@
 class CMainFrame;
 class CViewerCommandLineInfo;
 
-class CViewerApp : public QApplication {
+class CViewerApp : public QApplication, public CCmdTarget {
 public:
     CViewerApp(int& argc, char** argv);
     ~CViewerApp() override;
 
-    // Registers the formats, loads the settings, shows the main window and
-    // opens the command line's files; a file that fails shows its message and
-    // the others still open.
+    // Registers the formats and script commands, loads the settings, makes
+    // the templates and the main window, opens the command line's files (a
+    // file that fails shows its message and the others still open) and shows
+    // the window.
     bool InitInstance(const CViewerCommandLineInfo& commandLine);
-    // Saves the settings.
+    // Saves the settings: only the renderer switch when embedded.
     int ExitInstance();
 
-    // A new document read from path, with its window; null when reading
-    // failed (the message was shown).
+    // The open document of path, its window activated; else a new document
+    // read from path in a new window, or null when reading failed (the
+    // message was shown).
     CViewerDoc* OpenDocumentFile(const std::string& path);
+    // Asks every modified document; false when one was cancelled.
+    bool SaveAllModified();
+
+    // One idle turn: count is 0 on the first turn after input and rises
+    // while turns return true. Nothing while a window holds the mouse.
+    bool OnIdle(long count);
 
     void LoadSettings();
     void SaveSettings();
 
     CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
     const Orlun_MolecularDataModel::MoleculeIO& GetMoleculeIO() const { return m_io; }
-    // The open documents, oldest first.
+    // The open documents, template by template, oldest first.
     std::vector<CViewerDoc*> GetDocuments() const;
+    // In the order 129, 200, 126.
+    DocTemplate& GetDocTemplate(size_t index) const { return *m_templates.at(index); }
+
+    // Started as an embedded object or automation server: never on this
+    // platform, which has neither.
+    bool embedded = false;
+    // Cleared once the user opens a document.
+    bool untouched = true;
+    // Where scripts are looked for and saved.
+    std::string scriptDirectory;
+    // The hierarchy view's switch.
+    int displayBondsInHierarchy = 0;
+
+protected:
+    bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    void OnFileOpen();
+    void IdleTurn();
+
     Orlun_MolecularDataModel::MoleculeIO m_io;
-    std::vector<std::unique_ptr<CViewerDoc>> m_documents;
+    std::vector<std::unique_ptr<DocTemplate>> m_templates;
     std::unique_ptr<CMainFrame> m_mainFrame;
     QByteArray m_windowPlacement;
+    QString m_openFilter;
+    QTimer m_idleTimer;
+    long m_idleCount = 0;
 };

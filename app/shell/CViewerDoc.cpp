@@ -1,12 +1,65 @@
 #include "app/shell/CViewerDoc.h"
 
+#include "app/shell/CommandIds.h"
+#include "app/shell/CommandRegistry.h"
 #include "app/shell/MessageBox.h"
 #include "commands/CmdImport.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/TreeRoot.h"
+#include "platform/NumberText.h"
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
-CViewerDoc::CViewerDoc(const MoleculeIO& io) : m_io(io) {}
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+QPointer<CViewerDoc>& Active()
+{
+    static QPointer<CViewerDoc> active;
+    return active;
+}
+
+std::vector<QPointer<CViewerDoc>>& PendingClose()
+{
+    static std::vector<QPointer<CViewerDoc>> pending;
+    return pending;
+}
+
+QPointer<CViewerDoc>& BeingImported()
+{
+    static QPointer<CViewerDoc> importing;
+    return importing;
+}
+
+CViewerDoc::CleanMaker& Clean()
+{
+    static CViewerDoc::CleanMaker maker;
+    return maker;
+}
+
+} // namespace
+
+CViewerDoc::CViewerDoc(const MoleculeIO& io) : m_io(io), m_previous(Active())
+{
+    OnCommand(CommandIds::fileClose, [this](unsigned) { OnFileClose(); });
+    OnCommand(
+        CommandIds::editUndo, [this](unsigned) { UndoOrRedo(true); },
+        [this](CCmdUI& ui) {
+            const CommandProcessor::MenuItem item = m_processor.UndoItem();
+            ui.SetText(item.text);
+            ui.Enable(item.enabled);
+        });
+    OnCommand(
+        CommandIds::editRedo, [this](unsigned) { UndoOrRedo(false); },
+        [this](CCmdUI& ui) {
+            const CommandProcessor::MenuItem item = m_processor.RedoItem();
+            ui.SetText(item.text);
+            ui.Enable(item.enabled);
+        });
+}
 
 CViewerDoc::~CViewerDoc() = default;
 
@@ -14,6 +67,9 @@ bool CViewerDoc::ExecuteCommand(Command* command, bool merge, bool update)
 {
     bool ok = false;
     try {
+        std::unique_ptr<CWaitCursor> wait;
+        if (command->DisplayWaitCursor(&GetChemDoc()))
+            wait = std::make_unique<CWaitCursor>();
         ok = m_processor.Execute(command, merge);
     } catch (const std::exception& error) {
         // Escaping into the event loop would end the program.
@@ -30,27 +86,170 @@ bool CViewerDoc::ExecuteCommand(Command* command, bool merge, bool update)
 
 void CViewerDoc::UpdateDocument(int hint)
 {
-    // Marked even when redrawing is off, so that closing asks to save.
+    // Marked and counted even when redrawing is off, so that closing asks to
+    // save and the menus follow.
     m_modified = true;
-    if (!GetChemDoc().GetUpdateView())
-        return;
-    for (View* view : std::vector<View*>(m_views))
-        view->OnUpdate(hint);
+    // A change of what is selected redraws the objects: one that only moves
+    // the view (a turn of a spin) leaves the counts as they are.
+    const bool redrawn = hint == 0 || (hint & Command::updateDisplayLists) != 0;
+    if (redrawn)
+        m_structureChanged = true;
+    if (GetChemDoc().GetUpdateView()) {
+        for (View* view : std::vector<View*>(m_views))
+            view->OnUpdate(hint);
+    }
+    if (redrawn)
+        CountSelection();
 }
 
 bool CViewerDoc::OnOpenDocument(const std::string& path)
 {
     CmdImport import(m_io, path.c_str(), CmdImport::loadMolecule);
-    if (!ExecuteCommand(&import, false, false)) {
+    BeingImported() = this;
+    const bool ok = ExecuteCommand(&import, false, false);
+    BeingImported() = nullptr;
+    if (!ok) {
         if (!import.GetErrorMessage().empty())
             ShowMessage(import.GetErrorMessage());
         return false;
     }
     m_processor.Reset();
     m_modified = false;
+    CountSelection();
     for (View* view : std::vector<View*>(m_views))
         view->OnUpdate(0);
     return true;
+}
+
+std::string CViewerDoc::RunCommandLine(const char* line)
+{
+    std::unique_ptr<Command> command(CommandRegistry::GetCommandRegistry()->CreateFromLine(line));
+    if (command == nullptr)
+        return {};
+    // Through the history, so that the next Undo keeps the change.
+    if (ExecuteCommand(command.get(), false, false) && command->GetUpdateHint() != noUpdate)
+        UpdateDocument(0);
+    return command->GetResultString(",");
+}
+
+void CViewerDoc::CountSelection()
+{
+    m_selectionCounts.clear();
+    // Runs of objects of one class are the rule (a chain's atoms): the last
+    // entry saves most look-ups.
+    const Base* lastClass = nullptr;
+    long* lastCount = nullptr;
+    DescendentIterator walk(GetChemDoc().GetTreeRoot(), false);
+    while (const Object* object = walk.GetNext()) {
+        const Base* prototype = object->GetClassInstance();
+        if (prototype != lastClass) {
+            lastClass = prototype;
+            lastCount = &m_selectionCounts[prototype];
+        }
+        if (object->IsSelected())
+            ++*lastCount;
+    }
+}
+
+bool CViewerDoc::IsAnySelected() const
+{
+    return std::any_of(m_selectionCounts.begin(), m_selectionCounts.end(),
+                       [](const auto& entry) { return entry.second > 0; });
+}
+
+bool CViewerDoc::IsAnySelectedOfClass(unsigned classType) const
+{
+    return std::any_of(m_selectionCounts.begin(), m_selectionCounts.end(), [classType](const auto& entry) {
+        return entry.second > 0 && entry.first != nullptr && entry.first->IsA(classType);
+    });
+}
+
+bool CViewerDoc::DoIdleWork(long count)
+{
+    if (count > 0 && !PendingClose().empty()) {
+        const QPointer<CViewerDoc> self(this);
+        for (const QPointer<CViewerDoc>& doc : std::exchange(PendingClose(), {})) {
+            if (doc == nullptr)
+                continue;
+            if (doc == BeingImported())
+                BeingImported() = nullptr;
+            doc->OnCloseDocument();
+        }
+        if (self == nullptr)
+            return false;
+    }
+    // The remote-control link's turn joins here.
+    const bool result = false;
+    if (count == 0 && m_structureChanged && GetChemDoc().GetAutoClean() && Clean()) {
+        m_structureChanged = false;
+        std::unique_ptr<Command> clean = Clean()();
+        bool ok = false;
+        try {
+            ok = clean != nullptr && clean->Execute(&GetChemDoc());
+        } catch (const std::exception& error) {
+            ShowMessage(error.what());
+        }
+        if (ok) {
+            // Run beside the history: a checkpoint keeps it through Undo.
+            m_processor.CheckpointNow();
+            if (clean->GetUpdateHint() != noUpdate)
+                UpdateDocument(clean->GetUpdateHint());
+            // Its own change needs no clean-up.
+            m_structureChanged = false;
+        }
+    }
+    return result;
+}
+
+void CViewerDoc::ActivateFirstView()
+{
+    if (!m_frames.empty())
+        m_frames.front()->ActivateFrame();
+}
+
+bool CViewerDoc::SaveModified()
+{
+    if (!m_modified || GetChemDoc().GetTreeRoot()->GetNumChildren() == 0)
+        return true;
+    ActivateFirstView();
+    switch (AskYesNoCancel(NumberText::Format(CommandIds::saveQuestion, m_title.c_str()))) {
+    case Answer::no:
+        return true;
+    case Answer::yes:
+        // Saving comes with the document files; until then the document
+        // stays open rather than lose its changes.
+        return !m_modified;
+    case Answer::cancel:
+        break;
+    }
+    return false;
+}
+
+void CViewerDoc::OnCloseDocument()
+{
+    for (Frame* frame : std::vector<Frame*>(m_frames))
+        frame->DestroyFrame();
+    delete this;
+}
+
+void CViewerDoc::OnFileClose()
+{
+    if (SaveModified())
+        OnCloseDocument();
+}
+
+void CViewerDoc::UndoOrRedo(bool undo)
+{
+    const bool done = undo ? m_processor.UndoAndClean() : m_processor.RedoAndClean();
+    if (!done && m_processor.GetReplayError().empty())
+        return;
+    // A failed replay rebuilt the document as it was: the views show the
+    // rebuilt objects either way.
+    UpdateDocument(Command::updateEverything);
+    // The history ran its own clean-up.
+    m_structureChanged = false;
+    if (!done)
+        ShowMessage(m_processor.GetReplayError());
 }
 
 void CViewerDoc::AddView(View* view)
@@ -61,4 +260,39 @@ void CViewerDoc::AddView(View* view)
 void CViewerDoc::RemoveView(View* view)
 {
     m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void CViewerDoc::AddFrame(Frame* frame)
+{
+    m_frames.push_back(frame);
+}
+
+void CViewerDoc::RemoveFrame(Frame* frame)
+{
+    m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), frame), m_frames.end());
+}
+
+void CViewerDoc::SetActiveDocument(CViewerDoc* doc)
+{
+    Active() = doc;
+}
+
+CViewerDoc* CViewerDoc::GetActiveDocument()
+{
+    return Active();
+}
+
+void CViewerDoc::AddPendingClose(CViewerDoc* doc)
+{
+    PendingClose().emplace_back(doc);
+}
+
+CViewerDoc* CViewerDoc::GetDocumentBeingImported()
+{
+    return BeingImported();
+}
+
+void CViewerDoc::SetCleanMaker(CleanMaker maker)
+{
+    Clean() = std::move(maker);
 }

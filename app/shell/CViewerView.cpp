@@ -416,11 +416,26 @@ int CViewerView::PickInPolygon(const std::vector<CPoint>& polygon, OIDArray& ids
 
 // Commands
 
-bool CViewerView::OnCmdMsg(unsigned id)
+bool CViewerView::OnCmdMsg(unsigned id, CCmdUI* ui)
 {
-    // Nothing changes the document under a drag.
     if (HasCapture())
         return true;
+    if (ui != nullptr) {
+        bool enabled = true;
+        bool checked = false;
+        if (OnUpdateCmdUI(id, enabled, checked)) {
+            ui->Enable(enabled);
+            ui->SetCheck(checked ? 1 : 0);
+            return true;
+        }
+    } else if (RunViewCommand(id)) {
+        return true;
+    }
+    return CCmdTarget::OnCmdMsg(id, ui) || m_doc.OnCmdMsg(id, ui);
+}
+
+bool CViewerView::RunViewCommand(unsigned id)
+{
     if (id >= firstToolId && id <= lastToolId) {
         ActivateTool(id);
         return true;
@@ -512,8 +527,7 @@ bool CViewerView::OnUpdateCmdUI(unsigned id, bool& enabled, bool& checked) const
         return true;
     case idFitToScreen:
     case idCenter:
-        if (CmdCenter().IsSuitable(&m_doc.GetChemDoc()))
-            enabled = true;
+        enabled = CmdCenter().IsSuitable(&m_doc.GetChemDoc());
         return true;
     case idAnimate:
         enabled = animation;

@@ -4,6 +4,7 @@
 // events to its current mouse tool, picks for the tools, spins and animates
 // on timers while it has the focus, and prints.
 
+#include "app/shell/CCmdTarget.h"
 #include "app/shell/CClientDC.h"
 #include "app/shell/CTimerEvent.h"
 #include "app/shell/CViewerDoc.h"
@@ -21,7 +22,7 @@ class CMouseTool;
 class CRenderWGL;
 class QPrinter;
 
-class CViewerView : public QOpenGLWidget, public CViewerDoc::View {
+class CViewerView : public QOpenGLWidget, public CViewerDoc::View, public CCmdTarget {
 public:
     // The view's commands.
     enum : unsigned {
@@ -92,9 +93,12 @@ public:
     int PickInRectangle(int left, int top, int right, int bottom, Orlun_MolecularDataModel::OIDArray& ids);
     int PickInPolygon(const std::vector<CPoint>& polygon, Orlun_MolecularDataModel::OIDArray& ids);
 
-    // A command of the view: false when the view does not handle id. While
-    // the view holds the mouse grab every command is swallowed.
-    bool OnCmdMsg(unsigned id);
+    // The route: the view's own commands, then its table's, then the
+    // document's. While the view holds the mouse grab every command is
+    // swallowed, so that nothing changes the document under a drag.
+    bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
+    // A command of the view: false when the view does not handle id.
+    bool OnCmdMsg(unsigned id) { return OnCmdMsg(id, nullptr); }
     // The state of a view command's menu item; false when not the view's.
     virtual bool OnUpdateCmdUI(unsigned id, bool& enabled, bool& checked) const;
 
@@ -138,6 +142,8 @@ protected:
     void enterEvent(QEnterEvent* event) override;
 
 private:
+    // The view's own commands: false when id is none of them.
+    bool RunViewCommand(unsigned id);
     void Draw();
     // The client size in renderer pixels.
     QSize ClientSize() const;

@@ -9,6 +9,18 @@ MessageHook& Hook()
     static MessageHook hook;
     return hook;
 }
+
+QuestionHook& Question()
+{
+    static QuestionHook hook;
+    return hook;
+}
+
+WaitCursorHook& Cursor()
+{
+    static WaitCursorHook hook;
+    return hook;
+}
 } // namespace
 
 void ShowMessage(const std::string& text)
@@ -22,4 +34,31 @@ void ShowMessage(const std::string& text)
 MessageHook SetMessageHook(MessageHook hook)
 {
     return std::exchange(Hook(), std::move(hook));
+}
+
+Answer AskYesNoCancel(const std::string& text)
+{
+    return Question() ? Question()(text) : Answer::cancel;
+}
+
+QuestionHook SetQuestionHook(QuestionHook hook)
+{
+    return std::exchange(Question(), std::move(hook));
+}
+
+WaitCursorHook SetWaitCursorHook(WaitCursorHook hook)
+{
+    return std::exchange(Cursor(), std::move(hook));
+}
+
+CWaitCursor::CWaitCursor()
+{
+    if (Cursor())
+        Cursor()(true);
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    if (Cursor())
+        Cursor()(false);
 }

@@ -12,6 +12,7 @@
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
 #include "renderer/AttachRendererDLL.h"
+#include "renderer/CRenderWGL.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
 
     CViewerCommandLineInfo commandLine;
     commandLine.ParseCommandLine(argc, argv);
+    if (commandLine.stereo)
+        CRenderWGL::SetEnableHardwareStereo(1);
     if (commandLine.noGraphics) {
         Orlun_MolecularDataModel::MoleculeIO io;
         RegisterFileFormats(io);

@@ -1,10 +1,20 @@
 #include "app/shell/CViewerDoc.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/CommandRegistry.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
+#include "commands/CmdSelect.h"
+#include "datamodel/molecule/Atom.h"
+#include "datamodel/molecule/Bond.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/TreeRoot.h"
 #include "import/formats/Importer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,10 +36,31 @@ public:
     }
     std::string GetName() const override { return "Fake"; }
     UpdateHint GetUpdateHint() const override { return m_hint; }
+    bool DisplayWaitCursor(ChemDoc*) const override { return true; }
 
 private:
     UpdateHint m_hint;
     bool m_throws;
+};
+
+// Sets the view size; a structure change by its hint.
+class SizeCommand : public Command {
+public:
+    explicit SizeCommand(double size, UpdateHint hint = updateDisplayLists) : m_size(size), m_hint(hint) {}
+    static Command* Create(const char* args) { return new SizeCommand(std::atof(args)); }
+    Command* Copy() const override { return new SizeCommand(*this); }
+    bool Do(ChemDoc* doc) override
+    {
+        doc->SetViewSize(m_size);
+        return true;
+    }
+    std::string GetName() const override { return "Size"; }
+    UpdateHint GetUpdateHint() const override { return m_hint; }
+    std::string GetResultString(const char*) const override { return "sized"; }
+
+private:
+    double m_size;
+    UpdateHint m_hint;
 };
 
 struct RecordingView : CViewerDoc::View {
@@ -72,19 +103,154 @@ TEST_F(ViewerDoc, HintSixteenIsRecordedNeitherMarkedNorDrawn)
     EXPECT_TRUE(view.hints.empty());
 }
 
-TEST_F(ViewerDoc, UpdateViewOffStillMarksButDoesNotRedraw)
+TEST_F(ViewerDoc, UpdateViewOffStillMarksAndCountsButDoesNotRedraw)
 {
+    ASSERT_TRUE(doc.OnOpenDocument(ZYL_PDB_DIR "/1orc.pdb"));
+    view.hints.clear();
     doc.GetChemDoc().SetUpdateView(false);
-    FakeCommand command(Command::updateDisplayLists);
-    ASSERT_TRUE(doc.ExecuteCommand(&command));
+    DescendentIterator atoms(doc.GetChemDoc().GetTreeRoot(), Atom::classType, false);
+    CmdSelect select(atoms.GetNext(), 0, 0);
+    ASSERT_TRUE(doc.ExecuteCommand(&select));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(view.hints.empty());
+    EXPECT_TRUE(doc.IsAnySelected());
+    EXPECT_TRUE(doc.IsAnySelectedOfClass(Atom::classType));
+    EXPECT_FALSE(doc.IsAnySelectedOfClass(Bond::classType));
+}
+
+TEST_F(ViewerDoc, OpenedDocumentHasNothingSelected)
+{
+    ASSERT_TRUE(doc.OnOpenDocument(ZYL_PDB_DIR "/1orc.pdb"));
+    EXPECT_FALSE(doc.IsAnySelected());
+}
+
+TEST_F(ViewerDoc, CommandLineChangeSurvivesTheNextUndo)
+{
+    CommandRegistry::GetCommandRegistry()->Register("testsize", SizeCommand::Create);
+    EXPECT_EQ(doc.RunCommandLine("testsize 7"), "sized");
+    EXPECT_TRUE(doc.IsModified());
+    SizeCommand later(9);
+    ASSERT_TRUE(doc.ExecuteCommand(&later));
+    ASSERT_TRUE(doc.GetProcessor().Undo());
+    EXPECT_FLOAT_EQ(doc.GetChemDoc().GetViewSize(), 7.0f);
+    EXPECT_EQ(doc.RunCommandLine("nosuchcommand 1"), "");
+}
+
+TEST_F(ViewerDoc, UndoItemsTextFollowsTheHistory)
+{
+    CCmdUI before(CommandIds::editUndo);
+    ASSERT_TRUE(doc.OnCmdMsg(CommandIds::editUndo, &before));
+    EXPECT_EQ(before.m_enabled, false);
+    SizeCommand command(3);
+    ASSERT_TRUE(doc.ExecuteCommand(&command));
+    CCmdUI after(CommandIds::editUndo);
+    ASSERT_TRUE(doc.OnCmdMsg(CommandIds::editUndo, &after));
+    EXPECT_EQ(after.m_enabled, true);
+    EXPECT_EQ(after.m_text, "&Undo Size\tCtrl+Z");
+
+    ASSERT_TRUE(doc.OnCmdMsg(CommandIds::editUndo, nullptr));
+    EXPECT_FALSE(doc.GetProcessor().CanUndo());
+    CCmdUI redo(CommandIds::editRedo);
+    ASSERT_TRUE(doc.OnCmdMsg(CommandIds::editRedo, &redo));
+    EXPECT_EQ(redo.m_text, "&Redo Size\tCtrl+Y");
+}
+
+// The idle clean-up: a fake that counts its runs and sets the view size.
+class IdleClean : public ViewerDoc {
+protected:
+    IdleClean()
+    {
+        CViewerDoc::SetCleanMaker([this] {
+            ++runs;
+            return std::make_unique<SizeCommand>(42);
+        });
+        doc.GetChemDoc().SetAutoClean(true);
+    }
+    ~IdleClean() override { CViewerDoc::SetCleanMaker({}); }
+    int runs = 0;
+};
+
+TEST_F(IdleClean, RunsOnceAfterAStructureChangeAndSurvivesUndo)
+{
+    SizeCommand first(5);
+    ASSERT_TRUE(doc.ExecuteCommand(&first));
+    doc.DoIdleWork(0);
+    doc.DoIdleWork(1);
+    doc.DoIdleWork(0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FLOAT_EQ(doc.GetChemDoc().GetViewSize(), 42.0f);
+
+    // A turn of the view is no change of structure.
+    SizeCommand turn(6, Command::updateViewMatrix);
+    ASSERT_TRUE(doc.ExecuteCommand(&turn));
+    doc.DoIdleWork(0);
+    EXPECT_EQ(runs, 1);
+    // Undo keeps the clean-up and asks for none of its own.
+    ASSERT_TRUE(doc.OnCmdMsg(CommandIds::editUndo, nullptr));
+    EXPECT_FLOAT_EQ(doc.GetChemDoc().GetViewSize(), 42.0f);
+    doc.DoIdleWork(0);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(IdleClean, WaitsForTheDocumentsOption)
+{
+    doc.GetChemDoc().SetAutoClean(false);
+    SizeCommand first(5);
+    ASSERT_TRUE(doc.ExecuteCommand(&first));
+    doc.DoIdleWork(0);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST_F(ViewerDoc, DocumentClosedInItsOwnIdleTurnTouchesNothing)
+{
+    QPointer<CViewerDoc> closing(new CViewerDoc(io));
+    QPointer<CViewerDoc> other(new CViewerDoc(io));
+    CViewerDoc::AddPendingClose(closing);
+    CViewerDoc::AddPendingClose(other);
+    // Not on the first turn after input.
+    EXPECT_FALSE(closing->DoIdleWork(0));
+    ASSERT_NE(closing, nullptr);
+    EXPECT_FALSE(closing->DoIdleWork(1));
+    EXPECT_EQ(closing, nullptr);
+    EXPECT_EQ(other, nullptr);
+}
+
+TEST_F(ViewerDoc, CloseAsksForAModifiedDocument)
+{
+    std::vector<Answer> answers{Answer::cancel, Answer::yes, Answer::no};
+    std::vector<std::string> questions;
+    const QuestionHook saved = SetQuestionHook([&](const std::string& text) {
+        questions.push_back(text);
+        const Answer answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    QPointer<CViewerDoc> opened(new CViewerDoc(io));
+    opened->SetTitle("1orc.pdb");
+    ASSERT_TRUE(opened->OnOpenDocument(ZYL_PDB_DIR "/1orc.pdb"));
+    SizeCommand change(3);
+    ASSERT_TRUE(opened->ExecuteCommand(&change));
+    opened->OnFileClose();
+    ASSERT_NE(opened, nullptr);
+    // Saving is not offered yet: the changes stay.
+    opened->OnFileClose();
+    ASSERT_NE(opened, nullptr);
+    opened->OnFileClose();
+    EXPECT_EQ(opened, nullptr);
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_EQ(questions[0], "1orc.pdb has been modified. Save the changes?");
+    SetQuestionHook(saved);
 }
 
 TEST_F(ViewerDoc, ThrowingCommandIsShownAndLeavesNoEntry)
 {
+    std::vector<bool> waits;
+    const WaitCursorHook saved = SetWaitCursorHook([&](bool waiting) { waits.push_back(waiting); });
     FakeCommand command(Command::updateDisplayLists, true);
     EXPECT_FALSE(doc.ExecuteCommand(&command));
+    SetWaitCursorHook(saved);
+    // The wait cursor ends before the message shows.
+    EXPECT_EQ(waits, (std::vector<bool>{true, false}));
     EXPECT_EQ(messages, std::vector<std::string>{"out of memory while doing"});
     EXPECT_FALSE(doc.GetProcessor().CanUndo());
     EXPECT_FALSE(doc.IsModified());

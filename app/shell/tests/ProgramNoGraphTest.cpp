@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -58,7 +59,10 @@ class NoGraphFiles : public testing::TestWithParam<std::pair<std::string, long>>
 TEST_P(NoGraphFiles, PrintsGemmisAtomCount)
 {
     const auto& [name, atoms] = GetParam();
-    const std::string path = ZYL_PDB_DIR "/" + name;
+    // The shared PDB files that no library's tests hold are copied here.
+    std::string path = ZYL_APP_DATA_DIR "/pdb/" + name;
+    if (!std::filesystem::exists(path))
+        path = ZYL_PDB_DIR "/" + name;
     const ProgramRun run = RunProgram("", {"-NoGraph", path});
     ASSERT_EQ(run.status, 0) << run.output;
     const std::regex line(R"(: (\d+) atoms, (\d+) bonds, (\d+) residues, (\d+) chains, read in \d+\.\d{3} s\n$)");

@@ -1,8 +1,16 @@
 // The program's settings in an INI file under a temporary XDG_CONFIG_HOME,
 // written and read under a locale with a decimal comma.
 
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
+#include "app/shell/CViewerCommandLineInfo.h"
+#include "chemistry/AttachChemistryDLL.h"
+#include "commands/AttachCmdDLL.h"
+#include "core/AttachCoreDLL.h"
+#include "datamodel/objects/AttachDataModelDLL.h"
+#include "import/formats/AttachImportDLL.h"
 #include "datamodel/molecule/Atom3d.h"
+#include "renderer/CRenderWGL.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <QSettings>
@@ -26,6 +34,8 @@ protected:
     {
         ScratchFolderTest::SetUp();
         setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+        // Qt reads the variable once per process.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_folder.string()));
         std::setlocale(LC_ALL, "de_DE.UTF-8");
     }
     void TearDown() override
@@ -78,11 +88,58 @@ TEST_F(ViewerSettings, BadSizeKeepsItsDefault)
     EXPECT_FLOAT_EQ(Atom3d::GetCPKScaleDefault(), 1.5f);
 }
 
+TEST_F(ViewerSettings, KeysAsStoredAndReadBack)
+{
+    app->scriptDirectory = "/data/scripts";
+    app->displayBondsInHierarchy = 1;
+    app->SaveSettings();
+    const std::string ini = IniText();
+    EXPECT_NE(ini.find("[Settings]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Atom%20BallSize=0.400000"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Script%20Directory=/data/scripts"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[Hierarchy]\nDisplay%20Bonds%20in%20Hierarchy=1"), std::string::npos) << ini;
+
+    app->scriptDirectory.clear();
+    app->displayBondsInHierarchy = 0;
+    app->LoadSettings();
+    EXPECT_EQ(app->scriptDirectory, "/data/scripts");
+    EXPECT_EQ(app->displayBondsInHierarchy, 1);
+}
+
+TEST_F(ViewerSettings, EmbeddedExitWritesOnlyTheAccelerationSwitch)
+{
+    app->embedded = true;
+    CRenderWGL::SetDisableAcceleration(1);
+    app->ExitInstance();
+    app->embedded = false;
+    CRenderWGL::SetDisableAcceleration(0);
+    EXPECT_EQ(IniText(), "[Settings]\nDisable%20Acceleration=1\n");
+}
+
+// Last: it makes the main window.
+TEST_F(ViewerSettings, PlacementThatDoesNotRestoreLeavesTheFramesSize)
+{
+    {
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Norvane", "Calyxor");
+        settings.setValue("Settings/Window Position", QByteArray("not a placement"));
+    }
+    ASSERT_TRUE(app->InitInstance(CViewerCommandLineInfo()));
+    EXPECT_EQ(app->GetMainFrame()->size(), QSize(800, 600));
+    app->ExitInstance();
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Norvane", "Calyxor");
+    EXPECT_TRUE(app->GetMainFrame()->restoreGeometry(settings.value("Settings/Window Position").toByteArray()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    AttachCoreDLL();
+    AttachDataModelDLL();
+    AttachChemistryDLL();
+    AttachImportDLL();
+    AttachCmdDLL();
     CViewerApp application(argc, argv);
     app = &application;
     testing::InitGoogleTest(&argc, argv);

@@ -43,7 +43,8 @@ protected:
         doc = std::make_unique<CViewerDoc>(io);
         EXPECT_TRUE(doc->OnOpenDocument(std::string(ZYL_PDB_DIR) + "/" + name));
         frame = std::make_unique<CMainFrame>();
-        CViewerView* view = frame->OpenView(*doc, QString::fromStdString(name));
+        auto* view = new CViewerView(*doc);
+        frame->GetMdiArea()->addSubWindow(view)->showMaximized();
         frame->show();
         QApplication::setActiveWindow(frame.get());
         view->setFocus();
@@ -272,7 +273,7 @@ protected:
     {
         SetMessageHook(previousHook);
         SetAvailableMemorySource(nullptr);
-        SetQuestionHook(nullptr);
+        SetYesNoHook(nullptr);
         std::filesystem::remove(path);
         ViewerViewTest::TearDown();
     }
@@ -306,7 +307,7 @@ TEST_F(ViewerPrintTest, TheMemoryGuardRefuses)
     CViewerView* view = Open("1orc.pdb");
     SetAvailableMemorySource([] { return 1024.0; });
     std::string asked;
-    SetQuestionHook([&](const std::string& text) {
+    SetYesNoHook([&](const std::string& text) {
         asked = text;
         return false;
     });
@@ -323,7 +324,7 @@ TEST_F(ViewerPrintTest, SettingsSurviveAFailedPicture)
     ChemDoc& chemDoc = doc->GetChemDoc();
     chemDoc.SetLineWidth(2.0);
     chemDoc.SetFontScale(1.5);
-    SetQuestionHook([](const std::string&) { return true; });
+    SetYesNoHook([](const std::string&) { return true; });
     SetPrintQuality(2);
     // Far beyond the largest picture the renderer draws.
     QPrinter printer(QPrinter::HighResolution);

@@ -1,0 +1,36 @@
+#pragma once
+// A document's window inside the main window: holds one view and passes the
+// commands it does not handle from the view (and through it the document) to
+// itself.
+
+#include "app/shell/CCmdTarget.h"
+#include "app/shell/CViewerDoc.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+class DocTemplate;
+
+class CChildFrame : public QMdiSubWindow, public CViewerDoc::Frame, public CCmdTarget {
+public:
+    // Takes view, whose commands go to viewTarget.
+    CChildFrame(CViewerDoc& doc, DocTemplate& docTemplate, QWidget* view, CCmdTarget* viewTarget);
+    ~CChildFrame() override;
+
+    CViewerDoc* GetDocument() const { return m_doc; }
+    DocTemplate& GetDocTemplate() const { return m_template; }
+
+    bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
+    void ActivateFrame() override;
+    void DestroyFrame() override;
+
+protected:
+    // Closing a document's last window closes the document, after asking to
+    // save it.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<CViewerDoc> m_doc;
+    DocTemplate& m_template;
+    CCmdTarget* m_viewTarget;
+};

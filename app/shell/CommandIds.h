@@ -1,0 +1,23 @@
+#pragma once
+// The program's command numbers and the texts their items show.
+
+namespace CommandIds {
+
+constexpr unsigned fileOpen = 57601;
+constexpr unsigned fileClose = 57602;
+constexpr unsigned appExit = 57665;
+constexpr unsigned editUndo = 57643;
+constexpr unsigned editRedo = 57644;
+constexpr unsigned windowNew = 57648;
+constexpr unsigned options = 32797;
+
+// The mouse tools, and the plug-in and toolbar commands.
+constexpr unsigned firstTool = 11000;
+constexpr unsigned lastTool = 11998;
+constexpr unsigned firstPlugIn = 60001;
+constexpr unsigned lastToolbar = 60299;
+
+// Formatted with the document's title.
+constexpr const char* saveQuestion = "%s has been modified. Save the changes?";
+
+} // namespace CommandIds

@@ -1,0 +1,100 @@
+#include "app/shell/DocTemplate.h"
+
+#include "app/shell/CChildFrame.h"
+#include "app/shell/CViewerView.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include <utility>
+
+namespace {
+
+const char* const moleculeString = "\nMolecule\nMolecule\nTessalyne Files (*.qrv)\n.qrv\nOrlunTessalyne.Molecule\n"
+                                   "Orlun Tessalyne Molecule\nQRTV\nTessalyne File";
+const char* const treeString = "\nTreeView\nTreeView\nTessalyne Files (*.qrv)\n.qrv\nOrlunTessalyne.Molecule\n"
+                               "Orlun Tessalyne Molecule\nQRTV\nTessalyne File";
+
+} // namespace
+
+DocTemplate::DocTemplate(int resource, std::string documentString, ViewMaker viewMaker)
+    : m_resource(resource), m_documentString(std::move(documentString)), m_viewMaker(std::move(viewMaker))
+{
+}
+
+DocTemplate::~DocTemplate()
+{
+    CloseAllDocuments();
+}
+
+std::unique_ptr<DocTemplate> DocTemplate::Create(int resource)
+{
+    switch (resource) {
+    case 129:
+        return std::make_unique<DocTemplate>(resource, moleculeString, [](CViewerDoc& doc) {
+            auto* view = new CViewerView(doc);
+            return View{view, view};
+        });
+    case 200:
+        // The hierarchy view comes with the tree of objects.
+        return std::make_unique<DocTemplate>(resource, treeString, ViewMaker());
+    case 126:
+        // The stereo view comes with the stereo pixel formats.
+        return std::make_unique<DocTemplate>(resource, moleculeString, ViewMaker());
+    default:
+        return nullptr;
+    }
+}
+
+CChildFrame* DocTemplate::CreateNewFrame(CViewerDoc& doc, QMdiArea& area)
+{
+    if (!m_viewMaker)
+        return nullptr;
+    const View view = m_viewMaker(doc);
+    auto* frame = new CChildFrame(doc, *this, view.widget, view.target);
+    area.addSubWindow(frame);
+    frame->showMaximized();
+    // Also while the main window is not the active one.
+    area.setActiveSubWindow(frame);
+    return frame;
+}
+
+CViewerDoc* DocTemplate::OpenDocumentFile(const std::string& path, const CViewerDoc::MoleculeIO& io, QMdiArea& area)
+{
+    auto* doc = new CViewerDoc(io);
+    doc->SetTitle(QFileInfo(QString::fromStdString(path)).fileName().toStdString());
+    if (!doc->OnOpenDocument(path)) {
+        delete doc;
+        return nullptr;
+    }
+    m_documents.push_back({doc, QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString()});
+    CreateNewFrame(*doc, area);
+    return doc;
+}
+
+CViewerDoc* DocTemplate::FindDocument(const std::string& path) const
+{
+    const std::string absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    for (const Opened& opened : m_documents) {
+        if (opened.doc != nullptr && opened.path == absolute)
+            return opened.doc;
+    }
+    return nullptr;
+}
+
+std::vector<CViewerDoc*> DocTemplate::GetDocuments() const
+{
+    std::vector<CViewerDoc*> docs;
+    for (const Opened& opened : m_documents) {
+        if (opened.doc != nullptr)
+            docs.push_back(opened.doc);
+    }
+    return docs;
+}
+
+void DocTemplate::CloseAllDocuments()
+{
+    for (CViewerDoc* doc : GetDocuments())
+        doc->OnCloseDocument();
+    m_documents.clear();
+}

@@ -1,0 +1,190 @@
+// The program's application object with its main window: the idle turns,
+// files dropped on the window, and the windows of a document.
+
+#include "app/shell/CChildFrame.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CViewerApp.h"
+#include "app/shell/CViewerCommandLineInfo.h"
+#include "app/shell/CViewerView.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/MessageBox.h"
+#include "chemistry/AttachChemistryDLL.h"
+#include "commands/AttachCmdDLL.h"
+#include "core/AttachCoreDLL.h"
+#include "datamodel/objects/AttachDataModelDLL.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "import/formats/AttachImportDLL.h"
+#include "renderer/AttachRendererDLL.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QPointer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+CViewerApp* app = nullptr;
+
+void Settle(int milliseconds = 300)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds)
+        QApplication::processEvents();
+    // What the event loop deletes when it gets control back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void PressKey(QWidget* target)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+// Records the counts of its idle turns and wants more until the third.
+class IdleDoc : public CViewerDoc {
+public:
+    using CViewerDoc::CViewerDoc;
+    bool DoIdleWork(long count) override
+    {
+        counts.push_back(count);
+        CViewerDoc::DoIdleWork(count);
+        return count < 3;
+    }
+    std::vector<long> counts;
+};
+
+class ViewerApp : public testing::Test {
+protected:
+    ~ViewerApp() override
+    {
+        for (CViewerDoc* doc : app->GetDocTemplate(0).GetDocuments())
+            doc->OnCloseDocument();
+        Settle(50);
+    }
+    CMainFrame& Frame() { return *app->GetMainFrame(); }
+    // Files dragged over the main window and let go.
+    void Drop(QMimeData& files)
+    {
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Frame(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Frame(), &drop);
+    }
+};
+
+TEST_F(ViewerApp, IdleCountStartsAfterInputAndRisesWhileWanted)
+{
+    QPointer<IdleDoc> doc(new IdleDoc(app->GetMoleculeIO()));
+    CChildFrame* child = app->GetDocTemplate(0).CreateNewFrame(*doc, *Frame().GetMdiArea());
+    Settle();
+    doc->counts.clear();
+    PressKey(&Frame());
+    Settle();
+    EXPECT_EQ(doc->counts, (std::vector<long>{0, 1, 2, 3}));
+
+    // None while a window holds the mouse.
+    QWidget* view = child->widget();
+    view->grabMouse();
+    doc->counts.clear();
+    PressKey(&Frame());
+    Settle();
+    EXPECT_TRUE(doc->counts.empty());
+    view->releaseMouse();
+    PressKey(&Frame());
+    Settle();
+    EXPECT_EQ(doc->counts, (std::vector<long>{0, 1, 2, 3}));
+    doc->OnCloseDocument();
+}
+
+TEST_F(ViewerApp, DroppedFilesOpenOnceEach)
+{
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(ZYL_PDB_DIR "/1orc.pdb"), QUrl::fromLocalFile(ZYL_PDB_DIR "/1hpv.pdb")});
+    Drop(files);
+    ASSERT_EQ(app->GetDocTemplate(0).GetDocuments().size(), 2u);
+    EXPECT_EQ(Frame().GetActiveDocument()->GetTitle(), "1hpv.pdb");
+    EXPECT_FALSE(app->untouched);
+
+    // One already open comes to the front instead.
+    QMimeData again;
+    again.setUrls({QUrl::fromLocalFile(ZYL_PDB_DIR "/1orc.pdb")});
+    Drop(again);
+    EXPECT_EQ(app->GetDocTemplate(0).GetDocuments().size(), 2u);
+    EXPECT_EQ(Frame().GetActiveDocument()->GetTitle(), "1orc.pdb");
+}
+
+TEST_F(ViewerApp, NewWindowsShowOneDocumentWhichClosesWithItsLast)
+{
+    std::vector<Answer> answers{Answer::cancel, Answer::no};
+    const QuestionHook saved = SetQuestionHook([&](const std::string&) {
+        const Answer answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    QPointer<CViewerDoc> doc = app->OpenDocumentFile(ZYL_PDB_DIR "/1orc.pdb");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Frame().RunCommand(CommandIds::windowNew));
+    EXPECT_EQ(doc->GetFrameCount(), 2);
+    Frame().GetActiveFrame()->close();
+    Settle(50);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetFrameCount(), 1);
+
+    doc->UpdateDocument(0);
+    // Exit asks, and Cancel keeps the program.
+    Frame().RunCommand(CommandIds::appExit);
+    EXPECT_TRUE(Frame().isVisible());
+    ASSERT_NE(doc, nullptr);
+    Frame().RunCommand(CommandIds::fileClose);
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_TRUE(answers.empty());
+    Settle(50);
+    EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 0);
+    SetQuestionHook(saved);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("LP_NUM_THREADS", "2", 0);
+    // As in the window target tests: the display's GL driver stays loaded.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+    // The settings go to a folder of this run.
+    std::string config = (std::filesystem::temp_directory_path() / "zyl-app-XXXXXX").string();
+    if (::mkdtemp(config.data()) == nullptr)
+        return 1;
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    Orlun_MolecularDataModel::AttachCoreDLL();
+    Orlun_MolecularDataModel::AttachDataModelDLL();
+    Orlun_MolecularDataModel::AttachChemistryDLL();
+    Orlun_MolecularDataModel::AttachImportDLL();
+    AttachCmdDLL();
+    AttachRendererDLL();
+    int status = 1;
+    {
+        CViewerApp application(argc, argv);
+        app = &application;
+        testing::InitGoogleTest(&argc, argv);
+        if (application.InitInstance(CViewerCommandLineInfo()))
+            status = RUN_ALL_TESTS();
+    }
+    std::filesystem::remove_all(config);
+    return status;
+}
