@@ -1,5 +1,6 @@
 #include "app/shell/RegisterFileFormats.h"
 
+#include "import/formats/ImportBrisel.h"
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportPDB.h"
 #include "import/formats/ImportQRV.h"
@@ -19,6 +20,7 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterImporter(new ImportQRV);
     io.RegisterImporter(new ImportPDB);
     io.RegisterImporter(new ImportMOL);
+    io.RegisterImporter(new ImportBrisel);
     io.RegisterImporter(new ImportTripos);
     io.RegisterImporter(new ImportXYZ);
     // Exporters. The native document comes before the PDB files;
