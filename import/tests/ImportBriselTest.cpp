@@ -353,6 +353,37 @@ TEST_F(ImportBriselTest, CellLinesMakeACellOrANote)
     EXPECT_EQ(All<Cell3d>(&root).size(), 1u);
 }
 
+std::string BigEndian(uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+std::string Header(const std::string& keyword)
+{
+    std::string header = keyword;
+    header.resize(14, ' ');
+    return header + BigEndian(0) + std::string(100, ' ');
+}
+
+// A BVALUE record whose data carry four blanks where a record's length would
+// be: after the padding the length comes in the order these files give it
+// (second byte lowest, then the first), and the CELL after it is still found.
+TEST_F(ImportBriselTest, BlankFramedBValuesAreSkippedByTheirOwnLength)
+{
+    std::string bytes = Fixture("thr2.qrf");
+    bytes += BigEndian(118) + Header("BVALUE") + BigEndian(118) + "    ";
+    // Padding: two blanks, then the 8 bytes of the skip.
+    bytes += "  " + std::string(8, '\0');
+    bytes += std::string("\x00\x10\x00\x00", 4) + std::string(16, 'b');
+    std::string line = "CELL 10 11 12 90 90 90 1 1 P1";
+    line.resize(80, ' ');
+    bytes += BigEndian(16) + BigEndian(118) + Header("SYMMETRY") + BigEndian(118) + BigEndian(80) + line + BigEndian(80);
+    TreeRoot root;
+    ASSERT_TRUE(ReadText::Import(m_handler, bytes, &root));
+    EXPECT_EQ(All<Cell3d>(&root).size(), 1u);
+}
+
 TEST_F(ImportBriselTest, TheRegistryFindsItByContent)
 {
     MoleculeIO io;
