@@ -2,10 +2,12 @@
 
 #include "datamodel/crystal/Cell3d.h"
 #include "datamodel/crystal/Symmetry.h"
+#include "datamodel/molecule/AminoAcid.h"
 #include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Chain.h"
+#include "datamodel/molecule/ElementFactory.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/ProteinSequence.h"
 #include "datamodel/molecule/Residue.h"
@@ -320,9 +322,8 @@ void ImportBrisel::BuildMolecule(const Arrays& arrays, Object* root, const std::
     std::vector<Chain*> chains(static_cast<size_t>(std::max(arrays.segmentCount, 1)), nullptr);
     std::vector<Residue*> residues(static_cast<size_t>(arrays.residueCount));
     for (size_t k = 0; k < residues.size(); ++k) {
-        int32_t segment = arrays.residueSegments[k] - 1;
-        if (segment < 0 || segment >= arrays.segmentCount)
-            segment = 0;
+        const int32_t segmentNumber = arrays.residueSegments[k];
+        const int32_t segment = segmentNumber >= 1 && segmentNumber <= arrays.segmentCount ? segmentNumber - 1 : 0;
         const std::string residueName = ResidueName(std::string_view(arrays.residueNames).substr(k * 4, 4));
         // Each residue's own field: a blank one gives no number, and shifts no other.
         std::string_view numberField = std::string_view(arrays.residueNumbers).substr(k * 6, 6);
@@ -346,6 +347,9 @@ void ImportBrisel::BuildMolecule(const Arrays& arrays, Object* root, const std::
         residues[k] = residue;
     }
 
+    // Each element looked up once: the table is searched in order.
+    std::array<const Element*, LastBuiltInElement + 1> elements{};
+    const ElementFactory* factory = ElementFactory::GetElementFactory();
     atoms.SetSize(arrays.atomCount);
     for (size_t i = 0; i < static_cast<size_t>(arrays.atomCount); ++i) {
         // An atom whose residue number names none joins the first residue,
@@ -356,14 +360,18 @@ void ImportBrisel::BuildMolecule(const Arrays& arrays, Object* root, const std::
             container = residueNumber >= 1 && residueNumber <= arrays.residueCount
                             ? residues[static_cast<size_t>(residueNumber - 1)]
                             : residues.front();
-        auto* atom = new Atom3d(container, ElementType(ElementOfTypeCode(arrays.atomTypes[i])));
+        const int number = ElementOfTypeCode(arrays.atomTypes[i]);
+        if (elements[number] == nullptr)
+            elements[number] = factory->FindElementByType(ElementType(number));
+        auto* atom = new Atom3d(container, elements[number]);
         atom->SetXYZ(Point3d(arrays.atomPositions[0][i], arrays.atomPositions[1][i], arrays.atomPositions[2][i]));
         atom->SetCharge(arrays.charges[i]);
         const std::string_view nameField = std::string_view(arrays.atomNames).substr(i * 6, 6);
         atom->SetLabel(std::string(nameField.substr(0, nameField.find(' '))));
         atom->SetID(static_cast<int32_t>(i + 1));
-        AddToBackboneSet(atom, groups[backbone].get());
-        AddToSidechainSet(atom, groups[sidechain].get());
+        // The backbone and side-chain groups' rule, with the residue's kind known.
+        if (container->IsA(AminoAcid::classType))
+            groups[IsBackboneLabel(atom->GetLabel()) ? backbone : sidechain]->Add(atom);
         atoms.SetAt(static_cast<int>(i), atom);
     }
     for (std::unique_ptr<NamedCollection>& group : groups)

@@ -195,8 +195,13 @@ TEST_F(ImportBriselTest, OrderRecordsGiveTheOnlyBonds)
 
 TEST_F(ImportBriselTest, EachResidueKeepsItsOwnFields)
 {
+    // The last residue's segment number (9, at byte 508) made the lowest
+    // 32-bit number: still the first segment.
+    std::string bytes = Fixture("residues.qrf");
+    ASSERT_EQ(bytes.substr(508, 4), std::string("\0\0\0\x09", 4));
+    bytes.replace(508, 4, std::string("\x80\0\0\0", 4));
     TreeRoot root;
-    ASSERT_TRUE(ReadText::Import(m_handler, Fixture("residues.qrf"), &root)) << m_handler.GetErrorMessage();
+    ASSERT_TRUE(ReadText::Import(m_handler, bytes, &root)) << m_handler.GetErrorMessage();
     struct Row {
         const char* atom;
         const char* residue;
