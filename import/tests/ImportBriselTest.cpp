@@ -389,6 +389,16 @@ TEST_F(ImportBriselTest, BlankFramedBValuesAreSkippedByTheirOwnLength)
     EXPECT_EQ(All<Cell3d>(&root).size(), 1u);
 }
 
+// Padding that runs in blanks to the end of the file ends the keyword
+// records instead of being read forever.
+TEST_F(ImportBriselTest, BlankPaddingToTheEndEndsTheRecords)
+{
+    const std::string bytes = Fixture("thr2.qrf") + BigEndian(118) + Header("ORDER") + std::string(9, ' ');
+    TreeRoot root;
+    ASSERT_TRUE(ReadText::Import(m_handler, bytes, &root));
+    EXPECT_EQ(BondList(&root).size(), 13u);
+}
+
 TEST_F(ImportBriselTest, TheRegistryFindsItByContent)
 {
     MoleculeIO io;
