@@ -70,15 +70,16 @@ protected:
     // For every molecule below parent without a protein chain its first
     // protein sequence goes, and every empty group below parent.
     virtual void Cleanup(Object* parent);
-    // Records 1 to 21, the version flag set from the signature. False, with
-    // the message set, on another signature, counts the bytes left cannot
-    // hold or a record cut short.
+    // Records 1 to 21, the version flag set from the signature. False on
+    // another signature (whose message it sets), on counts the bytes left
+    // cannot hold, or on a record cut short.
     bool ReadArrays(CArchive& ar, Arrays& arrays);
 
 private:
     // The molecule of the arrays under root; the atoms in file order.
     void BuildMolecule(const Arrays& arrays, Object* root, const std::string& name, OrdCollection& atoms);
-    // The keyword records after the arrays. False, with the message set, when
+    // The keyword records after the arrays, then the residues' own bonding
+    // unless an ORDER record was read whole. False, with the message set, when
     // a header is cut short; notes gathers what a CELL line left out.
     bool ReadKeywordRecords(CArchive& ar, Object* root, Object* parent, OrdCollection& atoms, std::string& notes);
     // The 80-character lines of a record that is not one of the keywords.
