@@ -1,5 +1,6 @@
 #include "app/shell/RegisterFileFormats.h"
 
+#include "import/formats/ImportBrisel.h"
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportPDB.h"
 #include "import/formats/ImportQRT.h"
@@ -20,6 +21,7 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterImporter(new ImportQRV);
     io.RegisterImporter(new ImportPDB);
     io.RegisterImporter(new ImportMOL);
+    io.RegisterImporter(new ImportBrisel);
     io.RegisterImporter(new ImportTripos);
     io.RegisterImporter(new ImportQRT);
     io.RegisterImporter(new ImportXYZ);

@@ -46,6 +46,7 @@ const Harness harnesses[] = {
     {"smiles_file", &ZylFuzz::ReadSmilesFile},
     {"marching_cubes", &ZylFuzz::ContourGrid},
     {"qrt_file", &ZylFuzz::ReadQrtFile},
+    {"brisel_file", &ZylFuzz::ReadBriselFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

@@ -22,6 +22,7 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
         {"c.sd", "mol"},  {"d.mdl", "mol"}, {"e.mol2", "mol2"}, {"f.xyz", "xyz"},
         {"g.qrv", "qrv"}, {"h.QRL", "qrv"},
         {"i.qrt", "qrt"},
+        {"i.qrf", "qrf"},
     };
     for (const auto& [path, type] : types)
         EXPECT_EQ(io.DetermineFileType(path), type) << path;
@@ -30,7 +31,7 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
     EXPECT_FALSE(io.IsSupportedExportType("mol2"));
     // In the order of registration.
     EXPECT_EQ(io.GetMoleculeFilesFilter(),
-              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.mol2;*.qrt;*.xyz|");
+              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.qrf;*.mol2;*.qrt;*.xyz|");
     EXPECT_EQ(io.GetExportFilter(),
               "Viewer (*.qrv) |*.qrv|Brookhaven PDB Files (*.pdb,*.ent) |*.pdb;*.ent|"
               "MDL MOL Files (*.mol,*.sdf,*.sd,*.mdl) |*.mol;*.sdf;*.sd;*.mdl|XYZ Coordinate (*.xyz) |*.xyz|"
