@@ -1,5 +1,6 @@
 #include "app/shell/RegisterFileFormats.h"
 
+#include "import/formats/ImportCIF.h"
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportPDB.h"
 #include "import/formats/ImportQRV.h"
@@ -20,6 +21,7 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterImporter(new ImportPDB);
     io.RegisterImporter(new ImportMOL);
     io.RegisterImporter(new ImportTripos);
+    io.RegisterImporter(new ImportCIF);
     io.RegisterImporter(new ImportXYZ);
     // Exporters. The native document comes before the PDB files;
     // the pharmacophore files, the scenes and SMILES after XYZ.
