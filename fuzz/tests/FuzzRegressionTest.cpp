@@ -45,6 +45,7 @@ const Harness harnesses[] = {
     {"paste", &ZylFuzz::PasteArchive},
     {"smiles_file", &ZylFuzz::ReadSmilesFile},
     {"marching_cubes", &ZylFuzz::ContourGrid},
+    {"cif_file", &ZylFuzz::ReadCifFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
