@@ -280,6 +280,29 @@ TEST_F(ImportCIFTest, FailuresNameTheLine)
     EXPECT_EQ(Message(), "The file holds no CIF data block.");
 }
 
+TEST_F(ImportCIFTest, CutOrFlippedFilesAreReadOrRefusedCleanly)
+{
+    const std::string small = "data_x\n" + monoclinicCell + "_symmetry_space_group_name_H-M 'P 21/c'\n" + twoAtoms;
+    const std::string models = mmcifHeader + "ATOM 1 N N ALA A 1 ? 0 0 0 52 1\nATOM 2 C \"C5'\" DC B 1 A 1 0 0 52 2\n";
+    for (const std::string& text : {small, models}) {
+        std::vector<std::string> damaged;
+        for (size_t cut = 0; cut < text.size(); ++cut)
+            damaged.push_back(text.substr(0, cut));
+        for (size_t at = 0; at < text.size(); at += 3) {
+            std::string flipped = text;
+            flipped[at] = static_cast<char>(flipped[at] ^ 0x21);
+            damaged.push_back(flipped);
+        }
+        for (const std::string& bytes : damaged) {
+            TreeRoot root;
+            if (!ReadText::Import(m_handler, bytes, &root)) {
+                EXPECT_FALSE(Message().empty()) << bytes;
+                EXPECT_EQ(root.GetNumChildren(), 0) << bytes;
+            }
+        }
+    }
+}
+
 TEST_F(ImportCIFTest, ReadsAlikeUnderAGermanLocale)
 {
     const std::string text = "data_x\n" + monoclinicCell + "_symmetry_space_group_name_H-M 'P 21/c'\n" + twoAtoms;
