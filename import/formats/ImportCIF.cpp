@@ -103,7 +103,19 @@ const char* const numberTags[] = {"_symmetry_int_tables_number", "_symmetry.int_
 
 // What an atom-site row gives, and the tags that name each, the preferred
 // first.
-enum Role { labelRole, typeRole, xRole, yRole, zRole, nameRole, chainRole, numberRole, insertionRole, modelRole, roleCount };
+enum Role {
+    labelRole,
+    typeRole,
+    xRole,
+    yRole,
+    zRole,
+    nameRole,
+    chainRole,
+    numberRole,
+    insertionRole,
+    modelRole,
+    roleCount,
+};
 const std::vector<const char*> roleTags[roleCount] = {
     {"_atom_site.label_atom_id", "_atom_site.auth_atom_id", "_atom_site_label", "_atom_site.id"},
     {"_atom_site_type_symbol", "_atom_site.type_symbol"},
