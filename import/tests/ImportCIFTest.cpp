@@ -278,6 +278,9 @@ TEST_F(ImportCIFTest, FailuresNameTheLine)
     EXPECT_FALSE(Read("loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
                       "C1 0.1 0.2 0.3\n"));
     EXPECT_EQ(Message(), "The file holds no CIF data block.");
+    // A success's message holds only its own notes.
+    ASSERT_TRUE(Read("data_x\n" + twoAtoms));
+    EXPECT_EQ(Message(), "");
 }
 
 TEST_F(ImportCIFTest, CutOrFlippedFilesAreReadOrRefusedCleanly)
