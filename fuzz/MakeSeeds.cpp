@@ -875,6 +875,38 @@ void WriteTrajectoryDocumentSeeds(const std::filesystem::path& dir)
     WriteFile(dir / "trajectory-keyed.doc", Store([&](CArchive& ar) { doc.Serialize(ar); }));
 }
 
+// CIF files as the reader's examples write them: a small-molecule block with
+// its cell after the atoms, mmCIF models with insertion codes, and a file of
+// several blocks with text fields, comments and quoted values.
+void WriteCifSeeds(const std::filesystem::path& dir)
+{
+    const std::string cell = "_cell_length_a 10.0\n_cell_length_b 12.0(1)\n_cell_length_c 8.0\n"
+                             "_cell_angle_alpha 90\n_cell_angle_beta 100.5\n_cell_angle_gamma 90\n";
+    const std::string sites = "loop_\n_atom_site_label\n_atom_site_type_symbol\n_atom_site_fract_x\n"
+                              "_atom_site_fract_y\n_atom_site_fract_z\n"
+                              "C1 C 0.1 0.2 0.3\nCl2 Cl 0.25(1) 0.5 0.125\n'O 3' O 0.4 0.5 0.6 N4 N 0 0.5 0.5\n";
+    const std::string mmcif = "data_m\n_cell.length_a 40.96\n_cell.length_b 18.65\n_cell.length_c 22.52\n"
+                              "_cell.angle_alpha 90\n_cell.angle_beta 90.77\n_cell.angle_gamma 90\n"
+                              "_cell.length_a_esd ?\n_symmetry.space_group_name_H-M 'P 1 21 1'\n"
+                              "loop_\n_atom_site.group_PDB\n_atom_site.id\n_atom_site.type_symbol\n"
+                              "_atom_site.label_atom_id\n_atom_site.label_comp_id\n_atom_site.label_asym_id\n"
+                              "_atom_site.label_seq_id\n_atom_site.pdbx_PDB_ins_code\n_atom_site.Cartn_x\n"
+                              "_atom_site.Cartn_y\n_atom_site.Cartn_z\n_atom_site.auth_seq_id\n"
+                              "_atom_site.pdbx_PDB_model_num\n"
+                              "ATOM 1 N N ALA A 1 ? 0 0 0 52 1\nATOM 2 C CA ALA A 1 ? 1.4 0 0 52 1\n"
+                              "ATOM 3 N N GLY A 2 A 2 1 0 52 1\nHETATM 4 O O HOH B . ? 9 0 0 101 1\n"
+                              "ATOM 5 N N ALA A 1 ? 0 0.5 0 52 2\nATOM 6 C \"C5'\" DC C 1 ? 3 2 1 1 2\n";
+    const std::pair<const char*, std::string> seeds[] = {
+        {"small.cif", "data_small\n" + sites + cell + "_symmetry_space_group_name_H-M 'P 21/c'\n"},
+        {"models.cif", mmcif},
+        {"blocks.cif", "# comment\ndata_global\n_publ_section_title\n;\nA title\n_not_a_tag\n;\n"
+                       "data_one\n" + cell + "_space_group_name_H-M_alt \"P n m a\"\n_space_group_IT_number 62\n" +
+                           sites + "data_two\n" + cell + "_symmetry_space_group_name_H-M 'Q 9'\n" + sites},
+    };
+    for (const auto& [name, text] : seeds)
+        WriteFile(dir / name, text);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -904,6 +936,7 @@ int main(int argc, char** argv)
         {"smiles_file", &WriteSmilesFileSeeds},
         {"document", &WriteTrajectoryDocumentSeeds},
         {"marching_cubes", &WriteMarchingCubesSeeds},
+        {"cif_file", &WriteCifSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

@@ -1,6 +1,7 @@
 #include "app/shell/RegisterFileFormats.h"
 
 #include "import/formats/ImportBrisel.h"
+#include "import/formats/ImportCIF.h"
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportPDB.h"
 #include "import/formats/ImportQRT.h"
@@ -24,6 +25,7 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterImporter(new ImportBrisel);
     io.RegisterImporter(new ImportTripos);
     io.RegisterImporter(new ImportQRT);
+    io.RegisterImporter(new ImportCIF);
     io.RegisterImporter(new ImportXYZ);
     // Exporters. The native document comes before the PDB files;
     // the pharmacophore files, the scenes and SMILES after XYZ.

@@ -47,6 +47,7 @@ const Harness harnesses[] = {
     {"marching_cubes", &ZylFuzz::ContourGrid},
     {"qrt_file", &ZylFuzz::ReadQrtFile},
     {"brisel_file", &ZylFuzz::ReadBriselFile},
+    {"cif_file", &ZylFuzz::ReadCifFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
