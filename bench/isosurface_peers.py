@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """PyMOL's time for what MarchingCubesBench times: the same sum of eight
 Gaussians on 128^3 and 256^3 grids, written once as a CCP4 map by gemmi and
-loaded into PyMOL, then cmd.isosurface at level 0.5 followed by
+loaded into PyMOL unnormalised, then cmd.isosurface at level 0.5 followed by
 cmd.refresh() (the surface is built on the refresh). Run with Debian's
 python3-gemmi and pymol:
     /usr/bin/python3 bench/isosurface_peers.py
@@ -47,6 +47,8 @@ def main():
     pymol.finish_launching(["pymol", "-cq"])
     from pymol import cmd
 
+    # PyMOL scales CCP4 maps to sigma units unless told not to.
+    cmd.set("normalize_ccp4_maps", 0)
     with tempfile.TemporaryDirectory() as folder:
         for n in (128, 256):
             path = os.path.join(folder, "gaussians%d.ccp4" % n)
