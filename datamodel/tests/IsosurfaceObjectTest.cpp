@@ -9,6 +9,7 @@
 #include "datamodel/graphics/IsosurfaceObject.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
+#include "platform/CException.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,30 @@ TEST(IsosurfaceObject, RoundTripThroughBothFormsKeepsTheMesh)
         // The wire flag is kept by the keyed form only.
         EXPECT_EQ(copy->GetWireMesh(), keyedForm);
         keyedForm = false;
+    }
+}
+
+TEST(IsosurfaceObject, DamagedGridBlocksFailTheRead)
+{
+    Object root;
+    auto* surface = new IsosurfaceObject(&root);
+    surface->SetVolume(Ball(4, 1.0f, Point3d(-2, -2, -2), Point3d(0, 0, 0), 1.0));
+    const KeyedTest::Bytes good = KeyedTest::WriteKeyed(root);
+    // The key's entry, then the block: int32 length, then the grid at schema
+    // 8, whose first component's count (uint16) follows origin, counts,
+    // spacings, angles and the component count.
+    using KeyedTest::operator+;
+    const KeyedTest::Bytes entry = KeyedTest::Text("IsoSurfaceObject Volume") + KeyedTest::Bytes{0, 2};
+    const size_t at = KeyedTest::Find(good, entry);
+    ASSERT_NE(at, std::string::npos);
+    const size_t count = at + entry.size() + 4 + 52;
+    ASSERT_EQ(good[count], 125);
+    const uint32_t alive = static_cast<uint32_t>(Base::GetNumObjects());
+    for (const uint8_t damaged : {uint8_t{124}, uint8_t{0xFE}}) {
+        KeyedTest::Bytes bytes = good;
+        bytes[count] = damaged;
+        EXPECT_THROW(std::unique_ptr<Base>(KeyedTest::ReadKeyed(bytes)), CArchiveException) << int(damaged);
+        EXPECT_EQ(Base::GetNumObjects(), alive);
     }
 }
 
