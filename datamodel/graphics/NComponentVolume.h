@@ -167,18 +167,21 @@ public:
             ar.ThrowArchiveException(CArchiveException::genericException);
         ar.EnsureBytesLeft(static_cast<uint64_t>(numComponents), sizeof(uint16_t));
         std::vector<std::shared_ptr<const Component>> components;
-        components.reserve(static_cast<size_t>(numComponents));
         bool anyValues = false;
         for (int32_t c = 0; c < numComponents; ++c) {
             const uint32_t count = ar.ReadCount();
-            if (count != 0 && count != static_cast<uint64_t>(numPoints))
+            if (count == 0) {
+                components.push_back(EmptyComponent());
+                continue;
+            }
+            if (count != static_cast<uint64_t>(numPoints))
                 ar.ThrowArchiveException(CArchiveException::genericException);
             ar.EnsureBytesLeft(count, sizeof(T));
             auto values = std::make_shared<Component>(count);
             for (T& value : *values)
                 ar >> value;
             components.push_back(std::move(values));
-            anyValues = anyValues || count != 0;
+            anyValues = true;
         }
         // Without values the axis arrays are all a grid allocates: keep them small.
         if (!anyValues && axisPoints > maxAxisPointsWithoutValues)
