@@ -50,7 +50,8 @@ bool SkewMap(const NComponentVolume<float>& grid, double map[3][3])
     return true;
 }
 
-// The inverse transpose of m, for normals; false when m is singular.
+// The inverse transpose of m, for normals; false when m is singular. The rows
+// of a skew map are unit vectors: a cell flatter than this holds nothing.
 bool InverseTranspose(const double m[3][3], double result[3][3])
 {
     double cofactor[3][3];
@@ -60,7 +61,7 @@ bool InverseTranspose(const double m[3][3], double result[3][3])
             cofactor[i][j] = m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1];
         }
     const double det = m[0][0] * cofactor[0][0] + m[0][1] * cofactor[0][1] + m[0][2] * cofactor[0][2];
-    if (!(std::fabs(det) > 1e-12))
+    if (!(std::fabs(det) > 1e-6))
         return false;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)

@@ -165,6 +165,21 @@ TEST(IsosurfaceObject, SkewedGridFollowsTheCellMatrix)
     ExpectSphere(DrawnMesh(list), centre, r, 0.01, 2.0);
 }
 
+TEST(IsosurfaceObject, AnglesNoCellCanHaveDrawNothing)
+{
+    TreeRoot root;
+    auto* surface = new IsosurfaceObject(&root);
+    NComponentVolume<float> grid = Ball(8, 0.5f, Point3d(-2, -2, -2), Point3d(0, 0, 0), 1.2);
+    // Three angles of 120 lay the cell flat.
+    grid.SetAngles(120.0f, 120.0f, 120.0f);
+    surface->SetVolume(grid);
+    DisplayList3D list;
+    surface->NormalDisplay(list);
+    ASSERT_EQ(list.GetNumOpaqueTriangleMeshes(), 1);
+    EXPECT_EQ(list.GetOpaqueTriangleMesh(0).GetNumVertices(), 0);
+    EXPECT_EQ(list.GetOpaqueTriangleMesh(0).GetNumTriangles(), 0);
+}
+
 TEST(IsosurfaceObject, MovesStayWithRegeneratedMeshesAndTurnTheNormals)
 {
     TreeRoot root;
