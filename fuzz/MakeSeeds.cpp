@@ -62,6 +62,10 @@
 #include "datamodel/monitors/VectorMonitor.h"
 #include "datamodel/monitors/StructureMonitor.h"
 #include "datamodel/monitors/TupleMonitor.h"
+#include "datamodel/graphics/CylinderObject.h"
+#include "datamodel/graphics/IsosurfaceObject.h"
+#include "datamodel/graphics/SphereObject.h"
+#include "datamodel/graphics/TriangleMeshObject.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
@@ -907,6 +911,40 @@ void WriteCifSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, text);
 }
 
+// A sphere, a cylinder, a mesh and an isosurface of a small skewed grid.
+void WriteGraphicObjectDocumentSeeds(const std::filesystem::path& dir)
+{
+    ChemDoc doc;
+    TreeRoot& root = *doc.GetTreeRoot();
+    auto* sphere = new SphereObject(&root);
+    sphere->SetCenter(Point3d(1, 2, 3));
+    sphere->SetRadius(1.5f);
+    sphere->SetTransparent(true);
+    auto* cylinder = new CylinderObject(&root);
+    cylinder->SetEnd1(Point3d(0, 0, 0));
+    cylinder->SetEnd2(Point3d(0, 3, 0));
+    cylinder->SetRadius(0.25f);
+    const TriangleMeshPrimitive::VertexArray vertices = {
+        VertexNormal(Point3d(0, 0, 0), Point3d(0, 0, 1), Color(255, 0, 0)),
+        VertexNormal(Point3d(1, 0, 0), Point3d(0, 0, 1), Color(0, 255, 0)),
+        VertexNormal(Point3d(0, 1, 0), Point3d(0, 0, 1), Color(0, 0, 255))};
+    new TriangleMeshObject(&root, TriangleMeshPrimitive(vertices, {TriangleIndex(0, 1, 2)}, 0));
+    NComponentVolume<float> grid(1, 4, 4, 4, Point3d(-1, -1, -1), 0.5f, 0.5f, 0.5f);
+    grid.SetAngles(90.0f, 90.0f, 120.0f);
+    std::vector<float> values;
+    for (float x : grid.GetAxis(0))
+        for (float y : grid.GetAxis(1))
+            for (float z : grid.GetAxis(2))
+                values.push_back(1.0f - (x * x + y * y + z * z));
+    grid.SetComponent(0, values);
+    auto* surface = new IsosurfaceObject(&root);
+    surface->SetVolume(grid);
+    surface->SetIsovalue(0.25f);
+    surface->Translate(Point3d(0, 0, 2));
+    WriteFile(dir / "graphic-objects-keyed.doc", Store([&](CArchive& ar) { doc.Serialize(ar); }));
+    WriteFile(dir / "graphic-objects-old-0x30000.doc", OldDocument(root, 0x30000));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -937,6 +975,7 @@ int main(int argc, char** argv)
         {"document", &WriteTrajectoryDocumentSeeds},
         {"marching_cubes", &WriteMarchingCubesSeeds},
         {"cif_file", &WriteCifSeeds},
+        {"document", &WriteGraphicObjectDocumentSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

@@ -3,10 +3,16 @@
 // x, y and z, three cell angles and one or more value components, each with
 // one value per grid point. Point (x, y, z) is at index
 // x * (ny + 1)(nz + 1) + y * (nz + 1) + z of every component.
+//
+// Copies share the component values until one of them sets a component, so an
+// undo checkpoint of a document with a large grid holds its values once.
 
 #include "core/Point3d.h"
+#include "platform/CArchive.h"
 
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -17,8 +23,9 @@ public:
     using Component = std::vector<T>;
 
     explicit NComponentVolume(int components = 0)
-        : m_components(components > 0 ? components : 0), m_words(m_components.size(), 0)
+        : m_words(static_cast<size_t>(components > 0 ? components : 0), 0)
     {
+        m_components.resize(m_words.size(), EmptyComponent());
         SetGeometry(0, 0, 0, Point3d::origin, 0.0f, 0.0f, 0.0f);
     }
     NComponentVolume(int components, int nx, int ny, int nz, const Point3d& origin, float dx, float dy, float dz)
@@ -35,8 +42,8 @@ public:
     void Resize(int nx, int ny, int nz, const Point3d& origin, float dx, float dy, float dz)
     {
         SetGeometry(nx, ny, nz, origin, dx, dy, dz);
-        for (Component& component : m_components)
-            component.assign(static_cast<size_t>(m_numPoints), T());
+        for (std::shared_ptr<const Component>& component : m_components)
+            component = std::make_shared<const Component>(static_cast<size_t>(m_numPoints), T());
         m_words.clear();
     }
 
@@ -78,7 +85,7 @@ public:
     const std::vector<float>& GetAxis(int axis) const { return m_axis[axis]; }
 
     int GetNumComponents() const { return static_cast<int>(m_components.size()); }
-    const Component& GetComponent(int index) const { return m_components[index]; }
+    const Component& GetComponent(int index) const { return *m_components[index]; }
     // Copies the values in, the component taking the array's length; an
     // index past the last component adds components up to it.
     void SetComponent(int index, const Component& values)
@@ -86,16 +93,120 @@ public:
         if (index < 0)
             return;
         if (static_cast<size_t>(index) >= m_components.size())
-            m_components.resize(static_cast<size_t>(index) + 1);
-        m_components[index] = values;
+            m_components.resize(static_cast<size_t>(index) + 1, EmptyComponent());
+        m_components[index] = std::make_shared<const Component>(values);
     }
-    void CopyComponents(const std::vector<Component>& components) { m_components = components; }
+    void CopyComponents(const std::vector<Component>& components)
+    {
+        m_components.clear();
+        for (const Component& values : components)
+            m_components.push_back(std::make_shared<const Component>(values));
+    }
+    // Whether two grids hold the same values of a component, not a copy of them.
+    bool SharesComponent(const NComponentVolume& other, int index) const
+    {
+        return m_components[index] == other.m_components[index];
+    }
 
     // One word per component, kept and copied without meaning.
     const std::vector<uint32_t>& GetWords() const { return m_words; }
     void SetWords(const std::vector<uint32_t>& words) { m_words = words; }
 
+    // Origin, interval counts, spacings, angles (int32 and float32), the
+    // component count, each component and then the words in the counted array
+    // form. Reading checks every count against the bytes left and the point
+    // count before it allocates, and throws CArchiveException leaving the grid
+    // as it was: a component holds the point count's values, or none (as the
+    // constructors leave it).
+    void Serialize(CArchive& ar)
+    {
+        if (ar.IsStoring()) {
+            ar << m_origin;
+            for (int axis = 0; axis < 3; ++axis)
+                ar << static_cast<int32_t>(m_intervals[axis]);
+            for (int axis = 0; axis < 3; ++axis)
+                ar << m_spacing[axis];
+            for (int axis = 0; axis < 3; ++axis)
+                ar << m_angles[axis];
+            ar << static_cast<int32_t>(m_components.size());
+            for (const std::shared_ptr<const Component>& component : m_components) {
+                ar.WriteCount(static_cast<uint32_t>(component->size()));
+                for (const T& value : *component)
+                    ar << value;
+            }
+            ar.WriteCount(static_cast<uint32_t>(m_words.size()));
+            for (uint32_t word : m_words)
+                ar << word;
+            return;
+        }
+
+        Point3d origin;
+        int32_t intervals[3];
+        float spacing[3];
+        float angles[3];
+        ar >> origin;
+        for (int32_t& count : intervals)
+            ar >> count;
+        for (float& value : spacing)
+            ar >> value;
+        for (float& value : angles)
+            ar >> value;
+        int64_t numPoints = 1;
+        int64_t axisPoints = 0;
+        for (int32_t count : intervals) {
+            if (count < 0)
+                ar.ThrowArchiveException(CArchiveException::genericException);
+            numPoints *= static_cast<int64_t>(count) + 1;
+            axisPoints += static_cast<int64_t>(count) + 1;
+            if (numPoints > std::numeric_limits<int32_t>::max())
+                ar.ThrowArchiveException(CArchiveException::genericException);
+        }
+        int32_t numComponents;
+        ar >> numComponents;
+        if (numComponents < 0)
+            ar.ThrowArchiveException(CArchiveException::genericException);
+        ar.EnsureBytesLeft(static_cast<uint64_t>(numComponents), sizeof(uint16_t));
+        std::vector<std::shared_ptr<const Component>> components;
+        bool anyValues = false;
+        for (int32_t c = 0; c < numComponents; ++c) {
+            const uint32_t count = ar.ReadCount();
+            if (count == 0) {
+                components.push_back(EmptyComponent());
+                continue;
+            }
+            if (count != static_cast<uint64_t>(numPoints))
+                ar.ThrowArchiveException(CArchiveException::genericException);
+            ar.EnsureBytesLeft(count, sizeof(T));
+            auto values = std::make_shared<Component>(count);
+            for (T& value : *values)
+                ar >> value;
+            components.push_back(std::move(values));
+            anyValues = true;
+        }
+        // Without values the axis arrays are all a grid allocates: keep them small.
+        if (!anyValues && axisPoints > maxAxisPointsWithoutValues)
+            ar.ThrowArchiveException(CArchiveException::genericException);
+        const uint32_t numWords = ar.ReadCount();
+        ar.EnsureBytesLeft(numWords, sizeof(uint32_t));
+        std::vector<uint32_t> words(numWords);
+        for (uint32_t& word : words)
+            ar >> word;
+
+        SetGeometry(intervals[0], intervals[1], intervals[2], origin, spacing[0], spacing[1], spacing[2]);
+        SetAngles(angles[0], angles[1], angles[2]);
+        m_components = std::move(components);
+        m_words = std::move(words);
+    }
+
 private:
+    static constexpr int64_t maxAxisPointsWithoutValues = int64_t{1} << 20;
+
+    static std::shared_ptr<const Component> EmptyComponent()
+    {
+        static const std::shared_ptr<const Component> empty = std::make_shared<const Component>();
+        return empty;
+    }
+
     Point3d m_origin;
     Point3d m_far;
     int m_intervals[3] = {0, 0, 0};
@@ -103,7 +214,7 @@ private:
     float m_angles[3] = {90.0f, 90.0f, 90.0f};
     std::vector<float> m_axis[3];
     int64_t m_numPoints = 1;
-    std::vector<Component> m_components;
+    std::vector<std::shared_ptr<const Component>> m_components;
     std::vector<uint32_t> m_words;
 };
 
