@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +207,43 @@ TEST(AcceptorFeature, EtherLonePairsAreTetrahedral)
     feature->SetOrientation(AcceptorFeature::ThirdLonePair);
     EXPECT_TRUE(feature->GetHead().Compare(Point3d(0, 2.4, 0), 1e-5));
     EXPECT_EQ(feature->GetOrientation(), AcceptorFeature::Projection);
+}
+
+// RDKit's lone pairs of ether and ester oxygens (data/features, script beside).
+TEST(AcceptorFeature, EtherLonePairsAgreeWithRdkit)
+{
+    std::ifstream fixture(ZYL_TEST_DATA_DIR "/features/ether_lone_pairs.txt");
+    ASSERT_TRUE(fixture.is_open());
+    int rows = 0;
+    for (std::string line; std::getline(fixture, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string name;
+        double v[15];
+        fields >> name;
+        for (double& value : v)
+            fields >> value;
+        ASSERT_FALSE(fields.fail()) << line;
+        TreeRoot root;
+        Atom3d* oxygen = NewAtom(root, "O", v[0], v[1], v[2]);
+        oxygen->MakeBond(NewAtom(root, "C", v[3], v[4], v[5]), Bond::Single);
+        oxygen->MakeBond(NewAtom(root, "C", v[6], v[7], v[8]), Bond::Single);
+        auto* feature = new AcceptorFeature(&root, oxygen);
+        const Point3d expected[2] = {Point3d(v[9], v[10], v[11]), Point3d(v[12], v[13], v[14])};
+        Point3d pairs[2];
+        for (int i = 0; i < 2; ++i) {
+            feature->SetOrientation(static_cast<AcceptorFeature::Orientation>(i + 1));
+            pairs[i] = feature->GetHead() - oxygen->GetXYZ();
+        }
+        // The same two directions, in either order.
+        const Point3d origin;
+        const double straight = std::max(Angle(pairs[0], origin, expected[0]), Angle(pairs[1], origin, expected[1]));
+        const double crossed = std::max(Angle(pairs[0], origin, expected[1]), Angle(pairs[1], origin, expected[0]));
+        EXPECT_LT(std::min(straight, crossed), 1.0) << name;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 7);
 }
 
 TEST(AcceptorFeature, ThreeLonePairsOfAHalogen)
