@@ -622,5 +622,54 @@ TEST(VectorFeature, RoundTripThroughBothForms)
     }
 }
 
+// A free acceptor alone in the legacy form: its own fields end the bytes
+// (tail, head and atom references, then the length).
+StoredFormsTest::Bytes FreeAcceptorBytes()
+{
+    auto* tail = new PointFeature(nullptr);
+    auto* head = new PointFeature(nullptr);
+    head->SetXYZ(Point3d(0, 0, 2));
+    AcceptorFeature acceptor(nullptr, tail, head);
+    acceptor.SetOrientation(AcceptorFeature::SecondLonePair);
+    return StoredFormsTest::WriteLegacy(acceptor);
+}
+
+TEST(AcceptorFeature, ASchema3ArchiveRestoresOnlyTheOrientation)
+{
+    StoredFormsTest::Bytes bytes = FreeAcceptorBytes();
+    const std::string name = "XXAcceptorFeature";
+    const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    // The class tag's schema stands before the name's length.
+    *(at - 4) = 3;
+    *(at - 3) = 0;
+    std::unique_ptr<Object> read = StoredFormsTest::ReadLegacy(bytes);
+    auto* acceptor = dynamic_cast<AcceptorFeature*>(read.get());
+    ASSERT_NE(acceptor, nullptr);
+    EXPECT_EQ(acceptor->GetOrientation(), AcceptorFeature::SecondLonePair);
+    EXPECT_DOUBLE_EQ(acceptor->GetLength(), AcceptorFeature::defaultLength);
+    EXPECT_EQ(acceptor->GetHeadPoint(), nullptr);
+    EXPECT_EQ(acceptor->GetNumChildren(), 2);
+}
+
+TEST(AcceptorFeature, StoredReferencesOfAnotherClassAreDropped)
+{
+    StoredFormsTest::Bytes bytes = FreeAcceptorBytes();
+    ASSERT_GT(bytes.size(), 14u);
+    // The atom's reference (null here) names the tail point instead.
+    const size_t atom = bytes.size() - 8 - 2;
+    const size_t tail = atom - 4;
+    ASSERT_EQ(bytes[atom], 0);
+    bytes[atom] = bytes[tail];
+    bytes[atom + 1] = bytes[tail + 1];
+    std::unique_ptr<Object> read = StoredFormsTest::ReadLegacy(bytes);
+    auto* acceptor = dynamic_cast<AcceptorFeature*>(read.get());
+    ASSERT_NE(acceptor, nullptr);
+    EXPECT_EQ(acceptor->GetAcceptorAtom(), nullptr);
+    ASSERT_NE(acceptor->GetTailPoint(), nullptr);
+    EXPECT_EQ(acceptor->GetTailPoint(), acceptor->GetChild(0));
+    EXPECT_TRUE(acceptor->GetHead().Compare(Point3d(0, 0, 2), 1e-6));
+}
+
 } // namespace
 } // namespace Orlun_MolecularDataModel
