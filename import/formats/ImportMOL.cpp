@@ -245,8 +245,6 @@ public:
 
     const std::string& GetTitle() const { return m_title; }
     const std::string& GetFailure() const { return m_failure; }
-    // What the record held that is not read, for the message; empty when
-    // nothing was left out.
 
 private:
     bool ReadHeader(int& atomCount, int& bondCount, int& listCount);
@@ -709,12 +707,10 @@ bool ImportMOL::RecordReader::ReadFeature(int kind, const std::string& label)
     if (!NextLine(line, featureLineSize))
         return Fail(layout->error);
     OrdCollection objects;
-    Geometric* last = nullptr;
     for (int i = 0; i < listCount && 6 + 3 * static_cast<size_t>(i) < line.size(); ++i) {
         int id = 0;
-        last = ParseInteger(Column(line, 6 + 3 * static_cast<size_t>(i), 3), id) ? FindObject(id) : nullptr;
-        if (last != nullptr)
-            objects.Add(last);
+        if (ParseInteger(Column(line, 6 + 3 * static_cast<size_t>(i), 3), id) && FindObject(id) != nullptr)
+            objects.Add(FindObject(id));
     }
     switch (kind) {
     case -4:
