@@ -7,6 +7,7 @@
 
 #include "core/DisplayList3D.h"
 #include "core/Matrix3x3.h"
+#include "core/Random.h"
 #include "datamodel/monitors/AcceptorFeature.h"
 #include "datamodel/monitors/DonorFeature.h"
 #include "datamodel/monitors/PlaneMonitor.h"
@@ -277,12 +278,11 @@ TEST(AcceptorFeature, AmineAlwaysPointsAwayFromItsNeighbours)
     EXPECT_EQ(feature->GetOrientation(), AcceptorFeature::SecondLonePair);
 }
 
-// Every head follows a rotation and translation of its molecule.
+// Every head follows random rotations and translations of its molecule.
 TEST(AcceptorFeature, HeadsFollowARigidMotion)
 {
-    Matrix3x3 turn;
-    turn.SetRotation(Point3d(0.3, -0.5, 0.8), 73.0);
-    const Point3d shift(1.5, -2.0, 3.0);
+    RandomInteger generator(61);
+    UniformRandomSequence random(generator, -1.0, 1.0);
     const struct {
         std::vector<Atom3d*> (*make)(Object&);
         int atom;
@@ -296,12 +296,17 @@ TEST(AcceptorFeature, HeadsFollowARigidMotion)
         std::vector<Atom3d*> atoms = row.make(root);
         auto* feature = new AcceptorFeature(&root, atoms[static_cast<size_t>(row.atom)]);
         feature->SetOrientation(static_cast<AcceptorFeature::Orientation>(row.orientation));
-        const Point3d before = feature->GetHead();
-        for (Atom3d* atom : atoms)
-            atom->SetXYZ(atom->GetXYZ() * turn + shift);
-        EXPECT_TRUE(feature->GetHead().Compare(before * turn + shift, 1e-4))
-            << row.atom << " " << row.orientation;
-        EXPECT_TRUE(feature->GetHeadPoint()->GetXYZ().Compare(before * turn + shift, 1e-4));
+        for (int motion = 0; motion < 3; ++motion) {
+            Matrix3x3 turn;
+            turn.SetRotation(Point3d(random(), random(), random()), 180.0 * random());
+            const Point3d shift(5 * random(), 5 * random(), 5 * random());
+            const Point3d before = feature->GetHead();
+            for (Atom3d* atom : atoms)
+                atom->SetXYZ(atom->GetXYZ() * turn + shift);
+            EXPECT_TRUE(feature->GetHead().Compare(before * turn + shift, 1e-4))
+                << row.atom << " " << row.orientation << " " << motion;
+            EXPECT_TRUE(feature->GetHeadPoint()->GetXYZ().Compare(before * turn + shift, 1e-4));
+        }
     }
 }
 
