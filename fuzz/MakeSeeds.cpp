@@ -66,6 +66,9 @@
 #include "datamodel/graphics/IsosurfaceObject.h"
 #include "datamodel/graphics/SphereObject.h"
 #include "datamodel/graphics/TriangleMeshObject.h"
+#include "datamodel/monitors/AcceptorFeature.h"
+#include "datamodel/monitors/DonorFeature.h"
+#include "datamodel/monitors/RingAromaticFeature.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
@@ -845,6 +848,56 @@ void WriteQueryMolSeeds(const std::filesystem::path& dir)
     WriteFile(dir / "queries.sdf", file.Detach());
 }
 
+// The vector features (an acceptor, a donor on a polar hydrogen, an aromatic
+// ring) beside range features on their points.
+void PopulateVectorFeatures(TreeRoot& root)
+{
+    auto* molecule = new Molecule(&root);
+    OrdCollection ring;
+    std::vector<Atom3d*> atoms;
+    for (int i = 0; i < 6; ++i) {
+        atoms.push_back(new Atom3d(molecule, "C"));
+        atoms.back()->SetXYZ(Point3d(std::cos(i * 1.0472), std::sin(i * 1.0472), 0));
+        atoms.back()->SetHybridization(Atom::Sp2);
+        ring.Add(atoms.back());
+        if (i > 0)
+            atoms[i - 1]->MakeBond(atoms.back(), Bond::Aromatic);
+    }
+    atoms.back()->MakeBond(atoms.front(), Bond::Aromatic);
+    auto* oxygen = new Atom3d(molecule, "O");
+    oxygen->SetXYZ(Point3d(2.4, 0, 0));
+    auto* hydrogen = new Atom3d(molecule, "H");
+    hydrogen->SetXYZ(Point3d(2.8, 0.9, 0));
+    oxygen->MakeBond(atoms.front(), Bond::Single);
+    oxygen->MakeBond(hydrogen, Bond::Single);
+    auto* acceptor = new AcceptorFeature(molecule, oxygen);
+    acceptor->SetOrientation(AcceptorFeature::FirstLonePair);
+    auto* donor = new DonorFeature(molecule, hydrogen);
+    auto* aromatic = new RingAromaticFeature(molecule, ring);
+    new DistanceFeature(molecule, acceptor->GetHeadPoint(), aromatic->GetNormalPoint(), 2.0f, 4.0f);
+    new LocationFeature(molecule, donor->GetHeadPoint(), 1.5f, false);
+}
+
+void WriteVectorFeatureDocumentSeeds(const std::filesystem::path& dir)
+{
+    ChemDoc doc;
+    PopulateVectorFeatures(*doc.GetTreeRoot());
+    WriteFile(dir / "vector-features-keyed.doc", Store([&](CArchive& ar) { doc.Serialize(ar); }));
+    WriteFile(dir / "vector-features-old-0x30000.doc", OldDocument(*doc.GetTreeRoot(), 0x30000));
+}
+
+void WriteVectorFeatureMolSeeds(const std::filesystem::path& dir)
+{
+    TreeRoot root;
+    PopulateVectorFeatures(root);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ImportMOL().Export(ar, &root);
+    }
+    WriteFile(dir / "vector-features.sdf", file.Detach());
+}
+
 // A trajectory of two dynamics steps, each with a state for every atom and
 // for the cell.
 void WriteTrajectoryDocumentSeeds(const std::filesystem::path& dir)
@@ -976,6 +1029,8 @@ int main(int argc, char** argv)
         {"marching_cubes", &WriteMarchingCubesSeeds},
         {"cif_file", &WriteCifSeeds},
         {"document", &WriteGraphicObjectDocumentSeeds},
+        {"document", &WriteVectorFeatureDocumentSeeds},
+        {"mol_file", &WriteVectorFeatureMolSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

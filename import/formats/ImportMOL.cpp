@@ -1,6 +1,7 @@
 #include "import/formats/ImportMOL.h"
 
 #include "chemistry/RingPerception.h"
+#include "datamodel/graphics/AnnotationProperty.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Element.h"
@@ -9,10 +10,21 @@
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/RGroup.h"
 #include "datamodel/molecule/Tail.h"
+#include "datamodel/monitors/AngleFeature.h"
+#include "datamodel/monitors/CentroidFeature.h"
+#include "datamodel/monitors/DihedralFeature.h"
+#include "datamodel/monitors/DistanceFeature.h"
+#include "datamodel/monitors/ExclusionFeature.h"
+#include "datamodel/monitors/LineFeature.h"
+#include "datamodel/monitors/LocationFeature.h"
+#include "datamodel/monitors/NormalFeature.h"
+#include "datamodel/monitors/PlaneFeature.h"
+#include "datamodel/monitors/PlaneMonitor.h"
 #include "datamodel/monitors/PointOffsetFeature.h"
 #include "datamodel/monitors/QueryAtom.h"
 #include "datamodel/monitors/QueryBond.h"
 #include "datamodel/objects/DataStorage.h"
+#include "datamodel/objects/OrdCollection.h"
 #include "import/formats/CTextArchiveParser.h"
 #include "platform/CException.h"
 
@@ -33,6 +45,8 @@ namespace {
 // are read whole.
 constexpr int recordLineSize = 1024;
 constexpr int featureLineSize = 255;
+// The radius of every location read: the record holds none.
+constexpr float defaultLocationRadius = 1.5f;
 // The most entries of an atom-list line.
 constexpr int maxListEntries = 5;
 
@@ -231,9 +245,6 @@ public:
 
     const std::string& GetTitle() const { return m_title; }
     const std::string& GetFailure() const { return m_failure; }
-    // What the record held that is not read, for the message; empty when
-    // nothing was left out.
-    std::string GetNote() const;
 
 private:
     bool ReadHeader(int& atomCount, int& bondCount, int& listCount);
@@ -245,7 +256,10 @@ private:
     bool ReadChargeProperty(std::string_view line);
     bool ReadFeatures(std::string_view line);
     bool ReadPointOffset(int kind, const std::string& label);
-    bool CheckFeatureRecord(int kind);
+    // Any other kind of feature record, built under the molecule.
+    bool ReadFeature(int kind, const std::string& label);
+    // Labels and numbers a feature read: on after the atoms and those before it.
+    void AddFeature(Geometric* feature, const std::string& label);
     // Reads the value of the data item whose header is line; a header of the
     // next item met on the way is left in m_pendingLine.
     void ReadDataItem(std::string_view line);
@@ -276,11 +290,10 @@ private:
     bool m_mapped = false;
     std::vector<bool> m_listed;
     bool m_chargesReplaced = false;
-    // The features read, which number on after the atoms; null for those left out.
+    // The features read, which number on after the atoms.
     std::vector<Geometric*> m_features;
     std::string m_pendingLine;
     bool m_hasPendingLine = false;
-    bool m_leftOutFeatures = false;
 };
 
 bool ImportMOL::RecordReader::Read(Object* parent)
@@ -604,11 +617,8 @@ bool ImportMOL::RecordReader::ReadFeatures(std::string_view line)
                 return false;
             continue;
         }
-        // Other kinds are checked and left out, keeping their numbers.
-        if (!CheckFeatureRecord(kind))
+        if (!ReadFeature(kind, label))
             return false;
-        m_features.push_back(nullptr);
-        m_leftOutFeatures = true;
     }
     return true;
 }
@@ -630,31 +640,26 @@ bool ImportMOL::RecordReader::ReadPointOffset(int kind, const std::string& label
         return Fail(featureError);
     Geometric* from = FindObject(a);
     Geometric* to = FindObject(b);
-    // On a feature left out, the offset is left out too.
-    if (from == nullptr || to == nullptr) {
-        m_features.push_back(nullptr);
-        m_leftOutFeatures = true;
-        return true;
-    }
     // Kind -3 is written for an absolute offset along a normal.
     PointOffsetFeature* feature = kind == -2
                                       ? m_handler.MakePointOffsetPercent(m_molecule, from, to, static_cast<float>(offset))
                                       : m_handler.MakePointOffset(m_molecule, from, to, static_cast<float>(offset));
-    feature->SetLabel(label);
-    feature->SetID(static_cast<int>(m_atoms.size() + m_features.size()) + 1);
-    m_features.push_back(feature);
+    AddFeature(feature, label);
     return true;
 }
 
-bool ImportMOL::RecordReader::CheckFeatureRecord(int kind)
+void ImportMOL::RecordReader::AddFeature(Geometric* feature, const std::string& label)
+{
+    feature->SetLabel(label);
+    feature->SetID(static_cast<int>(m_atoms.size() + m_features.size()) + 1);
+    m_features.push_back(feature);
+}
+
+bool ImportMOL::RecordReader::ReadFeature(int kind, const std::string& label)
 {
     const FeatureLayout* layout = FindFeatureLayout(kind);
     if (layout == nullptr)
         return Fail(featureError);
-    // Objects are numbered: the atoms, then the features read before.
-    const int numObjects = static_cast<int>(m_atoms.size() + m_features.size());
-    const auto names = [numObjects](int id) { return id >= 1 && id <= numObjects; };
-
     std::string line;
     if (!NextLine(line, featureLineSize))
         return Fail(layout->error);
@@ -663,31 +668,76 @@ bool ImportMOL::RecordReader::CheckFeatureRecord(int kind)
         if (!ParseInteger(Column(line, 6 + 3 * static_cast<size_t>(i), 3), ids[i]))
             return Fail(layout->error);
     const size_t realsStart = 6 + 3 * static_cast<size_t>(layout->ids);
+    float reals[2] = {0.0f, 0.0f};
     for (int i = 0; i < layout->reals; ++i) {
         double value = 0.0;
-        if (!ParseReal(Column(line, realsStart + 10 * static_cast<size_t>(i), 10), value))
+        if (!ParseReal(Column(line, realsStart + 10 * static_cast<size_t>(i), 10), value) ||
+            std::fabs(value) > std::numeric_limits<float>::max())
             return Fail(layout->error);
+        reals[i] = static_cast<float>(value);
     }
+
+    Geometric* feature = nullptr;
     if (!HasIdentifierList(kind)) {
         // Every identifier must name an object.
+        Geometric* objects[4] = {nullptr, nullptr, nullptr, nullptr};
         for (int i = 0; i < layout->ids; ++i)
-            if (!names(ids[i]))
+            if ((objects[i] = FindObject(ids[i])) == nullptr)
                 return Fail(featureError);
+        if (kind == -8) {
+            // The normal's point, then its plane.
+            if (!objects[1]->IsA(PlaneMonitor::classType) || objects[0]->IsA(PlaneMonitor::classType))
+                return Fail(layout->error);
+            feature = m_handler.MakeNormal(m_molecule, objects[0], static_cast<PlaneMonitor*>(objects[1]));
+        } else if (kind == -9) {
+            feature = m_handler.MakeDistance(m_molecule, objects[0], objects[1], reals[0], reals[1]);
+        } else if (kind == -12) {
+            feature = m_handler.MakeAngle(m_molecule, objects[0], objects[1], objects[2], reals[0], reals[1]);
+        } else {
+            feature = m_handler.MakeDihedral(m_molecule, objects[0], objects[1], objects[2], objects[3], reals[0],
+                                             reals[1]);
+        }
+        AddFeature(feature, label);
         return true;
     }
+
     // The count of the list (the third number of an exclusion record), and
     // the list itself; identifiers that name nothing are passed over.
     const int listCount = kind == -16 ? ids[2] : ids[0];
     if (!NextLine(line, featureLineSize))
         return Fail(layout->error);
-    if (kind == -17) {
-        // The location watches the object of the last identifier.
-        int last = 0;
-        const std::string_view field =
-            listCount > 0 ? Column(line, 6 + 3 * static_cast<size_t>(listCount - 1), 3) : std::string_view();
-        if (!ParseInteger(field, last) || !names(last))
-            return Fail(featureError);
+    OrdCollection objects;
+    for (int i = 0; i < listCount && 6 + 3 * static_cast<size_t>(i) < line.size(); ++i) {
+        int id = 0;
+        if (ParseInteger(Column(line, 6 + 3 * static_cast<size_t>(i), 3), id) && FindObject(id) != nullptr)
+            objects.Add(FindObject(id));
     }
+    switch (kind) {
+    case -4:
+        feature = m_handler.MakeLine(m_molecule, objects);
+        break;
+    case -5:
+        feature = m_handler.MakePlane(m_molecule, objects);
+        break;
+    case -7:
+        feature = m_handler.MakeCentroid(m_molecule, objects);
+        break;
+    case -16:
+        if (!(reals[0] > 0.0f))
+            return Fail(layout->error);
+        feature = m_handler.MakeExclusion(m_molecule, objects, reals[0]);
+        break;
+    default: {
+        // The location sits on the object of the last identifier of its count.
+        const size_t lastColumn = 6 + 3 * static_cast<size_t>(std::max(listCount - 1, 0));
+        int id = 0;
+        if (listCount <= 0 || !ParseInteger(Column(line, lastColumn, 3), id) || FindObject(id) == nullptr)
+            return Fail(featureError);
+        feature = m_handler.MakeLocation(m_molecule, FindObject(id));
+        break;
+    }
+    }
+    AddFeature(feature, label);
     return true;
 }
 
@@ -771,11 +821,6 @@ bool ImportMOL::RecordReader::Fail(const char* message)
     delete m_molecule;
     m_molecule = nullptr;
     return false;
-}
-
-std::string ImportMOL::RecordReader::GetNote() const
-{
-    return m_leftOutFeatures ? "not read: features other than point offsets." : std::string();
 }
 
 Importer* ImportMOL::Copy() const
@@ -893,7 +938,7 @@ bool ImportMOL::ImportMol(CTextArchiveParser& parser, Object* parent)
     RecordReader reader(*this, parser);
     const bool read = reader.Read(parent);
     m_recordTitle = reader.GetTitle();
-    SetErrorMessage(read ? reader.GetNote() : reader.GetFailure());
+    SetErrorMessage(read ? std::string() : reader.GetFailure());
     return read;
 }
 
@@ -931,6 +976,72 @@ void ImportMOL::InterpretChargeAndSet(Atom* atom, int code)
 {
     if ((code >= 1 && code <= 3) || (code >= 5 && code <= 7))
         atom->SetFormalCharge(4 - code, 1);
+}
+
+LineFeature* ImportMOL::MakeLine(Object* parent, const OrdCollection& objects)
+{
+    return new LineFeature(parent, objects);
+}
+
+PlaneFeature* ImportMOL::MakePlane(Object* parent, const OrdCollection& objects)
+{
+    return new PlaneFeature(parent, objects);
+}
+
+CentroidFeature* ImportMOL::MakeCentroid(Object* parent, const OrdCollection& objects)
+{
+    return new CentroidFeature(parent, objects);
+}
+
+NormalFeature* ImportMOL::MakeNormal(Object* parent, Geometric* point, PlaneMonitor* plane)
+{
+    OrdCollection objects;
+    objects.Add(plane);
+    objects.Add(point);
+    return new NormalFeature(parent, objects);
+}
+
+namespace {
+
+// The range shown beside the feature, where the feature puts it.
+template <typename Feature>
+Feature* WithRangeLabel(Feature* feature)
+{
+    if (AnnotationProperty* label = AnnotationProperty::Create(feature, "Range", false))
+        label->SetUpdatePosition(false);
+    return feature;
+}
+
+} // namespace
+
+DistanceFeature* ImportMOL::MakeDistance(Object* parent, Geometric* a, Geometric* b, float lower, float upper)
+{
+    return WithRangeLabel(new DistanceFeature(parent, a, b, lower, upper));
+}
+
+AngleFeature* ImportMOL::MakeAngle(Object* parent, Geometric* a, Geometric* b, Geometric* c, float lower,
+                                   float upper)
+{
+    return WithRangeLabel(new AngleFeature(parent, a, b, c, lower, upper));
+}
+
+DihedralFeature* ImportMOL::MakeDihedral(Object* parent, Geometric* a, Geometric* b, Geometric* c, Geometric* d,
+                                         float lower, float upper)
+{
+    OrdCollection objects;
+    for (Geometric* object : {a, b, c, d})
+        objects.Add(object);
+    return WithRangeLabel(new DihedralFeature(parent, objects, lower, upper));
+}
+
+ExclusionFeature* ImportMOL::MakeExclusion(Object* parent, const OrdCollection& objects, float radius)
+{
+    return new ExclusionFeature(parent, objects, radius);
+}
+
+LocationFeature* ImportMOL::MakeLocation(Object* parent, Geometric* object)
+{
+    return new LocationFeature(parent, object, defaultLocationRadius, false);
 }
 
 } // namespace Orlun_MolecularDataModel

@@ -10,10 +10,10 @@
 // its "$$$$", and the message names every record that was skipped. V3000
 // records are skipped the same way. Atom lists become query atoms on their
 // atoms (which take the list's first element), query bond types query bonds,
-// and the point offsets among the program's "M  $3D" features are built; the
-// other feature kinds are checked and left out, with a note in the message,
-// keeping their numbers. Records of query roots are written before those of
-// the molecules.
+// and every kind of the program's "M  $3D" features is built (point offsets,
+// lines, planes, centroids and points, normals, distance, angle and dihedral
+// ranges, exclusion and location spheres). Records of query roots are written
+// before those of the molecules.
 
 #include "import/formats/Importer.h"
 
@@ -27,7 +27,18 @@ class Bond;
 class Color;
 class CTextArchiveParser;
 class Geometric;
+class AngleFeature;
+class CentroidFeature;
+class DihedralFeature;
+class DistanceFeature;
+class ExclusionFeature;
 class GeometryMonitor;
+class LineFeature;
+class LocationFeature;
+class NormalFeature;
+class OrdCollection;
+class PlaneFeature;
+class PlaneMonitor;
 class PointOffsetFeature;
 class QueryAtom;
 class QueryBond;
@@ -79,17 +90,20 @@ public:
     // The bonds below the object whose MDL type is a query type (above 4).
     virtual int GetNumValidQueryBonds(const Object* object);
     // The feature record kind this writer writes for a monitor: a point
-    // offset -2 (a fraction of the way), -3 (along a normal) or -1; 0 for
-    // every other class (not written).
+    // offset -2 (a fraction of the way), -3 (along a normal) or -1; line -4,
+    // plane -5, point and centroid -7, normal -8, distance -9, angle -12,
+    // dihedral -15, exclusion -16, location -17; 0 for every other class (not
+    // written).
     virtual int GetMDLFeature(GeometryMonitor* monitor);
     // The colour code of a feature colour (all four bytes compared); 2 for
     // colours without a code.
     virtual int GetMDLColor(const Color& color);
-    // Every item of the feature carries a number of the record being written.
+    // The feature has items, and every one carries a number of the record
+    // being written.
     virtual bool CanWriteFeature(GeometryMonitor* monitor);
-    // The continuation line of a point-offset record (kinds -1 to -3): the
-    // numbers of both items and the offset; false, with nothing written, for
-    // another kind or an offset too wide for its column.
+    // The continuation lines of a feature record of that kind: the numbers of
+    // its items and its values; false, with nothing written, for an unknown
+    // kind, items the kind cannot hold, or a value too wide for its column.
     virtual bool WriteFeature(std::string& text, GeometryMonitor* monitor, int kind);
     // The query atom's list split at blanks and commas into entries; answers
     // their number, at most 5 (further entries stay in the array, unwritten).
@@ -112,6 +126,18 @@ public:
     // or at a fraction of the way.
     PointOffsetFeature* MakePointOffset(Object* parent, Geometric* a, Geometric* b, float offset);
     PointOffsetFeature* MakePointOffsetPercent(Object* parent, Geometric* a, Geometric* b, float offset);
+    // The other records' features under parent. The ranges show their "Range"
+    // in a label that stays where it is put; a location has the radius 1.5.
+    LineFeature* MakeLine(Object* parent, const OrdCollection& objects);
+    PlaneFeature* MakePlane(Object* parent, const OrdCollection& objects);
+    CentroidFeature* MakeCentroid(Object* parent, const OrdCollection& objects);
+    NormalFeature* MakeNormal(Object* parent, Geometric* point, PlaneMonitor* plane);
+    DistanceFeature* MakeDistance(Object* parent, Geometric* a, Geometric* b, float lower, float upper);
+    AngleFeature* MakeAngle(Object* parent, Geometric* a, Geometric* b, Geometric* c, float lower, float upper);
+    DihedralFeature* MakeDihedral(Object* parent, Geometric* a, Geometric* b, Geometric* c, Geometric* d, float lower,
+                                  float upper);
+    ExclusionFeature* MakeExclusion(Object* parent, const OrdCollection& objects, float radius);
+    LocationFeature* MakeLocation(Object* parent, Geometric* object);
 
 private:
     class RecordReader;

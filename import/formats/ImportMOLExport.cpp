@@ -12,6 +12,16 @@
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/RGroup.h"
 #include "datamodel/molecule/Tail.h"
+#include "datamodel/monitors/AngleFeature.h"
+#include "datamodel/monitors/CentroidFeature.h"
+#include "datamodel/monitors/DihedralFeature.h"
+#include "datamodel/monitors/DistanceFeature.h"
+#include "datamodel/monitors/ExclusionFeature.h"
+#include "datamodel/monitors/LineFeature.h"
+#include "datamodel/monitors/LocationFeature.h"
+#include "datamodel/monitors/NormalFeature.h"
+#include "datamodel/monitors/PlaneFeature.h"
+#include "datamodel/monitors/PointFeature.h"
 #include "datamodel/monitors/PointOffsetFeature.h"
 #include "datamodel/monitors/Query.h"
 #include "datamodel/monitors/QueryAtom.h"
@@ -23,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <unordered_map>
 #include <utility>
 
@@ -228,8 +239,11 @@ bool ImportMOL::FormatRecord(Object* object, const std::string& title, std::stri
             atoms.push_back(static_cast<Atom*>(member));
         else if (member->IsA(Bond::classType))
             bonds.push_back(static_cast<Bond*>(member));
+        // Features without items (the points of the vector features among
+        // them) are no candidates: a record cannot hold them.
         else if (member->IsA(GeometryMonitor::classType) && member->IsA(QueryFeature::classType) &&
-                 !member->IsA(QueryBond::classType) && GetMDLFeature(static_cast<GeometryMonitor*>(member)) != 0)
+                 !member->IsA(QueryBond::classType) && GetMDLFeature(static_cast<GeometryMonitor*>(member)) != 0 &&
+                 static_cast<GeometryMonitor*>(member)->GetNumItemsMonitoring() > 0)
             features.push_back(static_cast<GeometryMonitor*>(member));
     }
     const auto addNote = [&notes](const std::string& note) { notes += (notes.empty() ? "" : "\n") + note; };
@@ -437,16 +451,33 @@ int ImportMOL::GetNumValidQueryBonds(const Object* object)
 
 int ImportMOL::GetMDLFeature(GeometryMonitor* monitor)
 {
-    if (monitor == nullptr || !monitor->IsA(PointOffsetFeature::classType))
+    if (monitor == nullptr)
         return 0;
-    const auto* offset = static_cast<const PointOffsetFeature*>(monitor);
-    if (offset->GetIsPercent())
-        return -2;
-    return offset->HasNormal() ? -3 : -1;
+    if (monitor->IsA(PointOffsetFeature::classType)) {
+        const auto* offset = static_cast<const PointOffsetFeature*>(monitor);
+        if (offset->GetIsPercent())
+            return -2;
+        return offset->HasNormal() ? -3 : -1;
+    }
+    const struct {
+        unsigned classType;
+        int kind;
+    } kinds[] = {
+        {LineFeature::classType, -4},      {PlaneFeature::classType, -5},     {PointFeature::classType, -7},
+        {CentroidFeature::classType, -7},  {NormalFeature::classType, -8},    {DistanceFeature::classType, -9},
+        {AngleFeature::classType, -12},    {DihedralFeature::classType, -15}, {ExclusionFeature::classType, -16},
+        {LocationFeature::classType, -17},
+    };
+    for (const auto& entry : kinds)
+        if (monitor->IsA(entry.classType))
+            return entry.kind;
+    return 0;
 }
 
 bool ImportMOL::CanWriteFeature(GeometryMonitor* monitor)
 {
+    // A feature without items (a free point or sphere) has nothing a record
+    // can hold: it would read back at the origin.
     if (monitor->GetNumItemsMonitoring() == 0)
         return false;
     for (int i = 0; i < monitor->GetNumItemsMonitoring(); ++i)
@@ -455,17 +486,106 @@ bool ImportMOL::CanWriteFeature(GeometryMonitor* monitor)
     return true;
 }
 
+namespace {
+
+// The reader cuts feature lines after 254 characters: "M  $3D" and 82 numbers.
+constexpr size_t maxListedItems = 82;
+
+// "%10.4f" of each value; false when one is too wide for its column.
+bool AppendReals(std::string& line, std::initializer_list<double> values)
+{
+    for (double value : values) {
+        const std::string text = NumberText::Format("%10.4f", value);
+        if (text.size() != 10)
+            return false;
+        line += text;
+    }
+    return true;
+}
+
+std::string ListLine(const std::vector<int>& items)
+{
+    std::string line = "M  $3D";
+    for (int item : items)
+        line += NumberText::Format("%3d", item);
+    return line + "\n";
+}
+
+} // namespace
+
 bool ImportMOL::WriteFeature(std::string& text, GeometryMonitor* monitor, int kind)
 {
-    if ((kind != -1 && kind != -2 && kind != -3) || monitor->GetNumItemsMonitoring() != 2)
+    std::vector<int> items;
+    for (int i = 0; i < monitor->GetNumItemsMonitoring(); ++i)
+        if (const int number = GetNumber(monitor->GetItem(i)); number != 0)
+            items.push_back(number);
+    const auto fixed = [&items](size_t count) { return items.size() == count; };
+    std::string line = "M  $3D";
+    switch (kind) {
+    case -1:
+    case -2:
+    case -3:
+        if (!fixed(2) || !AppendReals(line += NumberText::Format("%3d%3d", items[0], items[1]),
+                                      {static_cast<const PointOffsetFeature*>(monitor)->GetOffset()}))
+            return false;
+        text += line + "\n";
+        return true;
+    case -4:
+    case -5:
+        if (items.size() > maxListedItems)
+            return false;
+        text += NumberText::Format("M  $3D%3d%10.4f\n", static_cast<int>(items.size()), 0.0) + ListLine(items);
+        return true;
+    case -7:
+        if (items.size() > maxListedItems)
+            return false;
+        text += NumberText::Format("M  $3D%3d\n", static_cast<int>(items.size())) + ListLine(items);
+        return true;
+    case -8:
+        if (!fixed(2))
+            return false;
+        text += NumberText::Format("M  $3D%3d%3d\n", items[1], items[0]);
+        return true;
+    case -9: {
+        const auto* range = static_cast<const DistanceFeature*>(monitor);
+        if (!fixed(2) || !AppendReals(line += NumberText::Format("%3d%3d", items[0], items[1]),
+                                      {range->GetLower(), range->GetUpper()}))
+            return false;
+        text += line + "\n";
+        return true;
+    }
+    case -12: {
+        const auto* range = static_cast<const AngleFeature*>(monitor);
+        if (!fixed(3) || !AppendReals(line += NumberText::Format("%3d%3d%3d", items[0], items[1], items[2]),
+                                      {range->GetLower(), range->GetUpper()}))
+            return false;
+        text += line + "\n";
+        return true;
+    }
+    case -15: {
+        const auto* range = static_cast<const DihedralFeature*>(monitor);
+        if (!fixed(4) ||
+            !AppendReals(line += NumberText::Format("%3d%3d%3d%3d", items[0], items[1], items[2], items[3]),
+                         {range->GetLower(), range->GetUpper()}))
+            return false;
+        text += line + "\n";
+        return true;
+    }
+    case -16:
+        if (items.empty() || items.size() > maxListedItems ||
+            !AppendReals(line += NumberText::Format("%3d%3d%3d", items[0], 0, 1),
+                         {static_cast<const ExclusionFeature*>(monitor)->GetRadius()}))
+            return false;
+        text += line + "\n" + ListLine(items);
+        return true;
+    case -17:
+        if (items.empty())
+            return false;
+        text += NumberText::Format("M  $3D%3d\nM  $3D%3d\n", static_cast<int>(items.size()), items[0]);
+        return true;
+    default:
         return false;
-    const std::string offset =
-        NumberText::Format("%10.4f", static_cast<const PointOffsetFeature*>(monitor)->GetOffset());
-    if (offset.size() != 10)
-        return false;
-    text += NumberText::Format("M  $3D%3d%3d", GetNumber(monitor->GetItem(0)), GetNumber(monitor->GetItem(1))) +
-            offset + "\n";
-    return true;
+    }
 }
 
 int ImportMOL::GetAtomListArray(const QueryAtom* atom, std::vector<std::string>& entries)

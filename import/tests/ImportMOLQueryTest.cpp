@@ -6,6 +6,7 @@
 #include "datamodel/molecule/ElementFactory.h"
 #include "datamodel/molecule/Element.h"
 #include "datamodel/molecule/Molecule.h"
+#include "datamodel/monitors/DistanceFeature.h"
 #include "datamodel/monitors/PointOffsetFeature.h"
 #include "datamodel/monitors/Query.h"
 #include "datamodel/monitors/QueryAtom.h"
@@ -180,11 +181,11 @@ TEST(ImportMOLQuery, QueryBondTypes)
     EXPECT_EQ(ChildrenOf<Bond>(Molecules(&reading.root).front()).size(), 2u);
 }
 
-TEST(ImportMOLQuery, PointOffsetsAreBuiltAndOtherFeaturesKeepTheirNumbers)
+TEST(ImportMOLQuery, PointOffsetsAreBuiltAndNumberedAmongOtherFeatures)
 {
-    // 4: a distance (left out); 5: offset 1 -> 2, absolute; 6: offset 2 -> 5
-    // as a fraction; 7: offset 1 -> 4 (names a feature left out); 8: kind -3,
-    // absolute; 9: a head without a label.
+    // 4: a distance; 5: offset 1 -> 2, absolute; 6: offset 2 -> 5 as a
+    // fraction; 7: offset 1 -> 4 (the distance); 8: kind -3, absolute; 9: a
+    // head without a label.
     const std::string features = "M  $3D  6\n"
                                  "M  $3D -9  2 d12\nM  $3D  1  2    1.0000    2.0000\n"
                                  "M  $3D -1  2 near\nM  $3D  1  2    0.5000\n"
@@ -196,9 +197,9 @@ TEST(ImportMOLQuery, PointOffsetsAreBuiltAndOtherFeaturesKeepTheirNumbers)
                                AtomLine(0, 4, 0, "N") + BondLine(1, 2, 1) + features + "M  END\n";
     Reading reading(record);
     ASSERT_TRUE(reading.ok) << reading.reader.GetErrorMessage();
-    EXPECT_EQ(reading.reader.GetErrorMessage(), "Record 1 (\"features\"): not read: features other than point offsets.");
+    EXPECT_EQ(reading.reader.GetErrorMessage(), "");
     const std::vector<PointOffsetFeature*> offsets = ChildrenOf<PointOffsetFeature>(Molecules(&reading.root).front());
-    ASSERT_EQ(offsets.size(), 4u);
+    ASSERT_EQ(offsets.size(), 5u);
     EXPECT_EQ(offsets[0]->GetLabel(), "near");
     EXPECT_EQ(offsets[0]->GetID(), 5);
     EXPECT_FALSE(offsets[0]->GetIsPercent());
@@ -207,11 +208,14 @@ TEST(ImportMOLQuery, PointOffsetsAreBuiltAndOtherFeaturesKeepTheirNumbers)
     EXPECT_TRUE(offsets[1]->GetIsPercent());
     EXPECT_EQ(offsets[1]->GetItem(1), offsets[0]);
     EXPECT_TRUE(offsets[1]->GetXYZ().Compare(Point3d(3.125, 0, 0), 1e-5));
-    EXPECT_EQ(offsets[2]->GetLabel(), "normal");
-    EXPECT_FALSE(offsets[2]->GetIsPercent());
-    EXPECT_TRUE(offsets[2]->GetXYZ().Compare(Point3d(0, 2, 0), 1e-6));
-    EXPECT_EQ(offsets[3]->GetLabel(), "");
-    EXPECT_EQ(offsets[3]->GetID(), 9);
+    EXPECT_EQ(offsets[2]->GetLabel(), "lost");
+    EXPECT_EQ(offsets[2]->GetID(), 7);
+    EXPECT_TRUE(offsets[2]->GetItem(1)->IsA(DistanceFeature::classType));
+    EXPECT_EQ(offsets[3]->GetLabel(), "normal");
+    EXPECT_FALSE(offsets[3]->GetIsPercent());
+    EXPECT_TRUE(offsets[3]->GetXYZ().Compare(Point3d(0, 2, 0), 1e-6));
+    EXPECT_EQ(offsets[4]->GetLabel(), "");
+    EXPECT_EQ(offsets[4]->GetID(), 9);
 }
 
 TEST(ImportMOLQuery, DamagedPointOffsetsFailTheRecordWhole)

@@ -290,7 +290,7 @@ TEST(ImportMOL, TitlesAreReadWhole)
     EXPECT_EQ(reading.Only()->GetLabel(), title);
 }
 
-TEST(ImportMOL, FeaturesOtherThanPointOffsetsAreCheckedAndLeftOut)
+TEST(ImportMOL, FeatureRecordsAreCheckedWhole)
 {
     // A distance between atoms 1 and 2 and a location on the distance (3),
     // the second head without a label.
@@ -300,8 +300,7 @@ TEST(ImportMOL, FeaturesOtherThanPointOffsetsAreCheckedAndLeftOut)
                                BondLine(1, 2, 1) + features + "M  END\n";
     Reading good(record);
     EXPECT_TRUE(good.ok) << good.reader.GetErrorMessage();
-    EXPECT_EQ(good.reader.GetErrorMessage(),
-              "Record 1 (\"features\"): not read: features other than point offsets.");
+    EXPECT_EQ(good.reader.GetErrorMessage(), "");
 
     struct Case {
         const char* block;
