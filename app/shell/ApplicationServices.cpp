@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QThread>
 
@@ -186,6 +187,51 @@ CViewerDoc* GetReplaceableDocument(const CViewerDoc* doc)
     return active;
 }
 
+CViewerDoc* FindDocumentByTitle(const std::string& title)
+{
+    CViewerApp* app = GetApp();
+    if (app == nullptr)
+        return nullptr;
+    const QString wanted = QString::fromStdString(title);
+    for (CViewerDoc* open : app->GetDocuments())
+        if (QString::fromStdString(open->GetTitle()).compare(wanted, Qt::CaseInsensitive) == 0)
+            return open;
+    return nullptr;
+}
+
+CViewerDoc* ActivateDocumentByTitle(const std::string& title)
+{
+    CViewerDoc* doc = FindDocumentByTitle(title);
+    if (doc != nullptr)
+        doc->ActivateFirstView();
+    return doc;
+}
+
+namespace {
+
+QPointer<CViewerDoc>& RememberedDocument()
+{
+    static QPointer<CViewerDoc> remembered;
+    return remembered;
+}
+
+} // namespace
+
+void RememberActiveDocument()
+{
+    RememberedDocument() = GetActiveDocument();
+}
+
+CViewerDoc* ActivatePreviousDocument()
+{
+    CViewerDoc* previous = FindDocument(RememberedDocument());
+    if (previous == nullptr)
+        return nullptr;
+    RememberedDocument() = GetActiveDocument();
+    previous->ActivateFirstView();
+    return previous;
+}
+
 CViewerView* GetActiveView()
 {
     CMainFrame* frame = GetMainWindow();
@@ -197,25 +243,28 @@ CViewerView* GetActiveView()
 
 CViewerDoc* GetActiveDocument()
 {
+    // The document of any active window, not only of a 3-D view.
+    if (CMainFrame* frame = GetMainWindow(); frame != nullptr && frame->GetActiveDocument() != nullptr)
+        return frame->GetActiveDocument();
     CViewerView* view = GetActiveView();
     return view != nullptr ? &view->GetDocument() : nullptr;
 }
 
 int CallOnActiveView(const std::function<int(CViewerView&)>& fn)
 {
-    CViewerView* view = GetActiveView();
+    CViewerView* view = FindViewOfClass<CViewerView>();
     return view != nullptr ? fn(*view) : 0;
 }
 
 float GetActiveViewingDistance()
 {
-    CViewerView* view = GetActiveView();
+    CViewerView* view = FindViewOfClass<CViewerView>();
     return view != nullptr && view->GetRenderer() != nullptr ? view->GetRenderer()->GetViewingDistance() : 20.0f;
 }
 
 float GetActivePerspectiveAngle()
 {
-    CViewerView* view = GetActiveView();
+    CViewerView* view = FindViewOfClass<CViewerView>();
     return view != nullptr && view->GetRenderer() != nullptr ? view->GetRenderer()->GetPerspectiveAngle() : 60.0f;
 }
 

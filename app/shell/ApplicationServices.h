@@ -2,6 +2,8 @@
 // One way for views, commands and dialogs to reach the application, its
 // documents and views, and the program-wide settings it holds.
 
+#include "app/shell/CViewerDoc.h"
+
 #include <QRect>
 #include <QSize>
 
@@ -11,7 +13,6 @@
 
 class CMainFrame;
 class CViewerApp;
-class CViewerDoc;
 class CViewerView;
 class QSettings;
 
@@ -47,9 +48,38 @@ void CheckpointChemDoc(const Orlun_MolecularDataModel::ChemDoc* chemDoc);
 // The active document when it is unmodified, empty and not doc; else null.
 CViewerDoc* GetReplaceableDocument(const CViewerDoc* doc);
 
+// The first open document whose title is title, whatever the case; null
+// without one. Activating brings its first window to the front.
+CViewerDoc* FindDocumentByTitle(const std::string& title);
+CViewerDoc* ActivateDocumentByTitle(const std::string& title);
+// Remembers the active document; activating the previous one swaps the two
+// and returns it, null when it was closed.
+void RememberActiveDocument();
+CViewerDoc* ActivatePreviousDocument();
+
 // The view of the active document window, and its document; null without.
 CViewerView* GetActiveView();
 CViewerDoc* GetActiveDocument();
+// The first view of doc that is a ViewClass; null without one.
+template <class ViewClass>
+ViewClass* FindViewOfClassInDocument(const CViewerDoc* doc)
+{
+    if (doc == nullptr)
+        return nullptr;
+    for (CViewerDoc::View* view : doc->GetViews())
+        if (auto* found = dynamic_cast<ViewClass*>(view))
+            return found;
+    return nullptr;
+}
+// The active view when it is a ViewClass, else the first of the active
+// document's views that is.
+template <class ViewClass>
+ViewClass* FindViewOfClass()
+{
+    if (auto* active = dynamic_cast<ViewClass*>(GetActiveView()))
+        return active;
+    return FindViewOfClassInDocument<ViewClass>(GetActiveDocument());
+}
 // fn on the active 3-D view; 0 without one.
 int CallOnActiveView(const std::function<int(CViewerView&)>& fn);
 // The active view's renderer's; 20 and 60 without a view.

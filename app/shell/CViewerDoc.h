@@ -99,6 +99,7 @@ public:
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(const std::string& title) { m_title = title; }
 
+    const std::vector<View*>& GetViews() const { return m_views; }
     void AddView(View* view);
     void RemoveView(View* view);
     void AddFrame(Frame* frame);

@@ -1,6 +1,7 @@
 // The program's application object with its main window: the idle turns,
 // files dropped on the window, and the windows of a document.
 
+#include "app/shell/ApplicationServices.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
@@ -127,6 +128,36 @@ TEST_F(ViewerApp, DroppedFilesOpenOnceEach)
     Drop(again);
     EXPECT_EQ(app->GetDocTemplate(0).GetDocuments().size(), 2u);
     EXPECT_EQ(Frame().GetActiveDocument()->GetTitle(), "1orc.pdb");
+}
+
+TEST_F(ViewerApp, DocumentsAreFoundByTitleAndThePreviousOneComesBack)
+{
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(ZYL_PDB_DIR "/1orc.pdb"), QUrl::fromLocalFile(ZYL_PDB_DIR "/1hpv.pdb")});
+    Drop(files);
+    Settle(50);
+    CViewerDoc* orc = FindDocumentByTitle("1ORC.pdb");
+    CViewerDoc* hpv = FindDocumentByTitle("1hpv.pdb");
+    ASSERT_NE(orc, nullptr);
+    ASSERT_NE(hpv, nullptr);
+    EXPECT_EQ(FindDocumentByTitle("2abc.pdb"), nullptr);
+    ASSERT_EQ(GetActiveDocument(), hpv);
+    EXPECT_EQ(&FindViewOfClass<CViewerView>()->GetDocument(), hpv);
+    EXPECT_NE(FindViewOfClassInDocument<CViewerView>(orc), nullptr);
+
+    RememberActiveDocument();
+    EXPECT_EQ(ActivateDocumentByTitle("1orc.PDB"), orc);
+    Settle(50);
+    EXPECT_EQ(GetActiveDocument(), orc);
+    // The two swap places each time.
+    EXPECT_EQ(ActivatePreviousDocument(), hpv);
+    Settle(50);
+    EXPECT_EQ(GetActiveDocument(), hpv);
+    EXPECT_EQ(ActivatePreviousDocument(), orc);
+    Settle(50);
+    hpv->OnCloseDocument();
+    Settle(50);
+    EXPECT_EQ(ActivatePreviousDocument(), nullptr);
 }
 
 TEST_F(ViewerApp, NewWindowsShowOneDocumentWhichClosesWithItsLast)
