@@ -1,5 +1,7 @@
 #include "app/shell/RegisterFileFormats.h"
 
+#include "import/formats/ImportCAR.h"
+#include "import/formats/ImportCambridge.h"
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportPDB.h"
 #include "import/formats/ImportQRV.h"
@@ -19,6 +21,8 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterImporter(new ImportQRV);
     io.RegisterImporter(new ImportPDB);
     io.RegisterImporter(new ImportMOL);
+    io.RegisterImporter(new ImportCAR);
+    io.RegisterImporter(new ImportCambridge);
     io.RegisterImporter(new ImportTripos);
     io.RegisterImporter(new ImportXYZ);
     // Exporters. The native document comes before the PDB files;

@@ -21,6 +21,7 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
         {"p.pdb", "pdb"}, {"q.ENT", "pdb"}, {"a.mol", "mol"},   {"b.SDF", "mol"},
         {"c.sd", "mol"},  {"d.mdl", "mol"}, {"e.mol2", "mol2"}, {"f.xyz", "xyz"},
         {"g.qrv", "qrv"}, {"h.QRL", "qrv"},
+        {"i.car", "car"}, {"j.csd", "csd"}, {"k.FDAT", "csd"}, {"l.dat", "csd"},
     };
     for (const auto& [path, type] : types)
         EXPECT_EQ(io.DetermineFileType(path), type) << path;
@@ -29,7 +30,7 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
     EXPECT_FALSE(io.IsSupportedExportType("mol2"));
     // In the order of registration.
     EXPECT_EQ(io.GetMoleculeFilesFilter(),
-              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.mol2;*.xyz|");
+              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.car;*.csd;*.fdat;*.dat;*.mol2;*.xyz|");
     EXPECT_EQ(io.GetExportFilter(),
               "Viewer (*.qrv) |*.qrv|Brookhaven PDB Files (*.pdb,*.ent) |*.pdb;*.ent|"
               "MDL MOL Files (*.mol,*.sdf,*.sd,*.mdl) |*.mol;*.sdf;*.sd;*.mdl|XYZ Coordinate (*.xyz) |*.xyz|"
