@@ -45,6 +45,8 @@ const Harness harnesses[] = {
     {"paste", &ZylFuzz::PasteArchive},
     {"smiles_file", &ZylFuzz::ReadSmilesFile},
     {"marching_cubes", &ZylFuzz::ContourGrid},
+    {"cambridge_file", &ZylFuzz::ReadCambridgeFile},
+    {"car_file", &ZylFuzz::ReadCarFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
