@@ -356,7 +356,9 @@ void ImportCAR::ReadAtomLine(const std::string& line, ReadState& state)
     const std::string residueNumber(ScanWord(residueNumberField, 7));
     if (residueName.empty() || residueNumber.empty())
         fail("the line is too short for the atom's residue.");
-    std::string element = "unknown";
+    // Without one the element is unknown: the text "unknown" would read as
+    // uranium.
+    std::string element;
     double charge = 0.0;
     if (line.size() > columns.optionalAfter) {
         std::string_view elementField = ColumnText(line, columns.element, columns.charge - columns.element);
@@ -375,7 +377,8 @@ void ImportCAR::ReadAtomLine(const std::string& line, ReadState& state)
     MoleculeRecord& molecule = state.molecules.back();
     if (residueNumber != state.previousResidueNumber || state.residue == nullptr)
         StartResidue(residueName, residueNumber, state);
-    auto* atom = new Atom3d(state.residue->residue, element.c_str());
+    auto* atom = element.empty() ? new Atom3d(state.residue->residue, UnknownElement)
+                                 : new Atom3d(state.residue->residue, element.c_str());
     atom->SetLabel(name);
     atom->SetID(state.atomId++);
     atom->SetCharge(charge);

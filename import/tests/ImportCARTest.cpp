@@ -6,7 +6,10 @@
 
 #include "datamodel/crystal/Cell3d.h"
 #include "datamodel/crystal/ReplicateAtom.h"
+#include "datamodel/molecule/AminoAcid.h"
+#include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Chain.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/SubUnit.h"
@@ -356,6 +359,54 @@ TEST_F(ImportCARTest, MoleculesEndAtEndLinesAndTheCellTakesTheSymbolInParenthese
     EXPECT_EQ(second[0]->GetLabel(), "OH");
     EXPECT_NEAR(second[0]->GetCharge(), -0.84, 1e-6);
     EXPECT_EQ(second[0]->GetParent()->GetLabel(), "OHH_1");
+}
+
+TEST_F(ImportCARTest, AminoAcidsFormChainsAndFillTheResidueGroups)
+{
+    // A new chain where the residue number's letter changes.
+    const std::string atoms = AtomLine("N", 0.0, 0.0, 0.0, "N", "ALA", "A1") +
+                              AtomLine("CA", 1.4, 0.0, 0.0, "C", "ALA", "A1") +
+                              AtomLine("CB", 1.9, 1.4, 0.0, "C", "ALA", "A1") +
+                              AtomLine("C", 2.0, -1.2, 0.7, "C", "ALA", "A1") +
+                              AtomLine("O", 1.4, -2.2, 1.0, "O", "ALA", "A1") +
+                              AtomLine("N", 3.3, -1.1, 0.9, "N", "LYS", "A2") +
+                              AtomLine("N", 9.3, -1.1, 0.9, "N", "GLY", "B1") +
+                              AtomLine("O", 20.0, 0.0, 0.0, "O", "HOH", "7");
+    ASSERT_TRUE(ReadWith(Archive("PBC=OFF", atoms), ""));
+    const Molecule* molecule = Molecules(m_doc.GetTreeRoot()).at(0);
+    EXPECT_EQ(molecule->GetNumDescendents(Chain::classType), 2);
+    const Object* alanine = molecule->FindDescendent("ALA_A1", SubUnit::classType);
+    ASSERT_NE(alanine, nullptr);
+    EXPECT_TRUE(alanine->IsA(AminoAcid::classType));
+    EXPECT_TRUE(alanine->GetParent()->IsA(AminoAcidChain::classType));
+    EXPECT_EQ(molecule->FindDescendent("GLY_B1", SubUnit::classType)->GetParent()->GetParent(), molecule);
+    const Object* water = molecule->FindDescendent("HOH_7", SubUnit::classType);
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->GetParent(), molecule);
+    EXPECT_EQ(water->GetID(), 7);
+
+    std::map<std::string, int> groups;
+    for (int i = 0; i < molecule->GetNumChildren(); ++i)
+        if (molecule->GetChild(i)->IsA(NamedCollection::classType))
+            groups[molecule->GetChild(i)->GetLabel()] =
+                static_cast<const NamedCollection*>(molecule->GetChild(i))->GetSize();
+    // Alanine is hydrophobic, lysine hydrophilic and basic; nothing is acidic.
+    EXPECT_EQ(groups, (std::map<std::string, int>{{"Backbone", 6}, {"Sidechain", 1}, {"Hydrophobic", 1}, {"Hydrophilic", 1}, {"Basic", 1}}));
+}
+
+TEST_F(ImportCARTest, AVersionTwoLineWithoutElementReadsAsUnknown)
+{
+    const std::string line = "C1       1.000000000    2.000000000    3.000000000 XXX 1";
+    const std::string full = "C2       1.500000000    2.000000000    3.000000000 XXX 1     xx Cl-0.250";
+    Importer::SetUseAtomChargesFromFile(true);
+    ASSERT_TRUE(ReadWith("!KORVAT archive 2\nPBC=OFF\ntitle\n" + line + "\n" + full + "\nend\nend\n", ""));
+    const std::vector<const Atom3d*> atoms = AtomsOf(m_doc.GetTreeRoot());
+    ASSERT_EQ(atoms.size(), 2u);
+    EXPECT_EQ(atoms[0]->GetAtomicNumber(), 0);
+    EXPECT_EQ(atoms[0]->GetCharge(), 0.0);
+    EXPECT_EQ(atoms[1]->GetElementSymbol(), "Cl");
+    EXPECT_NEAR(atoms[1]->GetCharge(), -0.25, 1e-6);
+    EXPECT_EQ(atoms[1]->GetParent()->GetLabel(), "XXX_1");
 }
 
 TEST_F(ImportCARTest, ArchivesThatDoNotReadFailNamingTheLine)
