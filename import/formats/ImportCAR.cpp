@@ -28,8 +28,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +63,18 @@ constexpr Columns version3Columns{56, 71, 74, 63};
 constexpr size_t coordinateColumns[3] = {5, 20, 35};
 constexpr size_t coordinateWidth = 15;
 constexpr size_t residueNameColumn = 51;
+
+// An atom name of up to eight bytes as a number, for the residues' lookups;
+// none for a longer name, which no atom of the archive has (its names are
+// cut to five).
+std::optional<uint64_t> NameKey(std::string_view name)
+{
+    if (name.size() > sizeof(uint64_t))
+        return std::nullopt;
+    uint64_t key = 0;
+    std::memcpy(&key, name.data(), name.size());
+    return key;
+}
 
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
@@ -132,8 +147,10 @@ Bond::BondType BondOrder(std::string_view text)
 
 struct ImportCAR::ResidueRecord {
     SubUnit* residue = nullptr;
-    // The residue's atoms by name; the first of a name wins.
-    std::unordered_map<std::string, Atom3d*> atoms;
+    // The residue's atoms by their names packed into a number (NameKey),
+    // sorted by name once the archive is read, the file's order kept among
+    // equal names: the first of a name wins. A fraction of a hash map's room.
+    std::vector<std::pair<uint64_t, Atom3d*>> atoms;
 };
 
 struct ImportCAR::MoleculeRecord {
@@ -217,6 +234,9 @@ bool ImportCAR::Import(CArchive& ar, Object* parent)
     try {
         if (!ReadArchive(ar, state))
             return false;
+        for (ResidueRecord& residue : state.residues)
+            std::stable_sort(residue.atoms.begin(), residue.atoms.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
     } catch (const CException& e) {
         SetErrorMessage(e.GetMessage());
         return false;
@@ -385,7 +405,7 @@ void ImportCAR::ReadAtomLine(const std::string& line, ReadState& state)
     atom->SetXYZ(Point3d(xyz[0], xyz[1], xyz[2]));
     AddToBackboneSet(atom, molecule.groups[backbone]);
     AddToSidechainSet(atom, molecule.groups[sidechain]);
-    state.residue->atoms.emplace(name, atom);
+    state.residue->atoms.emplace_back(*NameKey(name), atom);
 }
 
 void ImportCAR::StartResidue(const std::string& residueName, const std::string& residueNumber, ReadState& state)
@@ -473,8 +493,12 @@ ImportCAR::ResidueRecord* ImportCAR::FindResidue(const ResidueIndex& residues, s
 
 Atom3d* ImportCAR::FindAtom(const ResidueRecord& residue, std::string_view name)
 {
-    const auto found = residue.atoms.find(std::string(name));
-    return found != residue.atoms.end() ? found->second : nullptr;
+    const std::optional<uint64_t> key = NameKey(name);
+    if (!key)
+        return nullptr;
+    const auto found = std::lower_bound(residue.atoms.begin(), residue.atoms.end(), *key,
+                                        [](const auto& entry, uint64_t wanted) { return entry.first < wanted; });
+    return found != residue.atoms.end() && found->first == *key ? found->second : nullptr;
 }
 
 void ImportCAR::ReadConnectionLine(const std::string& line, size_t connectionColumn, MoleculeRecord& molecule,
