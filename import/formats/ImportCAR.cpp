@@ -244,7 +244,9 @@ bool ImportCAR::Import(CArchive& ar, Object* parent)
 
     bool connected = false;
     try {
-        std::unique_ptr<CFile> mdf = OpenConnectivityFile(ConnectivityPath(ar.GetFile() != nullptr ? ar.GetFile()->GetFilePath() : std::string()));
+        const CFile* archiveFile = ar.GetFile();
+        std::unique_ptr<CFile> mdf =
+            OpenConnectivityFile(ConnectivityPath(archiveFile != nullptr ? archiveFile->GetFilePath() : std::string()));
         if (mdf == nullptr)
             throw CStrException("Could not open MDF file");
         ReadConnectivity(*mdf, state);

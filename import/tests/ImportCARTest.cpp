@@ -242,7 +242,9 @@ TEST_F(ImportCARTest, NylonIsBondedAsItsMdfFileSays)
         while (connections >> token) {
             const size_t slash = token.find('/');
             const std::string order = slash == std::string::npos ? "1.0" : token.substr(slash + 1);
-            const Bond::BondType type = order == "2.0" ? Bond::Double : order == "1.5" ? Bond::PartialDouble : Bond::Single;
+            const Bond::BondType type = order == "2.0"   ? Bond::Double
+                                        : order == "1.5" ? Bond::PartialDouble
+                                                         : Bond::Single;
             const std::string partner = token.substr(0, slash);
             listed[{std::min(atom, partner), std::max(atom, partner)}] = type;
         }
@@ -300,8 +302,9 @@ TEST_F(ImportCARTest, ConnectivityTroublesLeaveTheStructureAndANote)
 {
     const std::string archive = Archive("PBC=OFF", AtomLine("A", 0.0, 0.0, 0.0) + AtomLine("B", 1.5, 0.0, 0.0) +
                                                        AtomLine("C", 9.0, 0.0, 0.0));
-    const std::string cell = Archive("PBC=ON", "PBC   10.0000   10.0000   10.0000   90.0000   90.0000   90.0000 (P1)\n" +
-                                                   AtomLine("A", 0.5, 5.0, 5.0) + AtomLine("B", 9.3, 5.0, 5.0));
+    const std::string cell =
+        Archive("PBC=ON", "PBC   10.0000   10.0000   10.0000   90.0000   90.0000   90.0000 (P1)\n" +
+                              AtomLine("A", 0.5, 5.0, 5.0) + AtomLine("B", 9.3, 5.0, 5.0));
     struct Case {
         std::string archive;
         std::string mdf;
@@ -311,7 +314,8 @@ TEST_F(ImportCARTest, ConnectivityTroublesLeaveTheStructureAndANote)
     const Case cases[] = {
         {archive, "", "Could not open MDF file", 1},
         {archive, "!KORVAT molecular_data 2\n", "Not MDF type 3 or 4 file.", 1},
-        {archive, Mdf(MdfLine("XXX_1:A", "C") + MdfLine("XXX_9:B", "A")), "MDF file is not consistent with CAR file.", 2},
+        {archive, Mdf(MdfLine("XXX_1:A", "C") + MdfLine("XXX_9:B", "A")), "MDF file is not consistent with CAR file.",
+         2},
         {archive, Mdf(MdfLine("XXX_1:A", "XXX_7:C")), "MDF file is not consistent with CAR file.", 1},
         {archive, Mdf(MdfLine("XXX_1:A", "C Q")) + "@molecule EXTRA\n\n" + MdfLine("XXX_1:A", "B"),
          "MDF block 2 skipped: the archive has fewer molecules.", 1},
@@ -391,7 +395,8 @@ TEST_F(ImportCARTest, AminoAcidsFormChainsAndFillTheResidueGroups)
             groups[molecule->GetChild(i)->GetLabel()] =
                 static_cast<const NamedCollection*>(molecule->GetChild(i))->GetSize();
     // Alanine is hydrophobic, lysine hydrophilic and basic; nothing is acidic.
-    EXPECT_EQ(groups, (std::map<std::string, int>{{"Backbone", 6}, {"Sidechain", 1}, {"Hydrophobic", 1}, {"Hydrophilic", 1}, {"Basic", 1}}));
+    EXPECT_EQ(groups, (std::map<std::string, int>{
+                          {"Backbone", 6}, {"Sidechain", 1}, {"Hydrophobic", 1}, {"Hydrophilic", 1}, {"Basic", 1}}));
 }
 
 TEST_F(ImportCARTest, AVersionTwoLineWithoutElementReadsAsUnknown)
@@ -426,7 +431,8 @@ TEST_F(ImportCARTest, ArchivesThatDoNotReadFailNamingTheLine)
          "Line 6 of the archive: the atom's coordinates do not read as three numbers."},
         {Archive("PBC=OFF", good + good.substr(0, 53) + "\n"),
          "Line 6 of the archive: the line is too short for the atom's residue."},
-        {Archive("PBC=OFF", good.substr(0, 74) + "1,5\n"), "Line 5 of the archive: the atom's charge does not read as a number."},
+        {Archive("PBC=OFF", good.substr(0, 74) + "1,5\n"),
+         "Line 5 of the archive: the atom's charge does not read as a number."},
     };
     std::vector<std::string> texts;
     for (const Case& c : cases) {
