@@ -76,6 +76,13 @@ std::optional<uint64_t> NameKey(std::string_view name)
     return key;
 }
 
+// The atom of that identifier while it lives.
+Atom3d* LiveAtom(uint32_t oid)
+{
+    Base* object = Base::GetObject(oid);
+    return object != nullptr && object->IsA(Atom3d::classType) ? static_cast<Atom3d*>(object) : nullptr;
+}
+
 bool StartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
@@ -161,8 +168,10 @@ struct ImportCAR::MoleculeRecord {
 };
 
 struct ImportCAR::PeriodicBond {
-    Atom3d* atom = nullptr;
-    Atom3d* partner = nullptr;
+    // By object identifier: the cell's build, which runs before these bonds
+    // are made, deletes an atom that sits on another.
+    uint32_t atom = 0;
+    uint32_t partner = 0;
     Bond::BondType type = Bond::Single;
     // The file's operator number minus 1.
     int symmetryOperator = 0;
@@ -534,7 +543,7 @@ void ImportCAR::ReadConnectionLine(const std::string& line, size_t connectionCol
         if (partner == nullptr)
             continue;
 
-        PeriodicBond bond{atom, partner, Bond::Single, 0, LatticeOffset(0, 0, 0)};
+        PeriodicBond bond{atom->GetOID(), partner->GetOID(), Bond::Single, 0, LatticeOffset(0, 0, 0)};
         bool periodic = false;
         for (size_t at = partsAt; at < token.size();) {
             const size_t end = std::min(token.find_first_of("%#/,", at + 1), token.size());
@@ -577,8 +586,12 @@ void ImportCAR::BondAcrossFaces(ReadState& state, double tolerance)
             ++skipped;
             continue;
         }
-        const Point3d fa = bond.atom->GetXYZ() * cartToFrac;
-        const Point3d fb = bond.partner->GetXYZ() * cartToFrac;
+        Atom3d* atom = LiveAtom(bond.atom);
+        Atom3d* partner = LiveAtom(bond.partner);
+        if (atom == nullptr || partner == nullptr)
+            continue; // merged into an atom at the same place
+        const Point3d fa = atom->GetXYZ() * cartToFrac;
+        const Point3d fb = partner->GetXYZ() * cartToFrac;
         Point3d target;
         symmetry->GetSymmetryOp(bond.symmetryOperator)->Transform(fb, target);
         target += Point3d(bond.offset.GetAt(0), bond.offset.GetAt(1), bond.offset.GetAt(2));
@@ -587,16 +600,15 @@ void ImportCAR::BondAcrossFaces(ReadState& state, double tolerance)
             Point3d image;
             op->Transform(fa, image);
             Point3d pa = image * fracToCart;
-            Atom* imageA = pa.Compare(bond.atom->GetXYZ(), tolerance)
-                               ? static_cast<Atom*>(bond.atom)
-                               : ReplicateAtom::FindReplicateAtom(bond.atom, pa);
+            Atom* imageA = pa.Compare(atom->GetXYZ(), tolerance) ? static_cast<Atom*>(atom)
+                                                                  : ReplicateAtom::FindReplicateAtom(atom, pa);
             op->Transform(target, image);
             Point3d pb = image * fracToCart;
-            Atom* imageB = pb.Compare(bond.partner->GetXYZ(), tolerance)
-                               ? static_cast<Atom*>(bond.partner)
-                               : ReplicateAtom::FindReplicateAtom(bond.partner, pb);
+            Atom* imageB = pb.Compare(partner->GetXYZ(), tolerance)
+                               ? static_cast<Atom*>(partner)
+                               : ReplicateAtom::FindReplicateAtom(partner, pb);
             if (imageB == nullptr)
-                imageB = MakePeriodicImage(*bond.partner, pb, *cell, cartToFrac, tolerance);
+                imageB = MakePeriodicImage(*partner, pb, *cell, cartToFrac, tolerance);
             if (imageA != nullptr && imageB != nullptr && imageA != imageB)
                 imageA->MakeBond(imageB, bond.type);
         }
