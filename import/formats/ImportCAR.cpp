@@ -63,6 +63,7 @@ constexpr Columns version3Columns{56, 71, 74, 63};
 constexpr size_t coordinateColumns[3] = {5, 20, 35};
 constexpr size_t coordinateWidth = 15;
 constexpr size_t residueNameColumn = 51;
+constexpr double maxCellsAway = 1e6;
 
 // An atom name of up to eight bytes as a number, for the residues' lookups;
 // none for a longer name, which no atom of the archive has (its names are
@@ -378,6 +379,14 @@ void ImportCAR::ReadAtomLine(const std::string& line, ReadState& state)
         std::string_view field = ColumnText(line, coordinateColumns[i], coordinateWidth);
         if (!ScanReal(field, xyz[i]))
             fail("the atom's coordinates do not read as three numbers.");
+    }
+    if (state.cell != nullptr) {
+        // The cell's build counts whole cells in ints: a position millions of
+        // cells away is no crystal's.
+        const Point3d fractional = Point3d(xyz[0], xyz[1], xyz[2]) * state.cell->GetCartToFrac();
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(fractional[i]) > maxCellsAway)
+                fail("the atom lies too far outside the cell.");
     }
     // Each word only as far as the next field, so that a blank field never
     // takes its neighbour's word.

@@ -431,6 +431,8 @@ TEST_F(ImportCARTest, ArchivesThatDoNotReadFailNamingTheLine)
          "Line 6 of the archive: the atom's coordinates do not read as three numbers."},
         {Archive("PBC=OFF", good + good.substr(0, 53) + "\n"),
          "Line 6 of the archive: the line is too short for the atom's residue."},
+        {Archive("PBC=ON", "PBC 0.01 0.01 0.01 90 90 90\n" + good + AtomLine("F", 99999.0, 0.0, 0.0)),
+         "Line 7 of the archive: the atom lies too far outside the cell."},
         {Archive("PBC=OFF", good.substr(0, 74) + "1,5\n"),
          "Line 5 of the archive: the atom's charge does not read as a number."},
     };
