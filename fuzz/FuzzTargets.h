@@ -84,6 +84,12 @@ void ReadBriselFile(const uint8_t* data, size_t size);
 // A CIF or mmCIF file read through the registry: a failed read says why and
 // leaves the document as it was; a read builds atoms with finite positions.
 void ReadCifFile(const uint8_t* data, size_t size);
+// A Cambridge file and a CAR archive read through the registry into a
+// document that holds a molecule: a failed read says why and leaves the
+// document as it was; a read kept atoms. The CAR input's connectivity file is
+// its part from the first "!KORVAT molecular_data" on, handed over from memory.
+void ReadCambridgeFile(const uint8_t* data, size_t size);
+void ReadCarFile(const uint8_t* data, size_t size);
 
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.

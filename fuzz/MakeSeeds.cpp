@@ -964,6 +964,26 @@ void WriteCifSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, text);
 }
 
+// Cambridge entries: one small enough to be built, one with an unknown
+// group, a second entry behind a good one, and a cut one.
+void WriteCambridgeSeeds(const std::filesystem::path& dir)
+{
+    // Lines 5 in columns 24-26, atoms 4 in 44-46.
+    const std::string header = "#SMALL   00000000         5                  4  0     0\n";
+    const std::string cell = "  8535 12681 13502 88059 80181 79768333333 3 5 5 6 7 6  0176  2P-1       440\n";
+    const std::string atoms = "S1     89720 -47605  69468 O1     96210 -42398  60575 C1     97570 -73830  90709\n"
+                              "CL1    74260 -83060  96480\n";
+    const std::string entry = header + cell + "R=0.0387\n" + atoms;
+    const std::pair<const char*, std::string> seeds[] = {
+        {"entry.dat", entry},
+        {"unknown-group.dat", header + cell.substr(0, 63) + "Q9     440\nR=0\n" + atoms},
+        {"two-entries.dat", entry + entry + "\n"},
+        {"cut.dat", entry + header + cell},
+    };
+    for (const auto& [name, text] : seeds)
+        WriteFile(dir / name, text);
+}
+
 // A sphere, a cylinder, a mesh and an isosurface of a small skewed grid.
 void WriteGraphicObjectDocumentSeeds(const std::filesystem::path& dir)
 {
@@ -996,6 +1016,37 @@ void WriteGraphicObjectDocumentSeeds(const std::filesystem::path& dir)
     surface->Translate(Point3d(0, 0, 2));
     WriteFile(dir / "graphic-objects-keyed.doc", Store([&](CArchive& ar) { doc.Serialize(ar); }));
     WriteFile(dir / "graphic-objects-old-0x30000.doc", OldDocument(root, 0x30000));
+}
+
+// CAR archives, some followed by their connectivity file: versions 2 and 3,
+// a P2(1)/c cell with bonds across its faces and to a symmetry image, an
+// operator past the group's, two molecules, a block past them.
+void WriteCarSeeds(const std::filesystem::path& dir)
+{
+    const auto atom = [](const char* name, const char* x, const char* y, const char* z, const char* residue) {
+        return std::string(name) + std::string(5 - std::string(name).size(), ' ') + x + y + z + " " + residue +
+               "      xx      C   0.100\n";
+    };
+    const std::string pair = atom("A", "    8.200000000", "    7.000000000", "    2.000000000", "XXX  1 ") +
+                             atom("B", "    3.000000000", "    2.000000000", "    3.000000000", "XXX  1 ");
+    const std::string cell = "!KORVAT archive 3\nPBC=ON\ntitle\n!DATE\n"
+                             "PBC   10.0000   10.0000   10.0000   90.0000   90.0000   90.0000 (P21/c)\n";
+    const auto mdfLine = [](const char* atom, const char* connections) {
+        std::string line = atom;
+        line.resize(72, ' ');
+        return line + connections + "\n";
+    };
+    const std::string mdf = "!KORVAT molecular_data 4\n\n@molecule BOX\n\n" + mdfLine("XXX_1:A", "B#2%100/2.0 B%-1+10 B#99") +
+                            mdfLine("XXX_1:B", "A/1.5") + "\n@molecule EXTRA\n\n" + mdfLine("XXX_1:A", "B") + "\n#end\n";
+    const std::pair<const char*, std::string> seeds[] = {
+        {"cell-with-mdf.car", cell + pair + "end\nend\n" + mdf},
+        {"no-mdf.car", "!KORVAT archive 3\nPBC=OFF\ntitle\n" + pair + "end\nend\n"},
+        {"two-molecules.car", "!KORVAT archive 3\nPBC=OFF\ntitle\n" + pair + "end\n" + pair + "end\nend\n" + mdf},
+        {"version-2.car", "!KORVAT archive 2\nPBC=2D\ntitle\nPBC 1 2\n" + pair.substr(0, 70) + "\nend\nend\n" +
+                              "!KORVAT molecular_data 3\n@molecule X\n\nXXX_1:A\n"},
+    };
+    for (const auto& [name, text] : seeds)
+        WriteFile(dir / name, text);
 }
 
 int main(int argc, char** argv)
@@ -1031,6 +1082,8 @@ int main(int argc, char** argv)
         {"document", &WriteGraphicObjectDocumentSeeds},
         {"document", &WriteVectorFeatureDocumentSeeds},
         {"mol_file", &WriteVectorFeatureMolSeeds},
+        {"cambridge_file", &WriteCambridgeSeeds},
+        {"car_file", &WriteCarSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

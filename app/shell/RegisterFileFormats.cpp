@@ -1,7 +1,9 @@
 #include "app/shell/RegisterFileFormats.h"
 
 #include "import/formats/ImportBrisel.h"
+#include "import/formats/ImportCAR.h"
 #include "import/formats/ImportCIF.h"
+#include "import/formats/ImportCambridge.h"
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportPDB.h"
 #include "import/formats/ImportQRT.h"
@@ -22,6 +24,8 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterImporter(new ImportQRV);
     io.RegisterImporter(new ImportPDB);
     io.RegisterImporter(new ImportMOL);
+    io.RegisterImporter(new ImportCAR);
+    io.RegisterImporter(new ImportCambridge);
     io.RegisterImporter(new ImportBrisel);
     io.RegisterImporter(new ImportTripos);
     io.RegisterImporter(new ImportQRT);

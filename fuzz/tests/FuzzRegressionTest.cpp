@@ -48,6 +48,8 @@ const Harness harnesses[] = {
     {"qrt_file", &ZylFuzz::ReadQrtFile},
     {"brisel_file", &ZylFuzz::ReadBriselFile},
     {"cif_file", &ZylFuzz::ReadCifFile},
+    {"cambridge_file", &ZylFuzz::ReadCambridgeFile},
+    {"car_file", &ZylFuzz::ReadCarFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

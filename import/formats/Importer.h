@@ -105,6 +105,10 @@ public:
     static void SetOptions(const ImportOptions& options);
 
 protected:
+    // The registry clears a handler's message before each import, so that
+    // what a successful import leaves there is that import's note.
+    friend class MoleculeIO;
+
     void SetErrorMessage(const std::string& message) { m_errorMessage = message; }
 
     // Cuts a fixed-width field out of a line: copies at most n-1 characters of

@@ -299,10 +299,10 @@ bool MoleculeIO::ImportIsolated(Importer& handler, CArchive& ar, ChemDoc& doc, s
     // what it built, and its leftovers go with the fresh root.
     std::unique_ptr<TreeRoot> documentRoot = doc.SetTreeRoot(nullptr);
     bool imported = false;
+    handler.SetErrorMessage("");
     try {
         imported = handler.ImportChemDoc(ar, doc);
-        if (!imported)
-            message = handler.GetErrorMessage();
+        message = handler.GetErrorMessage();
     } catch (const CException& e) {
         message = e.GetMessage();
     } catch (const std::exception& e) {
@@ -335,8 +335,10 @@ bool MoleculeIO::ImportMol(ChemDoc& doc, CFile& file)
             imported = ImportIsolated(handler, ar, doc, message);
         }
         file.SeekToBegin();
-        if (imported)
+        if (imported) {
+            SetErrorMessage(message);
             return true;
+        }
         if (firstMessage.empty())
             firstMessage = message;
     }
@@ -357,10 +359,9 @@ bool MoleculeIO::ImportMol(ChemDoc& doc, CArchive& ar, const std::string& type)
         return false;
     }
     std::string message;
-    if (ImportIsolated(*handler, ar, doc, message))
-        return true;
+    const bool imported = ImportIsolated(*handler, ar, doc, message);
     SetErrorMessage(message);
-    return false;
+    return imported;
 }
 
 bool MoleculeIO::ExportMol(ChemDoc& doc, CArchive& ar, const std::string& type)

@@ -12,7 +12,9 @@
 // An import reads under a fresh tree root and moves what it built into the
 // document only when it succeeds: a handler that fails or throws leaves the
 // document as it was, its objects deleted, and its message (or its
-// exception's text) becomes the registry's.
+// exception's text) becomes the registry's. A handler that succeeds may
+// leave a note (a part it could not read, say): it becomes the registry's
+// message too, which is then not empty although the import succeeded.
 
 #include <memory>
 #include <string>
@@ -117,7 +119,8 @@ private:
     static bool RunTest(Importer& handler, CFile& file);
     // The handler's import into doc, under a fresh tree root; what it built
     // moves into the document only when it succeeds. Exceptions become false,
-    // with their text in message; otherwise message is the handler's.
+    // with their text in message; otherwise message is the handler's, cleared
+    // before it reads: its failure, or its note on a success.
     bool ImportIsolated(Importer& handler, CArchive& ar, ChemDoc& doc, std::string& message);
 
     HandlerList m_importers;

@@ -457,6 +457,47 @@ TEST(MoleculeIO, ASuccessfulImportAppendsWhatItBuiltBelowTheDocumentRoot)
     EXPECT_EQ(reader->childrenSeen, 0);
 }
 
+// A reader that fails its first import, then succeeds without a word, then
+// succeeds with a note.
+class NotingReader : public FakeHandler {
+public:
+    NotingReader() : FakeHandler({"car", "C"}, nullptr) {}
+    bool Import(CArchive&, Object*) override
+    {
+        ++m_calls;
+        if (m_calls == 2)
+            return true;
+        SetErrorMessage(m_calls == 1 ? "bad line." : "connectivity missing.");
+        return m_calls == 3;
+    }
+
+private:
+    int m_calls = 0;
+};
+
+TEST(MoleculeIO, ASuccessPassesOnItsOwnNoteOnly)
+{
+    for (const bool byContent : {false, true}) {
+        MoleculeIO io;
+        io.RegisterImporter(new NotingReader);
+        ChemDoc doc;
+        const auto read = [&] {
+            CMemFile file = FileOf("C");
+            if (byContent)
+                return io.ImportMol(doc, file);
+            CArchive ar(&file, CArchive::load);
+            return io.ImportMol(doc, ar, "car");
+        };
+        EXPECT_FALSE(read());
+        EXPECT_EQ(io.GetErrorMessage(), "bad line.");
+        // The failure before is not this success's note.
+        EXPECT_TRUE(read());
+        EXPECT_EQ(io.GetErrorMessage(), "");
+        EXPECT_TRUE(read());
+        EXPECT_EQ(io.GetErrorMessage(), "connectivity missing.");
+    }
+}
+
 // A reader of whole documents: it replaces the document's root and view.
 class DocumentReader : public FakeHandler {
 public:
