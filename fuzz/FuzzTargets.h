@@ -84,6 +84,10 @@ void ReadBriselFile(const uint8_t* data, size_t size);
 // A CIF or mmCIF file read through the registry: a failed read says why and
 // leaves the document as it was; a read builds atoms with finite positions.
 void ReadCifFile(const uint8_t* data, size_t size);
+// A volume grid file read through the registry: a failed read says why and
+// leaves the document as it was; a read builds one isosurface, one value a
+// point, and contours it.
+void ReadGridFile(const uint8_t* data, size_t size);
 
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.
