@@ -31,9 +31,20 @@ std::string HeaderMessage(int line)
     return std::string(countMessage) + " (line " + std::to_string(line) + ").";
 }
 
+// Plain loops: the searches of std::string_view call memchr for each
+// character, most of a grid file's reading time.
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
 bool IsBlank(std::string_view line)
 {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
+    for (char c : line) {
+        if (!IsSpace(c))
+            return false;
+    }
+    return true;
 }
 
 enum class Value { read, none, notFinite };
@@ -42,13 +53,15 @@ enum class Value { read, none, notFinite };
 // are most of a grid file.
 Value ScanValue(std::string_view& text, float& value)
 {
-    const size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
+    size_t start = 0;
+    while (start < text.size() && IsSpace(text[start]))
+        ++start;
+    if (start == text.size())
         return Value::none;
     text.remove_prefix(start);
-    size_t length = text.find_first_of(" \t");
-    if (length == std::string_view::npos)
-        length = text.size();
+    size_t length = 0;
+    while (length < text.size() && !IsSpace(text[length]))
+        ++length;
     std::string_view word = text.substr(0, length);
     text.remove_prefix(length);
     if (word.size() > 1 && word[0] == '+' && word[1] != '-')
