@@ -6,6 +6,7 @@
 #include "platform/CArchive.h"
 #include "platform/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -23,6 +24,14 @@ namespace {
 
 using NumberText::Format;
 
+// "%f" of printf, C locale, without its cost: scenes write millions of numbers.
+std::string Fixed(double value)
+{
+    char text[400];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+    return std::string(text, end);
+}
+
 bool IsFinite(const Point3d& p)
 {
     return std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ());
@@ -30,7 +39,7 @@ bool IsFinite(const Point3d& p)
 
 std::string Vector(const Point3d& p)
 {
-    return Format("<%f,%f,%f>", p.GetX(), p.GetY(), p.GetZ());
+    return "<" + Fixed(p.GetX()) + "," + Fixed(p.GetY()) + "," + Fixed(p.GetZ()) + ">";
 }
 
 float Component(unsigned char byte)
@@ -226,7 +235,7 @@ void ExportPOVRay::EndpointSphere(const Point3d& p, const Color& color)
     NewLine();
     OutputLine("<0,0,0>, _OLTS_line_width");
     NewLine();
-    OutputLine(Format("translate <%f,%f,%f>", p.GetX(), p.GetY(), p.GetZ()));
+    OutputLine("translate " + Vector(p));
     NewLine();
     Pigment(color);
     EndPrimitive();
@@ -258,7 +267,7 @@ void ExportPOVRay::Dot(const DotPrimitive& dot)
     NewLine();
     OutputLine("<0,0,0>, _OLTS_dot_size");
     NewLine();
-    OutputLine(Format("translate <%f,%f,%f>", p.GetX(), p.GetY(), p.GetZ()));
+    OutputLine("translate " + Vector(p));
     NewLine();
     Pigment(dot.GetColor());
     EndPrimitive();
@@ -293,7 +302,7 @@ void ExportPOVRay::Sphere(const SpherePrimitive& sphere)
     NewLine();
     OutputLine(Format("<0,0,0>, %f", sphere.GetRadius()));
     NewLine();
-    OutputLine(Format("translate <%f,%f,%f>", c.GetX(), c.GetY(), c.GetZ()));
+    OutputLine("translate " + Vector(c));
     NewLine();
     PigmentTransmit(sphere.GetColor());
     EndPrimitive();

@@ -8,6 +8,7 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +21,14 @@ uint32_t ExportVRML::m_lastMaterial = 0;
 namespace {
 
 using NumberText::Format;
+
+// "%f" of printf, C locale, without its cost: scenes write millions of numbers.
+std::string Fixed(double value)
+{
+    char text[400];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+    return std::string(text, end);
+}
 
 bool IsFinite(const Point3d& p)
 {
@@ -88,7 +97,7 @@ void ExportVRML::OutputLine(const std::string& text)
 
 void ExportVRML::Point3(const Point3d& p, const char* tail)
 {
-    OutputLine(Format("%f %f %f%s", p.GetX(), p.GetY(), p.GetZ(), tail));
+    OutputLine(Fixed(p.GetX()) + " " + Fixed(p.GetY()) + " " + Fixed(p.GetZ()) + tail);
 }
 
 void ExportVRML::TranslateColor(const Color& color)
@@ -98,12 +107,12 @@ void ExportVRML::TranslateColor(const Color& color)
 
 void ExportVRML::Translation(const Point3d& p)
 {
-    OutputLine(Format("translation %f %f %f \n", p.GetX(), p.GetY(), p.GetZ()));
+    OutputLine("translation " + Fixed(p.GetX()) + " " + Fixed(p.GetY()) + " " + Fixed(p.GetZ()) + " \n");
 }
 
 void ExportVRML::Scale(double x, double y, double z)
 {
-    OutputLine(Format("scaleFactor %f %f %f \n", x, y, z));
+    OutputLine("scaleFactor " + Fixed(x) + " " + Fixed(y) + " " + Fixed(z) + " \n");
 }
 
 void ExportVRML::Rotate(Axis axis, double angle)
