@@ -103,6 +103,19 @@ int64_t PointCount(const int intervals[3])
     return count;
 }
 
+// The bytes of the archive's file; 0 when unknown (a stream from a socket).
+uint64_t FileLength(CArchive& ar)
+{
+    const CFile* file = ar.GetFile();
+    if (file == nullptr)
+        return 0;
+    try {
+        return file->GetLength();
+    } catch (const CException&) {
+        return 0;
+    }
+}
+
 } // namespace
 
 bool ImportGRD::Import(CArchive& ar, Object* parent)
@@ -164,8 +177,7 @@ bool ImportGRD::Import(CArchive& ar, Object* parent)
         std::vector<float> values;
         // Reserved whole when the file can hold that many values (each takes
         // two bytes at least), so that reading never holds two arrays.
-        const CFile* file = ar.GetFile();
-        if (expected > 0 && file != nullptr && static_cast<uint64_t>(expected) <= file->GetLength() / 2 + 1)
+        if (expected > 0 && static_cast<uint64_t>(expected) <= FileLength(ar) / 2 + 1)
             values.reserve(static_cast<size_t>(expected));
         while (parser.ReadString(line, lineLimit)) {
             if (IsBlank(line))
