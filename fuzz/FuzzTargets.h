@@ -90,6 +90,10 @@ void ReadCifFile(const uint8_t* data, size_t size);
 // its part from the first "!KORVAT molecular_data" on, handed over from memory.
 void ReadCambridgeFile(const uint8_t* data, size_t size);
 void ReadCarFile(const uint8_t* data, size_t size);
+// A volume grid file read through the registry: a failed read says why and
+// leaves the document as it was; a read builds one isosurface, one value a
+// point, and contours it.
+void ReadGridFile(const uint8_t* data, size_t size);
 
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.

@@ -984,6 +984,21 @@ void WriteCambridgeSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, text);
 }
 
+// Volume grids in both fast-axis orders, a skewed cell and values spread
+// over lines of different lengths.
+void WriteGridSeeds(const std::filesystem::path& dir)
+{
+    std::string xFastest = "grid\n(1p,e12.5)\n 4.0 4.0 4.0 90 90 90\n 2 2 2\n 1 0 2 0 2 0 2\n";
+    std::string zFastest = "grid\n(1p,e12.5)\n 4.0 5.0 6.0 90 90 120\n 2 2 2\n 3 -1 1 -1 1 -1 1 0\n";
+    for (int i = 0; i < 27; ++i) {
+        const int value = (i % 3 - 1) * (i % 3 - 1) + (i / 3 % 3 - 1) * (i / 3 % 3 - 1) + (i / 9 - 1) * (i / 9 - 1);
+        xFastest += " " + std::to_string(value) + ".00000E+00\n";
+        zFastest += std::to_string(value) + (i % 7 == 6 ? "\n" : " ");
+    }
+    WriteFile(dir / "x-fastest.grd", xFastest);
+    WriteFile(dir / "z-fastest-skewed.grd", zFastest + "\n");
+}
+
 // A sphere, a cylinder, a mesh and an isosurface of a small skewed grid.
 void WriteGraphicObjectDocumentSeeds(const std::filesystem::path& dir)
 {
@@ -1079,6 +1094,7 @@ int main(int argc, char** argv)
         {"document", &WriteTrajectoryDocumentSeeds},
         {"marching_cubes", &WriteMarchingCubesSeeds},
         {"cif_file", &WriteCifSeeds},
+        {"grid_file", &WriteGridSeeds},
         {"document", &WriteGraphicObjectDocumentSeeds},
         {"document", &WriteVectorFeatureDocumentSeeds},
         {"mol_file", &WriteVectorFeatureMolSeeds},

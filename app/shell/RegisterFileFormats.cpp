@@ -1,9 +1,12 @@
 #include "app/shell/RegisterFileFormats.h"
 
+#include "import/formats/ExportPOVRay.h"
+#include "import/formats/ExportVRML.h"
 #include "import/formats/ImportBrisel.h"
 #include "import/formats/ImportCAR.h"
 #include "import/formats/ImportCIF.h"
 #include "import/formats/ImportCambridge.h"
+#include "import/formats/ImportGRD.h"
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportPDB.h"
 #include "import/formats/ImportQRT.h"
@@ -31,11 +34,14 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterImporter(new ImportQRT);
     io.RegisterImporter(new ImportCIF);
     io.RegisterImporter(new ImportXYZ);
+    io.RegisterImporter(new ImportGRD);
     // Exporters. The native document comes before the PDB files;
     // the pharmacophore files, the scenes and SMILES after XYZ.
     io.RegisterExporter(new ImportQRV);
     io.RegisterExporter(new ImportPDB);
     io.RegisterExporter(new ImportMOL);
     io.RegisterExporter(new ImportXYZ);
+    io.RegisterExporter(new ExportVRML);
+    io.RegisterExporter(new ExportPOVRay);
     io.RegisterExporter(new ImportSMI);
 }

@@ -50,6 +50,7 @@ const Harness harnesses[] = {
     {"cif_file", &ZylFuzz::ReadCifFile},
     {"cambridge_file", &ZylFuzz::ReadCambridgeFile},
     {"car_file", &ZylFuzz::ReadCarFile},
+    {"grid_file", &ZylFuzz::ReadGridFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

@@ -25,18 +25,22 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
         {"i.qrf", "qrf"},
         {"i.CIF", "cif"},
         {"i.car", "car"}, {"j.csd", "csd"}, {"k.FDAT", "csd"}, {"l.dat", "csd"},
+        {"j.grd", "grd"},
     };
     for (const auto& [path, type] : types)
         EXPECT_EQ(io.DetermineFileType(path), type) << path;
     for (const char* type : {"qrv", "qrl", "pdb", "ent", "mol", "sdf", "xyz", "smi"})
         EXPECT_TRUE(io.IsSupportedExportType(type)) << type;
+    EXPECT_TRUE(io.IsSupportedExportType("pov"));
+    EXPECT_TRUE(io.IsSupportedExportType("wrl"));
     EXPECT_FALSE(io.IsSupportedExportType("mol2"));
     // In the order of registration.
     EXPECT_EQ(io.GetMoleculeFilesFilter(),
-              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.car;*.csd;*.fdat;*.dat;*.qrf;*.mol2;*.qrt;*.cif;*.xyz|");
+              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.car;*.csd;*.fdat;*.dat;*.qrf;*.mol2;*.qrt;*.cif;*.xyz;*.grd|");
     EXPECT_EQ(io.GetExportFilter(),
               "Viewer (*.qrv) |*.qrv|Brookhaven PDB Files (*.pdb,*.ent) |*.pdb;*.ent|"
               "MDL MOL Files (*.mol,*.sdf,*.sd,*.mdl) |*.mol;*.sdf;*.sd;*.mdl|XYZ Coordinate (*.xyz) |*.xyz|"
+              "VRML World Files (*.wrl) |*.wrl|POV-Ray Scene Files (*.pov) |*.pov|"
               "Smiles Files (*.smi) |*.smi|");
     const std::string molfile = "name\n  Tessalyne         3D                             0\n\n";
     CMemFile file(molfile.data(), molfile.size());
