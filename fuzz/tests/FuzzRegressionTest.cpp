@@ -48,6 +48,7 @@ const Harness harnesses[] = {
     {"qrt_file", &ZylFuzz::ReadQrtFile},
     {"brisel_file", &ZylFuzz::ReadBriselFile},
     {"cif_file", &ZylFuzz::ReadCifFile},
+    {"profile", &ZylFuzz::ReadProfile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
