@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -97,6 +98,8 @@ CEnterCommandDlg::CEnterCommandDlg(QWidget* parent)
 
     connect(m_apply, &QPushButton::clicked, this, [this] { OnApply(); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
+    // Esc ends the box as Close does.
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
     connect(m_command, &QComboBox::editTextChanged, this, [this] { UpdateCommandUI(); });
     connect(m_command, &QComboBox::activated, this, [this](int index) {
         m_command->setEditText(m_command->itemText(index));
@@ -109,6 +112,13 @@ CEnterCommandDlg::~CEnterCommandDlg()
 {
     if (openDialog == this)
         openDialog = nullptr;
+}
+
+bool CEnterCommandDlg::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        UpdateCommandUI();
+    return QDialog::event(event);
 }
 
 void CEnterCommandDlg::FillCommandBox()

@@ -47,6 +47,9 @@ private:
     explicit CEnterCommandDlg(QWidget* parent);
     ~CEnterCommandDlg() override;
 
+    // Activation brings Apply up to date: the active document may have changed.
+    bool event(QEvent* event) override;
+
     void FillCommandBox();
     void UpdateCommandUI();
     // Shows the line's result; true when its command ran.

@@ -101,6 +101,9 @@ TEST_F(EnterCommand, OneInstanceUntilClosed)
     EXPECT_EQ(CEnterCommandDlg::ShowEnterCommandDialog(true), dialog);
     Close();
     EXPECT_EQ(CEnterCommandDlg::ShowEnterCommandDialog(false), nullptr);
+    CEnterCommandDlg::ShowEnterCommandDialog(true)->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CEnterCommandDlg::ShowEnterCommandDialog(false), nullptr);
 }
 
 TEST_F(EnterCommand, InitialTextFirstThenHistoryWithoutItsCaseVariants)
