@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QSettings>
 
@@ -111,6 +112,7 @@ void BM_EnterCommandApply(benchmark::State& state)
     shown = dialog->resultsField()->toPlainText().toStdString();
     state.counters["shown bytes"] = static_cast<double>(shown.size());
     dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CEnterCommandDlg::SetDocumentSource(nullptr);
 }
 BENCHMARK(BM_EnterCommandApply)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -127,6 +129,7 @@ void BM_ResultsField(benchmark::State& state)
         QApplication::processEvents();
     }
     dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_ResultsField)->Unit(benchmark::kMillisecond);
 
