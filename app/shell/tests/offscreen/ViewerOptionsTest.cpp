@@ -11,9 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <cctype>
 #include <clocale>
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 using namespace Orlun_MolecularDataModel;
