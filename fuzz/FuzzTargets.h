@@ -99,6 +99,10 @@ void ReadGridFile(const uint8_t* data, size_t size);
 // model object made by it is still alive afterwards.
 void Run(Target target, const uint8_t* data, size_t size);
 
+// A settings file read as the program's preferences: what reaches the
+// program lies within what the options accept.
+void ReadProfile(const uint8_t* data, size_t size);
+
 // Aborts with the message when the rule does not hold.
 void Require(bool rule, const char* message);
 

@@ -8,6 +8,7 @@
 #include "chemistry/CellFrame.h"
 #include "chemistry/DynamicsFrame.h"
 #include "core/AttachCoreDLL.h"
+#include "core/GraphicsAttributes.h"
 #include "core/Matrix4x4.h"
 #include "datamodel/crystal/Cell2d.h"
 #include "datamodel/crystal/Cell3d.h"
@@ -1064,6 +1065,36 @@ void WriteCarSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, text);
 }
 
+// Settings files as the program writes them: every preference, a graphics
+// block (each byte escaped as the INI form allows), the histories, and values
+// out of range.
+void WriteProfileSeeds(const std::filesystem::path& dir)
+{
+    std::string graphics = "@ByteArray(";
+    for (uint8_t byte : GraphicsAttributes().GetSettingsBlock()) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        graphics += escaped;
+    }
+    graphics += ")";
+    const std::string preferences =
+        "[Settings]\nClipboard Quality=2\nDefault Sketch Style=1\nDisable Acceleration=0\nPicking Tolerance=7\n"
+        "Print Quality=1\nRotate Mode=1\nSelect Mode=0\nAdd Hydrogens=1\nConvert 2D Molecules to 3D=0\n"
+        "Create Animation=1\nDisplay Unit Cell=1\nPerceive Aromaticity=1\nRead Secondary Structure=1\n"
+        "Use Atom Charges From File=1\nAtom Display Style=4\nProtein Display Style=5\nDNA RNA Display Style=2\n"
+        "Add And Update Hydrogens=1\nAutomatically Clean Molecules=1\nFast Render On Move=0\n"
+        "Clean Selected Atoms=0\nInclude Intermolecular Forces=0\nPerceive And Update Aromaticity=1\n"
+        "Syncronize Views=1\nUpdate Views=0\n";
+    const std::string histories = "Command History count=2\nCommand History 1=select all\n"
+                                  "Command History 2=getproperty atom label=\"*\":index=?\n"
+                                  "Url History count=1\nUrl History 1=http://example.org/a.pdb\n";
+    WriteFile(dir / "preferences", preferences + "Graphics Attributes=" + graphics + "\n" + histories);
+    WriteFile(dir / "out-of-range", std::string("[Settings]\nPicking Tolerance=5000\nSelect Mode=7\n"
+                                                "Atom Display Style=99\nPrint Quality=abc\nRotate Mode=2.5\n"
+                                                "Graphics Attributes=@ByteArray(\\x00\\x01)\n"
+                                                "Command History count=99999999999\n"));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1100,6 +1131,7 @@ int main(int argc, char** argv)
         {"mol_file", &WriteVectorFeatureMolSeeds},
         {"cambridge_file", &WriteCambridgeSeeds},
         {"car_file", &WriteCarSeeds},
+        {"profile", &WriteProfileSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

@@ -1,5 +1,6 @@
 #include "app/shell/ApplicationServices.h"
 
+#include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CStopwatch.h"
 #include "app/shell/CTimerEvent.h"
@@ -32,6 +33,7 @@ int printQuality = 0;
 int rotateMode = 0;
 int selectMode = 1;
 int sketchStyle = 3;
+std::vector<std::string> urlHistory;
 
 // MemAvailable of /proc/meminfo in bytes; 0 when it cannot be read.
 double SystemAvailableMemory()
@@ -358,6 +360,11 @@ double GetPrintQualityFactor()
     return printQuality <= 0 ? 0.25 : 0.5;
 }
 
+int GetDisableAcceleration()
+{
+    return CRenderWGL::GetDisableAcceleration();
+}
+
 void SetDisableAcceleration(int on)
 {
     CRenderWGL::SetDisableAcceleration(on);
@@ -396,6 +403,28 @@ int GetSketchStyle()
 void SetSketchStyle(int style)
 {
     sketchStyle = style;
+}
+
+std::vector<std::string> GetCommandHistory()
+{
+    std::vector<std::string> history;
+    CEnterCommandDlg::GetHistory(history);
+    return history;
+}
+
+void SetCommandHistory(const std::vector<std::string>& history)
+{
+    CEnterCommandDlg::SetHistory(history);
+}
+
+std::vector<std::string> GetUrlHistory()
+{
+    return urlHistory;
+}
+
+void SetUrlHistory(const std::vector<std::string>& history)
+{
+    urlHistory = history;
 }
 
 void LoadProfileStringList(QSettings& settings, const std::string& section, const std::string& key,

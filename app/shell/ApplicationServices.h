@@ -110,6 +110,7 @@ void SetPrintQuality(int quality);
 // 1.0 above medium, 0.25 at low or below, 0.5 otherwise.
 double GetPrintQualityFactor();
 // The renderer's switches for renderers created later.
+int GetDisableAcceleration();
 void SetDisableAcceleration(int on);
 void SetEnableHardwareStereo(int on);
 // The mouse tools' rotate mode (1 track ball, 0 track surface; 0), select
@@ -121,6 +122,12 @@ int GetSelectMode();
 void SetSelectMode(int mode);
 int GetSketchStyle();
 void SetSketchStyle(int style);
+
+// The Enter Command and Open Network Document histories, most recent first.
+std::vector<std::string> GetCommandHistory();
+void SetCommandHistory(const std::vector<std::string>& history);
+std::vector<std::string> GetUrlHistory();
+void SetUrlHistory(const std::vector<std::string>& history);
 
 // A list in one section: "<key> count" entries "<key> 1" .. "<key> n".
 // Loading appends the non-empty entries present, of at most the first

@@ -34,6 +34,7 @@ const MenuRow menuRows[] = {
     {"&File", CommandIds::appExit, "E&xit", ""},
     {"&Edit", CommandIds::editUndo, "&Undo\tCtrl+Z", "Ctrl+Z"},
     {"&Edit", CommandIds::editRedo, "&Redo\tCtrl+Y", "Ctrl+Y"},
+    {"&Edit", CommandIds::enterCommand, "E&nter Command...", ""},
     {"&Window", CommandIds::windowNew, "&New Window", ""},
 };
 

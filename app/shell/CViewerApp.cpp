@@ -1,17 +1,19 @@
 #include "app/shell/CViewerApp.h"
 
 #include "app/shell/CChildFrame.h"
+#include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/CViewerCommandLineInfo.h"
+#include "app/shell/CViewerOptions.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "app/shell/ScriptCommandTable.h"
+#include "app/shell/SettingsProfile.h"
 #include "commands/ScriptWords.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "import/formats/Importer.h"
-#include "renderer/CRenderWGL.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -96,6 +98,8 @@ CViewerApp::CViewerApp(int& argc, char** argv) : QApplication(argc, argv)
         if (m_mainFrame != nullptr)
             m_mainFrame->close();
     });
+    OnCommand(CommandIds::enterCommand, [](unsigned) { CEnterCommandDlg::ShowEnterCommandDialog(true); },
+              [](CCmdUI& ui) { ui.Enable(CEnterCommandDlg::ShowEnterCommandDialog(false) == nullptr); });
 }
 
 CViewerApp::~CViewerApp()
@@ -155,7 +159,8 @@ int CViewerApp::ExitInstance()
 {
     QSettings settings = Settings();
     if (embedded) {
-        settings.setValue("Settings/Disable Acceleration", CRenderWGL::GetDisableAcceleration());
+        SettingsProfile profile(settings);
+        CViewerOptions().WriteAccelerationSetting(profile, "Settings");
         return 0;
     }
     if (m_mainFrame != nullptr)
@@ -243,7 +248,8 @@ std::vector<CViewerDoc*> CViewerApp::GetDocuments() const
 
 void CViewerApp::LoadSettings()
 {
-    const QSettings settings = Settings();
+    QSettings settings = Settings();
+    CViewerOptions().ReadRegistry(SettingsProfile(settings), "Settings");
     m_windowPlacement = settings.value("Settings/Window Position").toByteArray();
     Atom3d::SetStickRadiusDefault(StoredSize(settings, "Settings/Atom StickRadius", 0.20f));
     Atom3d::SetBallSizeDefault(StoredSize(settings, "Settings/Atom BallSize", 0.40f));
@@ -255,6 +261,8 @@ void CViewerApp::LoadSettings()
 void CViewerApp::SaveSettings()
 {
     QSettings settings = Settings();
+    SettingsProfile profile(settings);
+    CViewerOptions().WriteRegistry(profile, "Settings");
     if (!m_windowPlacement.isEmpty())
         settings.setValue("Settings/Window Position", m_windowPlacement);
     settings.setValue("Settings/Atom StickRadius", NumberText(Atom3d::GetStickRadiusDefault()));

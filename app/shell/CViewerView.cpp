@@ -2,6 +2,7 @@
 
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CMouseTool.h"
+#include "app/shell/CViewerPrintDialog.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RenderToBitmap.h"
 #include "commands/CmdCenter.h"
@@ -18,7 +19,6 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <cmath>
@@ -688,8 +688,10 @@ bool CViewerView::OnPrint(QPrinter& printer, bool)
 void CViewerView::OnFilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
+    CViewerPrintDialog dialog(GetPrintQuality(), &printer, this);
     dialog.setMinMax(1, 65535);
-    if (dialog.exec() == QDialog::Accepted)
-        OnPrint(printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    SetPrintQuality(dialog.GetQuality());
+    OnPrint(printer);
 }

@@ -10,6 +10,7 @@ constexpr unsigned editUndo = 57643;
 constexpr unsigned editRedo = 57644;
 constexpr unsigned windowNew = 57648;
 constexpr unsigned options = 32797;
+constexpr unsigned enterCommand = 32950;
 
 // The mouse tools, and the plug-in and toolbar commands.
 constexpr unsigned firstTool = 11000;

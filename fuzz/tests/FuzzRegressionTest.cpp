@@ -51,6 +51,7 @@ const Harness harnesses[] = {
     {"cambridge_file", &ZylFuzz::ReadCambridgeFile},
     {"car_file", &ZylFuzz::ReadCarFile},
     {"grid_file", &ZylFuzz::ReadGridFile},
+    {"profile", &ZylFuzz::ReadProfile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

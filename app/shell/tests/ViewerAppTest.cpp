@@ -3,6 +3,7 @@
 
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CChildFrame.h"
+#include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerCommandLineInfo.h"
@@ -188,6 +189,24 @@ TEST_F(ViewerApp, NewWindowsShowOneDocumentWhichClosesWithItsLast)
     Settle(50);
     EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 0);
     SetQuestionHook(saved);
+}
+
+// The menu item opens the box and is off while it is open.
+TEST_F(ViewerApp, EnterCommandItemOpensTheBoxOnce)
+{
+    const auto enabled = [] {
+        CCmdUI ui(CommandIds::enterCommand);
+        app->OnCmdMsg(CommandIds::enterCommand, &ui);
+        return ui.m_enabled.value_or(false);
+    };
+    EXPECT_TRUE(enabled());
+    ASSERT_TRUE(Frame().RunCommand(CommandIds::enterCommand));
+    CEnterCommandDlg* dialog = CEnterCommandDlg::ShowEnterCommandDialog(false);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(enabled());
+    dialog->close();
+    Settle(50);
+    EXPECT_TRUE(enabled());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The program's settings in an INI file under a temporary XDG_CONFIG_HOME,
 // written and read under a locale with a decimal comma.
 
+#include "app/shell/ApplicationServices.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerCommandLineInfo.h"
@@ -104,6 +105,17 @@ TEST_F(ViewerSettings, KeysAsStoredAndReadBack)
     app->LoadSettings();
     EXPECT_EQ(app->scriptDirectory, "/data/scripts");
     EXPECT_EQ(app->displayBondsInHierarchy, 1);
+}
+
+TEST_F(ViewerSettings, PreferencesTravelWithTheSettings)
+{
+    SetPickingTolerance(9);
+    app->SaveSettings();
+    EXPECT_NE(IniText().find("Picking%20Tolerance=9"), std::string::npos) << IniText();
+    SetPickingTolerance(4);
+    app->LoadSettings();
+    EXPECT_EQ(GetPickingTolerance(), 9);
+    SetPickingTolerance(4);
 }
 
 TEST_F(ViewerSettings, EmbeddedExitWritesOnlyTheAccelerationSwitch)

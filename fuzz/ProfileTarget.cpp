@@ -1,0 +1,55 @@
+// A settings file made from the input, read as the program reads its
+// preferences at start-up: every value that reaches the program lies within
+// what the options accept.
+
+#include "app/shell/ApplicationServices.h"
+#include "app/shell/CViewerOptions.h"
+#include "app/shell/SettingsProfile.h"
+#include "core/GraphicsAttributes.h"
+#include "fuzz/FuzzTargets.h"
+
+#include <QSettings>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace ZylFuzz {
+
+void ReadProfile(const uint8_t* data, size_t size)
+{
+    using Orlun_MolecularDataModel::DataModelOptions;
+    using Orlun_MolecularDataModel::GraphicsAttributes;
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("zyl-fuzz-profile-" + std::to_string(getpid()) + ".ini")).string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                   static_cast<std::streamsize>(size));
+    CViewerOptions saved;
+    saved.LoadFromDefaults();
+    {
+        QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
+        CViewerOptions().ReadRegistry(SettingsProfile(settings), "Settings");
+    }
+    std::filesystem::remove(path);
+
+    CViewerOptions read;
+    read.LoadFromDefaults();
+    Require(0 <= read.clipboardQuality && read.clipboardQuality <= 2, "clipboard quality in range");
+    Require(1 <= read.defaultSketchStyle && read.defaultSketchStyle <= 3, "sketch style in range");
+    Require(DataModelOptions::ValidatePickingTolerance(read.pickingTolerance), "picking tolerance in range");
+    Require(0 <= read.printQuality && read.printQuality <= 2, "print quality in range");
+    Require(read.rotateMode == 0 || read.rotateMode == 1, "rotate mode 0 or 1");
+    Require(read.selectMode == 0 || read.selectMode == 1, "select mode 0 or 1");
+    const int atomStyle = read.importOptions.GetAtomDisplayStyle();
+    Require(0 <= atomStyle && atomStyle <= 10, "atom style in range");
+    const DataModelOptions& o = read.options;
+    Require(std::isfinite(o.GetFontScale()) && o.GetFontScale() > 0, "font scale finite and positive");
+    Require(DataModelOptions::ValidateLineWidth(o.GetLineWidth()), "line width in range");
+    Require(DataModelOptions::ValidatePerspectiveAngle(o.GetPerspectiveAngle()), "perspective angle in range");
+    saved.ApplyAsDefaults();
+}
+
+} // namespace ZylFuzz
