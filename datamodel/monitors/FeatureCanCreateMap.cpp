@@ -17,6 +17,7 @@
 #include "datamodel/monitors/QueryAtom.h"
 #include "datamodel/monitors/QueryBond.h"
 #include "datamodel/monitors/RingAromaticFeature.h"
+#include "datamodel/monitors/ShapeFeature.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
@@ -40,6 +41,7 @@ const std::unordered_map<unsigned, FeatureCanCreate>& GetFeatureCanCreateMap()
         {PointOffsetFeature::classType, &PointOffsetFeature::CanCreate},
         {PointFeature::classType, &PointFeature::CanCreate},
         {QueryAtom::classType, &QueryAtom::CanCreate},
+        {ShapeFeature::classType, &ShapeFeature::CanCreate},
         {QueryBond::classType, &QueryBond::CanCreate},
     };
     return map;
@@ -53,7 +55,7 @@ const std::vector<unsigned>& GetFeatureAddOrder()
         NormalFeature::classType,     PointOffsetFeature::classType, RingAromaticFeature::classType,
         LocationFeature::classType,   DistanceFeature::classType,    AngleFeature::classType,
         LineFeature::classType,       ExclusionFeature::classType,   DihedralFeature::classType,
-        PlaneFeature::classType,
+        ShapeFeature::classType,      PlaneFeature::classType,
     };
     return order;
 }

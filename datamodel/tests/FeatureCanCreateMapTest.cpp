@@ -22,6 +22,7 @@
 #include "datamodel/monitors/QueryAtom.h"
 #include "datamodel/monitors/QueryBond.h"
 #include "datamodel/monitors/RingAromaticFeature.h"
+#include "datamodel/monitors/ShapeFeature.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
@@ -60,6 +61,7 @@ const std::vector<Entry>& Entries()
         {"PointOffsetFeature", PointOffsetFeature::classType, &PointOffsetFeature::CanCreate},
         {"PointFeature", PointFeature::classType, &PointFeature::CanCreate},
         {"QueryAtom", QueryAtom::classType, &QueryAtom::CanCreate},
+        {"ShapeFeature", ShapeFeature::classType, &ShapeFeature::CanCreate},
         {"QueryBond", QueryBond::classType, &QueryBond::CanCreate},
     };
     return entries;
@@ -73,6 +75,7 @@ TEST(FeatureCanCreateMapTest, EntriesAnswerAsTheirClasses)
     chain[0]->MakeBond(oxygen, Bond::Single);
 
     const auto& map = GetFeatureCanCreateMap();
+    EXPECT_EQ(map.size(), 17u);
     EXPECT_EQ(map.size(), Entries().size());
 
     const struct {
