@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -107,6 +109,16 @@ TEST(ShapeFeatureTest, ToleranceTakesNumbersOnly)
     EXPECT_DOUBLE_EQ(shape.GetSimilarityTolerance(), 0.75);
     EXPECT_FALSE(shape.SetPropertyFromString("Similarity Tolerance", "abc"));
     EXPECT_DOUBLE_EQ(shape.GetSimilarityTolerance(), 0.75);
+
+    // A German decimal comma in the process locale changes nothing.
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr)
+        << "the test locale de_DE.UTF-8 is missing; the set-up script generates it";
+    const bool taken = shape.SetPropertyFromString("Similarity Tolerance", "1.25");
+    const std::string text = shape.GetPropertyAsString("Similarity Tolerance");
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(text, "1.25");
 }
 
 TEST(ShapeFeatureTest, StoredFormsKeepTheSpheres)
