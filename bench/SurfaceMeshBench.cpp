@@ -1,11 +1,14 @@
 // Molecular surface meshes of real proteins: HIV protease (1hpv, 1,631 atoms)
 // and GroEL-GroES (1aon). Targets on 1hpv: solvent surface 0.25 s, soft and
-// van der Waals 0.1 s; on 1aon: solvent 3 s, the others 1.5 s.
+// van der Waals 0.1 s; on 1aon: solvent 3 s, the others 1.5 s. Also the 17
+// feature creation tests on every atom of 1aon as one selection: 20 ms.
 
 #include "MonitoredGroel.h"
 
 #include "datamodel/graphics/SurfaceMeshBuilders.h"
 #include "datamodel/molecule/Atom3d.h"
+#include "datamodel/monitors/FeatureCanCreateMap.h"
+#include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "tests/support/PdbChains.h"
 
@@ -81,6 +84,24 @@ BENCHMARK_CAPTURE(BM_VanDerWaalsSurface, 1hpv, "1hpv.pdb")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_SolventSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SoftSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_VanDerWaalsSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FeatureCanCreateMap(benchmark::State& state)
+{
+    const Protein& protein = Read("1aon.pdb");
+    OrdCollection selection;
+    for (const Atom* atom : protein.atoms)
+        selection.Add(atom);
+    int enabled = 0;
+    for (auto _ : state) {
+        enabled = 0;
+        for (const auto& [type, test] : GetFeatureCanCreateMap())
+            enabled += test(selection) ? 1 : 0;
+    }
+    state.counters["selected"] = selection.GetSize();
+    state.counters["enabled"] = enabled;
+}
+
+BENCHMARK(BM_FeatureCanCreateMap)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
