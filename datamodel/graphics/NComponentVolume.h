@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -95,6 +96,15 @@ public:
         if (static_cast<size_t>(index) >= m_components.size())
             m_components.resize(static_cast<size_t>(index) + 1, EmptyComponent());
         m_components[index] = std::make_shared<const Component>(values);
+    }
+    // Takes the values over without copying them.
+    void SetComponent(int index, Component&& values)
+    {
+        if (index < 0)
+            return;
+        if (static_cast<size_t>(index) >= m_components.size())
+            m_components.resize(static_cast<size_t>(index) + 1, EmptyComponent());
+        m_components[index] = std::make_shared<const Component>(std::move(values));
     }
     void CopyComponents(const std::vector<Component>& components)
     {
