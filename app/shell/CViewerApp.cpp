@@ -139,6 +139,10 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
     m_mainFrame = std::make_unique<CMainFrame>(this);
     m_mainFrame->SetFileOpener([this](const std::string& path) { OpenDocumentFile(path); });
     m_mainFrame->SetCloseCheck([this] { return SaveAllModified(); });
+    {
+        QSettings settings = Settings();
+        m_mainFrame->LoadLayout(settings);
+    }
     if (embedded)
         return true;
     for (const std::string& path : commandLine.m_fileNames)
@@ -158,8 +162,10 @@ int CViewerApp::ExitInstance()
         settings.setValue("Settings/Disable Acceleration", CRenderWGL::GetDisableAcceleration());
         return 0;
     }
-    if (m_mainFrame != nullptr)
+    if (m_mainFrame != nullptr) {
         m_windowPlacement = m_mainFrame->saveGeometry();
+        m_mainFrame->SaveLayout(settings);
+    }
     SaveSettings();
     return 0;
 }

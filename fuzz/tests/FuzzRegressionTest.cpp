@@ -48,6 +48,7 @@ const Harness harnesses[] = {
     {"qrt_file", &ZylFuzz::ReadQrtFile},
     {"brisel_file", &ZylFuzz::ReadBriselFile},
     {"cif_file", &ZylFuzz::ReadCifFile},
+    {"toolbar_states", &ZylFuzz::ReadToolbarStates},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
