@@ -160,8 +160,8 @@ void CMainFrame::CreateToolbars()
     unsigned number = ToolbarStates::firstStandard;
     for (size_t i = 0; i < std::size(toolbarRows); ++i) {
         auto* toolbar = new CQRTToolBar(toolbarRows[i].name, number++, this);
-        toolbar->SetCommands(toolbarRows[i].commands);
-        addToolBar(toolbarRows[i].area, toolbar);
+        AttachToolbar(*toolbar, toolbarRows[i].area);
+        SetToolbarCommands(*toolbar, toolbarRows[i].commands);
         *members[i] = toolbar;
     }
     m_fullScreenTools->setFloatable(true);
@@ -183,6 +183,38 @@ void CMainFrame::FillToolbarMenu(QMenu& menu)
         UpdateCommandUI(action);
         QObject::connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
+}
+
+void CMainFrame::AttachToolbar(CQRTToolBar& toolbar, Qt::ToolBarArea area)
+{
+    addToolBar(area, &toolbar);
+    QObject::connect(&toolbar, &QToolBar::actionTriggered, this,
+                     [this](QAction* action) { RunCommand(CommandOf(action)); });
+}
+
+void CMainFrame::SetToolbarCommands(CQRTToolBar& toolbar, const std::vector<unsigned>& commands)
+{
+    toolbar.SetCommands(commands);
+    for (QAction* action : toolbar.actions()) {
+        for (const MenuRow& row : menuRows) {
+            if (row.id == CommandOf(action))
+                action->setText(QString(row.text).section('\t', 0, 0).remove('&'));
+        }
+    }
+}
+
+CQRTToolBar& CMainFrame::AddPlugInToolbar(const std::string& name)
+{
+    CQRTToolBar& toolbar = m_plugIns->AddPlugInToolbar(name, this);
+    AttachToolbar(toolbar, Qt::TopToolBarArea);
+    return toolbar;
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    auto* menu = new QMenu(this);
+    FillToolbarMenu(*menu);
+    return menu;
 }
 
 bool CMainFrame::OnToolbarCommand(unsigned id, CCmdUI* ui)
@@ -207,7 +239,7 @@ CQRTToolBar* CMainFrame::CreateNewToolbar(const std::string& name)
     for (unsigned number = ToolbarStates::firstUser; number <= ToolbarStates::lastUser; ++number) {
         if (FindToolbar(number) == nullptr) {
             auto* toolbar = new CQRTToolBar(name.substr(0, ToolbarStates::maxNameBytes), number, this);
-            addToolBar(Qt::TopToolBarArea, toolbar);
+            AttachToolbar(*toolbar, Qt::TopToolBarArea);
             return toolbar;
         }
     }
@@ -232,11 +264,11 @@ bool CMainFrame::LoadToolbarStates(QSettings& settings)
         CQRTToolBar* toolbar = FindToolbar(state.number);
         if (toolbar == nullptr) {
             toolbar = new CQRTToolBar(state.name, state.number, this);
-            addToolBar(Qt::TopToolBarArea, toolbar);
+            AttachToolbar(*toolbar, Qt::TopToolBarArea);
         } else {
             RegisterToolbar(*toolbar, state.name, state.number);
         }
-        toolbar->SetCommands(state.commands);
+        SetToolbarCommands(*toolbar, state.commands);
     }
     return true;
 }
@@ -426,10 +458,13 @@ bool CMainFrame::OnCmdMsg(unsigned id, CCmdUI* ui)
     if (OnToolbarCommand(id, ui))
         return true;
     if (id >= CPlugInManager::firstCommand && id <= CPlugInManager::lastCommand) {
-        if (ui == nullptr)
-            return m_plugIns->OnCommand(id, GetActiveDocument() != nullptr);
-        m_plugIns->OnUpdate(*ui, GetActiveDocument() != nullptr);
-        return true;
+        // A number without a plug-in goes on along the route.
+        if (ui == nullptr && m_plugIns->OnCommand(id, GetActiveDocument() != nullptr))
+            return true;
+        if (ui != nullptr) {
+            m_plugIns->OnUpdate(*ui, GetActiveDocument() != nullptr);
+            return true;
+        }
     }
     if (CChildFrame* frame = GetActiveFrame(); frame != nullptr && frame->OnCmdMsg(id, ui))
         return true;

@@ -55,6 +55,8 @@ public:
 
     CViewerStatusBar* GetStatusBar() const { return m_statusBar; }
     CPlugInManager& GetPlugInManager() const { return *m_plugIns; }
+    // A toolbar for plug-in buttons, owned by the plug-in manager.
+    CQRTToolBar& AddPlugInToolbar(const std::string& name);
 
     bool IsSuitable(Orlun_MolecularDataModel::Command* command) override;
     bool Execute(Orlun_MolecularDataModel::Command* command) override;
@@ -89,6 +91,8 @@ public:
     void SaveLayout(QSettings& settings) const;
 
 protected:
+    // Right-clicking a toolbar or the menu bar shows the toolbar menu.
+    QMenu* createPopupMenu() override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -96,6 +100,10 @@ protected:
 private:
     void CreateMenus();
     void CreateToolbars();
+    // Docks the toolbar; its buttons run their commands along the route.
+    void AttachToolbar(CQRTToolBar& toolbar, Qt::ToolBarArea area);
+    // Buttons named as the menus name their commands.
+    void SetToolbarCommands(CQRTToolBar& toolbar, const std::vector<unsigned>& commands);
     void FillToolbarMenu(QMenu& menu);
     bool OnToolbarCommand(unsigned id, CCmdUI* ui);
     void OnWindowNew();

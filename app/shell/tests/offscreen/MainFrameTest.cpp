@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QWidget>
@@ -49,6 +50,19 @@ protected:
         return m_template.OpenDocumentFile(std::string(ZYL_PDB_DIR) + "/" + name, m_io, *m_frame->GetMdiArea());
     }
     std::string Pane(int pane) const { return m_frame->GetStatusBar()->GetPaneText(pane); }
+    // The View menu's toolbar list, built as when it opens.
+    std::vector<std::string> ToolbarMenu() const
+    {
+        std::vector<std::string> texts;
+        for (QMenu* menu : m_frame->findChildren<QMenu*>()) {
+            if (menu->title() != "&Toolbars")
+                continue;
+            emit menu->aboutToShow();
+            for (const QAction* action : menu->actions())
+                texts.push_back(action->text().toStdString());
+        }
+        return texts;
+    }
     static std::vector<std::string> VisibleToolbars()
     {
         std::vector<std::string> names;
@@ -177,6 +191,12 @@ TEST_F(MainFrame, FullScreenNeedsAWindow)
     m_frame->UpdateCommandUI(&action);
     EXPECT_TRUE(action.isEnabled());
     EXPECT_FALSE(action.isChecked());
+
+    // The toolbar button, named as the menu item, runs the command too.
+    QAction* button = FindToolbar("Window Tools")->actions().at(1);
+    EXPECT_EQ(button->text(), "Full Screen");
+    button->trigger();
+    EXPECT_TRUE(m_frame->IsFullScreen());
 }
 
 TEST_F(MainFrame, ToolbarCommandsToggleTheirToolbar)
@@ -216,7 +236,8 @@ TEST_F(MainFrame, RegistryFollowsRenamesAndDestruction)
     toolbar->setWindowTitle("Renamed");
     EXPECT_EQ(FindToolbar("Mine"), toolbar);
     SetToolbarNamesMayHaveChanged();
-    UpdateToolbarNames();
+    EXPECT_EQ(ToolbarMenu(), (std::vector<std::string>{"Window Tools", "Full Screen Tools", "Tree Tools", "Main Tools",
+                                                       "Tool Palette", "Renamed", "Status Bar"}));
     EXPECT_EQ(FindToolbar("Mine"), nullptr);
     EXPECT_EQ(FindToolbar("Renamed"), toolbar);
     EXPECT_EQ(GetToolbars().back(), toolbar);

@@ -105,7 +105,7 @@ TEST_F(PlugIns, TextsSplitAtTheFirstNewline)
     EXPECT_EQ(manager.GetMessageString(60002), "");
     EXPECT_EQ(manager.AddPlugIn(fakeClsid, 60101), nullptr);
 
-    CQRTToolBar& toolbar = manager.AddPlugInToolbar("Plug-ins A", &m_frame);
+    CQRTToolBar& toolbar = m_frame.AddPlugInToolbar("Plug-ins A");
     auto* button = new CPlugInToolbarButton(*manager.FindRecord(60001), &toolbar);
     toolbar.addAction(button);
     EXPECT_EQ(button->text(), "Spin");
@@ -130,8 +130,8 @@ TEST_F(PlugIns, AnUnknownClassLeavesADisabledButton)
 
 TEST_F(PlugIns, ToolbarNamesAreWrittenUnderSettings)
 {
-    m_frame.GetPlugInManager().AddPlugInToolbar("Plug-ins A", &m_frame);
-    m_frame.GetPlugInManager().AddPlugInToolbar("Plug-ins B", &m_frame);
+    m_frame.AddPlugInToolbar("Plug-ins A");
+    m_frame.AddPlugInToolbar("Plug-ins B");
     QSettings settings(QString::fromStdString(PathOf("profile.ini")), QSettings::IniFormat);
     m_frame.SaveLayout(settings);
     EXPECT_EQ(settings.value("Settings/Plug-in Toolbars count").toInt(), 2);
