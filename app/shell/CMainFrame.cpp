@@ -416,6 +416,8 @@ void CMainFrame::LeaveFullScreen()
     m_fullScreenTools->hide();
     RestoreToolbarsAfterFullScreen();
     QMdiSubWindow* active = m_mdiArea->currentSubWindow();
+    if (active == nullptr)
+        active = m_fullScreenChild;
     if (active != nullptr)
         m_mdiArea->setActiveSubWindow(active);
     // Restoring one window of the area may maximise another: the normal ones
