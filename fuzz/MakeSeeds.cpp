@@ -1028,6 +1028,7 @@ int main(int argc, char** argv)
         {"clipboard_mol", &WriteClipboardSeeds},
         {"url_texts", &WriteURLSeeds},
         {"smiles", &WriteSmilesSeeds},
+        {"toolbar_states", &WriteToolbarStateSeeds},
         {"script_line", &WriteScriptLineSeeds},
         {"command_lines", &WriteCommandLineSeeds},
         {"native_document", &WriteNativeDocumentSeeds},
@@ -1042,7 +1043,6 @@ int main(int argc, char** argv)
         {"document", &WriteGraphicObjectDocumentSeeds},
         {"document", &WriteVectorFeatureDocumentSeeds},
         {"mol_file", &WriteVectorFeatureMolSeeds},
-        {"toolbar_states", &WriteToolbarStateSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

@@ -46,9 +46,9 @@ const Harness harnesses[] = {
     {"smiles_file", &ZylFuzz::ReadSmilesFile},
     {"marching_cubes", &ZylFuzz::ContourGrid},
     {"qrt_file", &ZylFuzz::ReadQrtFile},
+    {"toolbar_states", &ZylFuzz::ReadToolbarStates},
     {"brisel_file", &ZylFuzz::ReadBriselFile},
     {"cif_file", &ZylFuzz::ReadCifFile},
-    {"toolbar_states", &ZylFuzz::ReadToolbarStates},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
