@@ -78,6 +78,9 @@ void PasteArchive(const uint8_t* data, size_t size);
 // A data-model text file read through the registry: a failed read says why
 // and leaves the document as it was.
 void ReadQrtFile(const uint8_t* data, size_t size);
+// The main window's stored toolbar list: what is read is valid and round
+// trips.
+void ReadToolbarStates(const uint8_t* data, size_t size);
 // A Brisel binary molecule file read through the registry into a document
 // that holds a molecule: a failed read says why and leaves it as it was.
 void ReadBriselFile(const uint8_t* data, size_t size);

@@ -650,6 +650,17 @@ void WriteScriptLineSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));
 }
 
+// The main window's toolbar list, as written, and damaged.
+void WriteToolbarStateSeeds(const std::filesystem::path& dir)
+{
+    const std::pair<const char*, std::string> seeds[] = {
+        {"written", "toolbars 1\n60101\t57649,32945\tWindow Tools\n60104\t57601,57603\tMain Tools\n60106\t\tMine\n"},
+        {"damaged", "toolbars 1\n60104\t1,x,,3\tMain\n60104\t\tTaken\n60200\t\tOut\n60107\t5\t\n"},
+    };
+    for (const auto& [name, text] : seeds)
+        WriteFile(dir / name, Bytes(text.begin(), text.end()));
+}
+
 // SMILES of the grammar's corners: brackets, ring closures, stereo, macros.
 void WriteSmilesSeeds(const std::filesystem::path& dir)
 {
@@ -1114,6 +1125,7 @@ int main(int argc, char** argv)
         {"clipboard_mol", &WriteClipboardSeeds},
         {"url_texts", &WriteURLSeeds},
         {"smiles", &WriteSmilesSeeds},
+        {"toolbar_states", &WriteToolbarStateSeeds},
         {"script_line", &WriteScriptLineSeeds},
         {"command_lines", &WriteCommandLineSeeds},
         {"native_document", &WriteNativeDocumentSeeds},

@@ -1,7 +1,11 @@
 #include "app/shell/CMainFrame.h"
 
 #include "app/shell/CChildFrame.h"
+#include "app/shell/CPlugInManager.h"
+#include "app/shell/CQRTToolBar.h"
+#include "app/shell/CViewerStatusBar.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/ToolbarStates.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/MessageBox.h"
 
@@ -12,7 +16,9 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiSubWindow>
 #include <QMimeData>
+#include <QSettings>
 #include <QUrl>
 
 #include <exception>
@@ -35,8 +41,33 @@ const MenuRow menuRows[] = {
     {"&Edit", CommandIds::editUndo, "&Undo\tCtrl+Z", "Ctrl+Z"},
     {"&Edit", CommandIds::editRedo, "&Redo\tCtrl+Y", "Ctrl+Y"},
     {"&Edit", CommandIds::enterCommand, "E&nter Command...", ""},
+    {"&View", CommandIds::toolbarMenu, "&Toolbars", ""},
+    {"&View", CommandIds::fullScreen, "F&ull Screen", ""},
     {"&Window", CommandIds::windowNew, "&New Window", ""},
 };
+
+// The five named toolbars in their order of creation, and their buttons.
+struct ToolbarRow {
+    const char* name;
+    Qt::ToolBarArea area;
+    std::vector<unsigned> commands;
+};
+
+const ToolbarRow toolbarRows[] = {
+    {"Window Tools", Qt::LeftToolBarArea, {CommandIds::windowNew, CommandIds::fullScreen}},
+    {"Full Screen Tools", Qt::BottomToolBarArea, {CommandIds::fullScreen}},
+    {"Tree Tools", Qt::LeftToolBarArea, {}},
+    {"Main Tools", Qt::TopToolBarArea,
+     {CommandIds::fileOpen, CommandIds::fileClose, CommandIds::editUndo, CommandIds::editRedo}},
+    {"Tool Palette", Qt::LeftToolBarArea, {}},
+};
+
+// Left off the toolbars at a first start.
+const unsigned firstStartRemovals[] = {57643, 57644, 32835, 57612, 32821, 32918, 32917, 32916,
+                                       32897, 32898, 32852, 33031, 32994, 57667, 57664, 107};
+
+constexpr const char* layoutKey = "ToolBars/Layout";
+constexpr const char* toolbarListKey = "Toolbars/List";
 
 unsigned CommandOf(const QAction* action)
 {
@@ -57,13 +88,24 @@ std::vector<std::string> LocalFiles(const QMimeData* data)
 
 } // namespace
 
-CMainFrame::CMainFrame(CCmdTarget* application) : m_mdiArea(new QMdiArea(this)), m_application(application)
+CMainFrame::CMainFrame(CCmdTarget* application)
+    : m_mdiArea(new QMdiArea(this)), m_application(application), m_plugIns(std::make_unique<CPlugInManager>(*this))
 {
     setCentralWidget(m_mdiArea);
     setWindowTitle("Calyxor");
     setAcceptDrops(true);
     resize(800, 600);
     CreateMenus();
+    CreateToolbars();
+    m_statusBar = new CViewerStatusBar(this);
+    setStatusBar(m_statusBar);
+    OnCommand(CommandIds::fullScreen, [this](unsigned) { ToggleFullScreen(); },
+              [this](CCmdUI& ui) {
+                  ui.Enable(m_fullScreen || GetActiveFrame() != nullptr);
+                  ui.SetCheck(m_fullScreen ? 1 : 0);
+              });
+    OnCommand(CommandIds::statusBar, [this](unsigned) { ShowStatusBar(m_statusBar->isHidden()); },
+              [this](CCmdUI& ui) { ui.SetCheck(m_statusBar->isHidden() ? 0 : 1); });
     OnCommand(CommandIds::windowNew, [this](unsigned) { OnWindowNew(); },
               [this](CCmdUI& ui) {
                   const CChildFrame* frame = GetActiveFrame();
@@ -76,6 +118,8 @@ CMainFrame::CMainFrame(CCmdTarget* application) : m_mdiArea(new QMdiArea(this)),
 
 CMainFrame::~CMainFrame()
 {
+    // Its toolbars go while the window is still whole.
+    m_plugIns.reset();
     // The area still activates windows while the base class closes them.
     QObject::disconnect(m_activation);
 }
@@ -97,6 +141,11 @@ void CMainFrame::CreateMenus()
             menu->addSeparator();
             continue;
         }
+        if (row.id == CommandIds::toolbarMenu) {
+            QMenu* toolbars = menu->addMenu(row.text);
+            QObject::connect(toolbars, &QMenu::aboutToShow, toolbars, [this, toolbars] { FillToolbarMenu(*toolbars); });
+            continue;
+        }
         QAction* action = menu->addAction(row.text);
         action->setData(row.id);
         if (*row.shortcut != '\0')
@@ -104,6 +153,293 @@ void CMainFrame::CreateMenus()
         const unsigned id = row.id;
         QObject::connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
+}
+
+void CMainFrame::CreateToolbars()
+{
+    CQRTToolBar** members[] = {&m_windowTools, &m_fullScreenTools, &m_treeTools, &m_mainTools, &m_toolPalette};
+    unsigned number = ToolbarStates::firstStandard;
+    for (size_t i = 0; i < std::size(toolbarRows); ++i) {
+        auto* toolbar = new CQRTToolBar(toolbarRows[i].name, number++, this);
+        AttachToolbar(*toolbar, toolbarRows[i].area);
+        SetToolbarCommands(*toolbar, toolbarRows[i].commands);
+        *members[i] = toolbar;
+    }
+    m_fullScreenTools->setFloatable(true);
+    m_windowTools->hide();
+    m_fullScreenTools->hide();
+}
+
+void CMainFrame::FillToolbarMenu(QMenu& menu)
+{
+    menu.clear();
+    UpdateToolbarNames();
+    for (const CQRTToolBar* toolbar : GetToolbars()) {
+        QAction* action = menu.addAction(QString::fromStdString(toolbar->GetToolbarName()));
+        action->setData(toolbar->GetCommandNumber());
+    }
+    menu.addAction("Status Bar")->setData(CommandIds::statusBar);
+    for (QAction* action : menu.actions()) {
+        const unsigned id = CommandOf(action);
+        UpdateCommandUI(action);
+        QObject::connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    }
+}
+
+void CMainFrame::AttachToolbar(CQRTToolBar& toolbar, Qt::ToolBarArea area)
+{
+    addToolBar(area, &toolbar);
+    QObject::connect(&toolbar, &QToolBar::actionTriggered, this,
+                     [this](QAction* action) { RunCommand(CommandOf(action)); });
+}
+
+void CMainFrame::SetToolbarCommands(CQRTToolBar& toolbar, const std::vector<unsigned>& commands)
+{
+    toolbar.SetCommands(commands);
+    for (QAction* action : toolbar.actions()) {
+        for (const MenuRow& row : menuRows) {
+            if (row.id == CommandOf(action))
+                action->setText(QString(row.text).section('\t', 0, 0).remove('&'));
+        }
+    }
+}
+
+CQRTToolBar& CMainFrame::AddPlugInToolbar(const std::string& name)
+{
+    CQRTToolBar& toolbar = m_plugIns->AddPlugInToolbar(name, this);
+    AttachToolbar(toolbar, Qt::TopToolBarArea);
+    return toolbar;
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    auto* menu = new QMenu(this);
+    FillToolbarMenu(*menu);
+    return menu;
+}
+
+bool CMainFrame::OnToolbarCommand(unsigned id, CCmdUI* ui)
+{
+    const bool inRange = (id >= ToolbarStates::firstStandard && id <= ToolbarStates::lastUser) ||
+                         (id > ToolbarStates::lastUser + 1 && id <= CommandIds::lastToolbar);
+    CQRTToolBar* toolbar = inRange ? FindToolbar(id) : nullptr;
+    if (toolbar == nullptr)
+        return false;
+    if (ui != nullptr) {
+        ui->Enable(true);
+        ui->SetCheck(toolbar->isVisible() ? 1 : 0);
+    } else {
+        toolbar->setVisible(!toolbar->isVisible());
+    }
+    return true;
+}
+
+CQRTToolBar* CMainFrame::CreateNewToolbar(const std::string& name)
+{
+    // Restored toolbars may hold any of the numbers.
+    for (unsigned number = ToolbarStates::firstUser; number <= ToolbarStates::lastUser; ++number) {
+        if (FindToolbar(number) == nullptr) {
+            auto* toolbar = new CQRTToolBar(name.substr(0, ToolbarStates::maxNameBytes), number, this);
+            AttachToolbar(*toolbar, Qt::TopToolBarArea);
+            return toolbar;
+        }
+    }
+    return nullptr;
+}
+
+bool CMainFrame::LoadToolbarStates(QSettings& settings)
+{
+    const QByteArray stored = settings.value(toolbarListKey).toByteArray();
+    const std::vector<ToolbarState> states =
+        ToolbarStates::Decode(std::string_view(stored.data(), stored.size()), [](unsigned command) {
+            // Every command of the program's table.
+            for (const MenuRow& row : menuRows) {
+                if (row.id == command && row.id != CommandIds::toolbarMenu)
+                    return true;
+            }
+            return false;
+        });
+    if (states.empty())
+        return false;
+    for (const ToolbarState& state : states) {
+        CQRTToolBar* toolbar = FindToolbar(state.number);
+        if (toolbar == nullptr) {
+            toolbar = new CQRTToolBar(state.name, state.number, this);
+            AttachToolbar(*toolbar, Qt::TopToolBarArea);
+        } else {
+            RegisterToolbar(*toolbar, state.name, state.number);
+        }
+        SetToolbarCommands(*toolbar, state.commands);
+    }
+    return true;
+}
+
+void CMainFrame::SaveToolbarStates(QSettings& settings) const
+{
+    std::vector<ToolbarState> states;
+    for (const CQRTToolBar* toolbar : GetToolbars()) {
+        if (toolbar->GetCommandNumber() != 0 && toolbar->window() == this)
+            states.push_back({toolbar->GetCommandNumber(), toolbar->GetToolbarName(), toolbar->GetCommands()});
+    }
+    settings.setValue(toolbarListKey, QByteArray::fromStdString(ToolbarStates::Encode(states)));
+}
+
+void CMainFrame::LoadLayout(QSettings& settings)
+{
+    if (!LoadToolbarStates(settings)) {
+        for (CQRTToolBar* toolbar : GetToolbars()) {
+            for (unsigned command : firstStartRemovals)
+                toolbar->RemoveCommand(command);
+        }
+    }
+    m_treeTools->hide();
+    restoreState(settings.value(layoutKey).toByteArray());
+}
+
+void CMainFrame::SaveLayout(QSettings& settings) const
+{
+    settings.setValue(layoutKey, saveState());
+    SaveToolbarStates(settings);
+    m_plugIns->SavePlugInToolbarNames(settings);
+}
+
+bool CMainFrame::IsSuitable(Orlun_MolecularDataModel::Command* command)
+{
+    CViewerDoc* doc = GetActiveDocument();
+    return doc != nullptr && command->IsSuitable(&doc->GetChemDoc());
+}
+
+bool CMainFrame::Execute(Orlun_MolecularDataModel::Command* command)
+{
+    CViewerDoc* doc = GetActiveDocument();
+    return doc != nullptr && doc->ExecuteCommand(command);
+}
+
+void CMainFrame::UpdateSelectionPane()
+{
+    CViewerDoc* doc = GetActiveDocument();
+    if (doc == nullptr)
+        m_statusBar->SetPaneText(1, {});
+    else if (doc->GetChemDoc().GetUpdateView())
+        m_statusBar->SetPaneText(1, doc->GetSelectionText());
+}
+
+void CMainFrame::ShowStatusBar(bool show)
+{
+    if (!m_fullScreen)
+        m_statusBar->setVisible(show);
+}
+
+void CMainFrame::ShowMainToolbar(bool show)
+{
+    if (m_fullScreen)
+        AddToFullScreenList(*m_mainTools);
+    else
+        m_mainTools->setVisible(show);
+}
+
+void CMainFrame::ShowToolPalette(bool show)
+{
+    if (m_fullScreen)
+        AddToFullScreenList(*m_toolPalette);
+    else
+        m_toolPalette->setVisible(show);
+}
+
+void CMainFrame::SetHelpText(const std::string& text)
+{
+    m_statusBar->SetHelpText(text);
+}
+
+void CMainFrame::SetStatusText(const std::string& text)
+{
+    m_statusBar->SetPaneText(0, text);
+}
+
+void CMainFrame::ShowToolHelp(const std::string& description)
+{
+    size_t start = 0;
+    for (int part = 0; part < 2; ++part) {
+        const size_t end = description.find('\n', start);
+        // An empty part ends the search.
+        if (end == std::string::npos || end == start)
+            return;
+        start = end + 1;
+    }
+    SetHelpText(description.substr(start, description.find('\n', start) - start));
+}
+
+void CMainFrame::OnHierarchyViewCreated()
+{
+    ++m_hierarchyViews;
+    m_treeTools->show();
+}
+
+void CMainFrame::OnHierarchyViewDestroyed()
+{
+    if (--m_hierarchyViews <= 0) {
+        m_hierarchyViews = 0;
+        m_treeTools->hide();
+    }
+}
+
+void CMainFrame::ToggleFullScreen()
+{
+    if (m_fullScreen)
+        LeaveFullScreen();
+    else
+        EnterFullScreen();
+}
+
+void CMainFrame::EnterFullScreen()
+{
+    m_fullScreenChild = m_mdiArea->currentSubWindow();
+    m_normalGeometry = saveGeometry();
+    m_wasMaximized = isMaximized();
+    menuBar()->hide();
+    HideToolbarsForFullScreen();
+    m_fullScreenTools->show();
+    m_childPlacements.clear();
+    for (QMdiSubWindow* child : m_mdiArea->subWindowList()) {
+        m_childPlacements.push_back({child, child->geometry(), child->windowState()});
+        child->showMaximized();
+    }
+    m_fullScreen = true;
+    showFullScreen();
+}
+
+void CMainFrame::LeaveFullScreen()
+{
+    if (!m_fullScreen)
+        return;
+    m_fullScreen = false;
+    menuBar()->show();
+    m_fullScreenTools->hide();
+    RestoreToolbarsAfterFullScreen();
+    QMdiSubWindow* active = m_mdiArea->currentSubWindow();
+    if (active == nullptr)
+        active = m_fullScreenChild;
+    if (active != nullptr)
+        m_mdiArea->setActiveSubWindow(active);
+    // Restoring one window of the area may maximise another: the normal ones
+    // first.
+    const std::vector<ChildPlacement> placements = std::exchange(m_childPlacements, {});
+    for (const bool normal : {true, false}) {
+        for (const ChildPlacement& placement : placements) {
+            const Qt::WindowStates state = placement.state & ~Qt::WindowActive;
+            if (placement.child == nullptr || (state == Qt::WindowNoState) != normal)
+                continue;
+            placement.child->setWindowState(state);
+            if (normal)
+                placement.child->setGeometry(placement.geometry);
+        }
+    }
+    m_fullScreenChild = nullptr;
+    if (m_wasMaximized)
+        showMaximized();
+    else
+        showNormal();
+    restoreGeometry(m_normalGeometry);
 }
 
 CChildFrame* CMainFrame::GetActiveFrame() const
@@ -122,6 +458,17 @@ CViewerDoc* CMainFrame::GetActiveDocument() const
 
 bool CMainFrame::OnCmdMsg(unsigned id, CCmdUI* ui)
 {
+    if (OnToolbarCommand(id, ui))
+        return true;
+    if (id >= CPlugInManager::firstCommand && id <= CPlugInManager::lastCommand) {
+        // A number without a plug-in goes on along the route.
+        if (ui == nullptr && m_plugIns->OnCommand(id, GetActiveDocument() != nullptr))
+            return true;
+        if (ui != nullptr) {
+            m_plugIns->OnUpdate(*ui, GetActiveDocument() != nullptr);
+            return true;
+        }
+    }
     if (CChildFrame* frame = GetActiveFrame(); frame != nullptr && frame->OnCmdMsg(id, ui))
         return true;
     if (CCmdTarget::OnCmdMsg(id, ui))
@@ -162,6 +509,7 @@ void CMainFrame::UpdateAllCommandUI()
 {
     for (QAction* action : findChildren<QAction*>())
         UpdateCommandUI(action);
+    UpdateSelectionPane();
 }
 
 QAction* CMainFrame::FindAction(unsigned id) const
@@ -182,6 +530,8 @@ void CMainFrame::OnWindowNew()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // The stored placement is the normal one.
+    LeaveFullScreen();
     if (m_closeCheck && !m_closeCheck()) {
         event->ignore();
         return;

@@ -5,19 +5,29 @@
 // Open opens them.
 
 #include "app/shell/CCmdTarget.h"
+#include "app/shell/IViewerPlugIn.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CChildFrame;
+class CPlugInManager;
+class CQRTToolBar;
+class CViewerStatusBar;
+class QMdiSubWindow;
+class QSettings;
 class CViewerDoc;
 class QAction;
 class QMdiArea;
 class QMenu;
 
-class CMainFrame : public QMainWindow, public CCmdTarget {
+class CMainFrame : public QMainWindow, public CCmdTarget, public IPlugInSite {
 public:
     // application: the last target of the route; may be null.
     explicit CMainFrame(CCmdTarget* application = nullptr);
@@ -43,18 +53,87 @@ public:
     void SetFileOpener(std::function<void(const std::string& path)> opener) { m_fileOpener = std::move(opener); }
     void SetCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
 
+    CViewerStatusBar* GetStatusBar() const { return m_statusBar; }
+    CPlugInManager& GetPlugInManager() const { return *m_plugIns; }
+    // A toolbar for plug-in buttons, owned by the plug-in manager.
+    CQRTToolBar& AddPlugInToolbar(const std::string& name);
+
+    bool IsSuitable(Orlun_MolecularDataModel::Command* command) override;
+    bool Execute(Orlun_MolecularDataModel::Command* command) override;
+    // Pane 1 from the active document's selection count; kept while the
+    // document's update-view option is off.
+    void UpdateSelectionPane();
+    void ShowStatusBar(bool show);
+    // In full screen the toolbar comes back when full screen ends.
+    void ShowMainToolbar(bool show);
+    void ShowToolPalette(bool show);
+    void SetHelpText(const std::string& text);
+    void SetStatusText(const std::string& text);
+    // Shows the third newline-separated part of a tool's description.
+    void ShowToolHelp(const std::string& description);
+
+    void ToggleFullScreen();
+    bool IsFullScreen() const { return m_fullScreen; }
+
+    // "Tree Tools" is shown while a hierarchy view exists.
+    void OnHierarchyViewCreated();
+    void OnHierarchyViewDestroyed();
+
+    // A user toolbar on the next free number; null when all are taken.
+    CQRTToolBar* CreateNewToolbar(const std::string& name);
+    // Each toolbar's number, name and commands under "Toolbars"; false when
+    // the list is missing or unreadable (a first start).
+    bool LoadToolbarStates(QSettings& settings);
+    void SaveToolbarStates(QSettings& settings) const;
+    // The toolbars and their docking under "ToolBars"; on a first start the
+    // rarely used commands leave the toolbars.
+    void LoadLayout(QSettings& settings);
+    void SaveLayout(QSettings& settings) const;
+
 protected:
+    // Right-clicking a toolbar or the menu bar shows the toolbar menu.
+    QMenu* createPopupMenu() override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateMenus();
+    void CreateToolbars();
+    // Docks the toolbar; its buttons run their commands along the route.
+    void AttachToolbar(CQRTToolBar& toolbar, Qt::ToolBarArea area);
+    // Buttons named as the menus name their commands.
+    void SetToolbarCommands(CQRTToolBar& toolbar, const std::vector<unsigned>& commands);
+    void FillToolbarMenu(QMenu& menu);
+    bool OnToolbarCommand(unsigned id, CCmdUI* ui);
     void OnWindowNew();
+    void EnterFullScreen();
+    void LeaveFullScreen();
 
     QMdiArea* m_mdiArea;
     CCmdTarget* m_application;
     std::function<void(const std::string&)> m_fileOpener;
     std::function<bool()> m_closeCheck;
     QMetaObject::Connection m_activation;
+
+    CViewerStatusBar* m_statusBar;
+    std::unique_ptr<CPlugInManager> m_plugIns;
+    CQRTToolBar* m_windowTools = nullptr;
+    CQRTToolBar* m_fullScreenTools = nullptr;
+    CQRTToolBar* m_treeTools = nullptr;
+    CQRTToolBar* m_mainTools = nullptr;
+    CQRTToolBar* m_toolPalette = nullptr;
+    int m_hierarchyViews = 0;
+
+    bool m_fullScreen = false;
+    // Weak: the child may close while full screen is on.
+    QPointer<QMdiSubWindow> m_fullScreenChild;
+    QByteArray m_normalGeometry;
+    bool m_wasMaximized = false;
+    struct ChildPlacement {
+        QPointer<QMdiSubWindow> child;
+        QRect geometry;
+        Qt::WindowStates state;
+    };
+    std::vector<ChildPlacement> m_childPlacements;
 };

@@ -143,6 +143,10 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
     m_mainFrame = std::make_unique<CMainFrame>(this);
     m_mainFrame->SetFileOpener([this](const std::string& path) { OpenDocumentFile(path); });
     m_mainFrame->SetCloseCheck([this] { return SaveAllModified(); });
+    {
+        QSettings settings = Settings();
+        m_mainFrame->LoadLayout(settings);
+    }
     if (embedded)
         return true;
     for (const std::string& path : commandLine.m_fileNames)
@@ -163,8 +167,10 @@ int CViewerApp::ExitInstance()
         CViewerOptions().WriteAccelerationSetting(profile, "Settings");
         return 0;
     }
-    if (m_mainFrame != nullptr)
+    if (m_mainFrame != nullptr) {
         m_windowPlacement = m_mainFrame->saveGeometry();
+        m_mainFrame->SaveLayout(settings);
+    }
     SaveSettings();
     return 0;
 }

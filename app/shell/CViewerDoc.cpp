@@ -135,6 +135,8 @@ std::string CViewerDoc::RunCommandLine(const char* line)
 void CViewerDoc::CountSelection()
 {
     m_selectionCounts.clear();
+    const Object* topmost = nullptr;
+    long topmostCount = 0;
     // Runs of objects of one class are the rule (a chain's atoms): the last
     // entry saves most look-ups.
     const Base* lastClass = nullptr;
@@ -146,9 +148,19 @@ void CViewerDoc::CountSelection()
             lastClass = prototype;
             lastCount = &m_selectionCounts[prototype];
         }
-        if (object->IsSelected())
+        if (object->IsSelected()) {
             ++*lastCount;
+            const Object* parent = object->GetParent();
+            if (parent == nullptr || !parent->IsSelected()) {
+                topmost = object;
+                ++topmostCount;
+            }
+        }
     }
+    if (topmostCount == 1)
+        m_selectionText = topmost->GetCommonName() + ": " + topmost->GetLabel();
+    else
+        m_selectionText = topmostCount > 1 ? "Multiple objects selected" : "";
 }
 
 bool CViewerDoc::IsAnySelected() const

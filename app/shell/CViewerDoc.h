@@ -78,6 +78,10 @@ public:
     void CountSelection();
     bool IsAnySelected() const;
     bool IsAnySelectedOfClass(unsigned classType) const;
+    // What the status bar shows of the selected objects whose parent is not
+    // selected, as of the last count: one object's common name and label,
+    // "Multiple objects selected", or nothing.
+    const std::string& GetSelectionText() const { return m_selectionText; }
 
     // The application's idle turn for the active document: count is 0 on the
     // first turn after input and rises while the turns return true. Closes
@@ -127,6 +131,7 @@ private:
     std::vector<Frame*> m_frames;
     // Selected objects per class prototype.
     std::unordered_map<const Orlun_MolecularDataModel::Base*, long> m_selectionCounts;
+    std::string m_selectionText;
     QPointer<CViewerDoc> m_previous;
     std::string m_title;
     bool m_modified = false;

@@ -11,6 +11,10 @@ constexpr unsigned editRedo = 57644;
 constexpr unsigned windowNew = 57648;
 constexpr unsigned options = 32797;
 constexpr unsigned enterCommand = 32950;
+constexpr unsigned fullScreen = 32945;
+constexpr unsigned statusBar = 59393;
+// The menu item replaced by the toolbar list.
+constexpr unsigned toolbarMenu = 32996;
 
 // The mouse tools, and the plug-in and toolbar commands.
 constexpr unsigned firstTool = 11000;

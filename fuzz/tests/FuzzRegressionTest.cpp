@@ -46,6 +46,7 @@ const Harness harnesses[] = {
     {"smiles_file", &ZylFuzz::ReadSmilesFile},
     {"marching_cubes", &ZylFuzz::ContourGrid},
     {"qrt_file", &ZylFuzz::ReadQrtFile},
+    {"toolbar_states", &ZylFuzz::ReadToolbarStates},
     {"brisel_file", &ZylFuzz::ReadBriselFile},
     {"cif_file", &ZylFuzz::ReadCifFile},
     {"cambridge_file", &ZylFuzz::ReadCambridgeFile},

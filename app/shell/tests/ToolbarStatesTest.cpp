@@ -1,0 +1,74 @@
+// The stored toolbar list: its round trip, and what is left of a damaged one.
+
+#include "app/shell/ToolbarStates.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Known(unsigned command)
+{
+    return command == 57601 || command == 57602 || command == 32945;
+}
+
+TEST(ToolbarStates, RoundTrip)
+{
+    const std::vector<ToolbarState> toolbars = {
+        {60101, "Window Tools", {32945}},
+        {60104, "Main Tools", {57601, 57602}},
+        {60107, "Mine, with\ttab", {}},
+        {60199, std::string(255, 'n'), {57602, 57601}},
+    };
+    EXPECT_EQ(ToolbarStates::Decode(ToolbarStates::Encode(toolbars), Known), toolbars);
+}
+
+TEST(ToolbarStates, EncodingKeepsOneLinePerToolbar)
+{
+    const std::string text = ToolbarStates::Encode({{60106, "two\nlines", {57601}}, {60108, std::string(300, 'x'), {}}});
+    const std::vector<ToolbarState> decoded = ToolbarStates::Decode(text, Known);
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_EQ(decoded[0].name, "two lines");
+    EXPECT_EQ(decoded[1].name, std::string(255, 'x'));
+}
+
+TEST(ToolbarStates, DamagedListKeepsItsValidPart)
+{
+    const std::string text = "toolbars 1\n"
+                             "60104\t57601,99999,,x,57602\tMain Tools\n" // unknown commands
+                             "60104\t57601\tMain again\n"                 // number taken
+                             "60106\t57601\tFirst\n"
+                             "60106\t\tSame number\n"
+                             "60200\t\tPast the user numbers\n"
+                             "60100\t\tBefore the standard ones\n"
+                             "4294967296\t\tToo big\n"
+                             "-60107\t\tSigned\n"
+                             "60107\t57601\t\n" // no name
+                             "60108\t57601\t" +
+                             std::string(256, 'n') +
+                             "\n"
+                             "garbage\n"
+                             "60109\t57602\tLast";
+    const std::vector<ToolbarState> expected = {
+        {60104, "Main Tools", {57601, 57602}},
+        {60106, "First", {57601}},
+        {60109, "Last", {57602}},
+    };
+    EXPECT_EQ(ToolbarStates::Decode(text, Known), expected);
+}
+
+TEST(ToolbarStates, WithoutTheVersionLineNothingLoads)
+{
+    for (const char* text : {"", "toolbars 2\n60106\t\tA\n", "60106\t\tA\n"})
+        EXPECT_TRUE(ToolbarStates::Decode(text, Known).empty()) << text;
+}
+
+TEST(ToolbarStates, AHugeListGivesAtMostTheUserNumbers)
+{
+    std::string text = "toolbars 1\n";
+    for (unsigned i = 0; i < 100000; ++i)
+        text += std::to_string(60101 + i % 200) + "\t57601,57601\tT\n";
+    const std::vector<ToolbarState> decoded = ToolbarStates::Decode(text, Known);
+    EXPECT_EQ(decoded.size(), 5 + ToolbarStates::maxUserToolbars);
+}
+
+} // namespace

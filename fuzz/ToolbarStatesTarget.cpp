@@ -1,0 +1,30 @@
+// The stored toolbar list from the user's settings: whatever it holds, the
+// toolbars read have distinct allowed numbers, names within bounds and known
+// commands, and writing them and reading again gives them back.
+
+#include "app/shell/ToolbarStates.h"
+#include "fuzz/FuzzTargets.h"
+
+#include <set>
+#include <string_view>
+
+namespace ZylFuzz {
+
+void ReadToolbarStates(const uint8_t* data, size_t size)
+{
+    const auto known = [](unsigned command) { return command % 2 == 1; };
+    const std::vector<ToolbarState> toolbars =
+        ToolbarStates::Decode(std::string_view(reinterpret_cast<const char*>(data), size), known);
+    std::set<unsigned> numbers;
+    for (const ToolbarState& toolbar : toolbars) {
+        Require(numbers.insert(toolbar.number).second, "a number is read twice");
+        Require(toolbar.number >= ToolbarStates::firstStandard && toolbar.number <= ToolbarStates::lastUser,
+                "a number outside the toolbars' range");
+        Require(!toolbar.name.empty() && toolbar.name.size() <= ToolbarStates::maxNameBytes, "a name out of bounds");
+        for (unsigned command : toolbar.commands)
+            Require(known(command), "an unknown command");
+    }
+    Require(ToolbarStates::Decode(ToolbarStates::Encode(toolbars), known) == toolbars, "the list does not round trip");
+}
+
+} // namespace ZylFuzz
