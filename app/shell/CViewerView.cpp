@@ -2,6 +2,7 @@
 
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CMouseTool.h"
+#include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerPrintDialog.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RenderToBitmap.h"
@@ -470,6 +471,7 @@ bool CViewerView::RunViewCommand(unsigned id)
         return true;
     case idPause:
         m_paused = m_animating && !m_paused;
+        RunIdleOnce();
         UpdateDocument(Command::updateDisplayLists);
         return true;
     case idStepForward:
@@ -587,6 +589,7 @@ void CViewerView::SpinTick(unsigned long)
     CmdRotate rotate(0, -5, 0, 0);
     m_doc.ExecuteCommand(&rotate, true, true);
     ViewChanged(Command::updateViewMatrix);
+    RunIdleOnce();
 }
 
 void CViewerView::AnimationTick(unsigned long)
@@ -598,6 +601,14 @@ void CViewerView::AnimationTick(unsigned long)
             animation.ActivateFirstFrame();
     });
     ViewChanged(Command::updateDisplayLists);
+    RunIdleOnce();
+}
+
+void CViewerView::RunIdleOnce()
+{
+    // Menus and toolbars follow a tick at once, not at the next input.
+    if (CViewerApp* app = GetApp())
+        app->OnIdle(0);
 }
 
 template <typename Fn>
@@ -621,6 +632,7 @@ void CViewerView::StartAnimation()
     m_animating = true;
     m_animationTimer.Start(static_cast<unsigned>(m_animationInterval));
     m_animationInterval = static_cast<int>(m_animationTimer.GetInterval());
+    RunIdleOnce();
     UpdateDocument(Command::updateDisplayLists);
 }
 
@@ -629,6 +641,8 @@ void CViewerView::StopAnimation()
     m_animationTimer.Stop();
     m_animating = false;
     m_paused = false;
+    UpdateDocument(Command::updateDisplayLists);
+    RunIdleOnce();
     UpdateDocument(Command::updateDisplayLists);
 }
 
@@ -639,6 +653,7 @@ void CViewerView::RestartAnimationTimer()
     m_animationTimer.Stop();
     m_animationTimer.Start(static_cast<unsigned>(m_animationInterval));
     m_animationInterval = static_cast<int>(m_animationTimer.GetInterval());
+    RunIdleOnce();
 }
 
 // Printing

@@ -150,6 +150,8 @@ private:
     QPoint RendererPoint(const QPointF& position) const;
     void OnSetCursor();
     bool HasAnimation() const;
+    // The application's idle work, once.
+    void RunIdleOnce();
     // fn on every animation of the tree.
     template <typename Fn>
     void ForEachAnimation(Fn fn);
