@@ -22,6 +22,7 @@
 #include "platform/CMemFile.h"
 
 #include "HeapCounter.h"
+#include "ResidueBondingStage.h"
 #include "SteadyHeap.h"
 
 #include <benchmark/benchmark.h>
@@ -129,8 +130,6 @@ void BM_ReadQrfArrays(benchmark::State& state)
     state.counters["atoms"] = atoms;
 }
 
-// The residue-bonding stage alone: the bonds of a read tree deleted, then
-// made again from the residue templates.
 void BM_BondQrfResidues(benchmark::State& state)
 {
     ImportBrisel handler;
@@ -139,20 +138,7 @@ void BM_BondQrfResidues(benchmark::State& state)
         state.SkipWithError("1aon-98.qrf does not read");
         return;
     }
-    int bonds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<Object*> made;
-        DescendentIterator walk(root.get(), Bond::classType, false);
-        for (Object* bond = walk.GetNext(); bond != nullptr; bond = walk.GetNext())
-            made.push_back(bond);
-        for (Object* bond : made)
-            delete bond;
-        state.ResumeTiming();
-        ResiduePool::GetResiduePool()->ConstructResidueBonds(root.get());
-        bonds = root->GetNumDescendents(Bond::classType);
-    }
-    state.counters["bonds"] = bonds;
+    TimeResidueBonding(state, *root);
 }
 
 void BM_ReadPdb(benchmark::State& state)

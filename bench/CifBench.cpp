@@ -22,6 +22,7 @@
 #include "platform/CMemFile.h"
 
 #include "HeapCounter.h"
+#include "ResidueBondingStage.h"
 #include "SteadyHeap.h"
 
 #include <benchmark/benchmark.h>
@@ -131,31 +132,11 @@ void BM_TokenizeCif6zu5(benchmark::State& state)
     state.counters["tokens"] = static_cast<double>(tokens);
 }
 
-// The residue-bonding stage alone: the bonds of a read tree deleted, then
-// made again from the residue templates.
 void BM_BondCif6zu5Residues(benchmark::State& state)
 {
     ImportCIF handler;
     const std::unique_ptr<TreeRoot> root = Read(handler, Ribosome());
-    const int atoms = root->GetNumDescendents(Atom3d::classType);
-    size_t heap = 0;
-    int bonds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<Object*> made;
-        DescendentIterator walk(root.get(), Bond::classType, false);
-        for (Object* bond = walk.GetNext(); bond != nullptr; bond = walk.GetNext())
-            made.push_back(bond);
-        for (Object* bond : made)
-            delete bond;
-        const size_t before = HeapCounter::heapBytes;
-        state.ResumeTiming();
-        ResiduePool::GetResiduePool()->ConstructResidueBonds(root.get());
-        heap = HeapCounter::heapBytes - before;
-        bonds = root->GetNumDescendents(Bond::classType);
-    }
-    state.counters["bonds"] = bonds;
-    state.counters["heap bytes/atom"] = static_cast<double>(heap) / std::max(atoms, 1);
+    TimeResidueBonding(state, *root);
 }
 
 void BM_ReadCifHashizume(benchmark::State& state)

@@ -17,6 +17,7 @@
 #include "platform/CMemFile.h"
 
 #include "HeapCounter.h"
+#include "ResidueBondingStage.h"
 #include "SteadyHeap.h"
 
 #include <benchmark/benchmark.h>
@@ -88,31 +89,11 @@ void BM_ReadPdb(benchmark::State& state)
     state.counters["pass after reading s"] = postSeconds / static_cast<double>(state.iterations());
 }
 
-// The residue-bonding stage alone: the bonds of a read tree deleted, then
-// made again chain by chain from the residue templates.
 void BM_BondPdbResidues(benchmark::State& state)
 {
     ImportPDB handler;
     const std::unique_ptr<TreeRoot> root = Read(handler, FileText("1aon.pdb"));
-    const int atoms = root->GetNumDescendents(Atom3d::classType);
-    size_t heap = 0;
-    int bonds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<Object*> made;
-        DescendentIterator walk(root.get(), Bond::classType, false);
-        for (Object* bond = walk.GetNext(); bond != nullptr; bond = walk.GetNext())
-            made.push_back(bond);
-        for (Object* bond : made)
-            delete bond;
-        const size_t before = HeapCounter::heapBytes;
-        state.ResumeTiming();
-        ResiduePool::GetResiduePool()->ConstructResidueBonds(root.get());
-        heap = HeapCounter::heapBytes - before;
-        bonds = root->GetNumDescendents(Bond::classType);
-    }
-    state.counters["bonds"] = bonds;
-    state.counters["heap bytes/atom"] = static_cast<double>(heap) / std::max(atoms, 1);
+    TimeResidueBonding(state, *root);
 }
 
 void BM_WritePdb(benchmark::State& state)
