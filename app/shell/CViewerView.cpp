@@ -4,6 +4,7 @@
 #include "app/shell/CMouseTool.h"
 #include "app/shell/CRotateTool.h"
 #include "app/shell/CSelectTool.h"
+#include "app/shell/CTorsionTool.h"
 #include "app/shell/CTranslateTool.h"
 #include "app/shell/CZoomTool.h"
 #include "app/shell/MessageBox.h"
@@ -98,6 +99,7 @@ CViewerView::CViewerView(CViewerDoc& doc, QWidget* parent, bool stereoFormat)
     AddTool(std::make_unique<CSelectTool>(*this));
     AddTool(std::make_unique<CTranslateTool>(*this));
     AddTool(std::make_unique<CZoomTool>(*this));
+    AddTool(std::make_unique<CTorsionTool>(*this));
 }
 
 CViewerView::~CViewerView()

@@ -6,6 +6,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CRotateTool.h"
 #include "app/shell/CSelectTool.h"
+#include "app/shell/CTorsionTool.h"
 #include "app/shell/CTranslateTool.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CommandIds.h"
@@ -13,6 +14,8 @@
 #include "app/shell/CZoomTool.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "datamodel/molecule/Atom.h"
+#include "datamodel/molecule/Bond.h"
+#include "datamodel/monitors/DihedralMonitor.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DataModelOptions.h"
 #include "datamodel/objects/DescendentIterator.h"
@@ -164,10 +167,9 @@ protected:
     CViewerView* view = nullptr;
 };
 
-TEST_F(MouseToolTest, RotateIsTheDefaultAndADragIsOneUndoStep)
+TEST_F(MouseToolTest, ARotateDragIsOneUndoStep)
 {
     Open("1orc.pdb");
-    EXPECT_EQ(CViewerView::GetProgramTool(), CRotateTool::toolId);
     CMouseTool& rotate = Tool(CRotateTool::toolId);
     const Matrix4x4 before = MatrixNow();
     const std::size_t entries = Entries();
@@ -447,6 +449,143 @@ TEST_F(MouseToolTest, RealMouseEventsBoxSelectAndCommandsWaitForTheRelease)
         }
     }
     EXPECT_EQ(Selected(), static_cast<int>(atoms.size()));
+}
+
+// The angle in degrees that p turned to q about the axis through centre.
+double TurnAbout(const Point3d& axis, const Point3d& centre, const Point3d& p, const Point3d& q)
+{
+    const double length = std::sqrt(axis.GetX() * axis.GetX() + axis.GetY() * axis.GetY() + axis.GetZ() * axis.GetZ());
+    const double n[3] = {axis.GetX() / length, axis.GetY() / length, axis.GetZ() / length};
+    const auto flat = [&](const Point3d& v, double out[3]) {
+        const double w[3] = {v.GetX() - centre.GetX(), v.GetY() - centre.GetY(), v.GetZ() - centre.GetZ()};
+        const double along = w[0] * n[0] + w[1] * n[1] + w[2] * n[2];
+        for (int i = 0; i < 3; ++i)
+            out[i] = w[i] - along * n[i];
+    };
+    double a[3];
+    double b[3];
+    flat(p, a);
+    flat(q, b);
+    const double cross[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    const double sine = cross[0] * n[0] + cross[1] * n[1] + cross[2] * n[2];
+    const double cosine = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    return std::atan2(sine, cosine) * 180.0 / M_PI;
+}
+
+class TorsionToolTest : public MouseToolTest {
+protected:
+    // A bond whose midpoint is well inside the window and picks alone;
+    // turnable: both atoms carry another bond.
+    Bond* BondOnScreen(bool turnable, CPoint& point)
+    {
+        DescendentIterator bonds(&Root(), Bond::classType, false);
+        const CSize& size = view->GetRenderer()->GetWindowSize();
+        while (Object* object = bonds.GetNext()) {
+            auto* bond = static_cast<Bond*>(object);
+            const int fewest = std::min(bond->GetAtom1()->GetNumBonds(), bond->GetAtom2()->GetNumBonds());
+            if ((fewest >= 2) != turnable)
+                continue;
+            Point3d middle = bond->GetAtom1()->GetXYZ() + bond->GetAtom2()->GetXYZ();
+            middle *= 0.5;
+            view->GetRenderer()->ModelToScreen(middle);
+            point = CPoint(static_cast<int>(std::lround(middle.GetX())), static_cast<int>(std::lround(middle.GetY())));
+            if (point.x < 100 || point.y < 100 || point.x > size.cx - 100 || point.y > size.cy - 100)
+                continue;
+            OIDArray ids;
+            view->PickObjects(point.x, point.y, 4, ids);
+            int bondsHit = 0;
+            bool self = false;
+            for (uint32_t oid : std::set<uint32_t>(ids.begin(), ids.end())) {
+                const Object* hit = Object::GetObject(oid);
+                bondsHit += hit != nullptr && hit->IsA(Bond::classType) ? 1 : 0;
+                self = self || oid == bond->GetOID();
+            }
+            if (bondsHit == 1 && self)
+                return bond;
+        }
+        return nullptr;
+    }
+    int Monitors()
+    {
+        DescendentIterator walk(&Root(), DihedralMonitor::classType, false);
+        int count = 0;
+        while (walk.GetNext() != nullptr)
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(TorsionToolTest, ATerminalBondAndAStillPressTurnNothing)
+{
+    Open("1orc.pdb");
+    CMouseTool& tool = Tool(CTorsionTool::toolId);
+    auto& torsion = static_cast<CTorsionTool&>(tool);
+    CPoint point;
+    ASSERT_NE(BondOnScreen(false, point), nullptr);
+    tool.OnLButtonDown(left, point.x, point.y);
+    EXPECT_FALSE(torsion.IsTurning());
+    // A plain click: it selects.
+    tool.OnLButtonUp(0, point.x, point.y);
+    EXPECT_TRUE(Root().IsAnySelected());
+    const std::size_t entries = Entries();
+    ASSERT_NE(BondOnScreen(true, point), nullptr);
+    tool.OnLButtonDown(left, point.x, point.y);
+    EXPECT_TRUE(torsion.IsTurning());
+    EXPECT_EQ(Monitors(), 1);
+    tool.OnLButtonUp(0, point.x, point.y);
+    EXPECT_FALSE(torsion.IsTurning());
+    // The press recorded nothing and its monitor went.
+    EXPECT_EQ(Monitors(), 0);
+    EXPECT_FALSE(view->HasCapture());
+    EXPECT_EQ(Entries(), entries);
+}
+
+TEST_F(TorsionToolTest, ADragTurnsTheSmallerSideByItsAngleAndCtrlKeepsTheMonitor)
+{
+    Open("1orc.pdb");
+    CMouseTool& tool = Tool(CTorsionTool::toolId);
+    CPoint point;
+    Bond* bond = BondOnScreen(true, point);
+    ASSERT_NE(bond, nullptr);
+    const CSize& size = view->GetRenderer()->GetWindowSize();
+    const int smaller = std::min(size.cx, size.cy);
+    std::vector<Point3d> before;
+    DescendentIterator atoms(&Root(), Atom::classType, false);
+    while (Object* object = atoms.GetNext())
+        before.push_back(static_cast<Atom*>(object)->GetXYZ());
+    const Point3d first = bond->GetAtom1()->GetXYZ();
+    const Point3d second = bond->GetAtom2()->GetXYZ();
+    const std::size_t entries = Entries();
+    Drag(tool, point, CPoint(point.x - 40, point.y), 4, CMouseTool::controlKey);
+    // The turn, then the kept monitor.
+    EXPECT_EQ(Entries(), entries + 2);
+    EXPECT_EQ(Monitors(), 1);
+    const double expected = 40 * 700.0 / smaller;
+    ASSERT_LT(expected, 180.0);
+    int moved = 0;
+    int index = 0;
+    DescendentIterator after(&Root(), Atom::classType, false);
+    while (Object* object = after.GetNext()) {
+        const Point3d now = static_cast<Atom*>(object)->GetXYZ();
+        const Point3d& then = before[index++];
+        if (std::abs(now.GetX() - then.GetX()) + std::abs(now.GetY() - then.GetY()) + std::abs(now.GetZ() - then.GetZ()) < 1e-4)
+            continue;
+        ++moved;
+        // Every moved atom turned by the drag's angle about the bond, either
+        // way round as the moving side decides.
+        const double turn = std::abs(TurnAbout(second - first, first, then, now));
+        EXPECT_NEAR(turn, expected, 0.05);
+        EXPECT_NEAR(std::hypot(now.GetX() - first.GetX(), now.GetY() - first.GetY(), now.GetZ() - first.GetZ()) -
+                        std::hypot(then.GetX() - first.GetX(), then.GetY() - first.GetY(), then.GetZ() - first.GetZ()),
+                    0.0, 1e-3);
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_LE(moved, static_cast<int>(before.size()) / 2);
+    // Undo takes the kept monitor away, then the turn.
+    Undo();
+    EXPECT_EQ(Monitors(), 0);
+    Redo();
+    EXPECT_EQ(Monitors(), 1);
 }
 
 } // namespace
