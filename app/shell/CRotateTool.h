@@ -11,6 +11,7 @@ public:
 
     using CMouseTool::CMouseTool;
     unsigned GetToolId() const override { return toolId; }
+    QCursor GetCursor() const override { return Qt::OpenHandCursor; }
     void Reset(bool releaseCapture) override;
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;

@@ -21,6 +21,7 @@ public:
 
     using CMouseTool::CMouseTool;
     unsigned GetToolId() const override { return toolId; }
+    QCursor GetCursor() const override { return Qt::CrossCursor; }
     void Reset(bool releaseCapture) override;
     void OnMouseMove(unsigned flags, int x, int y) override;
     bool OnMouseWheel(unsigned flags, int delta, int x, int y) override;

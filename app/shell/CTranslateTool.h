@@ -10,6 +10,7 @@ public:
 
     using CMouseTool::CMouseTool;
     unsigned GetToolId() const override { return toolId; }
+    QCursor GetCursor() const override { return Qt::SizeAllCursor; }
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonUp(unsigned flags, int x, int y) override;
     void Reset(bool releaseCapture) override;
