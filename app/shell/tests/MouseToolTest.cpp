@@ -586,6 +586,37 @@ TEST_F(TorsionToolTest, ADragTurnsTheSmallerSideByItsAngleAndCtrlKeepsTheMonitor
     EXPECT_EQ(Monitors(), 0);
     Redo();
     EXPECT_EQ(Monitors(), 1);
+    Undo();
+    Undo();
+
+    // Shift at the press turns the other side, whatever Shift does later.
+    view->repaint();
+    Bond* again = BondOnScreen(true, point);
+    ASSERT_NE(again, nullptr);
+    tool.OnLButtonDown(left | CMouseTool::shiftKey, point.x, point.y);
+    for (int i = 1; i <= 4; ++i)
+        tool.OnMouseMove(left | (i % 2 == 0 ? CMouseTool::shiftKey : 0), point.x - 10 * i, point.y);
+    tool.OnLButtonUp(0, point.x - 40, point.y);
+    int movedOther = 0;
+    index = 0;
+    DescendentIterator shifted(&Root(), Atom::classType, false);
+    while (Object* object = shifted.GetNext()) {
+        const Point3d now = static_cast<Atom*>(object)->GetXYZ();
+        const Point3d& then = before[index++];
+        movedOther += std::abs(now.GetX() - then.GetX()) + std::abs(now.GetY() - then.GetY()) +
+                              std::abs(now.GetZ() - then.GetZ()) >= 1e-4
+                          ? 1
+                          : 0;
+    }
+    EXPECT_GE(movedOther, moved);
+    // One undo entry: the steps merged although Shift changed between them.
+    Undo();
+    DescendentIterator undone(&Root(), Atom::classType, false);
+    index = 0;
+    while (Object* object = undone.GetNext()) {
+        const Point3d now = static_cast<Atom*>(object)->GetXYZ();
+        EXPECT_NEAR(now.GetX(), before[index++].GetX(), 1e-3);
+    }
 }
 
 } // namespace
