@@ -20,6 +20,8 @@ public:
     static constexpr unsigned toolId = 11006;
 
     using CMouseTool::CMouseTool;
+    // A view closed mid-drag leaves no monitor of the drag behind.
+    ~CTorsionTool() override { DropOwnMonitor(); }
     unsigned GetToolId() const override { return toolId; }
     QCursor GetCursor() const override { return Qt::CrossCursor; }
     void Reset(bool releaseCapture) override;
