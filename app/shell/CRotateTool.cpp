@@ -40,8 +40,8 @@ Point3d CRotateTool::ComputeRotationFromDrag(bool trackBall, int cx, int cy, int
         const double by = y0 - cy;
         if (std::hypot(ax, ay) < 10.0 || std::hypot(bx, by) < 10.0)
             return Point3d(0, 0, 0);
-        double angle = std::acos(std::clamp((ax * bx + ay * by) / (std::hypot(ax, ay) * std::hypot(bx, by)), -1.0, 1.0)) *
-                       57.29578;
+        const double cosine = (ax * bx + ay * by) / (std::hypot(ax, ay) * std::hypot(bx, by));
+        double angle = std::acos(std::clamp(cosine, -1.0, 1.0)) * 57.29578;
         if (ax * by - ay * bx < 0)
             angle = -angle;
         return Point3d(0, 0, angle);

@@ -33,8 +33,8 @@ void CTranslateTool::OnMouseMove(unsigned flags, int x, int y)
             RunCommand(move, merge, false);
         } else if (const int smaller = std::min(size.cx, size.cy); smaller > 0) {
             const double scale = viewSize / smaller;
-            CmdTranslate move = shift ? CmdTranslate(0, 0, static_cast<float>(dx * scale))
-                                      : CmdTranslate(static_cast<float>(dx * scale), static_cast<float>(-dy * scale), 0);
+            const float x = static_cast<float>(dx * scale);
+            CmdTranslate move = shift ? CmdTranslate(0, 0, x) : CmdTranslate(x, static_cast<float>(-dy * scale), 0);
             RunCommand(move, merge, false);
         }
     }

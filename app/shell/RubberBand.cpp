@@ -46,7 +46,8 @@ void RubberBand::paintEvent(QPaintEvent*)
     painter.scale(1.0 / ratio, 1.0 / ratio);
     painter.setPen(QPen(m_color, 0));
     if (m_box) {
-        painter.drawRect(QRect(QPoint(m_points[0].x, m_points[0].y), QPoint(m_points[1].x, m_points[1].y)).normalized());
+        const QRect box(QPoint(m_points[0].x, m_points[0].y), QPoint(m_points[1].x, m_points[1].y));
+        painter.drawRect(box.normalized());
         return;
     }
     QPolygon line;

@@ -52,13 +52,14 @@ TEST(RotationFromDragTest, ClosedForms)
     EXPECT_NEAR(across.GetX(), 200.0, 1e-6);
     EXPECT_EQ(across.GetY(), 0.0);
     // Shift: a quarter turn about the screen's z axis, either way.
-    const Point3d quarter = CRotateTool::ComputeRotationFromDrag(false, 200, 150, 0, 200, 100, 250, 150, CMouseTool::shiftKey);
-    const Point3d back = CRotateTool::ComputeRotationFromDrag(false, 200, 150, 0, 250, 150, 200, 100, CMouseTool::shiftKey);
+    constexpr unsigned shift = CMouseTool::shiftKey;
+    const Point3d quarter = CRotateTool::ComputeRotationFromDrag(false, 200, 150, 0, 200, 100, 250, 150, shift);
+    const Point3d back = CRotateTool::ComputeRotationFromDrag(false, 200, 150, 0, 250, 150, 200, 100, shift);
     EXPECT_NEAR(std::abs(quarter.GetZ()), 90.0, 1e-3);
     EXPECT_NEAR(back.GetZ(), -quarter.GetZ(), 1e-6);
     EXPECT_EQ(quarter.GetX(), 0.0);
     // Within 10 pixels of the centre nothing turns.
-    const Point3d near = CRotateTool::ComputeRotationFromDrag(false, 200, 150, 0, 205, 150, 250, 150, CMouseTool::shiftKey);
+    const Point3d near = CRotateTool::ComputeRotationFromDrag(false, 200, 150, 0, 205, 150, 250, 150, shift);
     EXPECT_EQ(near.GetZ(), 0.0);
     // A window too small to measure turns nothing, and makes no NaN.
     for (const bool trackBall : {true, false}) {
@@ -283,7 +284,8 @@ TEST_F(MouseToolTest, KeyRepeatMergesAndCtrlTurnsTheSelectionExactlyBackAndForth
     ASSERT_NE(atom, nullptr);
     CMouseTool::SetSelectMode(0);
     Tool(CSelectTool::toolId);
-    Drag(*view->GetCurrentTool(), CPoint(0, 0), CPoint(view->GetRenderer()->GetWindowSize().cx / 2, view->GetRenderer()->GetWindowSize().cy), 8);
+    const CSize size = view->GetRenderer()->GetWindowSize();
+    Drag(*view->GetCurrentTool(), CPoint(0, 0), CPoint(size.cx / 2, size.cy), 8);
     ASSERT_GT(Selected(), 3);
     CMouseTool& rotate = Tool(CRotateTool::toolId);
     const Point3d start = atom->GetXYZ();
@@ -568,7 +570,7 @@ TEST_F(TorsionToolTest, ADragTurnsTheSmallerSideByItsAngleAndCtrlKeepsTheMonitor
     while (Object* object = after.GetNext()) {
         const Point3d now = static_cast<Atom*>(object)->GetXYZ();
         const Point3d& then = before[index++];
-        if (std::abs(now.GetX() - then.GetX()) + std::abs(now.GetY() - then.GetY()) + std::abs(now.GetZ() - then.GetZ()) < 1e-4)
+        if (std::hypot(now.GetX() - then.GetX(), now.GetY() - then.GetY(), now.GetZ() - then.GetZ()) < 1e-4)
             continue;
         ++moved;
         // Every moved atom turned by the drag's angle about the bond, either
