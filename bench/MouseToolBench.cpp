@@ -20,8 +20,6 @@
 #include "core/AttachCoreDLL.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/DescendentIterator.h"
-#include "datamodel/objects/TreeRoot.h"
 #include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
