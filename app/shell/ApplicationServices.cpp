@@ -2,6 +2,7 @@
 
 #include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CMouseTool.h"
 #include "app/shell/CStopwatch.h"
 #include "app/shell/CTimerEvent.h"
 #include "app/shell/CViewerApp.h"
@@ -30,9 +31,6 @@ namespace {
 int pickingTolerance = 4;
 int clipboardQuality = 0;
 int printQuality = 0;
-int rotateMode = 0;
-int selectMode = 1;
-int sketchStyle = 3;
 std::vector<std::string> urlHistory;
 
 // MemAvailable of /proc/meminfo in bytes; 0 when it cannot be read.
@@ -377,32 +375,32 @@ void SetEnableHardwareStereo(int on)
 
 int GetRotateMode()
 {
-    return rotateMode;
+    return CMouseTool::GetRotateMode();
 }
 
 void SetRotateMode(int mode)
 {
-    rotateMode = mode;
+    CMouseTool::SetRotateMode(mode);
 }
 
 int GetSelectMode()
 {
-    return selectMode;
+    return CMouseTool::GetSelectMode();
 }
 
 void SetSelectMode(int mode)
 {
-    selectMode = mode;
+    CMouseTool::SetSelectMode(mode);
 }
 
 int GetSketchStyle()
 {
-    return sketchStyle;
+    return CMouseTool::GetSketchStyle();
 }
 
 void SetSketchStyle(int style)
 {
-    sketchStyle = style;
+    CMouseTool::SetSketchStyle(style);
 }
 
 std::vector<std::string> GetCommandHistory()

@@ -2,8 +2,13 @@
 
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CMouseTool.h"
+#include "app/shell/CRotateTool.h"
+#include "app/shell/CSelectTool.h"
+#include "app/shell/CTorsionTool.h"
+#include "app/shell/CTranslateTool.h"
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerPrintDialog.h"
+#include "app/shell/CZoomTool.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RenderToBitmap.h"
 #include "commands/CmdCenter.h"
@@ -90,6 +95,12 @@ CViewerView::CViewerView(CViewerDoc& doc, QWidget* parent, bool stereoFormat)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     m_doc.AddView(this);
+    // Rotate first: the first view's first tool is the program's default.
+    AddTool(std::make_unique<CRotateTool>(*this));
+    AddTool(std::make_unique<CSelectTool>(*this));
+    AddTool(std::make_unique<CTranslateTool>(*this));
+    AddTool(std::make_unique<CZoomTool>(*this));
+    AddTool(std::make_unique<CTorsionTool>(*this));
 }
 
 CViewerView::~CViewerView()

@@ -1,0 +1,32 @@
+#pragma once
+// Turns the view by dragging (with Ctrl, the selection), on a track ball or
+// a track surface as the rotate mode says.
+
+#include "app/shell/CMouseTool.h"
+#include "core/Point3d.h"
+
+class CRotateTool : public CMouseTool {
+public:
+    static constexpr unsigned toolId = 11001;
+
+    using CMouseTool::CMouseTool;
+    unsigned GetToolId() const override { return toolId; }
+    QCursor GetCursor() const override { return Qt::OpenHandCursor; }
+    void Reset(bool releaseCapture) override;
+    void OnMouseMove(unsigned flags, int x, int y) override;
+    void OnLButtonDown(unsigned flags, int x, int y) override;
+    void OnLButtonUp(unsigned flags, int x, int y) override;
+
+    // The angles in degrees about x, y and z of a drag from (x0, y0) to
+    // (x1, y1) around the centre (cx, cy) of a track circle of radius. A
+    // track ball turns 90 degrees per radius dragged; a track surface about
+    // 200 degrees across the smaller side, or with Shift about the screen's
+    // z axis. Zero when the window is too small to tell.
+    static Orlun_MolecularDataModel::Point3d ComputeRotationFromDrag(bool trackBall, int cx, int cy, int radius,
+                                                                     int x1, int y1, int x0, int y0,
+                                                                     unsigned flags);
+
+private:
+    CPoint m_centre;
+    int m_radius = 0;
+};

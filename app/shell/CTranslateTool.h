@@ -1,0 +1,17 @@
+#pragma once
+// Shifts the view by dragging; Shift moves along the depth. With Ctrl the
+// selection moves instead.
+
+#include "app/shell/CMouseTool.h"
+
+class CTranslateTool : public CMouseTool {
+public:
+    static constexpr unsigned toolId = 11002;
+
+    using CMouseTool::CMouseTool;
+    unsigned GetToolId() const override { return toolId; }
+    QCursor GetCursor() const override { return Qt::SizeAllCursor; }
+    void OnMouseMove(unsigned flags, int x, int y) override;
+    void OnLButtonUp(unsigned flags, int x, int y) override;
+    void Reset(bool releaseCapture) override;
+};
