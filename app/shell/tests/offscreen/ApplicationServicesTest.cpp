@@ -104,7 +104,8 @@ TEST(PauseSecondsTest, EscEndsThePauseAndOtherKeysAreSwallowed)
 
     elapsed.restart();
     EXPECT_TRUE(PauseSeconds(0.2));
-    EXPECT_GE(elapsed.elapsed(), 200);
+    // The stopwatch and this timer round their clocks apart.
+    EXPECT_GE(elapsed.elapsed(), 195);
 }
 
 TEST(PrintSettings, QualityFactor)
