@@ -6,28 +6,19 @@
 // its framebuffer and read back (grabFramebuffer), which adds the read of
 // 800 x 600 pixels to the drawing.
 
+#include "GroelWindow.h"
 #include "SteadyHeap.h"
 
-#include "app/shell/CMainFrame.h"
-#include "app/shell/CViewerDoc.h"
 #include "app/shell/CViewerView.h"
-#include "app/shell/RegisterFileFormats.h"
 #include "chemistry/AttachChemistryDLL.h"
 #include "commands/AttachCmdDLL.h"
-#include "commands/CmdDisplayStyleAtom.h"
-#include "commands/CmdFitView.h"
 #include "core/AttachCoreDLL.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "import/formats/AttachImportDLL.h"
-#include "import/formats/Importer.h"
-#include "import/formats/MoleculeIO.h"
 #include "renderer/AttachRendererDLL.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -38,45 +29,9 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-struct Window {
-    MoleculeIO io;
-    std::unique_ptr<CViewerDoc> doc;
-    std::unique_ptr<CMainFrame> frame;
-    CViewerView* view = nullptr;
-};
-
-Window& Groel()
+GroelWindow& Groel()
 {
-    // Made in place: the document keeps a reference to the registry.
-    static Window& window = *[] {
-        auto* made = new Window;
-        Window& w = *made;
-        RegisterFileFormats(w.io);
-        w.doc = std::make_unique<CViewerDoc>(w.io);
-        if (!w.doc->OnOpenDocument(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb"))
-            std::abort();
-        const std::unique_ptr<Command> lines(CmdDisplayStyleAtom::Create("Line"));
-        CmdFitView fit;
-        if (!w.doc->ExecuteCommand(lines.get(), false, false) || !w.doc->ExecuteCommand(&fit, false, false))
-            std::abort();
-        w.frame = std::make_unique<CMainFrame>();
-        w.view = new CViewerView(*w.doc);
-        w.frame->GetMdiArea()->addSubWindow(w.view)->showNormal();
-        w.view->setFixedSize(800, 600);
-        w.frame->resize(900, 700);
-        w.frame->show();
-        QApplication::setActiveWindow(w.frame.get());
-        w.view->setFocus();
-        QElapsedTimer waited;
-        waited.start();
-        while ((!w.view->isValid() || !w.view->hasFocus()) && waited.elapsed() < 10000)
-            QApplication::processEvents();
-        if (!w.view->isValid())
-            std::abort();
-        w.view->repaint();
-        return made;
-    }();
-    return window;
+    return GroelWindow::Open(800, 600);
 }
 
 void BM_Redraw(benchmark::State& state)
