@@ -10,11 +10,6 @@
 // molecule), timed on its own.
 
 #include "datamodel/molecule/Atom3d.h"
-#include "datamodel/molecule/Bond.h"
-#include "datamodel/molecule/Chain.h"
-#include "datamodel/molecule/Residue.h"
-#include "datamodel/molecule/ResiduePool.h"
-#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportBrisel.h"
 #include "import/formats/ImportPDB.h"
@@ -22,18 +17,15 @@
 #include "platform/CMemFile.h"
 
 #include "HeapCounter.h"
-#include "ResidueBondingStage.h"
+#include "ReaderStages.h"
 #include "SteadyHeap.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -50,65 +42,18 @@ std::string QrfFile()
     return FileText(std::string(ZYL_SOURCE_DIR) + "/bench/data/1aon-98.qrf");
 }
 
-// The reader with its stages open: the arrays alone, and the pass after
-// reading timed within the whole read.
-class TimedBrisel : public ImportBrisel {
+// The reader with its array stage open.
+class TimedBrisel : public ReaderStages::Timed<ImportBrisel> {
 public:
     using ImportBrisel::Arrays;
     bool ReadArraysOnly(CArchive& ar, Arrays& arrays) { return ReadArrays(ar, arrays); }
-    void PostProcess(Object* parent) override
-    {
-        const auto start = std::chrono::steady_clock::now();
-        ImportBrisel::PostProcess(parent);
-        postSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    double postSeconds = 0.0;
 };
 
-template <typename Handler>
-std::unique_ptr<TreeRoot> Read(Handler& handler, const std::string& bytes)
-{
-    auto root = std::make_unique<TreeRoot>();
-    CMemFile file(bytes.data(), bytes.size());
-    CArchive ar(&file, CArchive::load);
-    if (!handler.Import(ar, root.get()))
-        root.reset();
-    return root;
-}
+using ReaderStages::Read;
 
 void BM_ReadQrf(benchmark::State& state)
 {
-    const std::string bytes = QrfFile();
-    TimedBrisel handler;
-    int atoms = 0;
-    int bonds = 0;
-    int residues = 0;
-    int chains = 0;
-    size_t heap = 0;
-    double postSeconds = 0.0;
-    for (auto _ : state) {
-        const size_t before = HeapCounter::heapBytes;
-        std::unique_ptr<TreeRoot> root = Read(handler, bytes);
-        heap = HeapCounter::heapBytes - before;
-        state.PauseTiming();
-        if (root == nullptr) {
-            state.SkipWithError("1aon-98.qrf does not read");
-            break;
-        }
-        postSeconds += handler.postSeconds;
-        atoms = root->GetNumDescendents(Atom3d::classType);
-        bonds = root->GetNumDescendents(Bond::classType);
-        residues = root->GetNumDescendents(Residue::classType);
-        chains = root->GetNumDescendents(Chain::classType);
-        root.reset();
-        state.ResumeTiming();
-    }
-    state.counters["atoms"] = atoms;
-    state.counters["bonds"] = bonds;
-    state.counters["residues"] = residues;
-    state.counters["chains"] = chains;
-    state.counters["heap bytes/atom"] = static_cast<double>(heap) / std::max(atoms, 1);
-    state.counters["pass after reading s"] = postSeconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    ReaderStages::ReadWhole<TimedBrisel>(state, QrfFile(), "bench/data/1aon-98.qrf not found");
 }
 
 void BM_ReadQrfArrays(benchmark::State& state)
@@ -138,7 +83,7 @@ void BM_BondQrfResidues(benchmark::State& state)
         state.SkipWithError("1aon-98.qrf does not read");
         return;
     }
-    TimeResidueBonding(state, *root);
+    ReaderStages::TimeResidueBonding(state, *root);
 }
 
 void BM_ReadPdb(benchmark::State& state)

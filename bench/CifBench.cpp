@@ -11,9 +11,6 @@
 
 #include "datamodel/crystal/Cell3d.h"
 #include "datamodel/molecule/Atom3d.h"
-#include "datamodel/molecule/Bond.h"
-#include "datamodel/molecule/ResiduePool.h"
-#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/CTextArchiveParser.h"
 #include "import/formats/CifTokenizer.h"
@@ -22,18 +19,16 @@
 #include "platform/CMemFile.h"
 
 #include "HeapCounter.h"
-#include "ResidueBondingStage.h"
+#include "ReaderStages.h"
 #include "SteadyHeap.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -60,29 +55,7 @@ std::string UnpackedText(const std::string& name)
 }
 
 // The reader, with the time and heap of its pass after reading kept apart.
-class TimedCIF : public ImportCIF {
-public:
-    void PostProcess(Object* parent) override
-    {
-        const auto start = std::chrono::steady_clock::now();
-        const size_t before = HeapCounter::heapBytes;
-        ImportCIF::PostProcess(parent);
-        postSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        postHeap = static_cast<double>(HeapCounter::heapBytes) - static_cast<double>(before);
-    }
-    double postSeconds = 0.0;
-    double postHeap = 0.0;
-};
-
-std::unique_ptr<TreeRoot> Read(ImportCIF& handler, const std::string& text)
-{
-    auto root = std::make_unique<TreeRoot>();
-    CMemFile file(text.data(), text.size());
-    CArchive ar(&file, CArchive::load);
-    if (!handler.Import(ar, root.get()))
-        std::fprintf(stderr, "read failed: %s\n", handler.GetErrorMessage().c_str());
-    return root;
-}
+using ReaderStages::Read;
 
 const std::string& Ribosome()
 {
@@ -92,27 +65,8 @@ const std::string& Ribosome()
 
 void BM_ReadCif6zu5(benchmark::State& state)
 {
-    const std::string& text = Ribosome();
-    if (text.empty())
-        state.SkipWithError("mmcif/6zu5.cif.gz not found: set ZYL_TESTDATA_DIR");
-    TimedCIF handler;
-    int atoms = 0;
-    size_t heap = 0;
-    double postSeconds = 0.0;
-    for (auto _ : state) {
-        const size_t before = HeapCounter::heapBytes;
-        std::unique_ptr<TreeRoot> root = Read(handler, text);
-        heap = HeapCounter::heapBytes - before;
-        postSeconds += handler.postSeconds;
-        state.PauseTiming();
-        atoms = root->GetNumDescendents(Atom3d::classType);
-        root.reset();
-        state.ResumeTiming();
-    }
-    state.counters["atoms"] = atoms;
-    state.counters["heap bytes/atom"] = static_cast<double>(heap) / std::max(atoms, 1);
-    state.counters["of which after reading"] = handler.postHeap / std::max(atoms, 1);
-    state.counters["pass after reading s"] = postSeconds / static_cast<double>(state.iterations());
+    ReaderStages::ReadWhole<ReaderStages::Timed<ImportCIF>>(state, Ribosome(),
+                                                            "mmcif/6zu5.cif.gz not found: set ZYL_TESTDATA_DIR");
 }
 
 // The tokens alone: lines read and cut into tags and values.
@@ -136,7 +90,7 @@ void BM_BondCif6zu5Residues(benchmark::State& state)
 {
     ImportCIF handler;
     const std::unique_ptr<TreeRoot> root = Read(handler, Ribosome());
-    TimeResidueBonding(state, *root);
+    ReaderStages::TimeResidueBonding(state, *root);
 }
 
 void BM_ReadCifHashizume(benchmark::State& state)
@@ -150,6 +104,10 @@ void BM_ReadCifHashizume(benchmark::State& state)
     for (auto _ : state) {
         std::unique_ptr<TreeRoot> root = Read(handler, text);
         state.PauseTiming();
+        if (root == nullptr) {
+            state.SkipWithError(handler.GetErrorMessage().c_str());
+            break;
+        }
         cells = root->GetNumDescendents(Cell3d::classType);
         atoms = root->GetNumDescendents(Atom::classType);
         root.reset();

@@ -8,26 +8,21 @@
 // difference.
 
 #include "datamodel/molecule/Atom3d.h"
-#include "datamodel/molecule/Bond.h"
-#include "datamodel/molecule/ResiduePool.h"
-#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportPDB.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
 #include "HeapCounter.h"
-#include "ResidueBondingStage.h"
+#include "ReaderStages.h"
 #include "SteadyHeap.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -40,60 +35,19 @@ std::string FileText(const char* name)
 }
 
 // The reader, with the time and heap of its pass after reading kept apart.
-class TimedPDB : public ImportPDB {
-public:
-    void PostProcess(Object* parent) override
-    {
-        const auto start = std::chrono::steady_clock::now();
-        const size_t before = HeapCounter::heapBytes;
-        ImportPDB::PostProcess(parent);
-        postSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        // Negative when the pass gives back more than it takes.
-        postHeap = static_cast<double>(HeapCounter::heapBytes) - static_cast<double>(before);
-    }
-    double postSeconds = 0.0;
-    double postHeap = 0.0;
-};
-
-std::unique_ptr<TreeRoot> Read(ImportPDB& handler, const std::string& text)
-{
-    auto root = std::make_unique<TreeRoot>();
-    CMemFile file(text.data(), text.size());
-    CArchive ar(&file, CArchive::load);
-    handler.Import(ar, root.get());
-    return root;
-}
+using ReaderStages::Read;
 
 void BM_ReadPdb(benchmark::State& state)
 {
-    const std::string text = FileText("1aon.pdb");
-    TimedPDB handler;
-    if (text.empty())
-        state.SkipWithError("1aon.pdb not found: set ZYL_TESTDATA_DIR");
-    int atoms = 0;
-    size_t heap = 0;
-    double postSeconds = 0.0;
-    for (auto _ : state) {
-        const size_t before = HeapCounter::heapBytes;
-        std::unique_ptr<TreeRoot> root = Read(handler, text);
-        heap = HeapCounter::heapBytes - before;
-        postSeconds += handler.postSeconds;
-        state.PauseTiming();
-        atoms = root->GetNumDescendents(Atom3d::classType);
-        root.reset();
-        state.ResumeTiming();
-    }
-    state.counters["atoms"] = atoms;
-    state.counters["heap bytes/atom"] = static_cast<double>(heap) / std::max(atoms, 1);
-    state.counters["of which after reading"] = handler.postHeap / std::max(atoms, 1);
-    state.counters["pass after reading s"] = postSeconds / static_cast<double>(state.iterations());
+    ReaderStages::ReadWhole<ReaderStages::Timed<ImportPDB>>(state, FileText("1aon.pdb"),
+                                                            "1aon.pdb not found: set ZYL_TESTDATA_DIR");
 }
 
 void BM_BondPdbResidues(benchmark::State& state)
 {
     ImportPDB handler;
     const std::unique_ptr<TreeRoot> root = Read(handler, FileText("1aon.pdb"));
-    TimeResidueBonding(state, *root);
+    ReaderStages::TimeResidueBonding(state, *root);
 }
 
 void BM_WritePdb(benchmark::State& state)

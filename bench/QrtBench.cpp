@@ -9,19 +9,17 @@
 // bench/qrt_peers.py.
 
 #include "datamodel/molecule/Atom3d.h"
-#include "datamodel/molecule/Bond.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportPDB.h"
 #include "import/formats/ImportQRT.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
 
 #include "HeapCounter.h"
+#include "ReaderStages.h"
 #include "SteadyHeap.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -44,64 +42,16 @@ std::string QrtPath()
     return path != nullptr ? path : "/tmp/1aon.qrt";
 }
 
-// A reader with the time and heap of its pass after reading kept apart.
-template <typename Reader>
-class Timed : public Reader {
-public:
-    void PostProcess(Object* parent) override
-    {
-        const auto start = std::chrono::steady_clock::now();
-        const size_t before = HeapCounter::heapBytes;
-        Reader::PostProcess(parent);
-        postSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        postHeap = static_cast<double>(HeapCounter::heapBytes) - static_cast<double>(before);
-    }
-    double postSeconds = 0.0;
-    double postHeap = 0.0;
-};
-
-template <typename Reader>
-void ReadWhole(benchmark::State& state, const std::string& text)
-{
-    Timed<Reader> handler;
-    if (text.empty())
-        state.SkipWithError("input not found: run bench/qrt_1aon.py, set ZYL_TESTDATA_DIR");
-    int atoms = 0;
-    int bonds = 0;
-    size_t heap = 0;
-    double postSeconds = 0.0;
-    for (auto _ : state) {
-        auto root = std::make_unique<TreeRoot>();
-        const size_t before = HeapCounter::heapBytes;
-        {
-            CMemFile file(text.data(), text.size());
-            CArchive ar(&file, CArchive::load);
-            if (!handler.Import(ar, root.get()))
-                state.SkipWithError(handler.GetErrorMessage().c_str());
-        }
-        heap = HeapCounter::heapBytes - before;
-        postSeconds += handler.postSeconds;
-        state.PauseTiming();
-        atoms = root->GetNumDescendents(Atom3d::classType);
-        bonds = root->GetNumDescendents(Bond::classType);
-        root.reset();
-        state.ResumeTiming();
-    }
-    state.counters["atoms"] = atoms;
-    state.counters["bonds"] = bonds;
-    state.counters["heap bytes/atom"] = static_cast<double>(heap) / std::max(atoms, 1);
-    state.counters["of which after reading"] = handler.postHeap / std::max(atoms, 1);
-    state.counters["pass after reading s"] = postSeconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-}
-
 void BM_ReadQrt(benchmark::State& state)
 {
-    ReadWhole<ImportQRT>(state, FileText(QrtPath()));
+    ReaderStages::ReadWhole<ReaderStages::Timed<ImportQRT>>(
+        state, FileText(QrtPath()), "input not found: run bench/qrt_1aon.py, set ZYL_TESTDATA_DIR");
 }
 
 void BM_ReadPdb(benchmark::State& state)
 {
-    ReadWhole<ImportPDB>(state, FileText(std::string(ZYL_TESTDATA_DIR) + "/pdb/1aon.pdb"));
+    ReaderStages::ReadWhole<ReaderStages::Timed<ImportPDB>>(
+        state, FileText(std::string(ZYL_TESTDATA_DIR) + "/pdb/1aon.pdb"), "1aon.pdb not found: set ZYL_TESTDATA_DIR");
 }
 
 } // namespace
