@@ -6,6 +6,18 @@ if(ZYL_TESTS)
   find_package(GTest REQUIRED)
 endif()
 
+# zyl_build_test_program_quickly(<test program>)
+# The sanitized build spends most of its time compiling test sources, whose
+# bodies of expectations cost far more to optimise and to instrument for
+# undefined behaviour than the libraries they check. Test sources are built
+# unoptimised and with AddressSanitizer alone: the libraries keep both
+# sanitizers, and the runtime of both is still linked in.
+function(zyl_build_test_program_quickly target)
+  if(ZYL_SANITIZE AND NOT ZYL_FUZZ)
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
+  endif()
+endfunction()
+
 function(zyl_add_library_tests label)
   if(NOT ZYL_TESTS)
     return()
@@ -35,6 +47,7 @@ endfunction()
 # "<Something>Files") are slow reads: each row is a test of its own, so that
 # they run in parallel.
 function(zyl_add_test_suites target label)
+  zyl_build_test_program_quickly(${target})
   set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D LABEL=${label} -D OUTPUT=${tests_file}

@@ -125,16 +125,10 @@ TEST_P(CommandReplay, StoredCopyReplaysTheRun)
     ExpectReplay(start, *again, after, "the copy of the stored copy");
 }
 
-// A suite per file, so that the files replay in parallel.
-#define REPLAY_ON(name, file)                                                                                     \
-    INSTANTIATE_TEST_SUITE_P(name, CommandReplay,                                                                 \
-                             testing::Combine(testing::ValuesIn(ClassNames()), testing::Values(file),             \
-                                              testing::ValuesIn(ReplayCases::selections)),                        \
-                             ReplayCases::CaseName)
-REPLAY_ON(On1orc, "1orc.pdb");
-REPLAY_ON(On1d66, "1d66.pdb");
-REPLAY_ON(On1d66OldNames, "1d66-old-names.pdb");
-REPLAY_ON(OnEgfr3, "egfr-3.sdf");
+ZYL_REPLAY_ON(CommandReplay, ClassNames(), On1orc, "1orc.pdb");
+ZYL_REPLAY_ON(CommandReplay, ClassNames(), On1d66, "1d66.pdb");
+ZYL_REPLAY_ON(CommandReplay, ClassNames(), On1d66OldNames, "1d66-old-names.pdb");
+ZYL_REPLAY_ON(CommandReplay, ClassNames(), OnEgfr3, "egfr-3.sdf");
 
 // The processor merges a newer command into the older one's stored copy; that
 // copy then replays both runs.

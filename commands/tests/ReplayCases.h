@@ -13,9 +13,6 @@ namespace ReplayCases {
 
 using ReplayCase = std::tuple<std::string, std::string, CommandDocs::Selection>;
 
-inline const CommandDocs::Selection selections[] = {CommandDocs::Selection::nothing, CommandDocs::Selection::part,
-                                                    CommandDocs::Selection::all};
-
 // Class, file without its extension and selection, e.g. "CmdFoo_1d66_old_names_part".
 inline std::string CaseName(const testing::TestParamInfo<ReplayCase>& info)
 {
@@ -28,3 +25,15 @@ inline std::string CaseName(const testing::TestParamInfo<ReplayCase>& info)
 }
 
 } // namespace ReplayCases
+
+// Instantiates Suite on the classes named by classNames, on file, as a suite
+// per selection: a large file's cases then replay in parallel.
+#define ZYL_REPLAY_WITH(Suite, classNames, name, file, selection)                                                 \
+    INSTANTIATE_TEST_SUITE_P(name, Suite,                                                                         \
+                             testing::Combine(testing::ValuesIn(classNames), testing::Values(file),               \
+                                              testing::Values(CommandDocs::Selection::selection)),                \
+                             ReplayCases::CaseName)
+#define ZYL_REPLAY_ON(Suite, classNames, name, file)                                                              \
+    ZYL_REPLAY_WITH(Suite, classNames, name##Nothing, file, nothing);                                             \
+    ZYL_REPLAY_WITH(Suite, classNames, name##Part, file, part);                                                   \
+    ZYL_REPLAY_WITH(Suite, classNames, name##All, file, all)

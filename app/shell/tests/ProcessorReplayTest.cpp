@@ -81,12 +81,6 @@ TEST_P(ProcessorReplay, UndoAndRedoGiveBackTheStatesSeen)
     EXPECT_EQ(Difference(processor, before), "") << "after the second undo";
 }
 
-// A suite per file, so that the files replay in parallel.
-#define REPLAY_ON(name, file)                                                                                     \
-    INSTANTIATE_TEST_SUITE_P(name, ProcessorReplay,                                                               \
-                             testing::Combine(testing::ValuesIn(BuiltClassNames()), testing::Values(file),        \
-                                              testing::ValuesIn(ReplayCases::selections)),                        \
-                             ReplayCases::CaseName)
-REPLAY_ON(On1orc, "1orc.pdb");
-REPLAY_ON(On1d66, "1d66.pdb");
-REPLAY_ON(OnEgfr3, "egfr-3.sdf");
+ZYL_REPLAY_ON(ProcessorReplay, BuiltClassNames(), On1orc, "1orc.pdb");
+ZYL_REPLAY_ON(ProcessorReplay, BuiltClassNames(), On1d66, "1d66.pdb");
+ZYL_REPLAY_ON(ProcessorReplay, BuiltClassNames(), OnEgfr3, "egfr-3.sdf");
