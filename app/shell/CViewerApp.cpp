@@ -1,5 +1,6 @@
 #include "app/shell/CViewerApp.h"
 
+#include "app/shell/AppProgramServices.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CMainFrame.h"
@@ -110,12 +111,15 @@ CViewerApp::~CViewerApp()
     SetMessageHook({});
     SetQuestionHook({});
     SetWaitCursorHook({});
+    ProgramServices::Set(nullptr);
 }
 
 bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
 {
     RegisterFileFormats(m_io);
     SetMoleculeIOHook(ApplicationIO);
+    static AppProgramServices programServices;
+    ProgramServices::Set(&programServices);
     RegisterScriptCommands(*CommandRegistry::GetCommandRegistry());
     SetMessageHook([this](const std::string& text) {
         QMessageBox::warning(m_mainFrame.get(), "Calyxor", QString::fromStdString(text));

@@ -1,6 +1,14 @@
 #include "app/shell/ScriptCommandTable.h"
 
+#include "app/shell/CmdCheckpoint.h"
+#include "app/shell/CmdExit.h"
+#include "app/shell/CmdExportMolecule.h"
+#include "app/shell/CmdPause.h"
+#include "app/shell/CmdPopApplication.h"
 #include "app/shell/CmdSaveURL.h"
+#include "app/shell/CmdSetOption.h"
+#include "app/shell/CmdSpin.h"
+#include "app/shell/CmdUserMessage.h"
 #include "commands/CmdCenter.h"
 #include "commands/CmdDelete.h"
 #include "commands/CmdDisplayStyleAminoAcidChain.h"
@@ -60,6 +68,13 @@ Command* CreateSaveURL(const char* args)
     return io != nullptr && args != nullptr ? new CmdSaveURL(args, *io) : nullptr;
 }
 
+// "save": the document written to a path in a format or as a picture.
+Command* CreateExport(const char* args)
+{
+    const MoleculeIO* io = ApplicationMoleculeIO();
+    return io != nullptr ? CmdExportMolecule::Create(args, *io) : nullptr;
+}
+
 } // namespace
 
 const std::vector<ScriptCommandRow>& ScriptCommandRows()
@@ -68,9 +83,9 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"load", "CmdImport", &CreateImport},
         {"open", "CmdImport", &CreateImport},
         {"pastefrom", "CmdImport", &CreateImport},
-        {"save", "CmdExportMolecule", nullptr},
-        {"message", "CmdUserMessage", nullptr},
-        {"exit", "CmdExit", nullptr},
+        {"save", "CmdExportMolecule", &CreateExport},
+        {"message", "CmdUserMessage", &CmdUserMessage::Create},
+        {"exit", "CmdExit", &CmdExit::Create},
         {"center", "CmdCenter", &CmdCenter::Create},
         {"fitview", "CmdFitView", &CmdFitView::Create},
         {"rotate", "CmdRotate", &CmdRotate::Create},
@@ -100,7 +115,7 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"getpropertyvalue", "CmdGetTerseProperty", &CmdGetTerseProperty::Create},
         {"getterseproperty", "CmdGetTerseProperty", &CmdGetTerseProperty::Create},
         {"setlabel", "CmdSetLabel", nullptr},
-        {"popapp", "CmdPopApplication", nullptr},
+        {"popapp", "CmdPopApplication", &CmdPopApplication::Create},
         {"updateview", "CmdSetUpdateView", &CmdSetUpdateView::Create},
         {"syncedview", "CmdSetSyncedView", &CmdSetSyncedView::Create},
         {"displaystyle", "", &CreateStyleCommand},
@@ -126,13 +141,13 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"saveurl", "CmdSaveURL", &CreateSaveURL},
         {"cylinder", "CmdCreateCylinder", nullptr},
         {"sphere", "CmdCreateSphere", nullptr},
-        {"spin", "CmdSpin", nullptr},
-        {"setoption", "CmdSetOption", nullptr},
-        {"pause", "CmdPause", nullptr},
+        {"spin", "CmdSpin", &CmdSpin::Create},
+        {"setoption", "CmdSetOption", &CmdSetOption::Create},
+        {"pause", "CmdPause", &CmdPause::Create},
         {"tilemolecules", "CmdTileMolecules", &CmdTileMolecules::Create},
         {"textstring", "CmdSproutTextString", nullptr},
         {"textbox", "CmdSproutTextBox", nullptr},
-        {"checkpoint", "CmdCheckpoint", nullptr},
+        {"checkpoint", "CmdCheckpoint", &CmdCheckpoint::Create},
     };
     return rows;
 }

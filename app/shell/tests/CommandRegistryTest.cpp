@@ -219,7 +219,9 @@ TEST_F(CommandRegistryTest, ImportKeywordsMakeNothingWithoutTheApplicationsForma
 // and every keyword of the catalogue is registered.
 TEST_F(CommandRegistryTest, LibraryRowsMakeTheCatalogueClassOfTheirKeyword)
 {
-    const std::set<std::string> programClasses = {"", "CmdImport", "CmdSaveURL"};
+    const std::set<std::string> programClasses = {"",          "CmdImport",         "CmdSaveURL",   "CmdCheckpoint",
+                                                  "CmdExit",   "CmdExportMolecule", "CmdPause",     "CmdPopApplication",
+                                                  "CmdSpin",   "CmdSetOption",      "CmdUserMessage"};
     int libraryRows = 0;
     for (const ScriptCommandRow& row : ScriptCommandRows()) {
         if (row.creator == nullptr || programClasses.count(row.className) != 0)

@@ -1,0 +1,183 @@
+#include "app/shell/CmdExportMolecule.h"
+
+#include "app/shell/ProgramServices.h"
+#include "commands/ScriptWords.h"
+#include "core/StringUtils.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "import/formats/ExportPOVRay.h"
+#include "import/formats/ExportVRML.h"
+#include "import/url/SpooledOutputFile.h"
+#include "platform/CArchive.h"
+#include "platform/CException.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <utility>
+
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+// A size word: a number below 1, or none, counts as 1.
+int PictureExtent(const std::string& word)
+{
+    double value = 0;
+    ScriptWords::ToNumber(word, value);
+    return static_cast<int>(std::clamp(value, 1.0, static_cast<double>(INT_MAX)));
+}
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// A new file beside path, renamed over it when closed: what was at path stays
+// until the whole new file is there. Null when no file can be made there.
+std::unique_ptr<CStdioFile> OpenBeside(const std::string& path)
+{
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    FILE* stream = ::fdopen(fd, "w+b");
+    if (stream == nullptr) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return nullptr;
+    }
+    // The new file gets the old one's permissions, or the usual ones.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    auto commit = [path, temp](CStdioFile& spool) {
+        if (::fsync(::fileno(spool.GetStream())) != 0 || std::rename(temp.c_str(), path.c_str()) != 0)
+            throw CFileException(CFileException::ErrnoToCause(errno), errno, path);
+    };
+    return std::make_unique<SpooledOutputFile>(stream, temp, commit);
+}
+
+} // namespace
+
+CmdExportMolecule::CmdExportMolecule(const MoleculeIO& io, std::string path, std::string type, int width, int height)
+    : m_type(std::move(type)), m_path(std::move(path)), m_width(width), m_height(height),
+      m_io(std::make_unique<MoleculeIO>(io))
+{
+}
+
+CmdExportMolecule::CmdExportMolecule(const MoleculeIO& io, CArchive* archive, std::string type)
+    : m_archive(archive), m_type(std::move(type)), m_io(std::make_unique<MoleculeIO>(io))
+{
+}
+
+CmdExportMolecule::CmdExportMolecule(const CmdExportMolecule& other)
+    : Command(other), m_archive(other.m_archive), m_type(other.m_type), m_path(other.m_path),
+      m_width(other.m_width), m_height(other.m_height), m_io(std::make_unique<MoleculeIO>(*other.m_io))
+{
+}
+
+CmdExportMolecule::~CmdExportMolecule() = default;
+
+Command* CmdExportMolecule::Create(const char* args, const MoleculeIO& io)
+{
+    std::string rest = args != nullptr ? args : "";
+    const size_t start = rest.find_first_not_of(" \t");
+    rest.erase(0, start == std::string::npos ? rest.size() : start);
+    const bool quoted = !rest.empty() && (rest.front() == '"' || rest.front() == '\'' || rest.front() == '`');
+    const std::string path = quoted ? StringUtils::ParseQuotedString(rest) : ScriptWords::NextWord(rest);
+    const std::string type = LowerCase(ScriptWords::NextWord(rest));
+    if (path.empty() || type.empty())
+        return nullptr;
+    int width = 1;
+    int height = 1;
+    const std::string widthWord = ScriptWords::NextWord(rest);
+    const std::string heightWord = ScriptWords::NextWord(rest);
+    if (!heightWord.empty()) {
+        width = PictureExtent(widthWord);
+        height = PictureExtent(heightWord);
+    }
+    return new CmdExportMolecule(io, path, type, width, height);
+}
+
+bool CmdExportMolecule::IsPictureType(const std::string& type)
+{
+    return type == "gif" || type == "jpg" || type == "jpeg" || type == "bmp" || type == "png";
+}
+
+Command* CmdExportMolecule::Copy() const
+{
+    return new CmdExportMolecule(*this);
+}
+
+bool CmdExportMolecule::DisplayWaitCursor(ChemDoc*) const
+{
+    return true;
+}
+
+bool CmdExportMolecule::Do(ChemDoc* doc)
+{
+    if (doc == nullptr)
+        return false;
+    ProgramServices& services = ProgramServices::Get();
+    ExportVRML::SetMatrix(*doc->GetMatrix());
+    ExportPOVRay::SetMatrix(*doc->GetMatrix());
+    ExportVRML::SetBkColor(doc->GetBkColor());
+    ExportPOVRay::SetBkColor(doc->GetBkColor());
+    ExportPOVRay::SetViewingDistance(services.GetViewingDistance());
+    ExportPOVRay::SetPerspectiveAngle(services.GetPerspectiveAngle());
+
+    if (m_archive != nullptr)
+        return m_io->ExportMol(*doc, *m_archive, m_type);
+    if (m_path.empty())
+        return false;
+    return IsPictureType(m_type) ? WritePicture(*doc) : ExportToPath(*doc);
+}
+
+bool CmdExportMolecule::ExportToPath(ChemDoc& doc)
+{
+    if (!m_io->IsSupportedExportType(m_type))
+        return false;
+    try {
+        // Deleted without Close, the new file is dropped and the old one kept.
+        std::unique_ptr<CStdioFile> file = OpenBeside(m_path);
+        if (file == nullptr)
+            return false;
+        {
+            CArchive ar(file.get(), CArchive::store, 4096);
+            if (!m_io->ExportMol(doc, ar, m_type))
+                return false;
+            ar.Flush();
+        }
+        file->Close();
+        return true;
+    } catch (const CException&) {
+        return false;
+    }
+}
+
+bool CmdExportMolecule::WritePicture(const ChemDoc& doc) const
+{
+    ImageWriterLibrary::Format format = ImageWriterLibrary::bmp;
+    if (m_type == "gif")
+        format = ImageWriterLibrary::gif;
+    else if (m_type == "jpg" || m_type == "jpeg")
+        format = ImageWriterLibrary::jpeg;
+    else if (m_type == "png")
+        format = ImageWriterLibrary::png;
+    const ImageWriterLibrary& library = ImageWriterLibrary::Get();
+    return library.HasFormat(format) &&
+           ProgramServices::Get().WritePicture(doc, library, format, m_width, m_height, m_path);
+}
