@@ -1,0 +1,170 @@
+// The program's commands with the application's answers: "save" pictures
+// drawn off-screen and decoded by an independent reader (python3-pil), the
+// question before a large picture, and "setoption" on the preferences.
+
+#include "app/shell/AppProgramServices.h"
+#include "app/shell/ApplicationServices.h"
+#include "app/shell/CmdExportMolecule.h"
+#include "app/shell/CmdSetOption.h"
+#include "app/shell/CmdSpin.h"
+#include "app/shell/CViewerDoc.h"
+#include "app/shell/RegisterFileFormats.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/DataModelOptions.h"
+#include "import/formats/Importer.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+class AppProgramServicesTest : public ScratchFolderTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterFileFormats(io);
+        doc = new CViewerDoc(io);
+        ASSERT_TRUE(doc->OnOpenDocument(ZYL_PDB_DIR "/1orc.pdb"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete doc;
+        doc = nullptr;
+    }
+    void SetUp() override
+    {
+        ScratchFolderTest::SetUp();
+        ProgramServices::Set(&m_services);
+    }
+    void TearDown() override
+    {
+        ProgramServices::Set(nullptr);
+        SetAvailableMemorySource(nullptr);
+        SetYesNoHook(nullptr);
+        ScratchFolderTest::TearDown();
+    }
+
+    static bool Save(const std::string& args)
+    {
+        std::unique_ptr<Command> command(CmdExportMolecule::Create(args.c_str(), io));
+        return command != nullptr && command->Do(&doc->GetChemDoc());
+    }
+
+    // "<format> <mode> <width> <height>" as Pillow reads the file.
+    static std::string Decode(const std::string& path)
+    {
+        const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                                    "im = Image.open(sys.argv[1]); print(im.format, im.mode, *im.size)\" '" +
+                                    path + "' 2>/dev/null";
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return {};
+        char line[128] = {};
+        const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+        ::pclose(pipe);
+        std::string text = read ? line : "";
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+
+    static std::string Text(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static inline MoleculeIO io;
+    static inline CViewerDoc* doc = nullptr;
+    AppProgramServices m_services;
+};
+
+} // namespace
+
+// The sizes on the line are read in the C locale whatever the user's.
+TEST_F(AppProgramServicesTest, SavesPicturesUnderAGermanLocale)
+{
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    struct Row {
+        const char* line;
+        const char* name;
+        const char* decoded;
+    };
+    const Row rows[] = {
+        {"x.gif gif 64 48", "x.gif", "GIF P 64 48"},
+        {"x.png PNG 40.5 30", "x.png", "PNG RGB 40 30"},
+        {"x.jpg jpg 33 17", "x.jpg", "JPEG RGB 33 17"},
+        {"x.bmp bmp 8 9", "x.bmp", "BMP RGB 8 9"},
+        {"one.gif gif", "one.gif", "GIF P 1 1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_TRUE(Save(PathOf(row.line)));
+        EXPECT_EQ(Decode(PathOf(row.name)), row.decoded);
+    }
+    std::setlocale(LC_ALL, old.c_str());
+    EXPECT_EQ(FolderEntries().size(), std::size(rows));
+}
+
+// 70000 x 70000 pixels overflow 32 bits: counted in bytes, the picture is
+// far beyond the memory and the user is asked.
+TEST_F(AppProgramServicesTest, AsksBeforeALargePicture)
+{
+    std::vector<std::string> asked;
+    bool answer = false;
+    SetYesNoHook([&](const std::string& text) {
+        asked.push_back(text);
+        return answer;
+    });
+    SetAvailableMemorySource([] { return 1.0e6; });
+    std::ofstream(PathOf("big.gif")) << "old";
+    EXPECT_FALSE(Save(PathOf("big.gif") + " gif 70000 70000"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("Saving an image of the size you specified"), std::string::npos);
+    EXPECT_EQ(Text(PathOf("big.gif")), "old");
+
+    // A small one fits without asking.
+    EXPECT_TRUE(Save(PathOf("small.gif") + " gif 16 16"));
+    EXPECT_EQ(asked.size(), 1u);
+
+    // Yes draws it anyway.
+    SetAvailableMemorySource([] { return 1000.0; });
+    answer = true;
+    EXPECT_TRUE(Save(PathOf("big.gif") + " gif 32 32"));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Decode(PathOf("big.gif")), "GIF P 32 32");
+}
+
+TEST_F(AppProgramServicesTest, SetOptionChangesTheDocumentsPreferences)
+{
+    ChemDoc chemDoc;
+    DataModelOptions before;
+    chemDoc.GetOptions(before);
+    EXPECT_FALSE(CmdSetOption("No Such Option", "1").Do(&chemDoc));
+    EXPECT_FALSE(CmdSetOption("LineWidth", "wide").Do(&chemDoc));
+    DataModelOptions after;
+    chemDoc.GetOptions(after);
+    EXPECT_EQ(after.GetLineWidth(), before.GetLineWidth());
+
+    std::unique_ptr<Command> command(CmdSetOption::Create("'LineWidth'   2.5"));
+    ASSERT_TRUE(command->Do(&chemDoc));
+    chemDoc.GetOptions(after);
+    EXPECT_DOUBLE_EQ(after.GetLineWidth(), 2.5);
+}
+
+TEST_F(AppProgramServicesTest, SpinNeedsAView)
+{
+    EXPECT_FALSE(CmdSpin().Do(&doc->GetChemDoc()));
+}
