@@ -50,9 +50,15 @@ bool CmdSaveURL::Do(ChemDoc* doc)
         SetErrorMessage("No format writes \"" + type + "\" files.");
         return false;
     }
+    // Deleted without Close, a spooled file commits nothing.
+    std::unique_ptr<CStdioFile> file;
     try {
-        // Deleted without Close, a spooled file commits nothing.
-        std::unique_ptr<CStdioFile> file(CURLHandler::GetURLHandler()->OpenOutputURL(OutputURL(m_url)));
+        file.reset(CURLHandler::GetURLHandler()->OpenOutputURL(OutputURL(m_url)));
+    } catch (const CFileException& error) {
+        SetErrorMessage(error.GetMessage());
+        return false;
+    }
+    try {
         bool written = false;
         {
             CArchive ar(file.get(), CArchive::store, 4096);
@@ -64,9 +70,10 @@ bool CmdSaveURL::Do(ChemDoc* doc)
             SetErrorMessage(m_io->GetErrorMessage());
             return false;
         }
+        // The upload or the rename happens here: its failure is the command's.
         file->Close();
         return true;
-    } catch (const CFileException& error) {
+    } catch (const CException& error) {
         SetErrorMessage(error.GetMessage());
         return false;
     }

@@ -22,8 +22,9 @@ public:
     Command* Copy() const override;
     // The URL layer accepts the URL for writing.
     bool IsSuitable(const ChemDoc* doc) const override;
-    // False for an extension no exporter takes, or when writing failed (the
-    // error message tells why). URL errors other than file errors are thrown.
+    // False for an extension no exporter takes, or when writing, flushing or
+    // the upload at close failed (the error message tells why). URL errors
+    // other than file errors while opening are thrown.
     bool Do(ChemDoc* doc) override;
     std::string GetName() const override { return "Save URL"; }
     UpdateHint GetUpdateHint() const override { return updateNothing; }

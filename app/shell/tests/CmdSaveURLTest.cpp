@@ -1,5 +1,6 @@
 // The "saveurl" command on local paths: the format by extension, nothing
-// committed when writing fails, and the old file kept.
+// committed when writing fails, and the old file kept; an upload the server
+// drops fails.
 
 #include "app/shell/CmdSaveURL.h"
 #include "app/shell/RegisterFileFormats.h"
@@ -8,6 +9,7 @@
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/Importer.h"
+#include "import/tests/ScriptedPeer.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -80,4 +82,19 @@ TEST_F(CmdSaveURLTest, AnExtensionNoFormatWritesFails)
         EXPECT_FALSE(command.Do(&m_doc)) << name;
     }
     EXPECT_TRUE(FolderEntries().empty());
+}
+
+// The upload happens when the file is closed: a server that takes the
+// request and drops the connection without an answer makes the save fail.
+TEST_F(CmdSaveURLTest, AnUploadTheServerDropsFails)
+{
+    AddAtom(1.0);
+    ScriptedPeer peer({[](PeerConnection& c) {
+        c.ReadHeader();
+        c.Reset();
+    }});
+    CmdSaveURL command("http://127.0.0.1:" + std::to_string(peer.Port()) + "/up/a.pdb", m_io);
+    EXPECT_FALSE(command.Do(&m_doc));
+    EXPECT_FALSE(command.GetErrorMessage().empty());
+    peer.Join();
 }
