@@ -648,6 +648,16 @@ void WriteScriptLineSeeds(const std::filesystem::path& dir)
     };
     for (const auto& [name, line] : seeds)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));
+    // The program's own commands: quoted paths and names, sizes, line breaks.
+    const std::pair<const char*, std::string> programSeeds[] = {
+        {"save-picture", "save \"a b.gif\" GIF 64 48"},
+        {"set-option", "setoption  'Line Width'   \"2.5\""},
+        {"message", "message one\\ntwo\\"},
+        {"pause", "pause 0.5"},
+        {"checkpoint", "checkpoint Before colours"},
+    };
+    for (const auto& [name, line] : programSeeds)
+        WriteFile(dir / name, Bytes(line.begin(), line.end()));
 }
 
 // The main window's toolbar list, as written, and damaged.

@@ -118,8 +118,8 @@ TEST_F(AppProgramServicesTest, SavesPicturesUnderAGermanLocale)
     EXPECT_EQ(FolderEntries().size(), std::size(rows));
 }
 
-// 70000 x 70000 pixels overflow 32 bits: counted in bytes, the picture is
-// far beyond the memory and the user is asked.
+// 65536 x 65536 pixels make 0 in 32 bits: counted in bytes in 64, the
+// picture is far beyond the memory and the user is asked.
 TEST_F(AppProgramServicesTest, AsksBeforeALargePicture)
 {
     std::vector<std::string> asked;
@@ -130,7 +130,7 @@ TEST_F(AppProgramServicesTest, AsksBeforeALargePicture)
     });
     SetAvailableMemorySource([] { return 1.0e6; });
     std::ofstream(PathOf("big.gif")) << "old";
-    EXPECT_FALSE(Save(PathOf("big.gif") + " gif 70000 70000"));
+    EXPECT_FALSE(Save(PathOf("big.gif") + " gif 65536 65536"));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("Saving an image of the size you specified"), std::string::npos);
     EXPECT_EQ(Text(PathOf("big.gif")), "old");
