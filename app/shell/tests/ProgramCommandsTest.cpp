@@ -329,3 +329,23 @@ TEST_F(ProgramCommandsTest, SetOptionsAppliesAndMergesByName)
     // Only the clipping is taken over.
     EXPECT_EQ(command.GetOptions().GetBackgroundColor(), Color(64, 128, 192));
 }
+
+TEST_F(ProgramCommandsTest, SetOptionsUndoesAndRedoes)
+{
+    CViewerDoc doc(m_io);
+    DataModelOptions before;
+    doc.GetChemDoc().GetOptions(before);
+    DataModelOptions options = before;
+    options.SetViewSize(4.0);
+    options.SetBackgroundColor(Color(10, 20, 30));
+    CmdSetOptions command(options, nullptr);
+    ASSERT_TRUE(doc.ExecuteCommand(&command));
+    EXPECT_EQ(doc.GetProcessor().UndoName(), "Set Options");
+
+    ASSERT_TRUE(doc.GetProcessor().Undo());
+    EXPECT_EQ(doc.GetChemDoc().GetViewSize(), static_cast<float>(before.GetViewSize()));
+    EXPECT_EQ(doc.GetChemDoc().GetBkColor(), before.GetBackgroundColor());
+    ASSERT_TRUE(doc.GetProcessor().Redo());
+    EXPECT_EQ(doc.GetChemDoc().GetViewSize(), 4.0f);
+    EXPECT_EQ(doc.GetChemDoc().GetBkColor(), Color(10, 20, 30));
+}
