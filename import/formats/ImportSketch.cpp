@@ -160,6 +160,7 @@ void ImportSketch::ClearData()
     m_placeholders.clear();
     m_attachments.clear();
     m_archive = nullptr;
+    m_carbon = nullptr;
     m_tag = tagEnd;
     m_payload.assign(1, 0);
     m_position = 0;
@@ -192,6 +193,8 @@ bool ImportSketch::Import(CArchive& ar, Object* target)
     TreeRoot scratch;
     m_target = &scratch;
     m_archive = &ar;
+    // Looked up once: the element table is searched in order.
+    m_carbon = ElementFactory::GetElementFactory()->FindElementByType(ElementType(6));
     try {
         m_tag = tagOpenLevel;
         ProcessTag();
@@ -440,7 +443,7 @@ void ImportSketch::StartObject()
     case typeAtom:
         if (m_molecule == nullptr)
             m_molecule = new Molecule(m_target);
-        m_atom = new Atom3d(m_group != nullptr ? static_cast<Object*>(m_group) : m_molecule, ElementType(6));
+        m_atom = new Atom3d(m_group != nullptr ? static_cast<Object*>(m_group) : m_molecule, m_carbon);
         objects.back() = m_atom;
         return;
     case typePointOffset:

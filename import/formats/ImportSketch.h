@@ -16,6 +16,7 @@
 namespace Orlun_MolecularDataModel {
 
 class Atom3d;
+class Element;
 class Molecule;
 class Query;
 class SubUnit;
@@ -88,6 +89,8 @@ private:
     // Null for a group whose level ended without an atom of its own.
     std::vector<Atom3d*> m_attachments;
     CArchive* m_archive = nullptr;
+    // The element of every new atom.
+    const Element* m_carbon = nullptr;
     unsigned char m_tag = 0;
     // The payload and a terminating zero.
     std::vector<unsigned char> m_payload;
