@@ -1,8 +1,8 @@
 // The sketch reader over a generated drawing of 10^5 atoms (target 50 ms):
 // ten zigzag chains with a charged oxygen every tenth atom and a double bond
 // every fifth, read from memory into a fresh tree; the pass after reading
-// (rings and charges) is reported apart. The clean-up of flat molecules to 3-D is switched off: it is
-// timed with its own subsystem.
+// (rings and charges) is reported apart. The clean-up of flat molecules to
+// 3-D is switched off: it is timed with its own subsystem.
 
 #include "import/formats/ImportSketch.h"
 

@@ -26,9 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,57 @@ size_t PictureColors(const std::string& path)
     for (; at + 3 <= bytes.size(); at += 3)
         colors.insert(bytes.substr(at, 3));
     return colors.size();
+}
+
+// The numbers of a VRML list: the text between the "[" after from and its "]".
+std::vector<double> ListAfter(const std::string& text, size_t from)
+{
+    std::vector<double> numbers;
+    const size_t open = text.find('[', from);
+    const size_t close = text.find(']', open);
+    if (open == std::string::npos || close == std::string::npos)
+        return numbers;
+    std::string list = text.substr(open + 1, close - open - 1);
+    std::replace(list.begin(), list.end(), ',', ' ');
+    std::istringstream words(list);
+    for (double number = 0; words >> number;)
+        numbers.push_back(number);
+    return numbers;
+}
+
+// Every bound Material holds colours for what its geometry indexes: a face
+// each (PER_FACE), a coordinate each (PER_VERTEX), or the largest material
+// index, the coordinate indices standing in when there are none
+// (PER_VERTEX_INDEXED). The bindings that do not, as "binding at offset".
+std::vector<std::string> ColorsShortOfIndices(const std::string& text)
+{
+    std::vector<std::string> faults;
+    const std::string binding = "MaterialBinding {value ";
+    for (size_t at = text.find(binding); at != std::string::npos; at = text.find(binding, at + 1)) {
+        const size_t valueStart = at + binding.size();
+        const std::string value = text.substr(valueStart, text.find_first_of(" }", valueStart) - valueStart);
+        const size_t colorsAt = text.find("diffuseColor [", at);
+        const size_t shapeAt = text.find("Indexed", at);
+        if (colorsAt == std::string::npos || shapeAt == std::string::npos)
+            continue;
+        const size_t colors = ListAfter(text, colorsAt).size() / 3;
+        const std::vector<double> coordinates = ListAfter(text, text.find("coordIndex", shapeAt));
+        const size_t shapeEnd = text.find('}', text.find(']', text.find("coordIndex", shapeAt)));
+        const size_t materialAt = text.find("materialIndex", shapeAt);
+        const std::vector<double> materials =
+            materialAt < shapeEnd ? ListAfter(text, materialAt) : coordinates;
+        size_t needed = 0;
+        if (value == "PER_FACE")
+            needed = static_cast<size_t>(std::count(coordinates.begin(), coordinates.end(), -1.0)) +
+                     (coordinates.empty() || coordinates.back() == -1.0 ? 0 : 1);
+        else if (value == "PER_VERTEX")
+            needed = coordinates.size() - static_cast<size_t>(std::count(coordinates.begin(), coordinates.end(), -1.0));
+        else if (!materials.empty())
+            needed = static_cast<size_t>(*std::max_element(materials.begin(), materials.end())) + 1;
+        if (colors < needed)
+            faults.push_back(value + " at " + std::to_string(at));
+    }
+    return faults;
 }
 
 class SceneConsumersTest : public ScratchFolderTest {
@@ -190,6 +243,7 @@ TEST_F(SceneConsumersTest, VrmlReadersTakeTheScene)
     const std::string scene = writer.Text(m_list);
     EXPECT_NE(scene.find("say \\\"hi\\\" C:\\\\"), std::string::npos);
     WriteFile("scene.wrl", scene);
+    EXPECT_EQ(ColorsShortOfIndices(scene), std::vector<std::string>());
     if (converter) {
         const std::string log = PathOf("tovrmlx3d.log");
         EXPECT_EQ(RunCommand("tovrmlx3d '" + PathOf("scene.wrl") + "' --encoding classic", log), 0)
@@ -205,6 +259,21 @@ TEST_F(SceneConsumersTest, VrmlReadersTakeTheScene)
             << ReadText::FileText(log);
         EXPECT_GT(PictureColors(PathOf("shot.bmp")), 2u) << ReadText::FileText(log);
     }
+}
+
+TEST(SceneColorChecker, CountsColorsAgainstIndices)
+{
+    const std::string perFace = "MaterialBinding {value PER_FACE} \nMaterial { \ndiffuseColor [ \n1 0 0,\n0 1 0,\n] } "
+                                "IndexedFaceSet  { \ncoordIndex [ \n 0, 1, 2, -1, \n 3, 4, 5 \n] }";
+    EXPECT_TRUE(ColorsShortOfIndices(perFace).empty());
+    // Three colours a triangle, indexed up to 3n - 1: n colours are too few.
+    const std::string indexed = "MaterialBinding {value PER_VERTEX_INDEXED} \nMaterial { \ndiffuseColor [ \n1 0 0,\n"
+                                "0 1 0,\n] } IndexedFaceSet  { \ncoordIndex [ \n 0, 1, 2, -1, \n 3, 4, 5 \n] }";
+    EXPECT_EQ(ColorsShortOfIndices(indexed).size(), 1u);
+    const std::string mesh = "MaterialBinding {value PER_VERTEX_INDEXED} \nMaterial { \ndiffuseColor [ \n1 0 0,\n"
+                             "0 1 0,\n0 0 1,\n] } IndexedFaceSet  { \ncoordIndex [ \n 0, 1, 2 \n] \n"
+                             "materialIndex [ \n 0, 1, 2 \n] }";
+    EXPECT_TRUE(ColorsShortOfIndices(mesh).empty());
 }
 
 } // namespace
