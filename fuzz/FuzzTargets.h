@@ -97,6 +97,9 @@ void ReadCarFile(const uint8_t* data, size_t size);
 // leaves the document as it was; a read builds one isosurface, one value a
 // point, and contours it.
 void ReadGridFile(const uint8_t* data, size_t size);
+// A sketch file read through the registry: a failed read says why and leaves
+// the document as it was; a read places every atom and bonds two atoms.
+void ReadSketchFile(const uint8_t* data, size_t size);
 
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.

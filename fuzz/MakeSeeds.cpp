@@ -92,6 +92,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1021,6 +1022,89 @@ void WriteGridSeeds(const std::filesystem::path& dir)
     WriteFile(dir / "z-fastest-skewed.grd", zFastest + "\n");
 }
 
+// Sketch files in both byte orders: a molecule with charges, a label, bonds
+// of every code, a query atom, an abbreviated group, features and a
+// configuration block.
+std::string SketchFile(bool highFirst)
+{
+    const auto word = [highFirst](int value) {
+        const char low = static_cast<char>(value & 0xFF);
+        const char high = static_cast<char>((value >> 8) & 0xFF);
+        return highFirst ? std::string{high, low} : std::string{low, high};
+    };
+    const auto number = [highFirst](float value) {
+        std::string bytes(4, '\0');
+        std::memcpy(bytes.data(), &value, 4);
+        return highFirst ? std::string(bytes.rbegin(), bytes.rend()) : bytes;
+    };
+    std::string file;
+    const auto record = [&](int tag, const std::string& payload) {
+        file += std::string(1, static_cast<char>(tag)) + word(static_cast<int>(payload.size()) + 2) + payload;
+    };
+    const auto byte = [](int value) { return std::string(1, static_cast<char>(value)); };
+    const auto atom = [&](float x, float y, int element) {
+        record(3, byte(33));
+        record(22, number(x) + number(y));
+        record(23, word(element));
+    };
+    const auto bond = [&](int first, int second, int code, int stereo) {
+        record(3, byte(32));
+        record(39, word(first) + word(second));
+        record(40, byte(code));
+        record(41, byte(stereo));
+    };
+    const auto feature = [&](int type, const std::vector<int>& items, float value) {
+        record(3, byte(type));
+        record(67, word(static_cast<int>(items.size())));
+        std::string indices;
+        for (int item : items)
+            indices += word(item);
+        record(68, indices);
+        for (int tag : {70, 71, 73, 75})
+            record(tag, number(value));
+    };
+    record(1, byte(4));
+    record(122, byte(0));
+    record(99, "settings");
+    record(20, "");
+    // Objects: 0 molecule, 1-4 atoms, 5 the placeholder, 6-15 bonds, 16 on features.
+    record(3, byte(12));
+    atom(0, 0, 6);
+    atom(140, 0, 8);
+    record(27, byte(15));
+    atom(210, 120, 7);
+    record(24, byte(2) + word(7) + word(15));
+    atom(70, 120, 6);
+    record(25, byte(0) + "C4");
+    atom(-70, 120, 272);
+    record(25, byte(0) + "Me");
+    record(19, "");
+    atom(-70, 120, 6);
+    atom(-140, 240, 6);
+    record(3, byte(32));
+    record(39, word(0) + word(1));
+    record(20, "");
+    for (int code = 0; code <= 8; ++code)
+        bond(1 + code % 4, 1 + (code + 1) % 4, code, code % 2 == 0 ? 1 : 6);
+    bond(1, 5, 1, 0);
+    feature(56, {1, 2}, 2.5f);
+    feature(63, {3}, 1.5f);
+    feature(52, {1, 2, 3}, 0.0f);
+    feature(55, {18, 4}, 0.0f);
+    feature(49, {1, 3}, 0.5f);
+    feature(59, {1, 2, 3}, 100.0f);
+    feature(62, {1, 2, 3, 4}, 0.0f);
+    feature(54, {1, 2, 3}, 0.0f);
+    record(20, "");
+    return file;
+}
+
+void WriteSketchSeeds(const std::filesystem::path& dir)
+{
+    WriteFile(dir / "low-first.skc", SketchFile(false));
+    WriteFile(dir / "high-first.skc", SketchFile(true));
+}
+
 // A sphere, a cylinder, a mesh and an isosurface of a small skewed grid.
 void WriteGraphicObjectDocumentSeeds(const std::filesystem::path& dir)
 {
@@ -1148,6 +1232,7 @@ int main(int argc, char** argv)
         {"marching_cubes", &WriteMarchingCubesSeeds},
         {"cif_file", &WriteCifSeeds},
         {"grid_file", &WriteGridSeeds},
+        {"sketch_file", &WriteSketchSeeds},
         {"document", &WriteGraphicObjectDocumentSeeds},
         {"document", &WriteVectorFeatureDocumentSeeds},
         {"mol_file", &WriteVectorFeatureMolSeeds},

@@ -21,6 +21,10 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
     packages+=(python3-pil)
 fi
+# The scene-export tests hand their files to the scenes' own readers.
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(povray povray-includes view3dscene)
+fi
 # Only the fuzz build uses clang, its libFuzzer and the coverage tools.
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-dev llvm)

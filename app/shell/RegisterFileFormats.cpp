@@ -12,6 +12,7 @@
 #include "import/formats/ImportQRT.h"
 #include "import/formats/ImportQRV.h"
 #include "import/formats/ImportSMI.h"
+#include "import/formats/ImportSketch.h"
 #include "import/formats/ImportTripos.h"
 #include "import/formats/ImportXYZ.h"
 #include "import/formats/MoleculeIO.h"
@@ -34,6 +35,7 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterImporter(new ImportQRT);
     io.RegisterImporter(new ImportCIF);
     io.RegisterImporter(new ImportXYZ);
+    io.RegisterImporter(new ImportSketch);
     io.RegisterImporter(new ImportGRD);
     // Exporters. The native document comes before the PDB files;
     // the pharmacophore files, the scenes and SMILES after XYZ.

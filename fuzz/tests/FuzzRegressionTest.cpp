@@ -52,6 +52,7 @@ const Harness harnesses[] = {
     {"cambridge_file", &ZylFuzz::ReadCambridgeFile},
     {"car_file", &ZylFuzz::ReadCarFile},
     {"grid_file", &ZylFuzz::ReadGridFile},
+    {"sketch_file", &ZylFuzz::ReadSketchFile},
     {"profile", &ZylFuzz::ReadProfile},
 };
 

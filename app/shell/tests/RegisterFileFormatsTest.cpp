@@ -26,6 +26,7 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
         {"i.CIF", "cif"},
         {"i.car", "car"}, {"j.csd", "csd"}, {"k.FDAT", "csd"}, {"l.dat", "csd"},
         {"j.grd", "grd"},
+        {"m.skc", "skc"},
     };
     for (const auto& [path, type] : types)
         EXPECT_EQ(io.DetermineFileType(path), type) << path;
@@ -36,7 +37,7 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
     EXPECT_FALSE(io.IsSupportedExportType("mol2"));
     // In the order of registration.
     EXPECT_EQ(io.GetMoleculeFilesFilter(),
-              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.car;*.csd;*.fdat;*.dat;*.qrf;*.mol2;*.qrt;*.cif;*.xyz;*.grd|");
+              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.car;*.csd;*.fdat;*.dat;*.qrf;*.mol2;*.qrt;*.cif;*.xyz;*.skc;*.grd|");
     EXPECT_EQ(io.GetExportFilter(),
               "Viewer (*.qrv) |*.qrv|Brookhaven PDB Files (*.pdb,*.ent) |*.pdb;*.ent|"
               "MDL MOL Files (*.mol,*.sdf,*.sd,*.mdl) |*.mol;*.sdf;*.sd;*.mdl|XYZ Coordinate (*.xyz) |*.xyz|"
