@@ -17,13 +17,10 @@ packages=(
     libgsf-1-dev
     libpng-dev libjpeg62-turbo-dev libgif-dev
 )
-# The picture tests decode what the writers wrote with an independent reader.
+# The picture tests decode what the writers wrote with an independent reader;
+# the scene-export tests hand their files to the scenes' own readers.
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(python3-pil)
-fi
-# The scene-export tests hand their files to the scenes' own readers.
-if [ "${1:-}" = "--tests" ]; then
-    packages+=(povray povray-includes view3dscene)
+    packages+=(python3-pil povray povray-includes view3dscene)
 fi
 # Only the fuzz build uses clang, its libFuzzer and the coverage tools.
 if [ "${1:-}" = "--fuzz" ]; then
