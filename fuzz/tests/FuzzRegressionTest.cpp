@@ -53,6 +53,7 @@ const Harness harnesses[] = {
     {"car_file", &ZylFuzz::ReadCarFile},
     {"grid_file", &ZylFuzz::ReadGridFile},
     {"profile", &ZylFuzz::ReadProfile},
+    {"script_file", &ZylFuzz::ReadScriptFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)
