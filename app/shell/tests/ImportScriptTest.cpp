@@ -15,14 +15,17 @@
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/MoleculeIO.h"
+#include "import/url/CStdioSocketFile.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/SocketStream.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -366,6 +369,42 @@ TEST_F(ScriptFiles, ReplayErrorsAreCounted)
     EXPECT_EQ(GetReplayErrorCount(), before);
     Open("s.ozc", "nosuch\n");
     EXPECT_EQ(GetReplayErrorCount(), before + 1);
+}
+
+// A server's reply held in memory.
+class ReplyStream : public SocketStream {
+public:
+    explicit ReplyStream(std::string reply) : m_reply(std::move(reply)) {}
+    size_t Receive(char* buffer, size_t count) override
+    {
+        const size_t taken = std::min(count, m_reply.size() - m_at);
+        m_reply.copy(buffer, taken, m_at);
+        m_at += taken;
+        return taken;
+    }
+    void Send(const char*, size_t) override {}
+
+private:
+    std::string m_reply;
+    size_t m_at = 0;
+};
+
+TEST_F(ScriptFiles, ScriptFromTheNetworkPlaysOnlyWhenTheUserAgrees)
+{
+    CViewerDoc doc(io);
+    CViewerDoc::SetActiveDocument(&doc);
+    for (const Answer answer : {Answer::no, Answer::yes}) {
+        SetQuestionHook([&](const std::string& text) {
+            questions.push_back(text);
+            return answer;
+        });
+        CStdioSocketFile file(std::make_unique<ReplyStream>("size 8\n"), 1024);
+        CArchive ar(&file, CArchive::load);
+        ImportScript script;
+        EXPECT_EQ(script.Import(ar, nullptr), answer == Answer::yes);
+        EXPECT_EQ(doc.GetChemDoc().GetViewSize() == 8.0f, answer == Answer::yes);
+    }
+    EXPECT_EQ(questions.size(), 2u);
 }
 
 TEST(ScriptErrorTest, MessageIsCutToTheCallersBuffer)
