@@ -8,6 +8,7 @@
 #include "import/url/CStdioSocketFile.h"
 #include "platform/CArchive.h"
 #include "platform/CFile.h"
+#include "platform/NumberText.h"
 
 #include <QDir>
 #include <QPointer>
@@ -102,7 +103,7 @@ bool ImportScript::Import(CArchive& ar, Object*)
         lines.ReadString(firstLine, maxScriptLine + 2);
         linesRead = 1;
         if (firstLine.size() > static_cast<size_t>(maxScriptLine)) {
-            SetErrorMessage("Script replay error:  line 1 is too long");
+            SetErrorMessage(NumberText::Format("Script replay error:  line 1 is longer than %d characters", maxScriptLine));
             return false;
         }
     }

@@ -275,6 +275,15 @@ TEST_F(ScriptFiles, FolderComesBackWhenTheReplayThrows)
     EXPECT_EQ(QDir::currentPath(), before);
 }
 
+TEST_F(ScriptFiles, LongHeaderFailsTheOpen)
+{
+    bool opened = true;
+    const std::unique_ptr<CViewerDoc> doc = Open("s.ozc", "# " + std::string(maxScriptLine, 'x') + "\nsize 4\n", &opened);
+    EXPECT_FALSE(opened);
+    EXPECT_NE(doc->GetChemDoc().GetViewSize(), 4.0f);
+    EXPECT_EQ(messages, std::vector<std::string>{"Script replay error:  line 1 is longer than 16383 characters"});
+}
+
 TEST_F(ScriptFiles, NoDocumentAtAllFails)
 {
     const std::string path = Write("s.ozc", "size 4\n");
