@@ -86,7 +86,11 @@ public:
     void ForgetEscape() override { ++forgotten; }
     bool EscapePressed() override { return ++looks >= escapeAtLook; }
     void Repaint() override { ++repaints; }
-    bool Wait(int) override { return true; }
+    bool Wait(int ms) override
+    {
+        waits.push_back(ms);
+        return true;
+    }
     CViewerDoc* ActivateDocumentByTitle(const std::string& title) override
     {
         for (CViewerDoc* doc : documents) {
@@ -101,6 +105,7 @@ public:
     int looks = 0;
     int forgotten = 0;
     int repaints = 0;
+    std::vector<int> waits;
     std::vector<CViewerDoc*> documents;
 };
 
@@ -240,6 +245,13 @@ TEST_F(ScriptFiles, EscStopsBetweenCommands)
     EXPECT_FLOAT_EQ(doc->GetChemDoc().GetViewSize(), 3.0f);
     EXPECT_EQ(host.forgotten, 1);
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ScriptFiles, EachQuickCommandIsShownAndPacedByOnePause)
+{
+    const std::unique_ptr<CViewerDoc> doc = Open("s.ozc", "size 3\n# note\nsize 4\n");
+    EXPECT_EQ(host.repaints, 2);
+    EXPECT_EQ(host.waits, (std::vector<int>{50, 50}));
 }
 
 TEST_F(ScriptFiles, RelativeLoadReadsBesideTheScriptAndTheFolderComesBack)
