@@ -160,7 +160,7 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
     for (const std::string& path : commandLine.m_fileNames)
         OpenDocumentFile(path);
     if (commandLine.runScript)
-        OpenDocumentFile(commandLine.scriptPath);
+        scriptFailed = OpenDocumentFile(commandLine.scriptPath) == nullptr;
     // A placement that does not restore leaves the frame's own size.
     if (!m_windowPlacement.isEmpty())
         m_mainFrame->restoreGeometry(m_windowPlacement);

@@ -62,6 +62,8 @@ public:
     bool embedded = false;
     // Cleared once the user opens a document.
     bool untouched = true;
+    // Set when the command line's script could not be read.
+    bool scriptFailed = false;
     // Where scripts are looked for and saved.
     std::string scriptDirectory;
     // The hierarchy view's switch.

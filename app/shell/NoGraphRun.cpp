@@ -4,7 +4,6 @@
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/PlayScript.h"
 #include "app/shell/ScriptCommandTable.h"
-
 #include "commands/CmdImport.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Bond.h"

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         return 1;
     if (commandLine.exitAfterScript) {
         app.ExitInstance();
-        return GetReplayErrorCount() == replayErrors ? 0 : 1;
+        return app.scriptFailed || GetReplayErrorCount() != replayErrors ? 1 : 0;
     }
     const int status = app.exec();
     app.ExitInstance();
