@@ -36,6 +36,21 @@ TEST_F(ScriptProgram, WritesWhatTheScriptSavesBesideIt)
     EXPECT_GT(atoms, 500);
 }
 
+TEST_F(ScriptProgram, WindowedRunPlaysAndExits)
+{
+    std::filesystem::copy_file(ZYL_PDB_DIR "/1orc.pdb", PathOf("in.pdb"));
+    const std::string script = PathOf("s.ozc");
+    std::ofstream(script) << "load in.pdb\nsaveurl out.xyz\n";
+    // The GL driver, unloaded at exit, leaves blocks the leak checker cannot
+    // name; the window test programs keep it loaded instead.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" + m_folder.string() +
+                                "' xvfb-run -a -s '-screen 0 800x600x24' '" ZYL_CALYXOR "' -Script '" + script +
+                                "' -Exit >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_TRUE(std::filesystem::exists(PathOf("out.xyz")));
+}
+
 TEST_F(ScriptProgram, BadLineExitsWithOne)
 {
     EXPECT_EQ(Run("rotate 0 1 0\nnosuchkeyword 1\n"), 1);
