@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -60,15 +61,18 @@ bool Wait(int ms)
     return true;
 }
 
-// Runs one command line on doc's model; true when it changed the model.
-// Sets stop on a line that makes no command.
+bool HasWord(const std::string& line)
+{
+    return std::any_of(line.begin(), line.end(), [](char c) { return !CommandRegistry::IsBlank(c); });
+}
+
+// Runs one command line, which holds a word, on doc's model; true when it
+// changed the model. Sets stop on a line that makes no command.
 bool RunLine(CViewerDoc& doc, const std::string& line, bool& stop)
 {
     size_t start = 0;
-    while (start < line.size() && CommandRegistry::IsBlank(line[start]))
+    while (CommandRegistry::IsBlank(line[start]))
         ++start;
-    if (start == line.size())
-        return false;
     size_t end = start;
     while (end < line.size() && !CommandRegistry::IsBlank(line[end]))
         ++end;
@@ -135,7 +139,7 @@ bool PlayScript(CViewerDoc* doc, CTextArchiveParser& lines, int delayMs, int lin
             ReportReplayError(NumberText::Format("line %d is longer than %d characters", lineNumber, maxScriptLine));
             break;
         }
-        if (!line.empty() && line[0] == '#')
+        if (!HasWord(line) || line[0] == '#')
             continue;
         bool stop = false;
         changed = RunLine(*target, line, stop) || changed;

@@ -249,7 +249,7 @@ TEST_F(ScriptFiles, EscStopsBetweenCommands)
 
 TEST_F(ScriptFiles, EachQuickCommandIsShownAndPacedByOnePause)
 {
-    const std::unique_ptr<CViewerDoc> doc = Open("s.ozc", "size 3\n# note\nsize 4\n");
+    const std::unique_ptr<CViewerDoc> doc = Open("s.ozc", "size 3\n# note\n \t\nsize 4\n");
     EXPECT_EQ(host.repaints, 2);
     EXPECT_EQ(host.waits, (std::vector<int>{50, 50}));
 }
