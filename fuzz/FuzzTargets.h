@@ -101,6 +101,11 @@ void ReadGridFile(const uint8_t* data, size_t size);
 // the document as it was; a read places every atom and bonds two atoms.
 void ReadSketchFile(const uint8_t* data, size_t size);
 
+// A script file (first byte even) played into an open document, or a
+// connection file (odd) checked: a script error only when a command closed
+// the document; a connection made only with bounded fields.
+void ReadScriptFile(const uint8_t* data, size_t size);
+
 // Attaches the libraries once, then runs target on the input: aborts when a
 // model object made by it is still alive afterwards.
 void Run(Target target, const uint8_t* data, size_t size);

@@ -661,6 +661,22 @@ void WriteScriptLineSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));
 }
 
+// Script files (first byte 0) and connection files (first byte 1).
+void WriteScriptFileSeeds(const std::filesystem::path& dir)
+{
+    const std::pair<const char*, std::string> seeds[] = {
+        {"plain", std::string(1, '\0') + "# ORX Script\nselectall\nrotate 0 1 0\n# note\n\n\tzoom 2\n"},
+        {"update", std::string(1, '\0') + "# ORXUpdate target\nrotate 0 1 0\n"},
+        {"unknown", std::string(1, '\0') + "rotate 1 0 0\nnosuchkeyword 1\nzoom 2\n"},
+        {"closes", std::string(1, '\0') + "fuzzclose\nrotate 0 1 0\n"},
+        {"load", std::string(1, '\0') + "load a.pdb\nsaveurl b.pdb\n"},
+        {"connection", "\1# ORXStart\nlocalhost 4040 viewer\n"},
+        {"connection-short", "\1# ORXStart\nlocalhost 4040\n"},
+    };
+    for (const auto& [name, text] : seeds)
+        WriteFile(dir / name, Bytes(text.begin(), text.end()));
+}
+
 // The main window's toolbar list, as written, and damaged.
 void WriteToolbarStateSeeds(const std::filesystem::path& dir)
 {
@@ -1239,6 +1255,7 @@ int main(int argc, char** argv)
         {"cambridge_file", &WriteCambridgeSeeds},
         {"car_file", &WriteCarSeeds},
         {"profile", &WriteProfileSeeds},
+        {"script_file", &WriteScriptFileSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

@@ -4,10 +4,12 @@
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CScriptReplayHost.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/CViewerCommandLineInfo.h"
 #include "app/shell/CViewerOptions.h"
+#include "app/shell/ImportConnection.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "app/shell/ScriptCommandTable.h"
@@ -15,6 +17,7 @@
 #include "commands/ScriptWords.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "import/formats/Importer.h"
+#include "platform/CException.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -105,6 +108,8 @@ CViewerApp::CViewerApp(int& argc, char** argv) : QApplication(argc, argv)
 
 CViewerApp::~CViewerApp()
 {
+    SetReplayHost(nullptr);
+    ImportConnection::SetOpener(nullptr);
     // The windows go before the documents they show.
     m_mainFrame.reset();
     m_templates.clear();
@@ -121,6 +126,9 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
     static AppProgramServices programServices;
     ProgramServices::Set(&programServices);
     RegisterScriptCommands(*CommandRegistry::GetCommandRegistry());
+    static CScriptReplayHost replayHost;
+    SetReplayHost(&replayHost);
+    ImportConnection::SetOpener(&CViewerApp::OpenControlConnection);
     SetMessageHook([this](const std::string& text) {
         QMessageBox::warning(m_mainFrame.get(), "Calyxor", QString::fromStdString(text));
     });
@@ -155,12 +163,20 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
         return true;
     for (const std::string& path : commandLine.m_fileNames)
         OpenDocumentFile(path);
+    if (commandLine.runScript)
+        scriptFailed = OpenDocumentFile(commandLine.scriptPath) == nullptr;
     // A placement that does not restore leaves the frame's own size.
     if (!m_windowPlacement.isEmpty())
         m_mainFrame->restoreGeometry(m_windowPlacement);
     m_mainFrame->show();
     m_idleTimer.start();
     return true;
+}
+
+void CViewerApp::OpenControlConnection(const std::string& host, int port, const std::string&)
+{
+    // The remote-control link is not built yet.
+    throw CFileException(CFileException::genericException, 0, host + ":" + std::to_string(port));
 }
 
 int CViewerApp::ExitInstance()

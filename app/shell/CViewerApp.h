@@ -39,6 +39,9 @@ public:
     CViewerDoc* OpenDocumentFile(const std::string& path);
     // Asks every modified document; false when one was cancelled.
     bool SaveAllModified();
+    // Connects the program to the controlling service of a connection file;
+    // throws CFileException when it cannot.
+    static void OpenControlConnection(const std::string& host, int port, const std::string& identifier);
 
     // One idle turn: count is 0 on the first turn after input and rises
     // while turns return true. Nothing while a window holds the mouse.
@@ -59,6 +62,8 @@ public:
     bool embedded = false;
     // Cleared once the user opens a document.
     bool untouched = true;
+    // Set when the command line's script could not be read.
+    bool scriptFailed = false;
     // Where scripts are looked for and saved.
     std::string scriptDirectory;
     // The hierarchy view's switch.

@@ -118,6 +118,9 @@ bool CViewerDoc::OnOpenDocument(const std::string& path)
     CountSelection();
     for (View* view : std::vector<View*>(m_views))
         view->OnUpdate(0);
+    // An update script played into another document: its own window goes.
+    if (m_title == CommandIds::scriptTargetMarker)
+        AddPendingClose(this);
     return true;
 }
 

@@ -25,4 +25,8 @@ constexpr unsigned lastToolbar = 60299;
 // Formatted with the document's title.
 constexpr const char* saveQuestion = "%s has been modified. Save the changes?";
 
+// The title of a script's document whose script played into another one: it
+// is closed at the next idle turn.
+constexpr const char* scriptTargetMarker = "{007F6995-D8BC-45A8-855F-1378DCC3D149}";
+
 } // namespace CommandIds

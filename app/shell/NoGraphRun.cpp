@@ -1,5 +1,9 @@
 #include "app/shell/NoGraphRun.h"
 
+#include "app/shell/CViewerDoc.h"
+#include "app/shell/CommandRegistry.h"
+#include "app/shell/PlayScript.h"
+#include "app/shell/ScriptCommandTable.h"
 #include "commands/CmdImport.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Bond.h"
@@ -10,12 +14,17 @@
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/NumberText.h"
 
+#include <QPointer>
+
 #include <chrono>
 #include <exception>
+#include <filesystem>
 
 using namespace Orlun_MolecularDataModel;
 
 namespace {
+
+const MoleculeIO* scriptIO = nullptr;
 
 long CountOf(const Object* root, unsigned classType)
 {
@@ -61,4 +70,19 @@ int RunNoGraph(const MoleculeIO& io, const std::vector<std::string>& paths, std:
             status = 1;
     }
     return status;
+}
+
+int RunNoGraphScript(const MoleculeIO& io, const std::string& path)
+{
+    scriptIO = &io;
+    SetMoleculeIOHook([] { return scriptIO; });
+    RegisterScriptCommands(*CommandRegistry::GetCommandRegistry());
+    const int errorsBefore = GetReplayErrorCount();
+    // A command may close the document: it deletes itself then.
+    const QPointer<CViewerDoc> doc(new CViewerDoc(io));
+    doc->SetTitle(std::filesystem::path(path).filename().string());
+    const bool played = doc->OnOpenDocument(path);
+    delete doc.data();
+    SetMoleculeIOHook(nullptr);
+    return played && GetReplayErrorCount() == errorsBefore ? 0 : 1;
 }

@@ -13,3 +13,8 @@
 // 0 when every file was read, else 1.
 int RunNoGraph(const Orlun_MolecularDataModel::MoleculeIO& io, const std::vector<std::string>& paths,
                std::ostream& out, std::ostream& err);
+
+// Plays the script at path into a document of its own, as File Open does,
+// its messages going to stderr. 0 when it was read and played without a
+// replay error, else 1.
+int RunNoGraphScript(const Orlun_MolecularDataModel::MoleculeIO& io, const std::string& path);

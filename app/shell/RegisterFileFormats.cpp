@@ -1,5 +1,8 @@
 #include "app/shell/RegisterFileFormats.h"
 
+#include "app/shell/ImportConnection.h"
+#include "app/shell/ImportScript.h"
+
 #include "import/formats/ExportPOVRay.h"
 #include "import/formats/ExportVRML.h"
 #include "import/formats/ImportBrisel.h"
@@ -37,6 +40,9 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterImporter(new ImportXYZ);
     io.RegisterImporter(new ImportSketch);
     io.RegisterImporter(new ImportGRD);
+    // The program's own: scripts and connection files, last.
+    io.RegisterImporter(new ImportScript);
+    io.RegisterImporter(new ImportConnection);
     // Exporters. The native document comes before the PDB files;
     // the pharmacophore files, the scenes and SMILES after XYZ.
     io.RegisterExporter(new ImportQRV);

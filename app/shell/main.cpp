@@ -3,6 +3,7 @@
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerCommandLineInfo.h"
 #include "app/shell/NoGraphRun.h"
+#include "app/shell/PlayScript.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "chemistry/AttachChemistryDLL.h"
 #include "commands/AttachCmdDLL.h"
@@ -33,7 +34,10 @@ int main(int argc, char** argv)
     if (commandLine.noGraphics) {
         Orlun_MolecularDataModel::MoleculeIO io;
         RegisterFileFormats(io);
-        return RunNoGraph(io, commandLine.m_fileNames, std::cout, std::cerr);
+        int status = RunNoGraph(io, commandLine.m_fileNames, std::cout, std::cerr);
+        if (commandLine.runScript && RunNoGraphScript(io, commandLine.scriptPath) != 0)
+            status = 1;
+        return status;
     }
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         std::cerr << "Calyxor: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -41,8 +45,13 @@ int main(int argc, char** argv)
         return 2;
     }
     CViewerApp app(argc, argv);
+    const int replayErrors = GetReplayErrorCount();
     if (!app.InitInstance(commandLine))
         return 1;
+    if (commandLine.exitAfterScript) {
+        app.ExitInstance();
+        return app.scriptFailed || GetReplayErrorCount() != replayErrors ? 1 : 0;
+    }
     const int status = app.exec();
     app.ExitInstance();
     return status;

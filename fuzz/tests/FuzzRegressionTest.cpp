@@ -54,6 +54,7 @@ const Harness harnesses[] = {
     {"grid_file", &ZylFuzz::ReadGridFile},
     {"sketch_file", &ZylFuzz::ReadSketchFile},
     {"profile", &ZylFuzz::ReadProfile},
+    {"script_file", &ZylFuzz::ReadScriptFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

@@ -27,6 +27,7 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
         {"i.car", "car"}, {"j.csd", "csd"}, {"k.FDAT", "csd"}, {"l.dat", "csd"},
         {"j.grd", "grd"},
         {"m.skc", "skc"},
+        {"s.ozc", "ozc"}, {"s.LOG", "ozc"}, {"s.txt", "ozc"}, {"c.ozs", "ozs"},
     };
     for (const auto& [path, type] : types)
         EXPECT_EQ(io.DetermineFileType(path), type) << path;
@@ -37,7 +38,7 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
     EXPECT_FALSE(io.IsSupportedExportType("mol2"));
     // In the order of registration.
     EXPECT_EQ(io.GetMoleculeFilesFilter(),
-              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.car;*.csd;*.fdat;*.dat;*.qrf;*.mol2;*.qrt;*.cif;*.xyz;*.skc;*.grd|");
+              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.car;*.csd;*.fdat;*.dat;*.qrf;*.mol2;*.qrt;*.cif;*.xyz;*.skc;*.grd;*.ozc;*.log|");
     EXPECT_EQ(io.GetExportFilter(),
               "Viewer (*.qrv) |*.qrv|Brookhaven PDB Files (*.pdb,*.ent) |*.pdb;*.ent|"
               "MDL MOL Files (*.mol,*.sdf,*.sd,*.mdl) |*.mol;*.sdf;*.sd;*.mdl|XYZ Coordinate (*.xyz) |*.xyz|"
@@ -46,4 +47,10 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
     const std::string molfile = "name\n  Tessalyne         3D                             0\n\n";
     CMemFile file(molfile.data(), molfile.size());
     EXPECT_EQ(io.DetermineFileType(file), "mol");
+    // The program's own files, by content too.
+    for (const auto& [text, type] : {std::pair<std::string, const char*>{"# ORX Script\nrotate 0 1 0\n", "ozc"},
+                                     {"# ORXStart\nhost 80 id\n", "ozs"}}) {
+        CMemFile own(text.data(), text.size());
+        EXPECT_EQ(io.DetermineFileType(own), type);
+    }
 }

@@ -33,6 +33,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
@@ -210,6 +211,25 @@ TEST_F(ViewerApp, EnterCommandItemOpensTheBoxOnce)
 }
 
 } // namespace
+
+TEST_F(ViewerApp, UpdateScriptPlaysIntoTheTitledDocumentAndItsWindowCloses)
+{
+    CViewerDoc* target = app->OpenDocumentFile(ZYL_PDB_DIR "/1orc.pdb");
+    ASSERT_NE(target, nullptr);
+    Settle(50);
+    const std::filesystem::path script = std::filesystem::temp_directory_path() / "zyl-app-update.ozc";
+    std::ofstream(script) << "# ORXUpdate 1ORC.PDB\nselectall\n";
+    const QPointer<CViewerDoc> played(app->OpenDocumentFile(script.string()));
+    std::filesystem::remove(script);
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->GetTitle(), CommandIds::scriptTargetMarker);
+    EXPECT_TRUE(target->IsAnySelected());
+    EXPECT_EQ(target->GetProcessor().UndoName(), "Play Script");
+    // The script's own window goes at the idle turns after the next input.
+    PressKey(GetMainWindow());
+    Settle(500);
+    EXPECT_EQ(played, nullptr);
+}
 
 int main(int argc, char** argv)
 {
