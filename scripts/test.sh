@@ -4,7 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# Fresh allocations are not filled with a pattern (a debugging aid that
+# touches every block's first 4 KB), and freed memory waits in a 32 MB
+# quarantine instead of 256 MB: the model's many small objects otherwise make
+# the tests spend most of their time filling and faulting in pages.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:max_malloc_fill_size=0:quarantine_size_mb=32"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-tests --output-on-failure --no-tests=error -j "$(nproc)" "$@"
