@@ -1198,8 +1198,9 @@ void ImportQuendra::ProcessTree()
         while (op->GetNumChildren() > 0)
             op->GetChild(0)->SetParent(query);
     }
-    for (const auto& [op, oid] : operators)
-        delete Alive(op, oid);
+    // Last moved, first deleted: each leaves from the end of the query's children.
+    for (auto entry = operators.rbegin(); entry != operators.rend(); ++entry)
+        delete Alive(entry->first, entry->second);
     std::vector<std::pair<Object*, uint32_t>> hidden;
     for (const auto& entry : collect(QueryFeature::classType))
         if (!entry.first->IsVisible())

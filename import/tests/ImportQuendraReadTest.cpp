@@ -7,6 +7,9 @@
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Conformation.h"
 #include "datamodel/molecule/Molecule.h"
+#include "datamodel/monitors/CentroidFeature.h"
+#include "datamodel/monitors/LocationFeature.h"
+#include "datamodel/monitors/PointFeature.h"
 #include "datamodel/monitors/Query.h"
 #include "datamodel/monitors/QueryAtom.h"
 #include "datamodel/objects/ChemDoc.h"
@@ -277,6 +280,87 @@ TEST_F(ImportQuendraReadTest, QueryWithFitIsFlattened)
         "XXPointFeature 'q9' <- XXQuery 'shape1.root' type=Point at=0.01,0.02,0.03 colour=acceptor",
     };
     EXPECT_EQ(QuendraTree::Rows(m_doc.GetTreeRoot()), expected);
+}
+
+TEST_F(ImportQuendraReadTest, NamesOfReplacedAtomsFollowTheirPoints)
+{
+    // a2 becomes a point by the VECTOR and a3 by the BLOB; the later records
+    // that name them find the points (or, for a bond, nothing to bond).
+    const std::string head = "QUERY q {\n AND t {\n  TOPOLOGY :\n"
+                             "   ATOM a1 ELEMENTS ( C ) COORD3D ( 0 0 0 ) ;\n"
+                             "   ATOM a2 ELEMENTS ( C ) COORD3D ( 100 0 0 ) ;\n"
+                             "   ATOM a3 ELEMENTS ( C ) COORD3D ( 0 100 0 ) ;\n"
+                             "  OBJECTS :\n   POINT h COORD3D ( 0 0 100 )\n"
+                             "   VECTOR donor HEAD ( h ) TAIL ( a2 ) ;\n"
+                             "  CONSTRAINTS :\n   BLOB b1 ( t/a3 ) COORD2D ( 0 0 ) COORD3D ( 0 200 0 ) ;\n";
+    ASSERT_TRUE(Read(head + "  OBJECTS :\n   CENTROID ( a1 a2 a3 ) ;\n   LEAST_SQ_PLANE ( a1 a2 a3 ) ;\n }\n}\n"))
+        << m_handler.GetErrorMessage();
+    Object* root = m_doc.GetTreeRoot();
+    EXPECT_EQ(root->FindDescendent("a2", Atom::classType), nullptr);
+    EXPECT_NE(root->FindDescendent("a2", PointFeature::classType), nullptr);
+    auto* centroid = static_cast<CentroidFeature*>(root->FindDescendent(std::string(), CentroidFeature::classType));
+    DescendentIterator centroids(root, CentroidFeature::classType, false);
+    centroid = static_cast<CentroidFeature*>(centroids.GetNext());
+    ASSERT_NE(centroid, nullptr);
+    EXPECT_EQ(centroid->GetNumItemsMonitoring(), 3);
+    EXPECT_TRUE(centroid->GetItem(1)->IsA(PointFeature::classType));
+
+    ChemDoc other;
+    EXPECT_FALSE(ReadText::Import(m_handler, head + "  TOPOLOGY :\n   BOND x ( a1 a2 ) ;\n }\n}\n", other.GetTreeRoot()));
+    EXPECT_EQ(other.GetTreeRoot()->GetNumChildren(), 0);
+}
+
+TEST_F(ImportQuendraReadTest, NothingOfOneReadReachesTheNext)
+{
+    const std::string first = "QUERY q { AND t { TOPOLOGY : ATOM a1 COORD3D ( 0 0 0 ) ; ATOM a2 COORD3D ( 100 0 0 ) ;"
+                              " CONSTRAINTS : DISTANCE d ( a1 a2 ) } }\n";
+    {
+        ChemDoc closed;
+        ASSERT_TRUE(ReadText::Import(m_handler, first, closed.GetTreeRoot())) << m_handler.GetErrorMessage();
+    }
+    // The distance of the closed document is no longer the current constraint,
+    // nor the last point that of the read before.
+    ASSERT_TRUE(Read("QUERY r { AND u { CONSTRAINTS : BETWEEN ( 1 2 ) } INCLUDE HYDROPHOBIC p { OBJECTS :"
+                     " FEATUREPOINT x ; } }\n"))
+        << m_handler.GetErrorMessage();
+    auto* point = static_cast<PointFeature*>(m_doc.GetTreeRoot()->FindDescendent("p", PointFeature::classType));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetXYZ().GetX(), 0.0);
+}
+
+TEST_F(ImportQuendraReadTest, BlobsWithoutParentOrPointTakeNothing)
+{
+    // The weight of an earlier object does not reach a BLOB without a parent;
+    // a BLOB that finds no point leaves TOLERANCE and COORD3D nothing to change.
+    ASSERT_TRUE(Read("QUERY q { AND t { OBJECTS : POINT p COORD3D ( 0 0 0 ) } AND w { OBJECTS : POINT z }"
+                     " ATTRIBUTES : WEIGHT ( w 3 ) ;"
+                     " AND c { CONSTRAINTS : BLOB hydro1 ( p ) COORD2D ( 0 0 ) COORD3D ( 100 0 0 ) TOLERANCE ( 300 )"
+                     " BLOB b2 ( x/none ) COORD2D ( 0 0 ) COORD3D ( 0 0 0 ) TOLERANCE ( 900 ) COORD3D ( 500 0 0 ) } }\n"))
+        << m_handler.GetErrorMessage();
+    Object* root = m_doc.GetTreeRoot();
+    auto* point = static_cast<PointFeature*>(root->FindDescendent("p", PointFeature::classType));
+    char* weight = nullptr;
+    EXPECT_FALSE(point->GetProperty("Weight", weight));
+    EXPECT_NEAR(point->GetXYZ().GetX(), 1.0, 1e-6);
+    auto* blob = static_cast<LocationFeature*>(root->FindDescendent("hydro1", LocationFeature::classType));
+    ASSERT_NE(blob, nullptr);
+    EXPECT_FLOAT_EQ(blob->GetRadius(), 3.0f);
+    EXPECT_EQ(root->FindDescendent("b2"), nullptr);
+}
+
+TEST_F(ImportQuendraReadTest, DeeplyNestedOperatorsAreReadAndFlattened)
+{
+    // Each operator takes the one before as its child: a chain as deep as the
+    // file is long, which the FIT flattens without recursion.
+    constexpr int depth = 100000;
+    std::string text = "QUERY deep {\n AND op0 { OBJECTS : POINT p0 }\n";
+    for (int i = 1; i < depth; ++i)
+        text += " AND op" + std::to_string(i) + " ( op" + std::to_string(i - 1) + " ) { }\n";
+    text += " FIT f ( op" + std::to_string(depth - 1) + " ) { ATTRIBUTES : ROOT ; }\n}\n";
+    ASSERT_TRUE(Read(text)) << m_handler.GetErrorMessage();
+    Object* query = static_cast<Object*>(m_doc.GetTreeRoot()->GetChild(0));
+    ASSERT_EQ(query->GetNumChildren(), 1);
+    EXPECT_EQ(static_cast<Object*>(query->GetChild(0))->GetLabel(), "p0");
 }
 
 } // namespace
