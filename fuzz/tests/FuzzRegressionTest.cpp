@@ -53,6 +53,7 @@ const Harness harnesses[] = {
     {"car_file", &ZylFuzz::ReadCarFile},
     {"grid_file", &ZylFuzz::ReadGridFile},
     {"profile", &ZylFuzz::ReadProfile},
+    {"pharmacophore_file", &ZylFuzz::ReadPharmacophoreFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

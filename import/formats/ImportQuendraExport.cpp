@@ -52,13 +52,18 @@ void Write(CArchive& ar, const std::string& text)
 }
 
 // One word of the format: blanks and punctuation that would split the name
-// or end a group become "_".
+// or end a group become "_", and a name that would read as a number or a
+// keyword (also with a serial number after it) starts with "_".
 std::string Word(const std::string& text)
 {
     std::string word = text;
     for (char& c : word)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.' && c != '+')
             c = '_';
+    double number = 0;
+    if (!word.empty() && (CPDTokenizer::ToNumber(word, number) || CPDTokenizer::ToNumber(word + ".1", number) ||
+                          ImportQuendra::FindKeyword(word) != ImportQuendra::tokenNotKeyword))
+        word.insert(0, "_");
     return word;
 }
 

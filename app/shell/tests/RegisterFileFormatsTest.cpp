@@ -26,23 +26,31 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
         {"i.CIF", "cif"},
         {"i.car", "car"}, {"j.csd", "csd"}, {"k.FDAT", "csd"}, {"l.dat", "csd"},
         {"j.grd", "grd"},
+        {"m.cpd", "cpd"}, {"n.CHM", "chm"},
     };
     for (const auto& [path, type] : types)
         EXPECT_EQ(io.DetermineFileType(path), type) << path;
-    for (const char* type : {"qrv", "qrl", "pdb", "ent", "mol", "sdf", "xyz", "smi"})
+    for (const char* type : {"qrv", "qrl", "pdb", "ent", "mol", "sdf", "xyz", "smi", "cpd", "chm"})
         EXPECT_TRUE(io.IsSupportedExportType(type)) << type;
     EXPECT_TRUE(io.IsSupportedExportType("pov"));
     EXPECT_TRUE(io.IsSupportedExportType("wrl"));
     EXPECT_FALSE(io.IsSupportedExportType("mol2"));
     // In the order of registration.
     EXPECT_EQ(io.GetMoleculeFilesFilter(),
-              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.car;*.csd;*.fdat;*.dat;*.qrf;*.mol2;*.qrt;*.cif;*.xyz;*.grd|");
+              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.car;*.csd;*.fdat;*.dat;*.qrf;*.mol2;*.qrt;*.cpd;*.chm;*.cif;*.xyz;*.grd|");
     EXPECT_EQ(io.GetExportFilter(),
               "Viewer (*.qrv) |*.qrv|Brookhaven PDB Files (*.pdb,*.ent) |*.pdb;*.ent|"
               "MDL MOL Files (*.mol,*.sdf,*.sd,*.mdl) |*.mol;*.sdf;*.sd;*.mdl|XYZ Coordinate (*.xyz) |*.xyz|"
+              "Quendra Files (*.cpd) |*.cpd|Quendra Query Files (*.chm) |*.chm|"
               "VRML World Files (*.wrl) |*.wrl|POV-Ray Scene Files (*.pov) |*.pov|"
               "Smiles Files (*.smi) |*.smi|");
     const std::string molfile = "name\n  Tessalyne         3D                             0\n\n";
     CMemFile file(molfile.data(), molfile.size());
     EXPECT_EQ(io.DetermineFileType(file), "mol");
+    // By content: a query file to the query handler, a compound file to the compound handler.
+    for (const auto& [text, type] : {std::pair<std::string, const char*>{"!Zelmar CHM format,\n!V\nQUERY q\n", "chm"},
+                                     {"!Zelmar CHM format,\n!V\nCOMPOUND c\n", "cpd"}}) {
+        CMemFile content(text.data(), text.size());
+        EXPECT_EQ(io.DetermineFileType(content), type) << text;
+    }
 }
