@@ -181,7 +181,7 @@ bool ImportQuendra::Import(CArchive& ar, Object* target)
 
     if (ok) {
         if (m_fragmentCount == 1 && m_molecule != nullptr)
-            m_molecule->SetLabel(m_compoundName);
+            SetName(m_molecule, m_compoundName);
         PostProcess(target);
     } else {
         // A failed read keeps nothing.
@@ -195,6 +195,7 @@ bool ImportQuendra::Import(CArchive& ar, Object* target)
 void ImportQuendra::Cleanup()
 {
     m_objectMap.clear();
+    m_names.clear();
     m_fragmentIds.clear();
     m_tokenizer.reset();
     m_reader.reset();
@@ -353,7 +354,7 @@ bool ImportQuendra::ParseFrag()
     std::string name;
     if (!ReadName(name))
         return false;
-    m_molecule->SetLabel(m_compoundName + "-" + name);
+    SetName(m_molecule, m_compoundName + "-" + name);
     m_objectMap.clear();
     return Expect(tokenOpenBrace) && ParseFragBody() && Expect(tokenCloseBrace);
 }
@@ -596,7 +597,7 @@ bool ImportQuendra::ParseFragAtom()
 
     Object* parent = m_molecule != nullptr ? static_cast<Object*>(m_molecule) : static_cast<Object*>(m_queryOp);
     auto* atom = new Atom3d(parent, symbol.c_str());
-    atom->SetLabel(name);
+    SetName(atom, name);
     if (charge > -1000)
         atom->SetFormalCharge(static_cast<int>(charge), 1);
     if (hasPosition)
@@ -662,7 +663,7 @@ bool ImportQuendra::ParseFragBond(bool queryForm)
     Bond* bond = static_cast<Bondable*>(a->second)->MakeBond(static_cast<Bondable*>(b->second), bondType);
     if (bond == nullptr)
         return false;
-    bond->SetLabel(name);
+    SetName(bond, name);
     return true;
 }
 
@@ -747,7 +748,7 @@ bool ImportQuendra::ParseConf()
     if (molecule == nullptr)
         return false;
     m_conformation = new Conformation(molecule);
-    m_conformation->SetLabel(name);
+    SetName(m_conformation, name);
     for (;;) {
         const CPDTokenType type = GetToken();
         bool ok = false;

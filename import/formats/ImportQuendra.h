@@ -17,6 +17,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -260,9 +261,12 @@ private:
     PointFeature* ReplaceByPoint(Object* atom, Object* parent);
     // Drops the reader's references to objects no longer under the target.
     void ForgetDeleted();
-    // The object labelled label under the target, of the class when given:
-    // the newest such object first, through maps kept in step with the tree.
-    Object* FindByLabel(const std::string& label, unsigned classType = 0) const;
+    // Labels an object and notes it under that label.
+    void SetName(Object* object, const std::string& name);
+    // The first object in tree order under the target labelled label, of the
+    // class: through the noted labels when one object of the class answers,
+    // else by a walk of the tree.
+    Object* FindByLabel(const std::string& label, unsigned classType) const;
     // Resets everything one import used.
     void Cleanup();
 
@@ -282,6 +286,9 @@ private:
     bool m_fit = false;
     // Atoms and points by name; cleared by each FRAG.
     std::unordered_map<std::string, Object*> m_objectMap;
+    // What this read labelled, by label, with the identifiers that tell
+    // whether each still exists.
+    std::unordered_map<std::string, std::vector<std::pair<Object*, uint32_t>>> m_names;
     // Fragments whose first conformation was applied.
     std::unordered_set<std::string> m_fragmentIds;
 };

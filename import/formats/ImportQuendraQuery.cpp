@@ -75,9 +75,27 @@ Object* Alive(Object* object, uint32_t oid)
 
 } // namespace
 
+void ImportQuendra::SetName(Object* object, const std::string& name)
+{
+    object->SetLabel(name);
+    m_names[name].emplace_back(object, object->GetOID());
+}
+
 Object* ImportQuendra::FindByLabel(const std::string& label, unsigned classType) const
 {
-    return classType == 0 ? m_target->FindDescendent(label) : m_target->FindDescendent(label, classType);
+    // A walk of the whole tree for every reference would make a large query
+    // quadratic; only when labels are shared does tree order need the walk.
+    Object* found = nullptr;
+    int count = 0;
+    if (const auto named = m_names.find(label); named != m_names.end()) {
+        for (const auto& [object, oid] : named->second) {
+            if (Alive(object, oid) != nullptr && object->GetLabel() == label && object->IsA(classType)) {
+                found = object;
+                ++count;
+            }
+        }
+    }
+    return count == 1 ? found : m_target->FindDescendent(label, classType);
 }
 
 bool ImportQuendra::ParseQuery()
@@ -88,7 +106,7 @@ bool ImportQuendra::ParseQuery()
         return false;
     }
     m_query = new Query(m_target);
-    m_query->SetLabel(name);
+    SetName(m_query, name);
     if (!Expect(tokenOpenBrace) || !ParseQueryBody()) {
         SetErrorMessage(NumberText::Format("Could not get Query record in line #%d", m_tokenizer->GetLineNumber()));
         return false;
@@ -161,7 +179,7 @@ bool ImportQuendra::ParseQueryOp()
         case tokenWord:
         case tokenNumber:
             if (!inChildList) {
-                m_queryOp->SetLabel(m_tokenizer->GetTokenText());
+                SetName(m_queryOp, m_tokenizer->GetTokenText());
             } else if (auto* child = static_cast<QueryOp*>(FindByLabel(m_tokenizer->GetTokenText(), QueryOp::classType));
                        child != nullptr) {
                 // Never under itself: an operator may name itself or an ancestor.
@@ -361,7 +379,7 @@ bool ImportQuendra::ParseQueryObjects()
             if (!Expect(tokenWord))
                 return false;
             auto* point = new PointFeature(m_queryOp);
-            point->SetLabel(m_tokenizer->GetTokenText());
+            SetName(point, m_tokenizer->GetTokenText());
             m_currentObject = point;
             break;
         }
@@ -467,7 +485,7 @@ PointFeature* ImportQuendra::ReplaceByPoint(Object* atom, Object* parent)
 {
     auto* point = new PointFeature(parent);
     point->SetXYZ(static_cast<Geometric*>(atom)->GetXYZ());
-    point->SetLabel(atom->GetLabel());
+    SetName(point, atom->GetLabel());
     for (auto& entry : m_objectMap)
         if (entry.second == atom)
             entry.second = point;
@@ -544,7 +562,7 @@ bool ImportQuendra::ParseObjVector()
             return true;
         feature = new RingAromaticFeature(m_queryOp, static_cast<PointFeature*>(tail), headPoint);
     }
-    feature->SetLabel(label);
+    SetName(feature, label);
     m_currentObject = feature;
     return true;
 }
@@ -576,7 +594,7 @@ bool ImportQuendra::ParseObjPlane()
     items.Add(origin);
     items.Add(normal);
     auto* plane = new PlaneFeature(m_queryOp, items);
-    plane->SetLabel(label);
+    SetName(plane, label);
     m_currentObject = plane;
     return true;
 }
@@ -700,7 +718,7 @@ bool ImportQuendra::ParseConstrGeometry(CPDTokenType type)
             objects.Add(item);
         feature = new DihedralFeature(m_queryOp, objects, 5, 10);
     }
-    feature->SetLabel(label);
+    SetName(feature, label);
     m_currentObject = feature;
     m_constraintFeature = feature;
     return true;
@@ -738,7 +756,7 @@ bool ImportQuendra::ParseExcludedVolume()
         return false;
     auto* exclusion = new ExclusionFeature(m_query);
     exclusion->SetXYZ(m_lastPoint);
-    exclusion->SetLabel(name);
+    SetName(exclusion, name);
     m_currentObject = exclusion;
     return true;
 }
@@ -809,7 +827,7 @@ bool ImportQuendra::ParseBlob()
         return true;
 
     auto* location = new LocationFeature(m_queryOp, static_cast<Geometric*>(point), blobRadius, false);
-    location->SetLabel(label);
+    SetName(location, label);
     const bool isPointFeature = point->IsA(PointFeature::classType);
     const auto setType = [&](const char* type) {
         if (isPointFeature)
@@ -923,7 +941,7 @@ PointFeature* ImportQuendra::ParseIncludeFeature(const std::string& label, const
     }
     auto* point = new PointFeature(m_query);
     point->SetXYZ(m_lastPoint);
-    point->SetLabel(label.empty() ? name : label);
+    SetName(point, label.empty() ? name : label);
     if (!pointType.empty())
         point->SetType(pointType);
     return point;
@@ -997,7 +1015,7 @@ bool ImportQuendra::ParseIncludeObjects(const std::string& type, const std::stri
         feature = new RingAromaticFeature(m_query, tail, head);
     }
     if (feature != nullptr)
-        feature->SetLabel(label);
+        SetName(feature, label);
     return true;
 }
 
@@ -1011,7 +1029,7 @@ bool ImportQuendra::ParseShape()
             return true;
         case tokenWord:
         case tokenNumber:
-            m_query->SetLabel(m_tokenizer->GetTokenText());
+            SetName(m_query, m_tokenizer->GetTokenText());
             break;
         case tokenOpenParen:
         case tokenCloseParen:
@@ -1116,7 +1134,7 @@ bool ImportQuendra::ParseShapeObject(ShapeFeature** shape)
         UngetToken();
     }
     *shape = new ShapeFeature(m_query, points, radii);
-    (*shape)->SetLabel(name);
+    SetName((*shape), name);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "import/tests/ReadText.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "tests/support/DocumentText.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +362,19 @@ TEST_F(ImportQuendraReadTest, DeeplyNestedOperatorsAreReadAndFlattened)
     Object* query = static_cast<Object*>(m_doc.GetTreeRoot()->GetChild(0));
     ASSERT_EQ(query->GetNumChildren(), 1);
     EXPECT_EQ(static_cast<Object*>(query->GetChild(0))->GetLabel(), "p0");
+}
+
+TEST_F(ImportQuendraReadTest, QueryFileHandlerReadsAsTheCompoundHandler)
+{
+    // Its second post-processing pass finds nothing left to do.
+    for (const char* name : {"quendra/compound.cpd", "quendra/query.chm"}) {
+        ImportQuendraChm chm;
+        ChemDoc byChm;
+        ChemDoc byCpd;
+        ASSERT_TRUE(ReadText::Import(chm, ReadText::TestFile(name), byChm.GetTreeRoot())) << chm.GetErrorMessage();
+        ASSERT_TRUE(ReadText::Import(m_handler, ReadText::TestFile(name), byCpd.GetTreeRoot()));
+        EXPECT_EQ(DocumentText::Describe(byChm), DocumentText::Describe(byCpd)) << name;
+    }
 }
 
 } // namespace
