@@ -1,9 +1,9 @@
 #include "import/formats/CPDTokenizer.h"
 
 #include "import/formats/CTextArchiveParser.h"
-#include "platform/NumberText.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -15,9 +15,14 @@ bool CPDTokenizer::ToNumber(const std::string& text, double& value)
     // "nan", "inf" and hexadecimal.
     if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos)
         return false;
-    char* end = nullptr;
-    const double number = NumberText::ToDouble(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(number))
+    // from_chars reads in the C locale whatever the process's is, and fast.
+    const char* begin = text.data();
+    const char* const end = text.data() + text.size();
+    if (*begin == '+' && end - begin > 1 && begin[1] != '-' && begin[1] != '+')
+        ++begin;
+    double number = 0;
+    const auto [stop, error] = std::from_chars(begin, end, number);
+    if (error != std::errc() || stop != end || !std::isfinite(number))
         return false;
     value = number;
     return true;

@@ -181,7 +181,7 @@ bool ImportQuendra::Import(CArchive& ar, Object* target)
 
     if (ok) {
         if (m_fragmentCount == 1 && m_molecule != nullptr)
-            SetName(m_molecule, m_compoundName);
+            m_molecule->SetLabel(m_compoundName);
         PostProcess(target);
     } else {
         // A failed read keeps nothing.
@@ -354,7 +354,7 @@ bool ImportQuendra::ParseFrag()
     std::string name;
     if (!ReadName(name))
         return false;
-    SetName(m_molecule, m_compoundName + "-" + name);
+    m_molecule->SetLabel(m_compoundName + "-" + name);
     m_objectMap.clear();
     return Expect(tokenOpenBrace) && ParseFragBody() && Expect(tokenCloseBrace);
 }
@@ -597,7 +597,11 @@ bool ImportQuendra::ParseFragAtom()
 
     Object* parent = m_molecule != nullptr ? static_cast<Object*>(m_molecule) : static_cast<Object*>(m_queryOp);
     auto* atom = new Atom3d(parent, symbol.c_str());
-    SetName(atom, name);
+    // Only query records look objects up by label.
+    if (m_query != nullptr)
+        SetName(atom, name);
+    else
+        atom->SetLabel(name);
     if (charge > -1000)
         atom->SetFormalCharge(static_cast<int>(charge), 1);
     if (hasPosition)
@@ -663,7 +667,7 @@ bool ImportQuendra::ParseFragBond(bool queryForm)
     Bond* bond = static_cast<Bondable*>(a->second)->MakeBond(static_cast<Bondable*>(b->second), bondType);
     if (bond == nullptr)
         return false;
-    SetName(bond, name);
+    bond->SetLabel(name);
     return true;
 }
 
@@ -748,7 +752,7 @@ bool ImportQuendra::ParseConf()
     if (molecule == nullptr)
         return false;
     m_conformation = new Conformation(molecule);
-    SetName(m_conformation, name);
+    m_conformation->SetLabel(name);
     for (;;) {
         const CPDTokenType type = GetToken();
         bool ok = false;

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <ctime>
 #include <unordered_map>
 
@@ -67,6 +68,23 @@ std::string Word(const std::string& text)
     return word;
 }
 
+// "      x , y , z ;" with one decimal each, as "%.1f" writes them, without
+// the cost of a formatted print per number.
+void AppendCoordinateLine(std::string& text, const Point3d& p)
+{
+    char line[128] = "      ";
+    char* at = line + 6;
+    char* const end = line + sizeof(line);
+    const double values[] = {p.GetX(), p.GetY(), p.GetZ()};
+    for (int i = 0; i < 3; ++i) {
+        at = std::to_chars(at, end, values[i], std::chars_format::fixed, 1).ptr;
+        const char* separator = i < 2 ? " , " : " ;\n";
+        for (const char* c = separator; *c != '\0'; ++c)
+            *at++ = *c;
+    }
+    text.append(line, at);
+}
+
 template <typename Visit>
 void ForEach(const Object* start, unsigned classType, Visit visit)
 {
@@ -95,6 +113,7 @@ void ImportQuendra::SetClock(long long (*clock)())
 class ImportQuendra::Writer {
 public:
     explicit Writer(CArchive& ar) : m_ar(ar) {}
+    ~Writer() { Flush(); }
 
     bool ExportMol(Object* object);
     bool ExportQuery(Object* object, std::string& message);
@@ -138,7 +157,22 @@ private:
     std::string GetObjRefString(const Object* object) const;
     static bool HasObjects(const Object* object);
 
+    // Text goes to the archive in large pieces.
+    void Put(const std::string& text)
+    {
+        m_out += text;
+        if (m_out.size() >= flushSize)
+            Flush();
+    }
+    void Flush()
+    {
+        Write(m_ar, m_out);
+        m_out.clear();
+    }
+    static constexpr size_t flushSize = 1 << 16;
+
     CArchive& m_ar;
+    std::string m_out;
     std::unordered_map<const Object*, int> m_numbers;
     std::unordered_map<const Object*, std::string> m_names;
     int m_objectCounter = 0;
@@ -215,14 +249,14 @@ bool ImportQuendra::Writer::ExportMol(Object* object)
     if (first == nullptr)
         return false;
     const std::string name = Word(first->GetLabel());
-    Write(m_ar, "COMPOUND " + (name.empty() ? std::string("NoName") : name) + "\n{\n");
+    Put("COMPOUND " + (name.empty() ? std::string("NoName") : name) + "\n{\n");
     NumberAtoms(object);
     int fragment = 0;
     ForEachChild(object, Molecule::classType, [&](Object* molecule) {
         m_numbers[molecule] = ++fragment;
         ExportTopology(molecule, false);
     });
-    Write(m_ar, "}\n");
+    Put("}\n");
     return true;
 }
 
@@ -234,8 +268,8 @@ bool ImportQuendra::Writer::ExportTopology(Object* object, bool queryForm)
         return false;
     const int fragment = Number(object);
     if (!queryForm)
-        Write(m_ar, NumberText::Format("  FRAG fragment.%d\n  {\n", fragment));
-    Write(m_ar, "    TOPOLOGY :\n");
+        Put(NumberText::Format("  FRAG fragment.%d\n  {\n", fragment));
+    Put("    TOPOLOGY :\n");
     for (Object* object_ : atoms) {
         auto* atom = static_cast<Atom*>(object_);
         std::string elements = atom->GetElementSymbol();
@@ -254,7 +288,7 @@ bool ImportQuendra::Writer::ExportTopology(Object* object, bool queryForm)
             text += NumberText::Format("\n      HCOUNT ( %d )", atom->GetNumHydrogens());
         if (const int charge = atom->GetFormalCharge().GetNumerator(); charge != 0)
             text += NumberText::Format("\n      CHARGE ( %d )", charge);
-        Write(m_ar, text + (queryForm ? "\n" : " ;\n"));
+        Put(text + (queryForm ? "\n" : " ;\n"));
         if (queryForm)
             ExportCoord(atom, true, false);
     }
@@ -284,7 +318,7 @@ bool ImportQuendra::Writer::ExportTopology(Object* object, bool queryForm)
         const std::string nameB = AtomName(b);
         const int i = Number(a);
         const int j = Number(b);
-        Write(m_ar, NumberText::Format(queryForm ? "      BOND %s%d.%s%d ( %s.%d %s.%d ) %s ;\n"
+        Put(NumberText::Format(queryForm ? "      BOND %s%d.%s%d ( %s.%d %s.%d ) %s ;\n"
                                                  : "      BOND %s%d.%s%d ( %s.%d , %s.%d ) %s ;\n",
                                        nameA.c_str(), i, nameB.c_str(), j, nameA.c_str(), i, nameB.c_str(), j,
                                        type.c_str()));
@@ -294,7 +328,7 @@ bool ImportQuendra::Writer::ExportTopology(Object* object, bool queryForm)
             ExportObjects(object);
         return true;
     }
-    Write(m_ar, "  }\n");
+    Put("  }\n");
     ExportConf(object, false, fragment, 0);
     int index = 0;
     ForEachChild(object, Conformation::classType, [&](Object* conformation) {
@@ -311,8 +345,7 @@ void ImportQuendra::Writer::ExportConf(const Object* object, bool isConformation
                                   "      PROP ( SOURCE \"EDIT\" ) ;\n    COORDS :\n",
                                   fragment);
         ForEach(object, Atom::classType, [&](Object* atom) {
-            const Point3d p = static_cast<Atom*>(atom)->GetXYZ() * lengthScale;
-            text += NumberText::Format("      %.1f , %.1f , %.1f ;\n", p.GetX(), p.GetY(), p.GetZ());
+            AppendCoordinateLine(text, static_cast<Atom*>(atom)->GetXYZ() * lengthScale);
         });
     } else {
         auto* conformation = static_cast<const Conformation*>(object);
@@ -321,23 +354,22 @@ void ImportQuendra::Writer::ExportConf(const Object* object, bool isConformation
             name = NumberText::Format("conf%d", index);
         text = NumberText::Format("  CONF %s ( fragment.%d )\n  {\n    COORDS :\n", name.c_str(), fragment);
         for (int i = 0; i < conformation->GetNumAtoms(); ++i) {
-            const Point3d p = conformation->GetXYZ(i) * lengthScale;
-            text += NumberText::Format("      %.1f , %.1f , %.1f ;\n", p.GetX(), p.GetY(), p.GetZ());
+            AppendCoordinateLine(text, conformation->GetXYZ(i) * lengthScale);
         }
     }
-    Write(m_ar, text + "  }\n");
+    Put(text + "  }\n");
 }
 
 void ImportQuendra::Writer::ExportCoordAsPoint(const Point3d& position, bool semicolon, bool zeroStyle)
 {
     const char* suffix = semicolon ? " ;" : " ";
     if (position.GetX() == 0 && position.GetY() == 0 && position.GetZ() == 0) {
-        Write(m_ar, NumberText::Format("      COORD2D ( 0 0 )%s\n      COORD3D ( 0 0 0 )%s\n", zeroStyle ? suffix : " ",
+        Put(NumberText::Format("      COORD2D ( 0 0 )%s\n      COORD3D ( 0 0 0 )%s\n", zeroStyle ? suffix : " ",
                                        suffix));
         return;
     }
     const Point3d p = position * lengthScale;
-    Write(m_ar, NumberText::Format("      COORD2D ( %.1f %.1f ) \n      COORD3D ( %.1f %.1f %.1f )%s\n", p.GetX(),
+    Put(NumberText::Format("      COORD2D ( %.1f %.1f ) \n      COORD3D ( %.1f %.1f %.1f )%s\n", p.GetX(),
                                    p.GetY(), p.GetX(), p.GetY(), p.GetZ(), suffix));
 }
 
@@ -354,31 +386,31 @@ bool ImportQuendra::Writer::HasObjects(const Object* object)
 
 void ImportQuendra::Writer::ExportObjects(Object* object)
 {
-    Write(m_ar, "      OBJECTS :\n");
+    Put("      OBJECTS :\n");
     ForEachChild(object, CentroidFeature::classType, [&](Object* object_) {
         auto* centroid = static_cast<CentroidFeature*>(object_);
         const int k = ++m_objectCounter;
         m_names[centroid] = "point";
         m_numbers[centroid] = k;
-        Write(m_ar, NumberText::Format("         POINT point.%d\n", k));
+        Put(NumberText::Format("         POINT point.%d\n", k));
         ExportCoord(centroid, false, false);
         std::string items;
         for (int i = 0; i < centroid->GetNumItemsMonitoring(); ++i)
             if (const Object* item = centroid->GetItem(i))
                 items += NumberText::Format("%s.%d ", AtomName(item).c_str(), Number(item));
-        Write(m_ar, "      CENTROID ( " + items + ") ;\n");
+        Put("      CENTROID ( " + items + ") ;\n");
     });
     ForEachChild(object, PlaneMonitor::classType, [&](Object* object_) {
         auto* plane = static_cast<PlaneMonitor*>(object_);
         const int k = ++m_objectCounter;
-        Write(m_ar, NumberText::Format("        POINT normal.%d\n", k));
+        Put(NumberText::Format("        POINT normal.%d\n", k));
         DescendentIterator normals(plane, NormalFeature::classType, false);
         if (Object* normal = normals.GetNext()) {
             m_names[normal] = "normal";
             m_numbers[normal] = k;
             ExportCoord(static_cast<Geometric*>(normal), true, false);
         }
-        Write(m_ar, NumberText::Format("        POINT origin.%d\n", k));
+        Put(NumberText::Format("        POINT origin.%d\n", k));
         DescendentIterator origins(plane, CentroidMonitor::classType, false);
         if (Object* origin = origins.GetNext()) {
             m_names[origin] = "origin";
@@ -391,7 +423,7 @@ void ImportQuendra::Writer::ExportObjects(Object* object)
         for (int i = 0; i < plane->GetNumItemsMonitoring(); ++i)
             if (const Object* item = plane->GetItem(i))
                 items += NumberText::Format("%s.%d ", AtomName(item).c_str(), Number(item));
-        Write(m_ar, NumberText::Format("        VECTOR vector.%d HEAD ( normal.%d ) TAIL ( origin.%d ) ;\n"
+        Put(NumberText::Format("        VECTOR vector.%d HEAD ( normal.%d ) TAIL ( origin.%d ) ;\n"
                                        "        PLANE plane.%d ORIGIN ( origin.%d ) NORMAL ( normal.%d )\n",
                                        k, k, k, k, k, k) +
                         "          LEAST_SQ_PLANE ( " + items + ") ;\n");
@@ -408,10 +440,10 @@ bool ImportQuendra::Writer::ExportStructureQuery(Object* object)
     if (molecule == nullptr)
         return false;
     const std::string name = Word(molecule->GetLabel());
-    Write(m_ar, "QUERY " + (name.empty() ? std::string("NoName") : name) +
+    Put("QUERY " + (name.empty() ? std::string("NoName") : name) +
                     "\n{\n  AND topology.root1 ( ) \n  {\n    ATTRIBUTES : \n      ROOT ; \n");
     ExportTopology(object, true);
-    Write(m_ar, "  }\n}\n");
+    Put("  }\n}\n");
     return true;
 }
 
@@ -437,7 +469,7 @@ bool ImportQuendra::Writer::ExportQuery(Object* object, std::string& message)
     }
 
     const std::string name = Word(query->GetLabel());
-    Write(m_ar, "QUERY " + (name.empty() ? std::string("NoName") : name) + "\n{\n");
+    Put("QUERY " + (name.empty() ? std::string("NoName") : name) + "\n{\n");
     std::vector<Object*> constraints;
     for (unsigned kind : {DistanceFeature::classType, AngleFeature::classType, DihedralFeature::classType})
         ForEach(query, kind, [&](Object* feature) { constraints.push_back(feature); });
@@ -478,7 +510,7 @@ bool ImportQuendra::Writer::ExportQuery(Object* object, std::string& message)
                                    "      VOLEXTENT ( 0.7 , 1.3 ) \n      SIMILARITYTOL ( %.1f , 1 ) \n"
                                    "      GRIDRESOLUTION ( 1 ) \n      ADDTORADIUS ( 2 ) ; \n  } \n",
                                    shape->GetSimilarityTolerance());
-        Write(m_ar, text);
+        Put(text);
         m_recordNames.push_back("shape1.root");
         m_recordObjects.push_back(shape);
     }
@@ -487,11 +519,11 @@ bool ImportQuendra::Writer::ExportQuery(Object* object, std::string& message)
         Object* molecule = topologies[n - 1];
         const bool root = constraints.empty() && !hasSpheres && n == topologies.size();
         const std::string record = NumberText::Format("topology.root%d", static_cast<int>(n));
-        Write(m_ar, NumberText::Format("  AND %s ( %s) \n  {\n    ATTRIBUTES : \n%s", record.c_str(),
+        Put(NumberText::Format("  AND %s ( %s) \n  {\n    ATTRIBUTES : \n%s", record.c_str(),
                                        root && !shapes.empty() ? "shape1.root " : "", root ? "      ROOT ; \n" : ""));
         m_names[molecule] = record;
         ExportTopology(molecule, true);
-        Write(m_ar, "  }\n");
+        Put("  }\n");
         m_recordNames.push_back(record);
         m_recordObjects.push_back(molecule);
     }
@@ -519,10 +551,10 @@ bool ImportQuendra::Writer::ExportQuery(Object* object, std::string& message)
         text += ")\n  {\n    ATTRIBUTES :\n";
         if (!hasSpheres)
             text += "      ROOT ;\n";
-        Write(m_ar, text + "    CONSTRAINTS :\n");
+        Put(text + "    CONSTRAINTS :\n");
         for (size_t i = 0; i < constraints.size(); ++i)
             ExportRange(constraints[i], static_cast<int>(i + 1));
-        Write(m_ar, "  }\n");
+        Put("  }\n");
     }
 
     if (hasSpheres) {
@@ -543,17 +575,17 @@ bool ImportQuendra::Writer::ExportQuery(Object* object, std::string& message)
         const bool hasMinimumFit = query->GetProperty("Minimum Fit", minimumFit) && minimumFit != nullptr &&
                                    CPDTokenizer::ToNumber(minimumFit, value);
         text += "      MINIMUM_FIT ( " + (hasMinimumFit ? std::string(minimumFit) : "0.00") + " ) ;\n";
-        Write(m_ar, text + "    CONSTRAINTS :\n");
+        Put(text + "    CONSTRAINTS :\n");
         for (ExclusionFeature* exclusion : exclusions)
             ExportExclusion(exclusion);
         for (LocationFeature* location : locations)
             ExportBlob(location);
         for (size_t i = 1; i <= shapes.size(); ++i)
-            Write(m_ar, NumberText::Format("    SHAPEFIT fitshape%d ( shape%d.root/shape-%d ) ; \n", static_cast<int>(i),
+            Put(NumberText::Format("    SHAPEFIT fitshape%d ( shape%d.root/shape-%d ) ; \n", static_cast<int>(i),
                                            static_cast<int>(i), static_cast<int>(i)));
-        Write(m_ar, "  }\n");
+        Put("  }\n");
     }
-    Write(m_ar, "}\n");
+    Put("}\n");
     return true;
 }
 
@@ -573,11 +605,11 @@ void ImportQuendra::Writer::ExportAcceptorDonor(Object* feature, bool root)
     std::string type = "HB_DONOR";
     if (!donor)
         type = head != nullptr && head->GetType() == "HBAcceptor_Lipid" ? "HB_ACCEPTOR_lipid" : "HB_ACCEPTOR";
-    Write(m_ar, "  INCLUDE " + type + " " + name + "\n  {\n    ATTRIBUTES : \n" + (root ? "        ROOT ;\n" : "") +
+    Put("  INCLUDE " + type + " " + name + "\n  {\n    ATTRIBUTES : \n" + (root ? "        ROOT ;\n" : "") +
                     "    OBJECTS : \n");
     const auto writePoint = [&](const char* keyword, PointFeature* point, const char* fallback) {
         std::string pointLabel = Label(point);
-        Write(m_ar, std::string("      ") + keyword + " " + (pointLabel.empty() ? fallback : pointLabel) + "." +
+        Put(std::string("      ") + keyword + " " + (pointLabel.empty() ? fallback : pointLabel) + "." +
                         std::to_string(m_objectCounter) + "\n");
         ExportCoord(point, true, false);
     };
@@ -585,26 +617,26 @@ void ImportQuendra::Writer::ExportAcceptorDonor(Object* feature, bool root)
         writePoint("FEATUREHEAD", head, "head");
     if (tail != nullptr)
         writePoint("FEATURETAIL", tail, "tail");
-    Write(m_ar, "  }\n");
+    Put("  }\n");
 }
 
 void ImportQuendra::Writer::ExportRingAromatic(RingAromaticFeature* feature, bool root)
 {
     std::string label = Label(feature);
     const std::string name = (label.empty() ? std::string("RingAromatic") : label) + std::to_string(m_objectCounter);
-    Write(m_ar, "  INCLUDE RING_AROMATIC " + name + "\n  {\n    ATTRIBUTES : \n" + (root ? "        ROOT ;\n" : "") +
+    Put("  INCLUDE RING_AROMATIC " + name + "\n  {\n    ATTRIBUTES : \n" + (root ? "        ROOT ;\n" : "") +
                     "    OBJECTS : \n");
     const auto writePoint = [&](const char* keyword, PointFeature* point, const char* fallback) {
         if (point == nullptr)
             return;
         std::string pointLabel = Label(point);
-        Write(m_ar, std::string("      ") + keyword + " " + (pointLabel.empty() ? fallback : pointLabel) + "." +
+        Put(std::string("      ") + keyword + " " + (pointLabel.empty() ? fallback : pointLabel) + "." +
                         std::to_string(m_objectCounter) + "\n");
         ExportCoord(point, true, false);
     };
     writePoint("FEATURETAIL", feature->GetCentroidPoint(), "centroid");
     writePoint("FEATUREHEAD", feature->GetNormalPoint(), "normal");
-    Write(m_ar, "  }\n");
+    Put("  }\n");
 }
 
 void ImportQuendra::Writer::ExportPoint(PointFeature* point)
@@ -629,17 +661,17 @@ void ImportQuendra::Writer::ExportPoint(PointFeature* point)
     for (const auto& [pointType, includeType] : includeTypes)
         if (type == pointType)
             include = includeType;
-    Write(m_ar, "  INCLUDE " + include + " " + name + "\n  {\n    ATTRIBUTES : \n    OBJECTS : \n      FEATUREPOINT " +
+    Put("  INCLUDE " + include + " " + name + "\n  {\n    ATTRIBUTES : \n    OBJECTS : \n      FEATUREPOINT " +
                     name + "_point\n");
     ExportCoord(point, true, false);
-    Write(m_ar, "  }\n");
+    Put("  }\n");
 }
 
 void ImportQuendra::Writer::ExportExclusion(ExclusionFeature* exclusion)
 {
-    Write(m_ar, NumberText::Format("        EXCLUDED_VOLUME %s_%d\n", Label(exclusion).c_str(), m_objectCounter++));
+    Put(NumberText::Format("        EXCLUDED_VOLUME %s_%d\n", Label(exclusion).c_str(), m_objectCounter++));
     ExportCoord(exclusion, false, false);
-    Write(m_ar, NumberText::Format("      TOLERANCE ( %.4f ) ;\n", exclusion->GetRadius() * lengthScale));
+    Put(NumberText::Format("      TOLERANCE ( %.4f ) ;\n", exclusion->GetRadius() * lengthScale));
 }
 
 void ImportQuendra::Writer::ExportBlob(LocationFeature* location)
@@ -680,9 +712,9 @@ void ImportQuendra::Writer::ExportBlob(LocationFeature* location)
     } else {
         path = base + "/" + base + "_point";
     }
-    Write(m_ar, "        BLOB " + name + " ( " + path + " )\n");
+    Put("        BLOB " + name + " ( " + path + " )\n");
     ExportCoord(location, false, false);
-    Write(m_ar, NumberText::Format("      TOLERANCE ( %.4f ) ;\n", location->GetRadius() * lengthScale));
+    Put(NumberText::Format("      TOLERANCE ( %.4f ) ;\n", location->GetRadius() * lengthScale));
 }
 
 std::string ImportQuendra::Writer::GetObjRefString(const Object* object) const
@@ -722,7 +754,7 @@ void ImportQuendra::Writer::ExportRange(Object* feature, int index)
                                   label.empty() ? "Torsion" : label.c_str(), index, references.c_str(),
                                   dihedral->GetLower() * degreesToRadians, dihedral->GetUpper() * degreesToRadians);
     }
-    Write(m_ar, text);
+    Put(text);
 }
 
 } // namespace Orlun_MolecularDataModel
