@@ -20,6 +20,7 @@
 #include "platform/CMemFile.h"
 
 #include "HeapCounter.h"
+#include "ReaderStages.h"
 #include "SteadyHeap.h"
 
 #include <benchmark/benchmark.h>
@@ -41,22 +42,14 @@ std::string PdbText()
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::unique_ptr<TreeRoot> ReadText(Importer& handler, const std::string& text)
-{
-    auto root = std::make_unique<TreeRoot>();
-    CMemFile file(text.data(), text.size());
-    CArchive ar(&file, CArchive::load);
-    if (!handler.Import(ar, root.get()))
-        return nullptr;
-    return root;
-}
+using ReaderStages::Read;
 
 // 1aon's molecule (which the reader puts in its crystal cell) alone under a
 // root, with a second conformation.
 std::unique_ptr<TreeRoot> Groel()
 {
     ImportPDB pdb;
-    std::unique_ptr<TreeRoot> read = ReadText(pdb, PdbText());
+    std::unique_ptr<TreeRoot> read = Read(pdb, PdbText());
     Object* molecule = read != nullptr ? read->FindDescendent(std::string("1AON"), Molecule::classType) : nullptr;
     if (molecule == nullptr) {
         DescendentIterator molecules(read.get(), Molecule::classType, false);
@@ -104,33 +97,14 @@ void BM_WriteCompound(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// The whole read, with the pass after reading (rings, charges) kept apart.
+// Without its conformations every atom is at the origin: no clean-up to 3-D.
 void ReadCompound(benchmark::State& state, const std::string& text)
 {
-    if (text.empty()) {
-        state.SkipWithError("1aon.pdb not found: set ZYL_TESTDATA_DIR");
-        return;
-    }
     const bool convert = Importer::GetConvert2DMoleculesTo3D();
     Importer::SetConvert2DMoleculesTo3D(false);
-    ImportQuendra handler;
-    int atoms = 0;
-    size_t heap = 0;
-    for (auto _ : state) {
-        const size_t before = HeapCounter::heapBytes;
-        std::unique_ptr<TreeRoot> root = ReadText(handler, text);
-        if (root == nullptr) {
-            state.SkipWithError(handler.GetErrorMessage().c_str());
-            break;
-        }
-        heap = HeapCounter::heapBytes - before;
-        atoms = root->GetNumDescendents(Atom::classType);
-        state.PauseTiming();
-        root.reset();
-        state.ResumeTiming();
-    }
+    ReaderStages::ReadWhole<ReaderStages::Timed<ImportQuendra>>(state, text, "1aon.pdb not found: set ZYL_TESTDATA_DIR");
     Importer::SetConvert2DMoleculesTo3D(convert);
-    state.counters["atoms"] = atoms;
-    state.counters["heap bytes/atom"] = static_cast<double>(heap) / std::max(atoms, 1);
 }
 
 void BM_ReadCompound(benchmark::State& state)
@@ -173,14 +147,7 @@ void BM_TokenizeCompound(benchmark::State& state)
 
 void BM_ReadPdb(benchmark::State& state)
 {
-    const std::string text = PdbText();
-    ImportPDB handler;
-    for (auto _ : state) {
-        std::unique_ptr<TreeRoot> root = ReadText(handler, text);
-        state.PauseTiming();
-        root.reset();
-        state.ResumeTiming();
-    }
+    ReaderStages::ReadWhole<ReaderStages::Timed<ImportPDB>>(state, PdbText(), "1aon.pdb not found: set ZYL_TESTDATA_DIR");
 }
 
 // Points, each with a distance to the next, under an OR, flattened by a FIT.
@@ -198,7 +165,7 @@ void BM_ReadQuery(benchmark::State& state)
     ImportQuendra handler;
     int objects = 0;
     for (auto _ : state) {
-        std::unique_ptr<TreeRoot> root = ReadText(handler, text);
+        std::unique_ptr<TreeRoot> root = Read(handler, text);
         if (root == nullptr) {
             state.SkipWithError(handler.GetErrorMessage().c_str());
             break;
