@@ -2,6 +2,7 @@
 
 #include "import/formats/CTextArchiveParser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -84,17 +85,19 @@ ImportQuendra::CPDTokenType CPDTokenizer::GetToken()
             m_text = static_cast<char>(c);
             return m_type = types[punctuation - ",:;{}()"];
         }
-        do {
-            Append(static_cast<char>(c));
-            c = NextCharacter();
-        } while (c >= 0 && !std::isspace(c));
-        if (c < 0) {
-            m_text.clear();
-            return m_type = ImportQuendra::tokenEnd;
+        // Every line ends with its newline, so a word ends within its line.
+        const size_t start = m_position - 1;
+        size_t end = m_position;
+        while (!std::isspace(static_cast<unsigned char>(m_line[end])))
+            ++end;
+        m_text.assign(m_line, start, std::min(end - start, tokenLimit));
+        m_position = end + 1;
+        // Keywords are upper-case words.
+        if (c >= 'A' && c <= 'Z') {
+            const ImportQuendra::CPDTokenType keyword = ImportQuendra::FindKeyword(m_text);
+            if (keyword != ImportQuendra::tokenNotKeyword)
+                return m_type = keyword;
         }
-        const ImportQuendra::CPDTokenType keyword = ImportQuendra::FindKeyword(m_text);
-        if (keyword != ImportQuendra::tokenNotKeyword)
-            return m_type = keyword;
         return m_type = ToNumber(m_text, m_number) ? ImportQuendra::tokenNumber : ImportQuendra::tokenWord;
     }
 }
