@@ -117,4 +117,9 @@ void ReadProfile(const uint8_t* data, size_t size);
 // Aborts with the message when the rule does not hold.
 void Require(bool rule, const char* message);
 
+// A pharmacophore compound (first byte even) or query file (odd) read through
+// the registry: a failed read says why and leaves the document as it was; what
+// was read and can be written reads back (a compound with as many atoms).
+void ReadPharmacophoreFile(const uint8_t* data, size_t size);
+
 } // namespace ZylFuzz

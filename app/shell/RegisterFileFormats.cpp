@@ -14,6 +14,8 @@
 #include "import/formats/ImportPDB.h"
 #include "import/formats/ImportQRT.h"
 #include "import/formats/ImportQRV.h"
+#include "import/formats/ImportQuendra.h"
+#include "import/formats/ImportQuendraChm.h"
 #include "import/formats/ImportSMI.h"
 #include "import/formats/ImportSketch.h"
 #include "import/formats/ImportTripos.h"
@@ -36,6 +38,8 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterImporter(new ImportBrisel);
     io.RegisterImporter(new ImportTripos);
     io.RegisterImporter(new ImportQRT);
+    io.RegisterImporter(new ImportQuendra);
+    io.RegisterImporter(new ImportQuendraChm);
     io.RegisterImporter(new ImportCIF);
     io.RegisterImporter(new ImportXYZ);
     io.RegisterImporter(new ImportSketch);
@@ -49,6 +53,8 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterExporter(new ImportPDB);
     io.RegisterExporter(new ImportMOL);
     io.RegisterExporter(new ImportXYZ);
+    io.RegisterExporter(new ImportQuendra);
+    io.RegisterExporter(new ImportQuendraChm);
     io.RegisterExporter(new ExportVRML);
     io.RegisterExporter(new ExportPOVRay);
     io.RegisterExporter(new ImportSMI);

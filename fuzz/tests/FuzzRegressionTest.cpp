@@ -55,6 +55,7 @@ const Harness harnesses[] = {
     {"sketch_file", &ZylFuzz::ReadSketchFile},
     {"profile", &ZylFuzz::ReadProfile},
     {"script_file", &ZylFuzz::ReadScriptFile},
+    {"pharmacophore_file", &ZylFuzz::ReadPharmacophoreFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

@@ -28,29 +28,34 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
         {"j.grd", "grd"},
         {"m.skc", "skc"},
         {"s.ozc", "ozc"}, {"s.LOG", "ozc"}, {"s.txt", "ozc"}, {"c.ozs", "ozs"},
+        {"m.cpd", "cpd"}, {"n.CHM", "chm"},
     };
     for (const auto& [path, type] : types)
         EXPECT_EQ(io.DetermineFileType(path), type) << path;
-    for (const char* type : {"qrv", "qrl", "pdb", "ent", "mol", "sdf", "xyz", "smi"})
+    for (const char* type : {"qrv", "qrl", "pdb", "ent", "mol", "sdf", "xyz", "smi", "cpd", "chm"})
         EXPECT_TRUE(io.IsSupportedExportType(type)) << type;
     EXPECT_TRUE(io.IsSupportedExportType("pov"));
     EXPECT_TRUE(io.IsSupportedExportType("wrl"));
     EXPECT_FALSE(io.IsSupportedExportType("mol2"));
     // In the order of registration.
     EXPECT_EQ(io.GetMoleculeFilesFilter(),
-              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.car;*.csd;*.fdat;*.dat;*.qrf;*.mol2;*.qrt;*.cif;*.xyz;*.skc;*.grd;*.ozc;*.log|");
+              "Molecule Files |*.qrv;*.qrl;*.pdb;*.ent;*.mol;*.mdl;*.sd;*.sdf;*.car;*.csd;*.fdat;*.dat;*.qrf;*.mol2;*.qrt;*.cpd;*.chm;*.cif;*.xyz;*.skc;*.grd;*.ozc;*.log|");
     EXPECT_EQ(io.GetExportFilter(),
               "Viewer (*.qrv) |*.qrv|Brookhaven PDB Files (*.pdb,*.ent) |*.pdb;*.ent|"
               "MDL MOL Files (*.mol,*.sdf,*.sd,*.mdl) |*.mol;*.sdf;*.sd;*.mdl|XYZ Coordinate (*.xyz) |*.xyz|"
+              "Quendra Files (*.cpd) |*.cpd|Quendra Query Files (*.chm) |*.chm|"
               "VRML World Files (*.wrl) |*.wrl|POV-Ray Scene Files (*.pov) |*.pov|"
               "Smiles Files (*.smi) |*.smi|");
     const std::string molfile = "name\n  Tessalyne         3D                             0\n\n";
     CMemFile file(molfile.data(), molfile.size());
     EXPECT_EQ(io.DetermineFileType(file), "mol");
-    // The program's own files, by content too.
+    // By content: the program's own files, a query file to the query handler, a compound file to the compound
+    // handler.
     for (const auto& [text, type] : {std::pair<std::string, const char*>{"# ORX Script\nrotate 0 1 0\n", "ozc"},
-                                     {"# ORXStart\nhost 80 id\n", "ozs"}}) {
-        CMemFile own(text.data(), text.size());
-        EXPECT_EQ(io.DetermineFileType(own), type);
+                                     {"# ORXStart\nhost 80 id\n", "ozs"},
+                                     {"!Zelmar CHM format,\n!V\nQUERY q\n", "chm"},
+                                     {"!Zelmar CHM format,\n!V\nCOMPOUND c\n", "cpd"}}) {
+        CMemFile content(text.data(), text.size());
+        EXPECT_EQ(io.DetermineFileType(content), type) << text;
     }
 }
