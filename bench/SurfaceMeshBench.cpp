@@ -2,9 +2,11 @@
 // and GroEL-GroES (1aon). Targets on 1hpv: solvent surface 0.25 s, soft and
 // van der Waals 0.1 s; on 1aon: solvent 3 s, the others 1.5 s. Also the 17
 // feature creation tests on every atom of 1aon as one selection: 20 ms.
+// Each recolouring of a 1hpv surface: 30 ms.
 
 #include "MonitoredGroel.h"
 
+#include "datamodel/graphics/SolidSurface.h"
 #include "datamodel/graphics/SurfaceMeshBuilders.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/monitors/FeatureCanCreateMap.h"
@@ -84,6 +86,32 @@ BENCHMARK_CAPTURE(BM_VanDerWaalsSurface, 1hpv, "1hpv.pdb")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_SolventSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SoftSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_VanDerWaalsSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A surface whose recolouring is timed alone.
+class RecoloredSurface : public SolidSurface {
+public:
+    using SolidSurface::SolidSurface;
+    using SolidSurface::RecolorMesh;
+};
+
+void BM_RecolorSurface(benchmark::State& state, const char* scheme)
+{
+    const Protein& protein = Read("1hpv.pdb");
+    OrdCollection atoms;
+    for (const Atom* atom : protein.atoms)
+        atoms.Add(atom);
+    RecoloredSurface surface(nullptr, atoms);
+    surface.GetPropertyAsString("Volume"); // builds the mesh
+    surface.SetColorScheme(scheme);
+    for (auto _ : state)
+        surface.RecolorMesh();
+    state.counters["vertices"] = surface.GetTriangleMesh().GetNumVertices();
+}
+
+BENCHMARK_CAPTURE(BM_RecolorSurface, atom_color, "Atom Color")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecolorSurface, parent_color, "Parent Color")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecolorSurface, atom_charge, "Atom Charge")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecolorSurface, potential, "Electrostatic Potential")->Unit(benchmark::kMillisecond);
 
 void BM_FeatureCanCreateMap(benchmark::State& state)
 {

@@ -85,6 +85,111 @@ double ChargeWithHiddenHydrogens(const Atom& atom)
     return std::isfinite(charge) ? charge : 0.0;
 }
 
+
+// Points binned in cubic cells no smaller than the reach, so that a search
+// visits only the 27 cells around its point. Faster than a neighbour list for
+// the many vertex searches of a recolouring: no lists of neighbours are made.
+class PointCells {
+public:
+    PointCells(const std::vector<Point3d>& points, double reach) : m_reach2(reach * reach)
+    {
+        Point3d low = points.empty() ? Point3d() : points.front();
+        Point3d high = low;
+        for (const Point3d& p : points) {
+            low = Point3d(std::min(low.GetX(), p.GetX()), std::min(low.GetY(), p.GetY()), std::min(low.GetZ(), p.GetZ()));
+            high = Point3d(std::max(high.GetX(), p.GetX()), std::max(high.GetY(), p.GetY()),
+                           std::max(high.GetZ(), p.GetZ()));
+        }
+        // Atoms spread far apart get larger cells rather than a huge table.
+        const Point3d extent = high - low;
+        const double maxCells = 8.0 * static_cast<double>(points.size()) + 64.0;
+        m_size = reach;
+        while ((extent.GetX() / m_size + 1) * (extent.GetY() / m_size + 1) * (extent.GetZ() / m_size + 1) > maxCells)
+            m_size *= 2;
+        m_low = low;
+        for (int axis = 0; axis < 3; ++axis)
+            m_count[axis] = static_cast<int>(extent[axis] / m_size) + 1;
+        std::vector<int> cellOf(points.size());
+        m_start.assign(static_cast<size_t>(m_count[0]) * m_count[1] * m_count[2] + 1, 0);
+        for (size_t i = 0; i < points.size(); ++i) {
+            cellOf[i] = Cell(CellCoordinate(points[i], 0), CellCoordinate(points[i], 1), CellCoordinate(points[i], 2));
+            ++m_start[static_cast<size_t>(cellOf[i]) + 1];
+        }
+        for (size_t c = 1; c < m_start.size(); ++c)
+            m_start[c] += m_start[c - 1];
+        std::vector<int> next(m_start.begin(), m_start.end() - 1);
+        m_points.resize(points.size());
+        m_ids.resize(points.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            const int slot = next[static_cast<size_t>(cellOf[i])]++;
+            m_points[static_cast<size_t>(slot)] = {points[i][0], points[i][1], points[i][2]};
+            m_ids[static_cast<size_t>(slot)] = static_cast<int>(i);
+        }
+    }
+
+    // Calls visit(id, d²) for every point closer than the reach to p.
+    template <typename Visit>
+    void ForEachNear(const Point3d& p, Visit visit) const
+    {
+        if (!IsFinite(p) || m_points.empty())
+            return;
+        int low[3], high[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            // Clamped before the cast: a far point visits no cell.
+            const double c = std::clamp(std::floor((p[axis] - m_low[axis]) / m_size), -2.0, m_count[axis] + 1.0);
+            low[axis] = std::max(static_cast<int>(c) - 1, 0);
+            high[axis] = std::min(static_cast<int>(c) + 1, m_count[axis] - 1);
+        }
+        const double px = p[0], py = p[1], pz = p[2];
+        for (int x = low[0]; x <= high[0]; ++x)
+            for (int y = low[1]; y <= high[1]; ++y)
+                for (int z = low[2]; z <= high[2]; ++z) {
+                    const int cell = Cell(x, y, z);
+                    for (int slot = m_start[static_cast<size_t>(cell)]; slot < m_start[static_cast<size_t>(cell) + 1];
+                         ++slot) {
+                        // Inline arithmetic: the point class's operations are calls.
+                        const Coordinates& q = m_points[static_cast<size_t>(slot)];
+                        const double dx = q.x - px, dy = q.y - py, dz = q.z - pz;
+                        const double d2 = dx * dx + dy * dy + dz * dz;
+                        if (d2 < m_reach2)
+                            visit(m_ids[static_cast<size_t>(slot)], d2);
+                    }
+                }
+    }
+
+    // The nearest point closer than the reach, or -1.
+    int Nearest(const Point3d& p) const
+    {
+        int nearest = -1;
+        double best = 0.0;
+        ForEachNear(p, [&](int id, double d2) {
+            if (nearest < 0 || d2 < best || (d2 == best && id < nearest)) {
+                nearest = id;
+                best = d2;
+            }
+        });
+        return nearest;
+    }
+
+private:
+    struct Coordinates {
+        float x, y, z;
+    };
+
+    int CellCoordinate(const Point3d& p, int axis) const
+    {
+        return std::min(static_cast<int>((p[axis] - m_low[axis]) / m_size), m_count[axis] - 1);
+    }
+    int Cell(int x, int y, int z) const { return (x * m_count[1] + y) * m_count[2] + z; }
+
+    double m_reach2;
+    double m_size = 1.0;
+    Point3d m_low;
+    int m_count[3] = {1, 1, 1};
+    std::vector<int> m_start;
+    std::vector<Coordinates> m_points;
+    std::vector<int> m_ids;
+};
 } // namespace
 
 SolidSurface::SolidSurface()
@@ -292,16 +397,15 @@ void SolidSurface::RecolorMesh()
     const bool atomColor = EqualsNoCase(m_colorScheme, atomColorScheme);
     VertexNormal* vertices = m_mesh.GetVertices();
     const int count = m_mesh.GetNumVertices();
-    std::vector<int> near;
+    std::vector<Point3d> positions;
+    for (const Atom* atom : atoms)
+        positions.push_back(atom->GetXYZ());
 
     if (potential || charge) {
-        const double reach = potential ? potentialReach : nearestAtomReach;
-        NeighborList list(reach, static_cast<int>(atoms.size()));
+        const PointCells cells(positions, potential ? potentialReach : nearestAtomReach);
         std::vector<double> charges;
-        for (const Atom* atom : atoms) {
-            list.Add(atom->GetXYZ());
+        for (const Atom* atom : atoms)
             charges.push_back(ChargeWithHiddenHydrogens(*atom));
-        }
         // A vertex with no atom in reach of its charge stays white.
         std::vector<double> values(static_cast<size_t>(count), 0.0);
         std::vector<char> valued(static_cast<size_t>(count), 0);
@@ -309,19 +413,19 @@ void SolidSurface::RecolorMesh()
         bool any = false;
         for (int i = 0; i < count; ++i) {
             const Point3d& p = vertices[i].GetPoint();
-            near.clear();
-            const int nearest = list.GetNeighbors(p, reach, near);
-            if (nearest < 0)
-                continue;
             double value = 0.0;
+            bool reached = false;
             if (potential) {
-                for (const int id : near) {
-                    const double d2 = (atoms[static_cast<size_t>(id)]->GetXYZ() - p).Length2();
+                cells.ForEachNear(p, [&](int id, double d2) {
                     value += charges[static_cast<size_t>(id)] / std::max(d2, minPotentialDistance2);
-                }
-            } else {
+                    reached = true;
+                });
+            } else if (const int nearest = cells.Nearest(p); nearest >= 0) {
                 value = charges[static_cast<size_t>(nearest)];
+                reached = true;
             }
+            if (!reached)
+                continue;
             values[static_cast<size_t>(i)] = value;
             valued[static_cast<size_t>(i)] = 1;
             low = any ? std::min(low, value) : value;
@@ -345,16 +449,14 @@ void SolidSurface::RecolorMesh()
             vertices[i].SetColor(valued[static_cast<size_t>(i)] ? map.ColorAtValue(values[static_cast<size_t>(i)])
                                                                  : Color::White());
     } else if (parentColor || atomColor) {
-        NeighborList list(nearestAtomReach, static_cast<int>(atoms.size()));
+        const PointCells cells(positions, nearestAtomReach);
         std::vector<Color> colors;
         for (const Atom* atom : atoms) {
-            list.Add(atom->GetXYZ());
             const Object* parent = atom->GetParent();
             colors.push_back(parentColor && parent != nullptr ? parent->GetColor() : atom->GetColor());
         }
         for (int i = 0; i < count; ++i) {
-            near.clear();
-            const int nearest = list.GetNeighbors(vertices[i].GetPoint(), nearestAtomReach, near);
+            const int nearest = cells.Nearest(vertices[i].GetPoint());
             vertices[i].SetColor(nearest >= 0 ? colors[static_cast<size_t>(nearest)] : Color::White());
         }
     }

@@ -163,8 +163,10 @@ TEST(SolidSurface, EdgeInputsDrawNothingOrSomethingSound)
     Atom3d* far = NewAtom(root, "C", 1e5, 0, 0);
     auto* surface = new SolidSurface(&root, Collect({lost, near, far}));
     surface->SetDisplayStyle(3);
+    surface->SetColorScheme("Electrostatic Potential");
     const TriangleMeshPrimitive drawn = Drawn(*surface);
     EXPECT_GT(drawn.GetNumTriangles(), 0);
+    EXPECT_EQ(surface->GetMappedColors().size(), static_cast<size_t>(drawn.GetNumVertices()));
     for (const VertexNormal& v : drawn.GetVertexArray())
         ASSERT_TRUE(std::isfinite(v.GetPoint().GetX()));
 }
