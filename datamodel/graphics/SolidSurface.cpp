@@ -85,7 +85,6 @@ double ChargeWithHiddenHydrogens(const Atom& atom)
     return std::isfinite(charge) ? charge : 0.0;
 }
 
-
 // Points binned in cubic cells no smaller than the reach, so that a search
 // visits only the 27 cells around its point. Faster than a neighbour list for
 // the many vertex searches of a recolouring: no lists of neighbours are made.
@@ -96,7 +95,8 @@ public:
         Point3d low = points.empty() ? Point3d() : points.front();
         Point3d high = low;
         for (const Point3d& p : points) {
-            low = Point3d(std::min(low.GetX(), p.GetX()), std::min(low.GetY(), p.GetY()), std::min(low.GetZ(), p.GetZ()));
+            low = Point3d(std::min(low.GetX(), p.GetX()), std::min(low.GetY(), p.GetY()),
+                          std::min(low.GetZ(), p.GetZ()));
             high = Point3d(std::max(high.GetX(), p.GetX()), std::max(high.GetY(), p.GetY()),
                            std::max(high.GetZ(), p.GetZ()));
         }
@@ -365,7 +365,8 @@ void SolidSurface::OpenSurface()
     std::vector<int> near;
     for (int i = 0; i < count; ++i) {
         near.clear();
-        touched[static_cast<size_t>(i)] = neighbors.GetNeighbors(m_mesh.GetVertexAt(i).GetPoint(), m_probeRadius, near) >= 0;
+        const Point3d& p = m_mesh.GetVertexAt(i).GetPoint();
+        touched[static_cast<size_t>(i)] = neighbors.GetNeighbors(p, m_probeRadius, near) >= 0;
     }
     std::erase_if(m_mesh.GetTriangleArray(), [&touched](const TriangleIndex& t) {
         return touched[static_cast<size_t>(t.a)] || touched[static_cast<size_t>(t.b)] ||
