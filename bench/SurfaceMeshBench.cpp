@@ -2,7 +2,7 @@
 // and GroEL-GroES (1aon). Targets on 1hpv: solvent surface 0.25 s, soft and
 // van der Waals 0.1 s; on 1aon: solvent 3 s, the others 1.5 s. Also the 17
 // feature creation tests on every atom of 1aon as one selection: 20 ms.
-// Each recolouring of a 1hpv surface: 30 ms.
+// Each recolouring of a 1hpv surface: 30 ms. Mesh memory: 70 B per vertex.
 
 #include "MonitoredGroel.h"
 
@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ void Report(benchmark::State& state, const Protein& protein, const TriangleMeshP
     state.counters["atoms"] = static_cast<double>(protein.atoms.size());
     state.counters["vertices"] = mesh.GetNumVertices();
     state.counters["area"] = area;
+    // The mesh's arrays as allocated, triangles included (target 70 B).
+    const double bytes = static_cast<double>(mesh.GetVertexArray().capacity() * sizeof(VertexNormal) +
+                                             mesh.GetTriangleArray().capacity() * sizeof(TriangleIndex));
+    state.counters["meshBytesPerVertex"] = bytes / std::max(mesh.GetNumVertices(), 1);
 }
 
 void BM_SolventSurface(benchmark::State& state, const char* name)
