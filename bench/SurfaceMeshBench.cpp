@@ -2,9 +2,11 @@
 // and GroEL-GroES (1aon). Targets on 1hpv: solvent surface 0.25 s, soft and
 // van der Waals 0.1 s; on 1aon: solvent 3 s, the others 1.5 s. Also the 17
 // feature creation tests on every atom of 1aon as one selection: 20 ms.
+// Each recolouring of a 1hpv surface: 30 ms. Mesh memory: 70 B per vertex.
 
 #include "MonitoredGroel.h"
 
+#include "datamodel/graphics/SolidSurface.h"
 #include "datamodel/graphics/SurfaceMeshBuilders.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/monitors/FeatureCanCreateMap.h"
@@ -14,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +49,10 @@ void Report(benchmark::State& state, const Protein& protein, const TriangleMeshP
     state.counters["atoms"] = static_cast<double>(protein.atoms.size());
     state.counters["vertices"] = mesh.GetNumVertices();
     state.counters["area"] = area;
+    // The mesh's arrays as allocated, triangles included (target 70 B).
+    const double bytes = static_cast<double>(mesh.GetVertexArray().capacity() * sizeof(VertexNormal) +
+                                             mesh.GetTriangleArray().capacity() * sizeof(TriangleIndex));
+    state.counters["meshBytesPerVertex"] = bytes / std::max(mesh.GetNumVertices(), 1);
 }
 
 void BM_SolventSurface(benchmark::State& state, const char* name)
@@ -84,6 +91,32 @@ BENCHMARK_CAPTURE(BM_VanDerWaalsSurface, 1hpv, "1hpv.pdb")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_SolventSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SoftSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_VanDerWaalsSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A surface whose recolouring is timed alone.
+class RecoloredSurface : public SolidSurface {
+public:
+    using SolidSurface::SolidSurface;
+    using SolidSurface::RecolorMesh;
+};
+
+void BM_RecolorSurface(benchmark::State& state, const char* scheme)
+{
+    const Protein& protein = Read("1hpv.pdb");
+    OrdCollection atoms;
+    for (const Atom* atom : protein.atoms)
+        atoms.Add(atom);
+    RecoloredSurface surface(nullptr, atoms);
+    surface.GetPropertyAsString("Volume"); // builds the mesh
+    surface.SetColorScheme(scheme);
+    for (auto _ : state)
+        surface.RecolorMesh();
+    state.counters["vertices"] = surface.GetTriangleMesh().GetNumVertices();
+}
+
+BENCHMARK_CAPTURE(BM_RecolorSurface, atom_color, "Atom Color")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecolorSurface, parent_color, "Parent Color")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecolorSurface, atom_charge, "Atom Charge")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RecolorSurface, potential, "Electrostatic Potential")->Unit(benchmark::kMillisecond);
 
 void BM_FeatureCanCreateMap(benchmark::State& state)
 {

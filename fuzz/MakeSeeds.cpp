@@ -65,6 +65,8 @@
 #include "datamodel/monitors/TupleMonitor.h"
 #include "datamodel/graphics/CylinderObject.h"
 #include "datamodel/graphics/IsosurfaceObject.h"
+#include "datamodel/graphics/SolidSurface.h"
+#include "datamodel/monitors/ShapeFeature.h"
 #include "datamodel/graphics/SphereObject.h"
 #include "datamodel/graphics/TriangleMeshObject.h"
 #include "datamodel/monitors/AcceptorFeature.h"
@@ -1155,6 +1157,38 @@ void WriteGraphicObjectDocumentSeeds(const std::filesystem::path& dir)
     WriteFile(dir / "graphic-objects-old-0x30000.doc", OldDocument(root, 0x30000));
 }
 
+// Molecular surfaces of each style: one built, coloured by atom and cut open
+// where the third atom touches it; two hidden, stored unbuilt (small seeds).
+// A shape feature over the same molecule.
+void WriteSurfaceDocumentSeeds(const std::filesystem::path& dir)
+{
+    ChemDoc doc;
+    TreeRoot& root = *doc.GetTreeRoot();
+    auto* molecule = new Molecule(&root);
+    OrdCollection atoms;
+    OrdCollection part;
+    const char* symbols[] = {"C", "O", "N", "C"};
+    for (int i = 0; i < 4; ++i) {
+        auto* atom = new Atom3d(molecule, symbols[i]);
+        atom->SetXYZ(Point3d(1.3 * i, 0.3 * i, 0));
+        atom->SetCharge(0.2 * (i - 1.5));
+        atoms.Add(atom);
+        if (i < 2)
+            part.Add(atom);
+    }
+    for (int style = 1; style <= 3; ++style) {
+        auto* surface = new SolidSurface(&root, style == 1 ? part : atoms);
+        surface->SetDisplayStyle(style);
+        surface->SetColorScheme(style == 1 ? "Atom Color" : "Electrostatic Potential");
+        surface->EnableOpenSurface(style);
+        if (style > 1)
+            surface->SetInvisible(false);
+    }
+    new ShapeFeature(molecule, atoms);
+    WriteFile(dir / "surfaces-keyed.doc", Store([&](CArchive& ar) { doc.Serialize(ar); }));
+    WriteFile(dir / "surfaces-old-0x30000.doc", OldDocument(root, 0x30000));
+}
+
 // CAR archives, some followed by their connectivity file: versions 2 and 3,
 // a P2(1)/c cell with bonds across its faces and to a symmetry image, an
 // operator past the group's, two molecules, a block past them.
@@ -1256,6 +1290,7 @@ int main(int argc, char** argv)
         {"car_file", &WriteCarSeeds},
         {"profile", &WriteProfileSeeds},
         {"script_file", &WriteScriptFileSeeds},
+        {"document", &WriteSurfaceDocumentSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);
