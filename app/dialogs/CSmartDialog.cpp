@@ -90,20 +90,29 @@ bool CSmartDialog::ParsePlacement(const std::string& text, Placement& placement)
     return true;
 }
 
-void CSmartDialog::LoadDialogPositions(QSettings& settings)
+std::vector<CSmartDialog::Placement> CSmartDialog::ReadDialogPositions(QSettings& settings)
 {
+    std::vector<Placement> placements;
     settings.beginGroup("Dialog Positions");
     int32_t count = 0;
     if (!ParseInt(settings.value("Dialog Count").toString().toStdString(), count))
         count = 0;
+    // The count is the file's word: read what is there, up to a bound.
     count = std::clamp(count, 0, maxStoredPlacements);
     for (int i = 1; i <= count; ++i) {
         const std::string text = settings.value(QString("Dialog #%1").arg(i)).toString().toStdString();
         Placement placement;
         if (!text.empty() && ParsePlacement(text, placement))
-            StorePlacement(placement.key, placement.rect);
+            placements.push_back(placement);
     }
     settings.endGroup();
+    return placements;
+}
+
+void CSmartDialog::LoadDialogPositions(QSettings& settings)
+{
+    for (const Placement& placement : ReadDialogPositions(settings))
+        StorePlacement(placement.key, placement.rect);
 }
 
 void CSmartDialog::SaveDialogPositions(QSettings& settings)

@@ -42,6 +42,9 @@ public:
     static void StorePlacement(const std::string& key, const PlacementRect& rect);
     // Appends every entry in the map's order; returns their count.
     static int GetAllPlacements(std::vector<Placement>& list);
+    // The whole entries of "Dialog Positions", in stored order.
+    static std::vector<Placement> ReadDialogPositions(QSettings& settings);
+    // Stores each entry read.
     static void LoadDialogPositions(QSettings& settings);
     static void SaveDialogPositions(QSettings& settings);
     // "key  left top right bottom"; false unless the text is exactly that.

@@ -39,14 +39,12 @@ CTipDlg::CTipDlg(QWidget* parent, const QString& tipsPath)
 {
     setWindowTitle(QString::fromStdString(LoadResourceString(templateId)));
     const QSettings settings = Settings();
-    m_showAtStartup = StoredNumber(settings, "Tip/StartUp", 0) == 0;
+    m_showAtStartup = StoredShowAtStartup(settings);
     QFile file(tipsPath);
     if (file.open(QIODevice::ReadOnly)) {
         m_haveTipsFile = true;
         m_tips = file.readAll().toStdString();
-        const long long position = StoredNumber(settings, "Tip/FilePos", 0);
-        m_position = position < 0 || static_cast<unsigned long long>(position) >= m_tips.size()
-                         ? 0 : static_cast<size_t>(position);
+        m_position = StoredPosition(settings, m_tips.size());
         GetNextTipString();
     } else {
         m_tip = LoadResourceString(DialogStringIds::noTipsFile);
@@ -92,7 +90,18 @@ CTipDlg::~CTipDlg()
 
 bool CTipDlg::ShowAtStartup(bool noGraphics, bool runScript)
 {
-    return !noGraphics && !runScript && StoredNumber(Settings(), "Tip/StartUp", 0) == 0;
+    return !noGraphics && !runScript && StoredShowAtStartup(Settings());
+}
+
+bool CTipDlg::StoredShowAtStartup(const QSettings& settings)
+{
+    return StoredNumber(settings, "Tip/StartUp", 0) == 0;
+}
+
+size_t CTipDlg::StoredPosition(const QSettings& settings, size_t textSize)
+{
+    const long long position = StoredNumber(settings, "Tip/FilePos", 0);
+    return position < 0 || static_cast<unsigned long long>(position) >= textSize ? 0 : static_cast<size_t>(position);
 }
 
 void CTipDlg::OnNextTip()

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSettings;
 
 class CTipDlg : public QDialog {
 public:
@@ -28,6 +29,11 @@ public:
     // Tips at start-up are wanted ("StartUp" 0, its default), and the run
     // is neither without graphics nor a script's.
     static bool ShowAtStartup(bool noGraphics, bool runScript);
+    // "Tip"/"StartUp" is 0 (also when absent or unreadable).
+    static bool StoredShowAtStartup(const QSettings& settings);
+    // "Tip"/"FilePos" within a text of textSize bytes; 0 when absent,
+    // unreadable, negative or at or past the end.
+    static size_t StoredPosition(const QSettings& settings, size_t textSize);
 
     void OnNextTip();
     const std::string& GetTip() const { return m_tip; }
