@@ -22,6 +22,7 @@ CEditGroupDlg::CEditGroupDlg(CViewerDoc* document, QWidget* parent)
       m_define(new QPushButton("Define")), m_remove(new QPushButton("Remove"))
 {
     setWindowTitle("Edit Group");
+    setMinimumSize(340, 120);
     m_name->setEditable(true);
     m_name->setObjectName("1164");
     m_define->setObjectName("1163");

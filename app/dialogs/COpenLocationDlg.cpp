@@ -70,6 +70,7 @@ COpenLocationDlg::COpenLocationDlg(CViewerDoc* target, QWidget* parent)
 {
     setWindowTitle(target != nullptr ? QString::fromStdString(LoadResourceString(DialogStringIds::pasteFromLocation))
                                      : QString("Open Network Document"));
+    setMinimumSize(440, 120);
     m_url->setEditable(true);
     m_url->setObjectName("1115");
     m_url->setMinimumContentsLength(48);

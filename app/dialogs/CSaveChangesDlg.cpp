@@ -9,6 +9,7 @@
 CSaveChangesDlg::CSaveChangesDlg(const std::string& prompt, QWidget* parent) : QDialog(parent), m_prompt(prompt)
 {
     setWindowTitle("Calyxor");
+    setMinimumSize(420, 120);
     auto* text = new QLabel(QString::fromStdString(prompt));
     text->setObjectName("1138");
     text->setWordWrap(true);

@@ -14,6 +14,12 @@
 
 #include <charconv>
 
+// The tips are in the library's resources, which a static library must ask for.
+static void InitResources()
+{
+    Q_INIT_RESOURCE(dialogs);
+}
+
 namespace {
 
 QSettings Settings()
@@ -34,9 +40,11 @@ long long StoredNumber(const QSettings& settings, const char* key, long long fal
 } // namespace
 
 CTipDlg::CTipDlg(QWidget* parent, const QString& tipsPath)
-    : QDialog(parent), m_picture(":/dialogs/tip105.png"), m_tipText(new QLabel), m_pictureFrame(new QWidget),
+    : QDialog(parent), m_tipText(new QLabel), m_pictureFrame(new QWidget),
       m_startup(new QCheckBox("&Show Tips on StartUp")), m_next(new QPushButton("&Next Tip"))
 {
+    InitResources();
+    m_picture.load(":/dialogs/tip105.png");
     setWindowTitle(QString::fromStdString(LoadResourceString(templateId)));
     const QSettings settings = Settings();
     m_showAtStartup = StoredShowAtStartup(settings);
