@@ -2,8 +2,9 @@
 //     build/bin/DialogBench --benchmark_repetitions=5
 // Targets: each dialog shown within 50 ms; 1,000 placements loaded and saved
 // within 5 ms each; Define of chain A of GroEL-GroES (1aon) within 20 ms;
-// Paste From Location of 1aon from a local HTTP server within 1.2 times the
-// opening by path. bench/dialog_peers.py times PyMOL beside it.
+// Open Location of 1aon from a local HTTP server within 1.2 times the opening
+// by path (Paste From Location beside it, which also records its undo
+// step). bench/dialog_peers.py times PyMOL beside it.
 
 #include "app/dialogs/CEditGroupDlg.h"
 #include "app/dialogs/COpenLocationDlg.h"
@@ -165,17 +166,30 @@ void BM_OpenByPath(benchmark::State& state)
 }
 BENCHMARK(BM_OpenByPath)->Unit(benchmark::kMillisecond);
 
-void BM_OpenLocation(benchmark::State& state)
+const std::string& Served()
 {
     static const std::string body = FileText(groel);
+    return body;
+}
+
+// Opens (range 0: a new document, as the application does) or pastes
+// (range 1: into an empty document, undoable) 1aon from a local server.
+void BM_OpenLocation(benchmark::State& state)
+{
+    const bool paste = state.range(0) == 1;
+    std::unique_ptr<CViewerDoc> opened;
+    COpenLocationDlg::SetDocumentOpener([&opened](const std::string& url) {
+        opened = std::make_unique<CViewerDoc>(IO());
+        return opened->OnOpenDocument(url);
+    });
     for (auto _ : state) {
         state.PauseTiming();
         ScriptedPeer peer({[](PeerConnection& c) {
             c.ReadHeader();
-            c.Send("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+            c.Send("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(Served().size()) + "\r\n\r\n" + Served());
         }});
-        CViewerDoc doc(IO());
-        COpenLocationDlg dialog(&doc, nullptr);
+        CViewerDoc target(IO());
+        COpenLocationDlg dialog(paste ? &target : nullptr, nullptr);
         dialog.GetUrlBox()->setEditText(QString::fromStdString("http://127.0.0.1:" + std::to_string(peer.Port()) +
                                                                "/1aon.pdb"));
         state.ResumeTiming();
@@ -184,10 +198,12 @@ void BM_OpenLocation(benchmark::State& state)
         if (dialog.result() != QDialog::Accepted)
             std::abort();
         peer.Join();
+        opened.reset();
         state.ResumeTiming();
     }
+    COpenLocationDlg::SetDocumentOpener(nullptr);
 }
-BENCHMARK(BM_OpenLocation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLocation)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 } // namespace
 
