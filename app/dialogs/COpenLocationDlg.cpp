@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -61,12 +62,27 @@ private:
     QWidget& m_dialog;
 };
 
+// The URL layer's wait hook for one read, restored however the read ends.
+class WaitHookScope {
+public:
+    explicit WaitHookScope(std::function<void()> hook) : m_saved(URLSettings::waitHook)
+    {
+        URLSettings::waitHook = std::move(hook);
+    }
+    ~WaitHookScope() { URLSettings::waitHook = m_saved; }
+    WaitHookScope(const WaitHookScope&) = delete;
+    WaitHookScope& operator=(const WaitHookScope&) = delete;
+
+private:
+    std::function<void()> m_saved;
+};
+
 } // namespace
 
 COpenLocationDlg::COpenLocationDlg(QWidget* parent) : COpenLocationDlg(nullptr, parent) {}
 
 COpenLocationDlg::COpenLocationDlg(CViewerDoc* target, QWidget* parent)
-    : CSmartDialog(templateId, parent), m_target(target), m_url(new QComboBox)
+    : CSmartDialog(templateId, parent), m_target(target), m_pasting(target != nullptr), m_url(new QComboBox)
 {
     setWindowTitle(target != nullptr ? QString::fromStdString(LoadResourceString(DialogStringIds::pasteFromLocation))
                                      : QString("Open Network Document"));
@@ -196,26 +212,27 @@ bool COpenLocationDlg::Read(const std::string& url)
     m_reading = true;
     m_cancelRequested = false;
     m_ok->setEnabled(false);
-    ReadPump pump(*this);
-    const auto savedHook = URLSettings::waitHook;
-    URLSettings::waitHook = [this] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (m_cancelRequested)
-            throw CURLException(-1, "Cancelled");
-    };
     bool ok = false;
     {
+        ReadPump pump(*this);
+        const WaitHookScope hook([this] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (m_cancelRequested)
+                throw CURLException(-1, "Cancelled");
+        });
         CWaitCursor wait;
-        if (m_target != nullptr) {
-            CmdImport command(m_target->GetMoleculeIO(), url.c_str(), CmdImport::pasteFrom);
-            ok = m_target->ExecuteCommand(&command, false, true);
+        if (m_pasting) {
+            // A paste whose document has closed reads nothing.
+            if (m_target != nullptr) {
+                CmdImport command(m_target->GetMoleculeIO(), url.c_str(), CmdImport::pasteFrom);
+                ok = m_target->ExecuteCommand(&command, false, true);
+            }
         } else if (Opener()) {
             ok = Opener()(url);
         } else if (CViewerApp* app = GetApp()) {
             ok = app->OpenDocumentFile(url) != nullptr;
         }
     }
-    URLSettings::waitHook = savedHook;
     m_reading = false;
     m_ok->setEnabled(!m_url->currentText().isEmpty());
     return ok && !m_cancelRequested;

@@ -54,6 +54,7 @@ private:
     bool Read(const std::string& url);
 
     QPointer<CViewerDoc> m_target;
+    bool m_pasting;
     QComboBox* m_url;
     QPushButton* m_ok;
     bool m_reading = false;

@@ -222,3 +222,19 @@ TEST_F(OpenLocation, CancelStopsTheReadAndKeepsTheDialog)
     EXPECT_EQ(AtomCount(target), 0);
     EXPECT_EQ(Current(), History{LoadResourceString(DialogStringIds::defaultUrl)});
 }
+
+TEST_F(OpenLocation, TargetClosedUnderTheOpenDialogCancelsIt)
+{
+    QPointer<CViewerDoc> target = new CViewerDoc(io);
+    COpenLocationDlg dialog(target, nullptr);
+    QTimer::singleShot(0, target, [&target] { target->OnCloseDocument(); });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(target, nullptr);
+    // OK after the close reads nothing, nor opens a document instead.
+    bool opened = false;
+    COpenLocationDlg::SetDocumentOpener([&opened](const std::string&) { return opened = true; });
+    dialog.GetUrlBox()->setEditText("http://127.0.0.1:9/x.pdb");
+    dialog.OnOK();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(COpenLocationDlg::GetLastUrl(), "http://127.0.0.1:9/x.pdb");
+}
