@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace Orlun_MolecularDataModel;
@@ -54,6 +55,8 @@ CEditGroupDlg::CEditGroupDlg(CViewerDoc* document, QWidget* parent)
 void CEditGroupDlg::showEvent(QShowEvent* event)
 {
     CSmartDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
     m_name->clear();
     m_groupLabels.clear();
     TreeRoot* root = m_document != nullptr ? m_document->GetChemDoc().GetTreeRoot() : nullptr;
