@@ -1248,6 +1248,13 @@ void WriteProfileSeeds(const std::filesystem::path& dir)
                                                 "Atom Display Style=99\nPrint Quality=abc\nRotate Mode=2.5\n"
                                                 "Graphics Attributes=@ByteArray(\\x00\\x01)\n"
                                                 "Command History count=99999999999\n"));
+    // The dialogs' placements and the tip of the day, as the program writes them, and broken.
+    WriteFile(dir / "dialogs", "[Dialog%20Positions]\nDialog%20Count=3\nDialog%20%231=Options133  10 20 310 220\n"
+                               "Dialog%20%232=Display  -1200 5 -800 405\nDialog%20%233=1000  0 0 0 0\n"
+                               "[Tip]\nFilePos=412\nStartUp=1\n");
+    WriteFile(dir / "dialogs-broken", "[Dialog%20Positions]\nDialog%20Count=1000000000\nDialog%20%231=Crystal  1 2 3\n"
+                                      "Dialog%20%232=Space 1 2 3 4 5\nDialog%20%233=x 99999999999 0 0 0\n"
+                                      "[Tip]\nFilePos=-5\nStartUp=abc\n");
 }
 
 int main(int argc, char** argv)

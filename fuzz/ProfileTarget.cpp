@@ -2,6 +2,8 @@
 // preferences at start-up: every value that reaches the program lies within
 // what the options accept.
 
+#include "app/dialogs/CSmartDialog.h"
+#include "app/dialogs/CTipDlg.h"
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CViewerOptions.h"
 #include "app/shell/SettingsProfile.h"
@@ -10,6 +12,7 @@
 
 #include <QSettings>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +35,13 @@ void ReadProfile(const uint8_t* data, size_t size)
     {
         QSettings settings(QString::fromStdString(path), QSettings::IniFormat);
         CViewerOptions().ReadRegistry(SettingsProfile(settings), "Settings");
+        // The dialogs' sections of the same file.
+        const auto placements = CSmartDialog::ReadDialogPositions(settings);
+        Require(placements.size() <= CSmartDialog::maxStoredPlacements, "placements bounded");
+        for (const CSmartDialog::Placement& placement : placements)
+            Require(!placement.key.empty() && placement.key.find(' ') == std::string::npos, "placement key one word");
+        CTipDlg::StoredShowAtStartup(settings);
+        Require(CTipDlg::StoredPosition(settings, size) < std::max<size_t>(size, 1), "tip position within the text");
     }
     std::filesystem::remove(path);
 

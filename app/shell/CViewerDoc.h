@@ -58,6 +58,7 @@ public:
 
     ChemDoc& GetChemDoc() { return m_processor.GetChemDoc(); }
     CommandProcessor& GetProcessor() { return m_processor; }
+    const MoleculeIO& GetMoleculeIO() const { return m_io; }
 
     // Runs command and records it; on success with update, the views are told
     // by the command's hint. An exception from the command is shown and taken

@@ -1,5 +1,9 @@
 // The program's entry point.
 
+#include "app/dialogs/COpenLocationDlg.h"
+#include "app/dialogs/CSmartDialog.h"
+#include "app/dialogs/CTipDlg.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerCommandLineInfo.h"
 #include "app/shell/NoGraphRun.h"
@@ -14,6 +18,9 @@
 #include "import/formats/MoleculeIO.h"
 #include "renderer/AttachRendererDLL.h"
 #include "renderer/CRenderWGL.h"
+
+#include <QSettings>
+#include <QTimer>
 
 #include <cstdlib>
 #include <iostream>
@@ -52,7 +59,16 @@ int main(int argc, char** argv)
         app.ExitInstance();
         return app.scriptFailed || GetReplayErrorCount() != replayErrors ? 1 : 0;
     }
+    // The dialogs' placements, the URL history's default and the tip of the day.
+    QSettings dialogSettings(QSettings::IniFormat, QSettings::UserScope, "Norvane", "Calyxor");
+    CSmartDialog::LoadDialogPositions(dialogSettings);
+    std::vector<std::string> urlHistory;
+    COpenLocationDlg::GetHistory(urlHistory);
+    COpenLocationDlg::SetHistory(urlHistory);
+    if (CTipDlg::ShowAtStartup(commandLine.noGraphics, commandLine.runScript))
+        QTimer::singleShot(0, &app, [&app] { CTipDlg(app.GetMainFrame()).exec(); });
     const int status = app.exec();
     app.ExitInstance();
+    CSmartDialog::SaveDialogPositions(dialogSettings);
     return status;
 }

@@ -1,0 +1,18 @@
+#pragma once
+// The program's string table as the dialogs need it: captions that name
+// their placement keys, prompts and messages, by number.
+
+#include <string>
+
+// The text of string id; empty when the table has none.
+std::string LoadResourceString(unsigned id);
+
+// The string numbers the dialogs use.
+namespace DialogStringIds {
+constexpr unsigned didYouKnow = 109;
+constexpr unsigned noTipsFile = 110;
+constexpr unsigned tipsFileTrouble = 111;
+constexpr unsigned saveChangesPrompt = 169;
+constexpr unsigned defaultUrl = 214;
+constexpr unsigned pasteFromLocation = 235;
+} // namespace DialogStringIds
