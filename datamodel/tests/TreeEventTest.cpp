@@ -506,13 +506,15 @@ TEST_P(DeletingListener, TheOperationStopsAtTheDeletedNodes)
     mol->Select(true);
     TreeNode::SetEventNotify(true);
     const uint32_t trigger = (std::string(c.trigger) == "mol" ? static_cast<TreeNode*>(mol) : a1)->GetOID();
-    TreeNode* victim = mol;
-    On(root.get(), c.code, true, "D", [&](Event& e) {
-        if (victim != nullptr && e.GetTreeNodeOID() == trigger)
-            delete std::exchange(victim, nullptr);
+    // The listener outlives this body (the root's teardown still raises
+    // events), so it shares its state instead of referring to locals.
+    auto victim = std::make_shared<TreeNode*>(mol);
+    On(root.get(), c.code, true, "D", [victim, trigger](Event& e) {
+        if (*victim != nullptr && e.GetTreeNodeOID() == trigger)
+            delete std::exchange(*victim, nullptr);
     });
     c.operation(root.get(), mol, a1);
-    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(*victim, nullptr);
     EXPECT_EQ(root->GetNumChildren(), 0);
 }
 
