@@ -26,6 +26,7 @@
 #include "datamodel/objects/DataStorage.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "import/formats/CTextArchiveParser.h"
+#include "import/formats/PlainDecimal.h"
 #include "platform/CException.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -104,6 +106,12 @@ bool ParseNumber(std::string_view text, Number& value)
         text.remove_prefix(1);
         if (!text.empty() && text.front() == '-')
             return false;
+    }
+    if constexpr (std::is_same_v<Number, double>) {
+        if (const std::optional<double> plain = ReadPlainDecimal(text)) {
+            value = *plain;
+            return true;
+        }
     }
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
