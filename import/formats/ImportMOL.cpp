@@ -70,13 +70,16 @@ bool IsSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// Runs for every field of every line: a walk of two pointers.
 std::string_view Trim(std::string_view text)
 {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin != end && IsSpace(*begin))
+        ++begin;
+    while (end != begin && IsSpace(end[-1]))
+        --end;
+    return std::string_view(begin, static_cast<size_t>(end - begin));
 }
 
 // The columns [start, start + width) of a line, trimmed; empty past its end.
