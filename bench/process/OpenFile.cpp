@@ -20,8 +20,42 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+struct Counts {
+    int molecules = 0;
+    int atoms = 0;
+    int bonds = 0;
+};
+
+// In one walk of the tree: the count is what the process says, not what it times.
+Counts CountObjects(const TreeNode* root)
+{
+    Counts counts;
+    std::vector<const TreeNode*> pending{root};
+    while (!pending.empty()) {
+        const TreeNode* node = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < node->GetNumChildren(); ++i) {
+            const TreeNode* child = node->GetChild(i);
+            if (child->IsA(Atom3d::classType))
+                ++counts.atoms;
+            else if (child->IsA(Bond::classType))
+                ++counts.bonds;
+            else if (child->IsA(Molecule::classType))
+                ++counts.molecules;
+            if (child->GetNumChildren() > 0)
+                pending.push_back(child);
+        }
+    }
+    return counts;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,10 +77,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s: %s\n", path.c_str(), io.GetErrorMessage().c_str());
             return 1;
         }
-        TreeRoot* root = doc.GetTreeRoot();
-        std::printf("%s: %d molecules, %d atoms, %d bonds\n", path.c_str(),
-                    root->GetNumDescendents(Molecule::classType), root->GetNumDescendents(Atom3d::classType),
-                    root->GetNumDescendents(Bond::classType));
+        const Counts counts = CountObjects(doc.GetTreeRoot());
+        std::printf("%s: %d molecules, %d atoms, %d bonds\n", path.c_str(), counts.molecules, counts.atoms,
+                    counts.bonds);
         std::fflush(stdout);
         std::_Exit(0);
     } catch (const std::exception& e) {

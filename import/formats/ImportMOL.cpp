@@ -26,6 +26,7 @@
 #include "datamodel/objects/DataStorage.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "import/formats/CTextArchiveParser.h"
+#include "import/formats/PlainDecimal.h"
 #include "platform/CException.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -68,13 +70,16 @@ bool IsSpace(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// Runs for every field of every line: a walk of two pointers.
 std::string_view Trim(std::string_view text)
 {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    while (begin != end && IsSpace(*begin))
+        ++begin;
+    while (end != begin && IsSpace(end[-1]))
+        --end;
+    return std::string_view(begin, static_cast<size_t>(end - begin));
 }
 
 // The columns [start, start + width) of a line, trimmed; empty past its end.
@@ -104,6 +109,12 @@ bool ParseNumber(std::string_view text, Number& value)
         text.remove_prefix(1);
         if (!text.empty() && text.front() == '-')
             return false;
+    }
+    if constexpr (std::is_same_v<Number, double>) {
+        if (const std::optional<double> plain = ReadPlainDecimal(text)) {
+            value = *plain;
+            return true;
+        }
     }
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())

@@ -1,5 +1,6 @@
 #include "import/formats/PdbFields.h"
 
+#include "import/formats/PlainDecimal.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
@@ -101,48 +102,6 @@ std::optional<Point3d> PointOf(double x, double y, double z)
 bool IsNumberCharacter(char c)
 {
     return IsDigit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-}
-
-// Adds the digits that start text to number, one decimal place each; how
-// many there were.
-size_t AppendDigits(std::string_view text, uint64_t& number)
-{
-    size_t count = 0;
-    for (; count < text.size(); ++count) {
-        const auto digit = static_cast<unsigned char>(text[count] - '0');
-        if (digit > 9)
-            break;
-        number = number * 10 + digit;
-    }
-    return count;
-}
-
-// A plain decimal of at most 15 digits ("-12.345", as the fixed fields hold
-// them): the digits as a whole number and the power of ten are both exact in
-// a double, so one division rounds once, to the value a full parse gives.
-// Nullopt for any other form, left to the full parse.
-std::optional<double> ReadPlainDecimal(std::string_view text)
-{
-    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = !text.empty() && text.front() == '-';
-    if (negative)
-        text.remove_prefix(1);
-    // A longer run than 15 digits may wrap: only the counts are trusted then.
-    uint64_t digits = 0;
-    const size_t whole = AppendDigits(text, digits);
-    size_t decimals = 0;
-    if (whole < text.size() && text[whole] == '.') {
-        decimals = AppendDigits(text.substr(whole + 1), digits);
-        if (decimals == 0 || whole + 1 + decimals != text.size())
-            return std::nullopt;
-    } else if (whole != text.size()) {
-        return std::nullopt;
-    }
-    if (whole == 0 || whole + decimals > 15)
-        return std::nullopt;
-    const double value = static_cast<double>(digits) / powersOfTen[decimals];
-    return negative ? -value : value;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -276,6 +277,22 @@ TEST_F(StorageTest, DamagedStructureIsRefused)
         if (root != nullptr)
             root->Release();
     }
+}
+
+// libgsf is loaded by the first storage, not with the program: a process
+// that opens only other files never maps it (each test runs in a process of
+// its own).
+TEST_F(StorageTest, LibraryLoadedByTheFirstStorage)
+{
+    const auto loaded = [] {
+        void* library = dlopen("libgsf-1.so.114", RTLD_NOW | RTLD_NOLOAD);
+        if (library != nullptr)
+            dlclose(library);
+        return library != nullptr;
+    };
+    EXPECT_FALSE(loaded());
+    MakeFile(PathOf("doc.bin"));
+    EXPECT_TRUE(loaded());
 }
 
 } // namespace
