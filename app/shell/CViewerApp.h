@@ -61,8 +61,6 @@ public:
     bool untouched = true;
     // Where scripts are looked for and saved.
     std::string scriptDirectory;
-    // The hierarchy view's switch.
-    int displayBondsInHierarchy = 0;
 
 protected:
     bool notify(QObject* receiver, QEvent* event) override;
