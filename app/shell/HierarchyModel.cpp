@@ -78,7 +78,9 @@ bool HierarchyModel::IsShown(const Object& object) const
 {
     if (!m_displayBonds && m_bondType != 0 && object.IsA(m_bondType))
         return false;
-    return object.IsActive();
+    // Items are made below shown items only, whose ancestors are all active:
+    // the object's own state decides, without a walk up a deep tree.
+    return object.IsObjectActive();
 }
 
 bool HierarchyModel::HasShownChild(const Object& object) const

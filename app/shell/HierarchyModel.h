@@ -50,7 +50,7 @@ public:
     QModelIndex IndexOf(const Item* item) const;
     // The item's object, when it still exists.
     static Orlun_MolecularDataModel::Object* ObjectOf(const Item* item);
-    // Shown in the tree: not a hidden bond, active.
+    // Shown below a shown parent: not a hidden bond, not deactivated.
     bool IsShown(const Orlun_MolecularDataModel::Object& object) const;
 
     void MakeChildren(Item& item);

@@ -315,7 +315,7 @@ TEST_F(HierarchyView, EditsAndUndoKeepTheTreeAsAFreshFill)
 {
     Open("1orc.pdb");
     Draw random(5);
-    for (int step = 0; step < 12; ++step) {
+    for (int step = 0; step < 40; ++step) {
         const Rows rows = PlainWalk(Root(), false);
         Object* object = ObjectOf(rows[random.Next(rows.size())].second);
         const std::vector<uint32_t> before = Visible();
@@ -563,6 +563,7 @@ TEST_F(HierarchyView, DeepTreesNeedNoDeepStack)
     // Every row made, then all of them deleted.
     HierarchyIcons icons;
     HierarchyModel model(icons);
+    const HierarchyModel::OverlayPass pass(model);
     model.Fill(&Root(), false);
     EXPECT_EQ(AllRows(model).size(), 100000u);
 }
