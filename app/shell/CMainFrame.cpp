@@ -1,9 +1,11 @@
 #include "app/shell/CMainFrame.h"
 
 #include "app/shell/CChildFrame.h"
+#include "app/shell/CDMTreeView.h"
 #include "app/shell/CPlugInManager.h"
 #include "app/shell/CQRTToolBar.h"
 #include "app/shell/CViewerStatusBar.h"
+#include "app/shell/CViewerView.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/ToolbarStates.h"
 #include "app/shell/DocTemplate.h"
@@ -44,6 +46,7 @@ const MenuRow menuRows[] = {
     {"&View", CommandIds::toolbarMenu, "&Toolbars", ""},
     {"&View", CommandIds::fullScreen, "F&ull Screen", ""},
     {"&Window", CommandIds::windowNew, "&New Window", ""},
+    {"&Window", CommandIds::newHierarchyWindow, "New &Hierarchy Window", ""},
 };
 
 // The five named toolbars in their order of creation, and their buttons.
@@ -111,6 +114,8 @@ CMainFrame::CMainFrame(CCmdTarget* application)
                   const CChildFrame* frame = GetActiveFrame();
                   ui.Enable(frame != nullptr && frame->GetDocTemplate().CanCreateView());
               });
+    OnCommand(CommandIds::newHierarchyWindow, [this](unsigned) { OnNewHierarchyWindow(); },
+              [this](CCmdUI& ui) { ui.Enable(GetActiveDocument() != nullptr); });
     m_activation = QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, m_mdiArea, [this](QMdiSubWindow*) {
         CViewerDoc::SetActiveDocument(GetActiveDocument());
     });
@@ -122,6 +127,9 @@ CMainFrame::~CMainFrame()
     m_plugIns.reset();
     // The area still activates windows while the base class closes them.
     QObject::disconnect(m_activation);
+    // The documents' windows go while this one is whole: their views tell it
+    // when they go.
+    qDeleteAll(m_mdiArea->subWindowList());
 }
 
 void CMainFrame::CreateMenus()
@@ -526,6 +534,50 @@ void CMainFrame::OnWindowNew()
     CChildFrame* frame = GetActiveFrame();
     if (frame != nullptr && frame->GetDocument() != nullptr)
         frame->GetDocTemplate().CreateNewFrame(*frame->GetDocument(), *m_mdiArea);
+}
+
+namespace {
+
+// The first frame of doc whose view is a View.
+template <typename View>
+QMdiSubWindow* FindViewFrame(QMdiArea& area, const CViewerDoc& doc)
+{
+    for (QMdiSubWindow* window : area.subWindowList()) {
+        const auto* frame = dynamic_cast<CChildFrame*>(window);
+        if (frame != nullptr && frame->GetDocument() == &doc && dynamic_cast<View*>(frame->widget()) != nullptr)
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CMainFrame::OnNewHierarchyWindow()
+{
+    CViewerDoc* doc = GetActiveDocument();
+    if (doc == nullptr)
+        return;
+    if (FindViewFrame<CDMTreeView>(*m_mdiArea, *doc) != nullptr) {
+        m_treeTools->show();
+    } else if (m_hierarchyTemplate == nullptr || m_hierarchyTemplate->CreateNewFrame(*doc, *m_mdiArea) == nullptr) {
+        ShowMessage("Unable to create a DataModel Frame!");
+        return;
+    }
+    QMdiSubWindow* tree = FindViewFrame<CDMTreeView>(*m_mdiArea, *doc);
+    if (tree == nullptr) {
+        ShowMessage("Unable to locate the Hierarchy View!");
+        return;
+    }
+    tree->showNormal();
+    tree->raise();
+    // The area is the client less the dock bars, status bar and menu bar.
+    const int width = m_mdiArea->viewport()->width();
+    const int height = m_mdiArea->viewport()->height();
+    if (QMdiSubWindow* view = FindViewFrame<CViewerView>(*m_mdiArea, *doc)) {
+        view->showNormal();
+        view->setGeometry(QRect(QPoint(200, 0), QPoint(width - 4, height - 4)));
+    }
+    tree->setGeometry(QRect(QPoint(0, 0), QPoint(200, height - 4)));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -23,6 +23,7 @@ class CViewerStatusBar;
 class QMdiSubWindow;
 class QSettings;
 class CViewerDoc;
+class DocTemplate;
 class QAction;
 class QMdiArea;
 class QMenu;
@@ -78,6 +79,11 @@ public:
     // "Tree Tools" is shown while a hierarchy view exists.
     void OnHierarchyViewCreated();
     void OnHierarchyViewDestroyed();
+    // 1 select, 0 visibility: what clicks in the hierarchy views do.
+    int GetTreeMode() const { return m_treeMode; }
+    void SetTreeMode(int mode) { m_treeMode = mode; }
+    // The template New Hierarchy Window makes its frames with; may be null.
+    void SetHierarchyTemplate(DocTemplate* hierarchyTemplate) { m_hierarchyTemplate = hierarchyTemplate; }
 
     // A user toolbar on the next free number; null when all are taken.
     CQRTToolBar* CreateNewToolbar(const std::string& name);
@@ -107,6 +113,8 @@ private:
     void FillToolbarMenu(QMenu& menu);
     bool OnToolbarCommand(unsigned id, CCmdUI* ui);
     void OnWindowNew();
+    // The active document's hierarchy window beside its 3-D window.
+    void OnNewHierarchyWindow();
     void EnterFullScreen();
     void LeaveFullScreen();
 
@@ -124,6 +132,8 @@ private:
     CQRTToolBar* m_mainTools = nullptr;
     CQRTToolBar* m_toolPalette = nullptr;
     int m_hierarchyViews = 0;
+    int m_treeMode = 1;
+    DocTemplate* m_hierarchyTemplate = nullptr;
 
     bool m_fullScreen = false;
     // Weak: the child may close while full screen is on.

@@ -2,6 +2,7 @@
 
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CViewerView.h"
+#include "app/shell/ObjectMenu.h"
 #include "commands/CmdDelete.h"
 #include "commands/CmdRotate.h"
 #include "commands/CmdRotateSelection.h"
@@ -92,9 +93,11 @@ void CMouseTool::OnRButtonDown(unsigned, int, int)
     Reset(true);
 }
 
-void CMouseTool::OnRButtonUp(unsigned, int, int)
+void CMouseTool::OnRButtonUp(unsigned, int x, int y)
 {
     Reset(true);
+    const QPoint global = m_view.mapToGlobal(QPointF(x, y) / m_view.devicePixelRatioF()).toPoint();
+    ObjectMenu::Track(ObjectMenu::ViewRows(m_view.GetDocument().GetChemDoc().GetTreeRoot()), GetMainWindow(), global);
 }
 
 void CMouseTool::OnMButtonDown(unsigned, int, int)

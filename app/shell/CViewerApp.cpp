@@ -2,6 +2,7 @@
 
 #include "app/shell/AppProgramServices.h"
 #include "app/shell/CChildFrame.h"
+#include "app/shell/CDMTreeView.h"
 #include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CScriptReplayHost.h"
@@ -153,6 +154,7 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
     for (int resource : {129, 200, 126})
         m_templates.push_back(DocTemplate::Create(resource));
     m_mainFrame = std::make_unique<CMainFrame>(this);
+    m_mainFrame->SetHierarchyTemplate(m_templates.at(1).get());
     m_mainFrame->SetFileOpener([this](const std::string& path) { OpenDocumentFile(path); });
     m_mainFrame->SetCloseCheck([this] { return SaveAllModified(); });
     {
@@ -281,7 +283,7 @@ void CViewerApp::LoadSettings()
     Atom3d::SetBallSizeDefault(StoredSize(settings, "Settings/Atom BallSize", 0.40f));
     Atom3d::SetCPKScaleDefault(StoredSize(settings, "Settings/Atom CPKScale", 1.00f));
     scriptDirectory = settings.value("Settings/Script Directory", QDir::currentPath()).toString().toStdString();
-    displayBondsInHierarchy = settings.value("Hierarchy/Display Bonds in Hierarchy", 0).toInt();
+    CDMTreeView::SetDisplayBonds(settings.value("Hierarchy/Display Bonds in Hierarchy", 0).toInt() != 0);
 }
 
 void CViewerApp::SaveSettings()
@@ -295,5 +297,5 @@ void CViewerApp::SaveSettings()
     settings.setValue("Settings/Atom BallSize", NumberText(Atom3d::GetBallSizeDefault()));
     settings.setValue("Settings/Atom CPKScale", NumberText(Atom3d::GetCPKScaleDefault()));
     settings.setValue("Settings/Script Directory", QString::fromStdString(scriptDirectory));
-    settings.setValue("Hierarchy/Display Bonds in Hierarchy", displayBondsInHierarchy);
+    settings.setValue("Hierarchy/Display Bonds in Hierarchy", CDMTreeView::GetDisplayBonds() ? 1 : 0);
 }

@@ -66,8 +66,6 @@ public:
     bool scriptFailed = false;
     // Where scripts are looked for and saved.
     std::string scriptDirectory;
-    // The hierarchy view's switch.
-    int displayBondsInHierarchy = 0;
 
 protected:
     bool notify(QObject* receiver, QEvent* event) override;

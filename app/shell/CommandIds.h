@@ -9,6 +9,7 @@ constexpr unsigned appExit = 57665;
 constexpr unsigned editUndo = 57643;
 constexpr unsigned editRedo = 57644;
 constexpr unsigned windowNew = 57648;
+constexpr unsigned newHierarchyWindow = 32771;
 constexpr unsigned options = 32797;
 constexpr unsigned enterCommand = 32950;
 constexpr unsigned fullScreen = 32945;

@@ -1,6 +1,8 @@
 #include "app/shell/DocTemplate.h"
 
+#include "app/shell/ApplicationServices.h"
 #include "app/shell/CChildFrame.h"
+#include "app/shell/CDMTreeView.h"
 #include "app/shell/CViewerView.h"
 
 #include <QFileInfo>
@@ -36,8 +38,10 @@ std::unique_ptr<DocTemplate> DocTemplate::Create(int resource)
             return View{view, view};
         });
     case 200:
-        // The hierarchy view comes with the tree of objects.
-        return std::make_unique<DocTemplate>(resource, treeString, ViewMaker());
+        return std::make_unique<DocTemplate>(resource, treeString, [](CViewerDoc& doc) {
+            auto* view = new CDMTreeView(doc, GetMainWindow());
+            return View{view, view};
+        });
     case 126:
         // The stereo view comes with the stereo pixel formats.
         return std::make_unique<DocTemplate>(resource, moleculeString, ViewMaker());

@@ -3,6 +3,7 @@
 
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CDMTreeView.h"
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerCommandLineInfo.h"
 #include "chemistry/AttachChemistryDLL.h"
@@ -92,7 +93,7 @@ TEST_F(ViewerSettings, BadSizeKeepsItsDefault)
 TEST_F(ViewerSettings, KeysAsStoredAndReadBack)
 {
     app->scriptDirectory = "/data/scripts";
-    app->displayBondsInHierarchy = 1;
+    CDMTreeView::SetDisplayBonds(true);
     app->SaveSettings();
     const std::string ini = IniText();
     EXPECT_NE(ini.find("[Settings]"), std::string::npos) << ini;
@@ -101,10 +102,11 @@ TEST_F(ViewerSettings, KeysAsStoredAndReadBack)
     EXPECT_NE(ini.find("[Hierarchy]\nDisplay%20Bonds%20in%20Hierarchy=1"), std::string::npos) << ini;
 
     app->scriptDirectory.clear();
-    app->displayBondsInHierarchy = 0;
+    CDMTreeView::SetDisplayBonds(false);
     app->LoadSettings();
     EXPECT_EQ(app->scriptDirectory, "/data/scripts");
-    EXPECT_EQ(app->displayBondsInHierarchy, 1);
+    EXPECT_TRUE(CDMTreeView::GetDisplayBonds());
+    CDMTreeView::SetDisplayBonds(false);
 }
 
 TEST_F(ViewerSettings, PreferencesTravelWithTheSettings)
