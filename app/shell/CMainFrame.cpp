@@ -1,6 +1,7 @@
 #include "app/shell/CMainFrame.h"
 
 #include "app/shell/CChildFrame.h"
+#include "app/shell/CClientDC.h"
 #include "app/shell/CPlugInManager.h"
 #include "app/shell/CQRTToolBar.h"
 #include "app/shell/CViewerStatusBar.h"
@@ -18,6 +19,9 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QScreen>
 #include <QSettings>
 #include <QUrl>
 
@@ -44,6 +48,7 @@ const MenuRow menuRows[] = {
     {"&View", CommandIds::toolbarMenu, "&Toolbars", ""},
     {"&View", CommandIds::fullScreen, "F&ull Screen", ""},
     {"&Window", CommandIds::windowNew, "&New Window", ""},
+    {"&Window", CommandIds::newStereoWindow, "New &Stereo 3D Window", ""},
 };
 
 // The five named toolbars in their order of creation, and their buttons.
@@ -86,10 +91,27 @@ std::vector<std::string> LocalFiles(const QMimeData* data)
     return paths;
 }
 
+// Asked once: a context of the stereo views' format that keeps its stereo
+// buffers.
+bool DisplayHasStereo()
+{
+    static const bool stereo = [] {
+        QOffscreenSurface surface;
+        surface.setFormat(CClientDC::RequestedFormat(true));
+        surface.create();
+        QOpenGLContext context;
+        context.setFormat(surface.format());
+        return context.create() && context.format().stereo() &&
+               context.format().swapBehavior() == QSurfaceFormat::DoubleBuffer;
+    }();
+    return stereo;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CCmdTarget* application)
-    : m_mdiArea(new QMdiArea(this)), m_application(application), m_plugIns(std::make_unique<CPlugInManager>(*this))
+    : m_mdiArea(new QMdiArea(this)), m_application(application), m_plugInMenu(new QMenu("Plug-ins", this)),
+      m_plugIns(std::make_unique<CPlugInManager>(*this))
 {
     setCentralWidget(m_mdiArea);
     setWindowTitle("Calyxor");
@@ -110,6 +132,12 @@ CMainFrame::CMainFrame(CCmdTarget* application)
               [this](CCmdUI& ui) {
                   const CChildFrame* frame = GetActiveFrame();
                   ui.Enable(frame != nullptr && frame->GetDocTemplate().CanCreateView());
+              });
+    OnCommand(CommandIds::newStereoWindow, [this](unsigned) { OnNewStereoWindow(); },
+              [this](CCmdUI& ui) {
+                  CViewerDoc* doc = GetActiveDocument();
+                  ui.Enable(doc != nullptr && doc->GetChemDoc().GetTreeRoot() != nullptr &&
+                            (m_hardwareStereo ? m_hardwareStereo() : DisplayHasStereo()));
               });
     m_activation = QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, m_mdiArea, [this](QMdiSubWindow*) {
         CViewerDoc::SetActiveDocument(GetActiveDocument());
@@ -132,10 +160,7 @@ void CMainFrame::CreateMenus()
         if (menu == nullptr || title != row.menu) {
             title = row.menu;
             menu = menuBar()->addMenu(title);
-            QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
-                for (QAction* action : menu->actions())
-                    UpdateCommandUI(action);
-            });
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { OnShowPopupMenu(*menu); });
         }
         if (row.id == 0) {
             menu->addSeparator();
@@ -168,6 +193,25 @@ void CMainFrame::CreateToolbars()
     m_fullScreenTools->setFloatable(true);
     m_windowTools->hide();
     m_fullScreenTools->hide();
+}
+
+void CMainFrame::OnShowPopupMenu(QMenu& menu)
+{
+    const QList<QAction*> actions = menu.actions();
+    if (!actions.isEmpty() && CommandOf(actions.front()) == CommandIds::cleanStructure) {
+        // Appended afresh, so that it goes once the plug-in menu is emptied.
+        QAction* plugIns = m_plugInMenu->menuAction();
+        if (const qsizetype at = actions.indexOf(plugIns); at > 0) {
+            menu.removeAction(plugIns);
+            delete actions[at - 1];
+        }
+        if (!m_plugInMenu->isEmpty()) {
+            menu.addSeparator();
+            menu.addAction(plugIns);
+        }
+    }
+    for (QAction* action : menu.actions())
+        UpdateCommandUI(action);
 }
 
 void CMainFrame::FillToolbarMenu(QMenu& menu)
@@ -383,6 +427,22 @@ void CMainFrame::OnHierarchyViewDestroyed()
     }
 }
 
+bool CMainFrame::IsFullScreen(const QWidget& window, QPoint& point) const
+{
+    if (m_fullScreen) {
+        const QSize size = screen()->geometry().size();
+        point = window.mapFromGlobal(QPoint(size.width(), size.height()));
+    }
+    return m_fullScreen;
+}
+
+std::string CMainFrame::GetMessageString(unsigned id) const
+{
+    if (id >= CPlugInManager::firstCommand && id <= CPlugInManager::lastCommand)
+        return m_plugIns->GetMessageString(id);
+    return {};
+}
+
 void CMainFrame::ToggleFullScreen()
 {
     if (m_fullScreen)
@@ -528,14 +588,25 @@ void CMainFrame::OnWindowNew()
         frame->GetDocTemplate().CreateNewFrame(*frame->GetDocument(), *m_mdiArea);
 }
 
+void CMainFrame::OnNewStereoWindow()
+{
+    CViewerDoc* doc = GetActiveDocument();
+    if (doc != nullptr && m_stereoTemplate != nullptr)
+        m_stereoTemplate->CreateNewFrame(*doc, *m_mdiArea);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // The stored placement is the normal one.
     LeaveFullScreen();
+    if (isVisible() && m_keepPlacement)
+        m_keepPlacement(saveGeometry());
     if (m_closeCheck && !m_closeCheck()) {
         event->ignore();
         return;
     }
+    if (m_saveLayout)
+        m_saveLayout();
     QMainWindow::closeEvent(event);
 }
 

@@ -23,6 +23,7 @@ class CViewerStatusBar;
 class QMdiSubWindow;
 class QSettings;
 class CViewerDoc;
+class DocTemplate;
 class QAction;
 class QMdiArea;
 class QMenu;
@@ -52,6 +53,21 @@ public:
     // What opens a dropped file; what decides whether the window may close.
     void SetFileOpener(std::function<void(const std::string& path)> opener) { m_fileOpener = std::move(opener); }
     void SetCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
+    // Every close (title bar, menu, a script's exit) leaves full screen, hands
+    // the normal placement to keepPlacement, asks the close check (which may
+    // cancel), then calls saveLayout.
+    void SetCloseStores(std::function<void(const QByteArray& placement)> keepPlacement,
+                        std::function<void()> saveLayout)
+    {
+        m_keepPlacement = std::move(keepPlacement);
+        m_saveLayout = std::move(saveLayout);
+    }
+
+    // New Stereo 3D Window opens a window of this template on the active
+    // document; stereo: whether the display gives stereo buffers (asked of
+    // the display when not set).
+    void SetStereoTemplate(DocTemplate* stereoTemplate) { m_stereoTemplate = stereoTemplate; }
+    void SetHardwareStereo(std::function<bool()> stereo) { m_hardwareStereo = std::move(stereo); }
 
     CViewerStatusBar* GetStatusBar() const { return m_statusBar; }
     CPlugInManager& GetPlugInManager() const { return *m_plugIns; }
@@ -74,6 +90,16 @@ public:
 
     void ToggleFullScreen();
     bool IsFullScreen() const { return m_fullScreen; }
+    // In full screen, point is the screen's size as a point of window's
+    // coordinates.
+    bool IsFullScreen(const QWidget& window, QPoint& point) const;
+    // The status prompt of a command: a plug-in's text; the menus have none.
+    std::string GetMessageString(unsigned id) const;
+    // Plug-in commands, shown under "Plug-ins" in the menu of Clean Structure
+    // while not empty.
+    QMenu& GetPlugInMenu() const { return *m_plugInMenu; }
+    // A menu about to open: its items' states, and the plug-ins' submenu.
+    void OnShowPopupMenu(QMenu& menu);
 
     // "Tree Tools" is shown while a hierarchy view exists.
     void OnHierarchyViewCreated();
@@ -107,6 +133,7 @@ private:
     void FillToolbarMenu(QMenu& menu);
     bool OnToolbarCommand(unsigned id, CCmdUI* ui);
     void OnWindowNew();
+    void OnNewStereoWindow();
     void EnterFullScreen();
     void LeaveFullScreen();
 
@@ -114,9 +141,14 @@ private:
     CCmdTarget* m_application;
     std::function<void(const std::string&)> m_fileOpener;
     std::function<bool()> m_closeCheck;
+    std::function<void(const QByteArray&)> m_keepPlacement;
+    std::function<void()> m_saveLayout;
+    DocTemplate* m_stereoTemplate = nullptr;
+    std::function<bool()> m_hardwareStereo;
     QMetaObject::Connection m_activation;
 
     CViewerStatusBar* m_statusBar;
+    QMenu* m_plugInMenu;
     std::unique_ptr<CPlugInManager> m_plugIns;
     CQRTToolBar* m_windowTools = nullptr;
     CQRTToolBar* m_fullScreenTools = nullptr;

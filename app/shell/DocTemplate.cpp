@@ -1,6 +1,7 @@
 #include "app/shell/DocTemplate.h"
 
 #include "app/shell/CChildFrame.h"
+#include "app/shell/CViewerStereoView.h"
 #include "app/shell/CViewerView.h"
 
 #include <QFileInfo>
@@ -39,8 +40,10 @@ std::unique_ptr<DocTemplate> DocTemplate::Create(int resource)
         // The hierarchy view comes with the tree of objects.
         return std::make_unique<DocTemplate>(resource, treeString, ViewMaker());
     case 126:
-        // The stereo view comes with the stereo pixel formats.
-        return std::make_unique<DocTemplate>(resource, moleculeString, ViewMaker());
+        return std::make_unique<DocTemplate>(resource, moleculeString, [](CViewerDoc& doc) {
+            auto* view = new CViewerStereoView(doc);
+            return View{view, view};
+        });
     default:
         return nullptr;
     }
@@ -53,9 +56,8 @@ CChildFrame* DocTemplate::CreateNewFrame(CViewerDoc& doc, QMdiArea& area)
     const View view = m_viewMaker(doc);
     auto* frame = new CChildFrame(doc, *this, view.widget, view.target);
     area.addSubWindow(frame);
-    frame->showMaximized();
     // Also while the main window is not the active one.
-    area.setActiveSubWindow(frame);
+    frame->ActivateFrame();
     return frame;
 }
 

@@ -104,6 +104,10 @@ TEST_F(PlugIns, TextsSplitAtTheFirstNewline)
     EXPECT_EQ(manager.GetToolTip(60002), "");
     EXPECT_EQ(manager.GetMessageString(60002), "");
     EXPECT_EQ(manager.AddPlugIn(fakeClsid, 60101), nullptr);
+    // The frame's prompts: the plug-in's, none for other commands.
+    EXPECT_EQ(m_frame.GetMessageString(60001), "Spins the molecule");
+    EXPECT_EQ(m_frame.GetMessageString(60003), "");
+    EXPECT_EQ(m_frame.GetMessageString(57601u), "");
 
     CQRTToolBar& toolbar = m_frame.AddPlugInToolbar("Plug-ins A");
     auto* button = new CPlugInToolbarButton(*manager.FindRecord(60001), &toolbar);
