@@ -2,6 +2,7 @@
 
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CClientDC.h"
+#include "app/shell/CCustomizeDlg.h"
 #include "app/shell/CPlugInManager.h"
 #include "app/shell/CQRTToolBar.h"
 #include "app/shell/CViewerStatusBar.h"
@@ -74,6 +75,12 @@ const unsigned firstStartRemovals[] = {57643, 57644, 32835, 57612, 32821, 32918,
 constexpr const char* layoutKey = "ToolBars/Layout";
 constexpr const char* toolbarListKey = "Toolbars/List";
 
+// A menu item's text without its shortcut and mnemonic.
+QString ButtonText(const MenuRow& row)
+{
+    return QString(row.text).section('\t', 0, 0).remove('&');
+}
+
 unsigned CommandOf(const QAction* action)
 {
     return action->data().toUInt();
@@ -133,6 +140,7 @@ CMainFrame::CMainFrame(CCmdTarget* application)
                   const CChildFrame* frame = GetActiveFrame();
                   ui.Enable(frame != nullptr && frame->GetDocTemplate().CanCreateView());
               });
+    OnCommand(CommandIds::customize, [this](unsigned) { OnCustomize(); });
     OnCommand(CommandIds::newStereoWindow, [this](unsigned) { OnNewStereoWindow(); },
               [this](CCmdUI& ui) {
                   CViewerDoc* doc = GetActiveDocument();
@@ -223,6 +231,8 @@ void CMainFrame::FillToolbarMenu(QMenu& menu)
         action->setData(toolbar->GetCommandNumber());
     }
     menu.addAction("Status Bar")->setData(CommandIds::statusBar);
+    menu.addSeparator();
+    menu.addAction("Customize...")->setData(CommandIds::customize);
     for (QAction* action : menu.actions()) {
         const unsigned id = CommandOf(action);
         UpdateCommandUI(action);
@@ -243,9 +253,19 @@ void CMainFrame::SetToolbarCommands(CQRTToolBar& toolbar, const std::vector<unsi
     for (QAction* action : toolbar.actions()) {
         for (const MenuRow& row : menuRows) {
             if (row.id == CommandOf(action))
-                action->setText(QString(row.text).section('\t', 0, 0).remove('&'));
+                action->setText(ButtonText(row));
         }
     }
+}
+
+std::vector<CMainFrame::MenuCommand> CMainFrame::GetMenuCommands() const
+{
+    std::vector<MenuCommand> commands;
+    for (const MenuRow& row : menuRows) {
+        if (row.id != 0 && row.id != CommandIds::toolbarMenu)
+            commands.push_back({row.id, ButtonText(row).toStdString()});
+    }
+    return commands;
 }
 
 CQRTToolBar& CMainFrame::AddPlugInToolbar(const std::string& name)
@@ -586,6 +606,13 @@ void CMainFrame::OnWindowNew()
     CChildFrame* frame = GetActiveFrame();
     if (frame != nullptr && frame->GetDocument() != nullptr)
         frame->GetDocTemplate().CreateNewFrame(*frame->GetDocument(), *m_mdiArea);
+}
+
+void CMainFrame::OnCustomize()
+{
+    CCustomizeDlg dialog(*this, this);
+    dialog.exec();
+    SetToolbarNamesMayHaveChanged();
 }
 
 void CMainFrame::OnNewStereoWindow()

@@ -105,6 +105,15 @@ public:
     void OnHierarchyViewCreated();
     void OnHierarchyViewDestroyed();
 
+    // Buttons named as the menus name their commands.
+    void SetToolbarCommands(CQRTToolBar& toolbar, const std::vector<unsigned>& commands);
+    // The commands of the menus, with their texts, in menu order.
+    struct MenuCommand {
+        unsigned id;
+        std::string text;
+    };
+    std::vector<MenuCommand> GetMenuCommands() const;
+
     // A user toolbar on the next free number; null when all are taken.
     CQRTToolBar* CreateNewToolbar(const std::string& name);
     // Each toolbar's number, name and commands under "Toolbars"; false when
@@ -129,11 +138,11 @@ private:
     // Docks the toolbar; its buttons run their commands along the route.
     void AttachToolbar(CQRTToolBar& toolbar, Qt::ToolBarArea area);
     // Buttons named as the menus name their commands.
-    void SetToolbarCommands(CQRTToolBar& toolbar, const std::vector<unsigned>& commands);
     void FillToolbarMenu(QMenu& menu);
     bool OnToolbarCommand(unsigned id, CCmdUI* ui);
     void OnWindowNew();
     void OnNewStereoWindow();
+    void OnCustomize();
     void EnterFullScreen();
     void LeaveFullScreen();
 

@@ -18,6 +18,7 @@ constexpr unsigned toolbarMenu = 32996;
 // The menu that shows the plug-ins' submenu.
 constexpr unsigned cleanStructure = 32859;
 constexpr unsigned newStereoWindow = 33074;
+constexpr unsigned customize = 32982;
 
 // The mouse tools, and the plug-in and toolbar commands.
 constexpr unsigned firstTool = 11000;

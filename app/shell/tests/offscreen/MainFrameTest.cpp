@@ -359,7 +359,7 @@ TEST_F(MainFrame, RegistryFollowsRenamesAndDestruction)
     EXPECT_EQ(FindToolbar("Mine"), toolbar);
     SetToolbarNamesMayHaveChanged();
     EXPECT_EQ(ToolbarMenu(), (std::vector<std::string>{"Window Tools", "Full Screen Tools", "Tree Tools", "Main Tools",
-                                                       "Tool Palette", "Renamed", "Status Bar"}));
+                                                       "Tool Palette", "Renamed", "Status Bar", "", "Customize..."}));
     EXPECT_EQ(FindToolbar("Mine"), nullptr);
     EXPECT_EQ(FindToolbar("Renamed"), toolbar);
     EXPECT_EQ(GetToolbars().back(), toolbar);
