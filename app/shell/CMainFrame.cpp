@@ -4,6 +4,7 @@
 #include "app/shell/CClientDC.h"
 #include "app/shell/CCustomizeDlg.h"
 #include "app/shell/CPlugInManager.h"
+#include "app/shell/CPlugInToolbarButton.h"
 #include "app/shell/CQRTToolBar.h"
 #include "app/shell/CViewerStatusBar.h"
 #include "app/shell/CommandIds.h"
@@ -268,6 +269,21 @@ std::vector<CMainFrame::MenuCommand> CMainFrame::GetMenuCommands() const
     return commands;
 }
 
+void CMainFrame::AddPlugInButtons(CQRTToolBar& toolbar, const std::map<unsigned, std::string>& classes)
+{
+    for (QAction* action : toolbar.actions()) {
+        const auto plugIn = classes.find(CommandOf(action));
+        if (plugIn == classes.end())
+            continue;
+        const CPlugInManager::Record* record = m_plugIns->FindRecord(plugIn->first);
+        if (record == nullptr || record->clsid != plugIn->second)
+            record = m_plugIns->AddPlugIn(plugIn->second, plugIn->first);
+        toolbar.insertAction(action, new CPlugInToolbarButton(*record, &toolbar));
+        toolbar.removeAction(action);
+        delete action;
+    }
+}
+
 CQRTToolBar& CMainFrame::AddPlugInToolbar(const std::string& name)
 {
     CQRTToolBar& toolbar = m_plugIns->AddPlugInToolbar(name, this);
@@ -334,6 +350,7 @@ bool CMainFrame::LoadToolbarStates(QSettings& settings)
             RegisterToolbar(*toolbar, state.name, state.number);
         }
         SetToolbarCommands(*toolbar, state.commands);
+        AddPlugInButtons(*toolbar, state.plugInClasses);
     }
     return true;
 }
@@ -342,8 +359,14 @@ void CMainFrame::SaveToolbarStates(QSettings& settings) const
 {
     std::vector<ToolbarState> states;
     for (const CQRTToolBar* toolbar : GetToolbars()) {
-        if (toolbar->GetCommandNumber() != 0 && toolbar->window() == this)
-            states.push_back({toolbar->GetCommandNumber(), toolbar->GetToolbarName(), toolbar->GetCommands()});
+        if (toolbar->GetCommandNumber() == 0 || toolbar->window() != this)
+            continue;
+        ToolbarState state{toolbar->GetCommandNumber(), toolbar->GetToolbarName(), toolbar->GetCommands(), {}};
+        for (const QAction* action : toolbar->actions()) {
+            if (const auto* button = dynamic_cast<const CPlugInToolbarButton*>(action))
+                state.plugInClasses[button->GetCommandNumber()] = button->GetClsid();
+        }
+        states.push_back(std::move(state));
     }
     settings.setValue(toolbarListKey, QByteArray::fromStdString(ToolbarStates::Encode(states)));
 }

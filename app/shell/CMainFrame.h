@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -139,6 +140,8 @@ private:
     void AttachToolbar(CQRTToolBar& toolbar, Qt::ToolBarArea area);
     // Buttons named as the menus name their commands.
     void FillToolbarMenu(QMenu& menu);
+    // The buttons of the classes' commands become plug-in buttons.
+    void AddPlugInButtons(CQRTToolBar& toolbar, const std::map<unsigned, std::string>& classes);
     bool OnToolbarCommand(unsigned id, CCmdUI* ui);
     void OnWindowNew();
     void OnNewStereoWindow();

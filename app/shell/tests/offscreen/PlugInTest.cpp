@@ -132,6 +132,33 @@ TEST_F(PlugIns, AnUnknownClassLeavesADisabledButton)
     EXPECT_EQ(button.text(), "");
 }
 
+TEST_F(PlugIns, ButtonsInAToolbarsStateComeBack)
+{
+    CPlugInManager& manager = m_frame.GetPlugInManager();
+    const char* unknownClsid = "{00000000-0000-0000-0000-000000000000}";
+    CQRTToolBar* mine = m_frame.CreateNewToolbar("Mine");
+    ASSERT_NE(mine, nullptr);
+    mine->addAction(new CPlugInToolbarButton(*manager.AddPlugIn(fakeClsid, 60001), mine));
+    mine->addAction(new CPlugInToolbarButton(*manager.AddPlugIn(unknownClsid, 60002), mine));
+    QSettings settings(QString::fromStdString(PathOf("profile.ini")), QSettings::IniFormat);
+    m_frame.SaveLayout(settings);
+
+    m_frame.SetToolbarCommands(*mine, {});
+    ASSERT_TRUE(m_frame.LoadToolbarStates(settings));
+    ASSERT_EQ(mine->actions().size(), 2);
+    const auto* spin = dynamic_cast<const CPlugInToolbarButton*>(mine->actions()[0]);
+    const auto* unknown = dynamic_cast<const CPlugInToolbarButton*>(mine->actions()[1]);
+    ASSERT_NE(spin, nullptr);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(spin->GetClsid(), fakeClsid);
+    EXPECT_EQ(spin->text(), "Spin");
+    EXPECT_EQ(unknown->GetClsid(), unknownClsid);
+    ASSERT_NE(m_template.OpenDocumentFile(std::string(ZYL_PDB_DIR) + "/1orc.pdb", m_io, *m_frame.GetMdiArea()), nullptr);
+    EXPECT_TRUE(Enabled(60001));
+    EXPECT_FALSE(Enabled(60002));
+    delete mine;
+}
+
 TEST_F(PlugIns, ToolbarNamesAreWrittenUnderSettings)
 {
     m_frame.AddPlugInToolbar("Plug-ins A");
