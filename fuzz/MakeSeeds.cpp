@@ -684,6 +684,7 @@ void WriteToolbarStateSeeds(const std::filesystem::path& dir)
 {
     const std::pair<const char*, std::string> seeds[] = {
         {"written", "toolbars 1\n60101\t57649,32945\tWindow Tools\n60104\t57601,57603\tMain Tools\n60106\t\tMine\n"},
+        {"plug_ins", "toolbars 1\n60106\t57601,60001={4F1C2A10-0000-4000-8000-00000000A001},60200={1},60002=x\tMine\n"},
         {"damaged", "toolbars 1\n60104\t1,x,,3\tMain\n60104\t\tTaken\n60200\t\tOut\n60107\t5\t\n"},
     };
     for (const auto& [name, text] : seeds)

@@ -1,6 +1,6 @@
 // The stored toolbar list from the user's settings: whatever it holds, the
-// toolbars read have distinct allowed numbers, names within bounds and known
-// commands, and writing them and reading again gives them back.
+// toolbars read have distinct allowed numbers, names within bounds, known
+// commands and plug-in buttons within bounds, and writing them and reading again gives them back.
 
 #include "app/shell/ToolbarStates.h"
 #include "fuzz/FuzzTargets.h"
@@ -22,7 +22,11 @@ void ReadToolbarStates(const uint8_t* data, size_t size)
                 "a number outside the toolbars' range");
         Require(!toolbar.name.empty() && toolbar.name.size() <= ToolbarStates::maxNameBytes, "a name out of bounds");
         for (unsigned command : toolbar.commands)
-            Require(known(command), "an unknown command");
+            Require(known(command) || toolbar.plugInClasses.count(command) != 0, "an unknown command");
+        for (const auto& [command, clsid] : toolbar.plugInClasses)
+            Require(command >= ToolbarStates::firstPlugIn && command <= ToolbarStates::lastPlugIn &&
+                        !clsid.empty() && clsid.size() <= ToolbarStates::maxClassBytes,
+                    "a plug-in button out of bounds");
     }
     Require(ToolbarStates::Decode(ToolbarStates::Encode(toolbars), known) == toolbars, "the list does not round trip");
 }

@@ -13,6 +13,8 @@ CChildFrame::CChildFrame(CViewerDoc& doc, DocTemplate& docTemplate, QWidget* vie
 
 CChildFrame::~CChildFrame()
 {
+    if (!m_firstActivation)
+        --s_activatedFrames;
     if (m_doc != nullptr)
         m_doc->RemoveFrame(this);
 }
@@ -26,8 +28,15 @@ bool CChildFrame::OnCmdMsg(unsigned id, CCmdUI* ui)
 
 void CChildFrame::ActivateFrame()
 {
-    if (isHidden())
-        showMaximized();
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        if (++s_activatedFrames == 1)
+            showMaximized();
+        else
+            show();
+    } else if (isHidden()) {
+        show();
+    }
     if (mdiArea() != nullptr)
         mdiArea()->setActiveSubWindow(this);
 }

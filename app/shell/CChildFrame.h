@@ -21,6 +21,8 @@ public:
     DocTemplate& GetDocTemplate() const { return m_template; }
 
     bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
+    // The first activation shows the frame: maximised only when no other
+    // activated frame exists.
     void ActivateFrame() override;
     void DestroyFrame() override;
 
@@ -33,4 +35,7 @@ private:
     QPointer<CViewerDoc> m_doc;
     DocTemplate& m_template;
     CCmdTarget* m_viewTarget;
+    bool m_firstActivation = true;
+    // The frames activated at least once and not yet destroyed.
+    static inline int s_activatedFrames = 0;
 };

@@ -2,7 +2,10 @@
 
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CDMTreeView.h"
+#include "app/shell/CClientDC.h"
+#include "app/shell/CCustomizeDlg.h"
 #include "app/shell/CPlugInManager.h"
+#include "app/shell/CPlugInToolbarButton.h"
 #include "app/shell/CQRTToolBar.h"
 #include "app/shell/CViewerStatusBar.h"
 #include "app/shell/CViewerView.h"
@@ -20,6 +23,9 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QScreen>
 #include <QSettings>
 #include <QUrl>
 
@@ -47,6 +53,7 @@ const MenuRow menuRows[] = {
     {"&View", CommandIds::fullScreen, "F&ull Screen", ""},
     {"&Window", CommandIds::windowNew, "&New Window", ""},
     {"&Window", CommandIds::newHierarchyWindow, "New &Hierarchy Window", ""},
+    {"&Window", CommandIds::newStereoWindow, "New &Stereo 3D Window", ""},
 };
 
 // The five named toolbars in their order of creation, and their buttons.
@@ -72,6 +79,12 @@ const unsigned firstStartRemovals[] = {57643, 57644, 32835, 57612, 32821, 32918,
 constexpr const char* layoutKey = "ToolBars/Layout";
 constexpr const char* toolbarListKey = "Toolbars/List";
 
+// A menu item's text without its shortcut and mnemonic.
+QString ButtonText(const MenuRow& row)
+{
+    return QString(row.text).section('\t', 0, 0).remove('&');
+}
+
 unsigned CommandOf(const QAction* action)
 {
     return action->data().toUInt();
@@ -89,10 +102,27 @@ std::vector<std::string> LocalFiles(const QMimeData* data)
     return paths;
 }
 
+// Asked once: a context of the stereo views' format that keeps its stereo
+// buffers.
+bool DisplayHasStereo()
+{
+    static const bool stereo = [] {
+        QOffscreenSurface surface;
+        surface.setFormat(CClientDC::RequestedFormat(true));
+        surface.create();
+        QOpenGLContext context;
+        context.setFormat(surface.format());
+        return context.create() && context.format().stereo() &&
+               context.format().swapBehavior() == QSurfaceFormat::DoubleBuffer;
+    }();
+    return stereo;
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CCmdTarget* application)
-    : m_mdiArea(new QMdiArea(this)), m_application(application), m_plugIns(std::make_unique<CPlugInManager>(*this))
+    : m_mdiArea(new QMdiArea(this)), m_application(application), m_plugInMenu(new QMenu("Plug-ins", this)),
+      m_plugIns(std::make_unique<CPlugInManager>(*this))
 {
     setCentralWidget(m_mdiArea);
     setWindowTitle("Calyxor");
@@ -116,6 +146,13 @@ CMainFrame::CMainFrame(CCmdTarget* application)
               });
     OnCommand(CommandIds::newHierarchyWindow, [this](unsigned) { OnNewHierarchyWindow(); },
               [this](CCmdUI& ui) { ui.Enable(GetActiveDocument() != nullptr); });
+    OnCommand(CommandIds::customize, [this](unsigned) { OnCustomize(); });
+    OnCommand(CommandIds::newStereoWindow, [this](unsigned) { OnNewStereoWindow(); },
+              [this](CCmdUI& ui) {
+                  CViewerDoc* doc = GetActiveDocument();
+                  ui.Enable(doc != nullptr && doc->GetChemDoc().GetTreeRoot() != nullptr &&
+                            (m_hardwareStereo ? m_hardwareStereo() : DisplayHasStereo()));
+              });
     m_activation = QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, m_mdiArea, [this](QMdiSubWindow*) {
         CViewerDoc::SetActiveDocument(GetActiveDocument());
     });
@@ -140,10 +177,7 @@ void CMainFrame::CreateMenus()
         if (menu == nullptr || title != row.menu) {
             title = row.menu;
             menu = menuBar()->addMenu(title);
-            QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
-                for (QAction* action : menu->actions())
-                    UpdateCommandUI(action);
-            });
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { OnShowPopupMenu(*menu); });
         }
         if (row.id == 0) {
             menu->addSeparator();
@@ -178,6 +212,25 @@ void CMainFrame::CreateToolbars()
     m_fullScreenTools->hide();
 }
 
+void CMainFrame::OnShowPopupMenu(QMenu& menu)
+{
+    const QList<QAction*> actions = menu.actions();
+    if (!actions.isEmpty() && CommandOf(actions.front()) == CommandIds::cleanStructure) {
+        // Appended afresh, so that it goes once the plug-in menu is emptied.
+        QAction* plugIns = m_plugInMenu->menuAction();
+        if (const qsizetype at = actions.indexOf(plugIns); at > 0) {
+            menu.removeAction(plugIns);
+            delete actions[at - 1];
+        }
+        if (!m_plugInMenu->isEmpty()) {
+            menu.addSeparator();
+            menu.addAction(plugIns);
+        }
+    }
+    for (QAction* action : menu.actions())
+        UpdateCommandUI(action);
+}
+
 void CMainFrame::FillToolbarMenu(QMenu& menu)
 {
     menu.clear();
@@ -187,6 +240,8 @@ void CMainFrame::FillToolbarMenu(QMenu& menu)
         action->setData(toolbar->GetCommandNumber());
     }
     menu.addAction("Status Bar")->setData(CommandIds::statusBar);
+    menu.addSeparator();
+    menu.addAction("Customize...")->setData(CommandIds::customize);
     for (QAction* action : menu.actions()) {
         const unsigned id = CommandOf(action);
         UpdateCommandUI(action);
@@ -207,8 +262,33 @@ void CMainFrame::SetToolbarCommands(CQRTToolBar& toolbar, const std::vector<unsi
     for (QAction* action : toolbar.actions()) {
         for (const MenuRow& row : menuRows) {
             if (row.id == CommandOf(action))
-                action->setText(QString(row.text).section('\t', 0, 0).remove('&'));
+                action->setText(ButtonText(row));
         }
+    }
+}
+
+std::vector<CMainFrame::MenuCommand> CMainFrame::GetMenuCommands() const
+{
+    std::vector<MenuCommand> commands;
+    for (const MenuRow& row : menuRows) {
+        if (row.id != 0 && row.id != CommandIds::toolbarMenu)
+            commands.push_back({row.id, ButtonText(row).toStdString()});
+    }
+    return commands;
+}
+
+void CMainFrame::AddPlugInButtons(CQRTToolBar& toolbar, const std::map<unsigned, std::string>& classes)
+{
+    for (QAction* action : toolbar.actions()) {
+        const auto plugIn = classes.find(CommandOf(action));
+        if (plugIn == classes.end())
+            continue;
+        const CPlugInManager::Record* record = m_plugIns->FindRecord(plugIn->first);
+        if (record == nullptr || record->clsid != plugIn->second)
+            record = m_plugIns->AddPlugIn(plugIn->second, plugIn->first);
+        toolbar.insertAction(action, new CPlugInToolbarButton(*record, &toolbar));
+        toolbar.removeAction(action);
+        delete action;
     }
 }
 
@@ -278,6 +358,7 @@ bool CMainFrame::LoadToolbarStates(QSettings& settings)
             RegisterToolbar(*toolbar, state.name, state.number);
         }
         SetToolbarCommands(*toolbar, state.commands);
+        AddPlugInButtons(*toolbar, state.plugInClasses);
     }
     return true;
 }
@@ -286,8 +367,14 @@ void CMainFrame::SaveToolbarStates(QSettings& settings) const
 {
     std::vector<ToolbarState> states;
     for (const CQRTToolBar* toolbar : GetToolbars()) {
-        if (toolbar->GetCommandNumber() != 0 && toolbar->window() == this)
-            states.push_back({toolbar->GetCommandNumber(), toolbar->GetToolbarName(), toolbar->GetCommands()});
+        if (toolbar->GetCommandNumber() == 0 || toolbar->window() != this)
+            continue;
+        ToolbarState state{toolbar->GetCommandNumber(), toolbar->GetToolbarName(), toolbar->GetCommands(), {}};
+        for (const QAction* action : toolbar->actions()) {
+            if (const auto* button = dynamic_cast<const CPlugInToolbarButton*>(action))
+                state.plugInClasses[button->GetCommandNumber()] = button->GetClsid();
+        }
+        states.push_back(std::move(state));
     }
     settings.setValue(toolbarListKey, QByteArray::fromStdString(ToolbarStates::Encode(states)));
 }
@@ -389,6 +476,22 @@ void CMainFrame::OnHierarchyViewDestroyed()
         m_hierarchyViews = 0;
         m_treeTools->hide();
     }
+}
+
+bool CMainFrame::IsFullScreen(const QWidget& window, QPoint& point) const
+{
+    if (m_fullScreen) {
+        const QSize size = screen()->geometry().size();
+        point = window.mapFromGlobal(QPoint(size.width(), size.height()));
+    }
+    return m_fullScreen;
+}
+
+std::string CMainFrame::GetMessageString(unsigned id) const
+{
+    if (id >= CPlugInManager::firstCommand && id <= CPlugInManager::lastCommand)
+        return m_plugIns->GetMessageString(id);
+    return {};
 }
 
 void CMainFrame::ToggleFullScreen()
@@ -580,14 +683,32 @@ void CMainFrame::OnNewHierarchyWindow()
     tree->setGeometry(QRect(QPoint(0, 0), QPoint(200, height - 4)));
 }
 
+void CMainFrame::OnCustomize()
+{
+    CCustomizeDlg dialog(*this, this);
+    dialog.exec();
+    SetToolbarNamesMayHaveChanged();
+}
+
+void CMainFrame::OnNewStereoWindow()
+{
+    CViewerDoc* doc = GetActiveDocument();
+    if (doc != nullptr && m_stereoTemplate != nullptr)
+        m_stereoTemplate->CreateNewFrame(*doc, *m_mdiArea);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // The stored placement is the normal one.
     LeaveFullScreen();
+    if (isVisible() && m_keepPlacement)
+        m_keepPlacement(saveGeometry());
     if (m_closeCheck && !m_closeCheck()) {
         event->ignore();
         return;
     }
+    if (m_saveLayout)
+        m_saveLayout();
     QMainWindow::closeEvent(event);
 }
 

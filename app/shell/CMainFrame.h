@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +54,21 @@ public:
     // What opens a dropped file; what decides whether the window may close.
     void SetFileOpener(std::function<void(const std::string& path)> opener) { m_fileOpener = std::move(opener); }
     void SetCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
+    // Every close (title bar, menu, a script's exit) leaves full screen, hands
+    // the normal placement to keepPlacement, asks the close check (which may
+    // cancel), then calls saveLayout.
+    void SetCloseStores(std::function<void(const QByteArray& placement)> keepPlacement,
+                        std::function<void()> saveLayout)
+    {
+        m_keepPlacement = std::move(keepPlacement);
+        m_saveLayout = std::move(saveLayout);
+    }
+
+    // New Stereo 3D Window opens a window of this template on the active
+    // document; stereo: whether the display gives stereo buffers (asked of
+    // the display when not set).
+    void SetStereoTemplate(DocTemplate* stereoTemplate) { m_stereoTemplate = stereoTemplate; }
+    void SetHardwareStereo(std::function<bool()> stereo) { m_hardwareStereo = std::move(stereo); }
 
     CViewerStatusBar* GetStatusBar() const { return m_statusBar; }
     CPlugInManager& GetPlugInManager() const { return *m_plugIns; }
@@ -75,6 +91,16 @@ public:
 
     void ToggleFullScreen();
     bool IsFullScreen() const { return m_fullScreen; }
+    // In full screen, point is the screen's size as a point of window's
+    // coordinates.
+    bool IsFullScreen(const QWidget& window, QPoint& point) const;
+    // The status prompt of a command: a plug-in's text; the menus have none.
+    std::string GetMessageString(unsigned id) const;
+    // Plug-in commands, shown under "Plug-ins" in the menu of Clean Structure
+    // while not empty.
+    QMenu& GetPlugInMenu() const { return *m_plugInMenu; }
+    // A menu about to open: its items' states, and the plug-ins' submenu.
+    void OnShowPopupMenu(QMenu& menu);
 
     // "Tree Tools" is shown while a hierarchy view exists.
     void OnHierarchyViewCreated();
@@ -84,6 +110,15 @@ public:
     void SetTreeMode(int mode) { m_treeMode = mode; }
     // The template New Hierarchy Window makes its frames with; may be null.
     void SetHierarchyTemplate(DocTemplate* hierarchyTemplate) { m_hierarchyTemplate = hierarchyTemplate; }
+
+    // Buttons named as the menus name their commands.
+    void SetToolbarCommands(CQRTToolBar& toolbar, const std::vector<unsigned>& commands);
+    // The commands of the menus, with their texts, in menu order.
+    struct MenuCommand {
+        unsigned id;
+        std::string text;
+    };
+    std::vector<MenuCommand> GetMenuCommands() const;
 
     // A user toolbar on the next free number; null when all are taken.
     CQRTToolBar* CreateNewToolbar(const std::string& name);
@@ -109,12 +144,15 @@ private:
     // Docks the toolbar; its buttons run their commands along the route.
     void AttachToolbar(CQRTToolBar& toolbar, Qt::ToolBarArea area);
     // Buttons named as the menus name their commands.
-    void SetToolbarCommands(CQRTToolBar& toolbar, const std::vector<unsigned>& commands);
     void FillToolbarMenu(QMenu& menu);
+    // The buttons of the classes' commands become plug-in buttons.
+    void AddPlugInButtons(CQRTToolBar& toolbar, const std::map<unsigned, std::string>& classes);
     bool OnToolbarCommand(unsigned id, CCmdUI* ui);
     void OnWindowNew();
     // The active document's hierarchy window beside its 3-D window.
     void OnNewHierarchyWindow();
+    void OnNewStereoWindow();
+    void OnCustomize();
     void EnterFullScreen();
     void LeaveFullScreen();
 
@@ -122,9 +160,14 @@ private:
     CCmdTarget* m_application;
     std::function<void(const std::string&)> m_fileOpener;
     std::function<bool()> m_closeCheck;
+    std::function<void(const QByteArray&)> m_keepPlacement;
+    std::function<void()> m_saveLayout;
+    DocTemplate* m_stereoTemplate = nullptr;
+    std::function<bool()> m_hardwareStereo;
     QMetaObject::Connection m_activation;
 
     CViewerStatusBar* m_statusBar;
+    QMenu* m_plugInMenu;
     std::unique_ptr<CPlugInManager> m_plugIns;
     CQRTToolBar* m_windowTools = nullptr;
     CQRTToolBar* m_fullScreenTools = nullptr;

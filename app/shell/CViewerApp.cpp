@@ -155,8 +155,16 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
         m_templates.push_back(DocTemplate::Create(resource));
     m_mainFrame = std::make_unique<CMainFrame>(this);
     m_mainFrame->SetHierarchyTemplate(m_templates.at(1).get());
+    m_mainFrame->SetStereoTemplate(m_templates.back().get());
     m_mainFrame->SetFileOpener([this](const std::string& path) { OpenDocumentFile(path); });
     m_mainFrame->SetCloseCheck([this] { return SaveAllModified(); });
+    m_mainFrame->SetCloseStores([this](const QByteArray& placement) { m_windowPlacement = placement; },
+                                [this] {
+                                    if (embedded)
+                                        return;
+                                    QSettings settings = Settings();
+                                    m_mainFrame->SaveLayout(settings);
+                                });
     {
         QSettings settings = Settings();
         m_mainFrame->LoadLayout(settings);
@@ -188,10 +196,6 @@ int CViewerApp::ExitInstance()
         SettingsProfile profile(settings);
         CViewerOptions().WriteAccelerationSetting(profile, "Settings");
         return 0;
-    }
-    if (m_mainFrame != nullptr) {
-        m_windowPlacement = m_mainFrame->saveGeometry();
-        m_mainFrame->SaveLayout(settings);
     }
     SaveSettings();
     return 0;

@@ -30,7 +30,8 @@ public:
     // file that fails shows its message and the others still open) and shows
     // the window.
     bool InitInstance(const CViewerCommandLineInfo& commandLine);
-    // Saves the settings: only the renderer switch when embedded.
+    // Saves the settings, with the placement the main window's close kept:
+    // only the renderer switch when embedded.
     int ExitInstance();
 
     // The open document of path, its window activated; else a new document

@@ -16,6 +16,10 @@ constexpr unsigned fullScreen = 32945;
 constexpr unsigned statusBar = 59393;
 // The menu item replaced by the toolbar list.
 constexpr unsigned toolbarMenu = 32996;
+// The menu that shows the plug-ins' submenu.
+constexpr unsigned cleanStructure = 32859;
+constexpr unsigned newStereoWindow = 33074;
+constexpr unsigned customize = 32982;
 
 // The mouse tools, and the plug-in and toolbar commands.
 constexpr unsigned firstTool = 11000;

@@ -3,6 +3,7 @@
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CDMTreeView.h"
+#include "app/shell/CViewerStereoView.h"
 #include "app/shell/CViewerView.h"
 
 #include <QFileInfo>
@@ -43,8 +44,10 @@ std::unique_ptr<DocTemplate> DocTemplate::Create(int resource)
             return View{view, view};
         });
     case 126:
-        // The stereo view comes with the stereo pixel formats.
-        return std::make_unique<DocTemplate>(resource, moleculeString, ViewMaker());
+        return std::make_unique<DocTemplate>(resource, moleculeString, [](CViewerDoc& doc) {
+            auto* view = new CViewerStereoView(doc);
+            return View{view, view};
+        });
     default:
         return nullptr;
     }
@@ -57,9 +60,8 @@ CChildFrame* DocTemplate::CreateNewFrame(CViewerDoc& doc, QMdiArea& area)
     const View view = m_viewMaker(doc);
     auto* frame = new CChildFrame(doc, *this, view.widget, view.target);
     area.addSubWindow(frame);
-    frame->showMaximized();
     // Also while the main window is not the active one.
-    area.setActiveSubWindow(frame);
+    frame->ActivateFrame();
     return frame;
 }
 

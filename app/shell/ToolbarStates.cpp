@@ -1,6 +1,7 @@
 #include "app/shell/ToolbarStates.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <set>
 
@@ -24,6 +25,13 @@ std::string_view TakeField(std::string_view& text, char separator)
     return field;
 }
 
+bool IsClassText(std::string_view text)
+{
+    return !text.empty() && text.size() <= ToolbarStates::maxClassBytes &&
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == '-' || c == '{' || c == '}'; });
+}
+
 bool IsStandard(unsigned number)
 {
     return number >= ToolbarStates::firstStandard && number < ToolbarStates::firstUser;
@@ -44,6 +52,9 @@ std::string Encode(const std::vector<ToolbarState>& toolbars)
             if (i > 0)
                 text += ',';
             text += std::to_string(toolbar.commands[i]);
+            if (const auto plugIn = toolbar.plugInClasses.find(toolbar.commands[i]);
+                plugIn != toolbar.plugInClasses.end())
+                text += '=' + plugIn->second;
         }
         text += '\t';
         // The name ends the line.
@@ -75,9 +86,17 @@ std::vector<ToolbarState> Decode(std::string_view text, const std::function<bool
             continue;
         toolbar.name = line;
         while (!commands.empty()) {
+            std::string_view entry = TakeField(commands, ',');
             unsigned command = 0;
-            if (ParseNumber(TakeField(commands, ','), command) && isKnownCommand(command))
+            if (!ParseNumber(TakeField(entry, '='), command))
+                continue;
+            if (entry.empty()) {
+                if (isKnownCommand(command))
+                    toolbar.commands.push_back(command);
+            } else if (command >= firstPlugIn && command <= lastPlugIn && IsClassText(entry)) {
                 toolbar.commands.push_back(command);
+                toolbar.plugInClasses[command] = entry;
+            }
         }
         taken.insert(toolbar.number);
         toolbars.push_back(std::move(toolbar));

@@ -14,17 +14,35 @@ bool Known(unsigned command)
 TEST(ToolbarStates, RoundTrip)
 {
     const std::vector<ToolbarState> toolbars = {
-        {60101, "Window Tools", {32945}},
-        {60104, "Main Tools", {57601, 57602}},
-        {60107, "Mine, with\ttab", {}},
-        {60199, std::string(255, 'n'), {57602, 57601}},
+        {60101, "Window Tools", {32945}, {}},
+        {60104, "Main Tools", {57601, 57602}, {}},
+        {60107, "Mine, with\ttab", {}, {}},
+        {60199, std::string(255, 'n'), {57602, 57601}, {}},
     };
     EXPECT_EQ(ToolbarStates::Decode(ToolbarStates::Encode(toolbars), Known), toolbars);
 }
 
+TEST(ToolbarStates, PlugInButtonsKeepTheirClass)
+{
+    const std::string spin = "{4F1C2A10-0000-4000-8000-00000000A001}";
+    const std::vector<ToolbarState> toolbars = {
+        {60106, "Mine", {57601, 60001, 60100}, {{60001, spin}, {60100, "{0}"}}},
+    };
+    EXPECT_EQ(ToolbarStates::Decode(ToolbarStates::Encode(toolbars), Known), toolbars);
+
+    // Outside the plug-in range, without a class or with one that is no UUID
+    // text: left out.
+    const std::string text = "toolbars 1\n60106\t60000={1},60101={1},60002,60003=,60004=a b,60005=" +
+                             std::string(39, 'A') + ",60006={A}\tMine\n";
+    const std::vector<ToolbarState> decoded = ToolbarStates::Decode(text, Known);
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0].commands, std::vector<unsigned>{60006});
+    EXPECT_EQ(decoded[0].plugInClasses, (std::map<unsigned, std::string>{{60006, "{A}"}}));
+}
+
 TEST(ToolbarStates, EncodingKeepsOneLinePerToolbar)
 {
-    const std::string text = ToolbarStates::Encode({{60106, "two\nlines", {57601}}, {60108, std::string(300, 'x'), {}}});
+    const std::string text = ToolbarStates::Encode({{60106, "two\nlines", {57601}, {}}, {60108, std::string(300, 'x'), {}, {}}});
     const std::vector<ToolbarState> decoded = ToolbarStates::Decode(text, Known);
     ASSERT_EQ(decoded.size(), 2u);
     EXPECT_EQ(decoded[0].name, "two lines");
@@ -49,9 +67,9 @@ TEST(ToolbarStates, DamagedListKeepsItsValidPart)
                              "garbage\n"
                              "60109\t57602\tLast";
     const std::vector<ToolbarState> expected = {
-        {60104, "Main Tools", {57601, 57602}},
-        {60106, "First", {57601}},
-        {60109, "Last", {57602}},
+        {60104, "Main Tools", {57601, 57602}, {}},
+        {60106, "First", {57601}, {}},
+        {60109, "Last", {57602}, {}},
     };
     EXPECT_EQ(ToolbarStates::Decode(text, Known), expected);
 }

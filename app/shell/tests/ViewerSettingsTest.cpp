@@ -139,9 +139,12 @@ TEST_F(ViewerSettings, PlacementThatDoesNotRestoreLeavesTheFramesSize)
     }
     ASSERT_TRUE(app->InitInstance(CViewerCommandLineInfo()));
     EXPECT_EQ(app->GetMainFrame()->size(), QSize(800, 600));
+    // The close keeps the placement and stores the layout; the exit saves.
+    EXPECT_TRUE(app->GetMainFrame()->close());
     app->ExitInstance();
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Norvane", "Calyxor");
     EXPECT_TRUE(app->GetMainFrame()->restoreGeometry(settings.value("Settings/Window Position").toByteArray()));
+    EXPECT_TRUE(settings.contains("ToolBars/Layout"));
 }
 
 } // namespace

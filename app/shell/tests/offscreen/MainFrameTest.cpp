@@ -15,10 +15,12 @@
 #include "tests/support/ScratchFolder.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QWidget>
 
@@ -181,6 +183,126 @@ TEST_F(MainFrame, ClosingInFullScreenKeepsTheNormalPlacement)
     EXPECT_EQ(m_frame->size(), frameSize);
 }
 
+TEST_F(MainFrame, CloseKeepsThePlacementAsksThenSavesTheLayout)
+{
+    m_frame->show();
+    ASSERT_NE(Open("1orc.pdb"), nullptr);
+    const QSize frameSize = m_frame->size();
+    std::vector<std::string> steps;
+    QByteArray kept;
+    bool allowed = false;
+    m_frame->SetCloseCheck([&] {
+        steps.push_back("ask");
+        return allowed;
+    });
+    m_frame->SetCloseStores(
+        [&](const QByteArray& placement) {
+            steps.push_back("placement");
+            kept = placement;
+        },
+        [&] { steps.push_back("layout"); });
+    m_frame->RunCommand(CommandIds::fullScreen);
+
+    // Cancel: full screen is left and the layout stays unsaved.
+    EXPECT_FALSE(m_frame->close());
+    EXPECT_FALSE(m_frame->IsFullScreen());
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_EQ(steps, (std::vector<std::string>{"placement", "ask"}));
+    QWidget restored;
+    ASSERT_TRUE(restored.restoreGeometry(kept));
+    EXPECT_EQ(restored.size(), frameSize);
+
+    allowed = true;
+    EXPECT_TRUE(m_frame->close());
+    EXPECT_EQ(steps, (std::vector<std::string>{"placement", "ask", "placement", "ask", "layout"}));
+}
+
+TEST_F(MainFrame, OnlyTheFirstWindowOpensMaximised)
+{
+    m_frame->show();
+    ASSERT_NE(Open("1orc.pdb"), nullptr);
+    QMdiSubWindow* first = m_frame->GetMdiArea()->currentSubWindow();
+    EXPECT_TRUE(first->isMaximized());
+    first->showNormal();
+    ASSERT_NE(Open("1d66.pdb"), nullptr);
+    QMdiSubWindow* second = m_frame->GetMdiArea()->currentSubWindow();
+    ASSERT_NE(second, first);
+    EXPECT_FALSE(second->isMaximized());
+    EXPECT_TRUE(second->isVisible());
+
+    // With every window gone the next one is the first again.
+    m_template.CloseAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(Open("1orc.pdb"), nullptr);
+    EXPECT_TRUE(m_frame->GetMdiArea()->currentSubWindow()->isMaximized());
+}
+
+TEST_F(MainFrame, FullScreenGivesTheScreenSizeInTheWindowsCoordinates)
+{
+    m_frame->show();
+    ASSERT_NE(Open("1orc.pdb"), nullptr);
+    QWidget* view = m_frame->GetMdiArea()->currentSubWindow()->widget();
+    QPoint point(-1, -1);
+    EXPECT_FALSE(m_frame->IsFullScreen(*view, point));
+    EXPECT_EQ(point, QPoint(-1, -1));
+    m_frame->RunCommand(CommandIds::fullScreen);
+    EXPECT_TRUE(m_frame->IsFullScreen(*view, point));
+    const QSize screen = m_frame->screen()->geometry().size();
+    EXPECT_EQ(view->mapToGlobal(point), QPoint(screen.width(), screen.height()));
+}
+
+TEST_F(MainFrame, PlugInsSubmenuOnlyWhenNotEmpty)
+{
+    QMenu tools;
+    tools.addAction("Clean Structure")->setData(CommandIds::cleanStructure);
+    m_frame->OnShowPopupMenu(tools);
+    EXPECT_EQ(tools.actions().size(), 1);
+
+    QAction* plugIn = m_frame->GetPlugInMenu().addAction("Spin");
+    m_frame->OnShowPopupMenu(tools);
+    m_frame->OnShowPopupMenu(tools);
+    ASSERT_EQ(tools.actions().size(), 3);
+    EXPECT_TRUE(tools.actions()[1]->isSeparator());
+    EXPECT_EQ(tools.actions()[2]->text(), "Plug-ins");
+
+    delete plugIn;
+    m_frame->OnShowPopupMenu(tools);
+    EXPECT_EQ(tools.actions().size(), 1);
+    // Other menus never get it.
+    QMenu file;
+    file.addAction("Open")->setData(CommandIds::fileOpen);
+    m_frame->GetPlugInMenu().addAction("Spin");
+    m_frame->OnShowPopupMenu(file);
+    EXPECT_EQ(file.actions().size(), 1);
+}
+
+TEST_F(MainFrame, NewStereoWindowNeedsADocumentAndStereoBuffers)
+{
+    DocTemplate stereo(126, "Stereo", [](CViewerDoc&) { return DocTemplate::View{new QWidget, nullptr}; });
+    m_frame->SetStereoTemplate(&stereo);
+    bool stereoBuffers = true;
+    m_frame->SetHardwareStereo([&] { return stereoBuffers; });
+    QAction* item = m_frame->FindAction(CommandIds::newStereoWindow);
+    ASSERT_NE(item, nullptr);
+    m_frame->UpdateCommandUI(item);
+    EXPECT_FALSE(item->isEnabled());
+
+    CViewerDoc* doc = Open("1orc.pdb");
+    ASSERT_NE(doc, nullptr);
+    stereoBuffers = false;
+    m_frame->UpdateCommandUI(item);
+    EXPECT_FALSE(item->isEnabled());
+    stereoBuffers = true;
+    m_frame->UpdateCommandUI(item);
+    EXPECT_TRUE(item->isEnabled());
+
+    ASSERT_TRUE(m_frame->RunCommand(CommandIds::newStereoWindow));
+    EXPECT_EQ(doc->GetFrameCount(), 2);
+    ASSERT_NE(m_frame->GetActiveFrame(), nullptr);
+    EXPECT_EQ(&m_frame->GetActiveFrame()->GetDocTemplate(), &stereo);
+    m_template.CloseAllDocuments();
+}
+
 TEST_F(MainFrame, FullScreenNeedsAWindow)
 {
     QAction action;
@@ -237,7 +359,7 @@ TEST_F(MainFrame, RegistryFollowsRenamesAndDestruction)
     EXPECT_EQ(FindToolbar("Mine"), toolbar);
     SetToolbarNamesMayHaveChanged();
     EXPECT_EQ(ToolbarMenu(), (std::vector<std::string>{"Window Tools", "Full Screen Tools", "Tree Tools", "Main Tools",
-                                                       "Tool Palette", "Renamed", "Status Bar"}));
+                                                       "Tool Palette", "Renamed", "Status Bar", "", "Customize..."}));
     EXPECT_EQ(FindToolbar("Mine"), nullptr);
     EXPECT_EQ(FindToolbar("Renamed"), toolbar);
     EXPECT_EQ(GetToolbars().back(), toolbar);

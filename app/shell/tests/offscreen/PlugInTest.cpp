@@ -104,6 +104,10 @@ TEST_F(PlugIns, TextsSplitAtTheFirstNewline)
     EXPECT_EQ(manager.GetToolTip(60002), "");
     EXPECT_EQ(manager.GetMessageString(60002), "");
     EXPECT_EQ(manager.AddPlugIn(fakeClsid, 60101), nullptr);
+    // The frame's prompts: the plug-in's, none for other commands.
+    EXPECT_EQ(m_frame.GetMessageString(60001), "Spins the molecule");
+    EXPECT_EQ(m_frame.GetMessageString(60003), "");
+    EXPECT_EQ(m_frame.GetMessageString(57601u), "");
 
     CQRTToolBar& toolbar = m_frame.AddPlugInToolbar("Plug-ins A");
     auto* button = new CPlugInToolbarButton(*manager.FindRecord(60001), &toolbar);
@@ -126,6 +130,33 @@ TEST_F(PlugIns, AnUnknownClassLeavesADisabledButton)
     CPlugInToolbarButton button(*record, nullptr);
     EXPECT_TRUE(button.icon().isNull());
     EXPECT_EQ(button.text(), "");
+}
+
+TEST_F(PlugIns, ButtonsInAToolbarsStateComeBack)
+{
+    CPlugInManager& manager = m_frame.GetPlugInManager();
+    const char* unknownClsid = "{00000000-0000-0000-0000-000000000000}";
+    CQRTToolBar* mine = m_frame.CreateNewToolbar("Mine");
+    ASSERT_NE(mine, nullptr);
+    mine->addAction(new CPlugInToolbarButton(*manager.AddPlugIn(fakeClsid, 60001), mine));
+    mine->addAction(new CPlugInToolbarButton(*manager.AddPlugIn(unknownClsid, 60002), mine));
+    QSettings settings(QString::fromStdString(PathOf("profile.ini")), QSettings::IniFormat);
+    m_frame.SaveLayout(settings);
+
+    m_frame.SetToolbarCommands(*mine, {});
+    ASSERT_TRUE(m_frame.LoadToolbarStates(settings));
+    ASSERT_EQ(mine->actions().size(), 2);
+    const auto* spin = dynamic_cast<const CPlugInToolbarButton*>(mine->actions()[0]);
+    const auto* unknown = dynamic_cast<const CPlugInToolbarButton*>(mine->actions()[1]);
+    ASSERT_NE(spin, nullptr);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(spin->GetClsid(), fakeClsid);
+    EXPECT_EQ(spin->text(), "Spin");
+    EXPECT_EQ(unknown->GetClsid(), unknownClsid);
+    ASSERT_NE(m_template.OpenDocumentFile(std::string(ZYL_PDB_DIR) + "/1orc.pdb", m_io, *m_frame.GetMdiArea()), nullptr);
+    EXPECT_TRUE(Enabled(60001));
+    EXPECT_FALSE(Enabled(60002));
+    delete mine;
 }
 
 TEST_F(PlugIns, ToolbarNamesAreWrittenUnderSettings)
