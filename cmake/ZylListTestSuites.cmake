@@ -2,7 +2,9 @@
 # the program's tests and writes OUTPUT, which adds a CTest test named
 # <LABEL>.<suite> for each suite, or <LABEL>.<suite>.<test> for each row of a
 # table of real files (a parameterized suite instantiated as "...Files/"), whose
-# rows are slow enough to run apart, labelled LABEL.
+# rows are slow enough to run apart, labelled LABEL. A suite's cost is its
+# number of tests, so that CTest starts the large suites first even without
+# the timings of an earlier run (a clean clone has none).
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 120)
 if(NOT result EQUAL 0)
@@ -18,17 +20,22 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #]+)\\.")
     set(suite "${CMAKE_MATCH_1}")
     set(rows OFF)
+    unset(key)
     if(suite MATCHES "^[^/]*Files/")
       set(rows ON)
     endif()
     if(NOT rows AND NOT suite MATCHES "^DISABLED_")
       list(APPEND tests "${suite}|${suite}.*")
+      string(MAKE_C_IDENTIFIER "${suite}" key)
+      set(count_${key} 0)
     endif()
   elseif(rows AND line MATCHES "^  ([^ #]+)")
     set(row "${CMAKE_MATCH_1}")
     if(NOT row MATCHES "^DISABLED_")
       list(APPEND tests "${suite}.${row}|${suite}.${row}")
     endif()
+  elseif(DEFINED key AND line MATCHES "^  [^ #]")
+    math(EXPR count_${key} "${count_${key}} + 1")
   endif()
 endforeach()
 
@@ -37,7 +44,12 @@ foreach(entry IN LISTS tests)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
   list(GET parts 1 filter)
+  string(MAKE_C_IDENTIFIER "${name}" key)
+  set(cost 1)
+  if(DEFINED count_${key})
+    set(cost ${count_${key}})
+  endif()
   string(APPEND content "add_test([=[${LABEL}.${name}]=] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n")
-  string(APPEND content "set_tests_properties([=[${LABEL}.${name}]=] PROPERTIES LABELS ${LABEL} TIMEOUT 1500)\n")
+  string(APPEND content "set_tests_properties([=[${LABEL}.${name}]=] PROPERTIES LABELS ${LABEL} TIMEOUT 1500 COST ${cost})\n")
 endforeach()
 file(WRITE ${OUTPUT} "${content}")
