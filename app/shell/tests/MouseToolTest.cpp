@@ -9,6 +9,7 @@
 #include "app/shell/CTorsionTool.h"
 #include "app/shell/CTranslateTool.h"
 #include "app/shell/CViewerDoc.h"
+#include "app/shell/CViewerStatusBar.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CViewerView.h"
 #include "app/shell/CZoomTool.h"
@@ -167,6 +168,19 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     CViewerView* view = nullptr;
 };
+
+TEST_F(MouseToolTest, ChoosingAToolShowsItsHintInTheStatusBar)
+{
+    Open("1orc.pdb");
+    for (const unsigned id : {CSelectTool::toolId, CRotateTool::toolId, CTranslateTool::toolId, CZoomTool::toolId,
+                              CTorsionTool::toolId}) {
+        SCOPED_TRACE(id);
+        const std::string prompt = Tool(id).GetPrompt();
+        const std::string hint = prompt.substr(prompt.find('\n', prompt.find('\n') + 1) + 1);
+        EXPECT_FALSE(hint.empty());
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), hint);
+    }
+}
 
 TEST_F(MouseToolTest, ARotateDragIsOneUndoStep)
 {
