@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -67,6 +68,11 @@ void BM_BoxSelect(benchmark::State& state)
         tool.OnMouseMove(CMouseTool::leftButton, view.width() / 2, view.height() / 2);
         tool.OnLButtonUp(0, view.width() / 2, view.height() / 2);
     }
+    OIDArray ids;
+    view.PickInRectangle(100, 100, view.width() / 2, view.height() / 2, ids);
+    state.counters["picked"] = static_cast<double>(ids.size());
+    std::sort(ids.begin(), ids.end());
+    state.counters["distinct"] = static_cast<double>(std::unique(ids.begin(), ids.end()) - ids.begin());
 }
 BENCHMARK(BM_BoxSelect)->Unit(benchmark::kMillisecond);
 

@@ -609,10 +609,14 @@ TEST_F(TorsionToolTest, ADragTurnsTheSmallerSideByItsAngleAndCtrlKeepsTheMonitor
     view->repaint();
     Bond* again = BondOnScreen(true, point);
     ASSERT_NE(again, nullptr);
+    doc->SetModifiedFlag(false);
     tool.OnLButtonDown(left | CMouseTool::shiftKey, point.x, point.y);
     for (int i = 1; i <= 4; ++i)
         tool.OnMouseMove(left | (i % 2 == 0 ? CMouseTool::shiftKey : 0), point.x - 10 * i, point.y);
     tool.OnLButtonUp(0, point.x - 40, point.y);
+    // The drag's own monitor went, yet the turn marks the document modified.
+    EXPECT_EQ(Monitors(), 0);
+    EXPECT_TRUE(doc->IsModified());
     int movedOther = 0;
     index = 0;
     DescendentIterator shifted(&Root(), Atom::classType, false);
