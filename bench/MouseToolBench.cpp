@@ -145,8 +145,8 @@ private:
     double m_size;
 };
 
-// The point of a backbone bond (CA-C, its C bonded to the next N) inside the
-// view that picks that bond alone.
+// The point of a backbone bond (CA-C) inside the view that picks that bond
+// alone.
 CPoint BackboneBondPoint()
 {
     CViewerView& view = *Groel().view;
@@ -157,13 +157,6 @@ CPoint BackboneBondPoint()
         const std::string first = bond->GetAtom1()->GetLabel();
         const std::string second = bond->GetAtom2()->GetLabel();
         if (!((first == "CA" && second == "C") || (first == "C" && second == "CA")))
-            continue;
-        // Bonded on to the next residue, so both sides are long.
-        const Bondable* carbon = first == "C" ? bond->GetAtom1() : bond->GetAtom2();
-        bool peptide = false;
-        for (int i = 0; i < carbon->GetNumBonds(); ++i)
-            peptide = peptide || (carbon->GetAttached(i) != nullptr && carbon->GetAttached(i)->GetLabel() == "N");
-        if (!peptide)
             continue;
         Point3d middle = bond->GetAtom1()->GetXYZ() + bond->GetAtom2()->GetXYZ();
         middle *= 0.5;
@@ -176,8 +169,19 @@ CPoint BackboneBondPoint()
         if (std::all_of(ids.begin(), ids.end(), [&](uint32_t id) {
                 const Object* hit = Object::GetObject(id);
                 return hit == nullptr || !hit->IsA(Bond::classType) || hit == bond;
-            }) && std::find(ids.begin(), ids.end(), bond->GetOID()) != ids.end())
-            return point;
+            }) && std::find(ids.begin(), ids.end(), bond->GetOID()) != ids.end()) {
+            // A bond well inside its chain: the smaller side of a thousand
+            // atoms or more.
+            auto& torsion = static_cast<CTorsionTool&>(Tool(CTorsionTool::toolId));
+            auto* one = static_cast<Atom*>(bond->GetAtom1());
+            auto* two = static_cast<Atom*>(bond->GetAtom2());
+            OIDArray side;
+            torsion.CollectSide(side, one, two);
+            const std::size_t oneSide = side.size();
+            torsion.CollectSide(side, two, one);
+            if (std::min(oneSide, side.size()) >= 1000)
+                return point;
+        }
     }
     std::abort();
 }
@@ -200,8 +204,7 @@ void BM_TorsionPress(benchmark::State& state)
 BENCHMARK(BM_TorsionPress)->Unit(benchmark::kMillisecond);
 
 // One step of a drag on that bond: the turn, merged into the drag's entry,
-// and this view's update. "turned" counts the atoms a step moves: check it
-// before reading the time as a backbone step's.
+// and this view's update.
 void BM_TorsionStep(benchmark::State& state)
 {
     const ZoomedIn zoomed;
