@@ -1,6 +1,7 @@
 #include "app/shell/CMouseTool.h"
 
 #include "app/shell/ApplicationServices.h"
+#include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerView.h"
 #include "app/shell/ObjectMenu.h"
 #include "commands/CmdDelete.h"
@@ -29,6 +30,13 @@ void CMouseTool::Reset(bool releaseCapture)
     m_view.SetMoving(false);
     if (releaseCapture)
         m_view.ReleaseCapture();
+}
+
+void CMouseTool::Activate()
+{
+    // The frame the view sits in; a view outside any frame shows no hint.
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_view.window()))
+        frame->ShowToolHelp(GetPrompt());
 }
 
 void CMouseTool::OnMouseMove(unsigned flags, int x, int y)

@@ -54,11 +54,14 @@ public:
     // The tool's command number.
     virtual unsigned GetToolId() const = 0;
     virtual QCursor GetCursor() const { return Qt::ArrowCursor; }
+    // Name, description and status-bar hint, separated by line feeds.
+    virtual const char* GetPrompt() const = 0;
     // Ends a drag; releases the view's mouse grab when asked.
     virtual void Reset(bool releaseCapture);
     // Called on the old tool when the tool changes, and on the new one.
     virtual void Deactivate() { Reset(true); }
-    virtual void Activate() {}
+    // Shows the tool's hint in the main window's status bar.
+    virtual void Activate();
     virtual void Cancel() { Reset(false); }
     // The view lost the keyboard focus; hadCapture: it held the mouse grab.
     virtual void OnKillFocus(bool hadCapture) { Reset(hadCapture); }

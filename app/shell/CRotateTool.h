@@ -11,6 +11,12 @@ public:
 
     using CMouseTool::CMouseTool;
     unsigned GetToolId() const override { return toolId; }
+    const char* GetPrompt() const override
+    {
+        return "Rotate\n"
+               "Turns the view\n"
+               "Drag to rotate, Shift+drag to turn in the screen's plane, Ctrl+drag to turn the selection";
+    }
     QCursor GetCursor() const override { return Qt::OpenHandCursor; }
     void Reset(bool releaseCapture) override;
     void OnMouseMove(unsigned flags, int x, int y) override;

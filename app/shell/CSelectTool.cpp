@@ -110,6 +110,10 @@ void CSelectTool::OnLButtonUp(unsigned flags, int x, int y)
             m_view.PickInRectangle(left, top, right, bottom, ids);
         }
         m_band.Erase();
+        // An object drawn by several dots is picked as often: a third of a
+        // protein's picks repeat, and each one costs a reference and a flag.
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         TreeRoot* root = m_view.GetDocument().GetChemDoc().GetTreeRoot();
         if (root != nullptr) {
             OIV::Array objects;

@@ -9,6 +9,7 @@
 #include "app/shell/CTorsionTool.h"
 #include "app/shell/CTranslateTool.h"
 #include "app/shell/CViewerDoc.h"
+#include "app/shell/CViewerStatusBar.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CViewerView.h"
 #include "app/shell/CZoomTool.h"
@@ -167,6 +168,19 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     CViewerView* view = nullptr;
 };
+
+TEST_F(MouseToolTest, ChoosingAToolShowsItsHintInTheStatusBar)
+{
+    Open("1orc.pdb");
+    for (const unsigned id : {CSelectTool::toolId, CRotateTool::toolId, CTranslateTool::toolId, CZoomTool::toolId,
+                              CTorsionTool::toolId}) {
+        SCOPED_TRACE(id);
+        const std::string prompt = Tool(id).GetPrompt();
+        const std::string hint = prompt.substr(prompt.find('\n', prompt.find('\n') + 1) + 1);
+        EXPECT_FALSE(hint.empty());
+        EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), hint);
+    }
+}
 
 TEST_F(MouseToolTest, ARotateDragIsOneUndoStep)
 {
@@ -595,10 +609,14 @@ TEST_F(TorsionToolTest, ADragTurnsTheSmallerSideByItsAngleAndCtrlKeepsTheMonitor
     view->repaint();
     Bond* again = BondOnScreen(true, point);
     ASSERT_NE(again, nullptr);
+    doc->SetModifiedFlag(false);
     tool.OnLButtonDown(left | CMouseTool::shiftKey, point.x, point.y);
     for (int i = 1; i <= 4; ++i)
         tool.OnMouseMove(left | (i % 2 == 0 ? CMouseTool::shiftKey : 0), point.x - 10 * i, point.y);
     tool.OnLButtonUp(0, point.x - 40, point.y);
+    // The drag's own monitor went, yet the turn marks the document modified.
+    EXPECT_EQ(Monitors(), 0);
+    EXPECT_TRUE(doc->IsModified());
     int movedOther = 0;
     index = 0;
     DescendentIterator shifted(&Root(), Atom::classType, false);
