@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 
 #include <exception>
 #include <memory>
@@ -38,8 +39,16 @@ void CDocumentSocket::Received(RemoteLineParser::Line line)
     queue.push_back(std::move(line));
     if (busy)
         return;
-    ProcessNextLine();
-    // The idle turns run what waits.
+    // Run outside the socket's own handler, so that a line that handles
+    // events (a pause) still lets the socket read; the idle turns run what
+    // else waits.
+    QTimer::singleShot(0, this, [this] {
+        try {
+            ProcessNextLine();
+        } catch (const std::exception&) {
+            Close();
+        }
+    });
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::User));
 }
@@ -66,6 +75,9 @@ bool CDocumentSocket::ProcessNextLine()
     // A full queue paused reading; there is room again.
     if (queue.size() + 1 == maxQueued)
         ReadWaitingBytes();
+    // The peer left while the line ran: the rest is done now.
+    if (IsClosed() && queue.empty() && document != nullptr)
+        document->CloseControlLink(this);
     return true;
 }
 

@@ -11,8 +11,6 @@
 namespace {
 
 int connectTimeout = 10000;
-// Read in pieces, so that a paused connection stops between them.
-constexpr qint64 readPiece = 4096;
 // What Qt itself buffers of the peer's bytes; the rest waits in TCP.
 constexpr qint64 readBufferSize = 64 * 1024;
 
@@ -40,8 +38,8 @@ CLineSocket::CLineSocket(const std::string& host, int port, const std::string& i
     }
     m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8192);
     connect(&m_socket, &QTcpSocket::readyRead, this, &CLineSocket::OnReadyRead);
-    connect(&m_socket, &QTcpSocket::disconnected, this, &CLineSocket::Close);
-    connect(&m_socket, &QTcpSocket::errorOccurred, this, &CLineSocket::Close);
+    connect(&m_socket, &QTcpSocket::disconnected, this, &CLineSocket::OnPeerClosed);
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, &CLineSocket::OnPeerClosed);
     connect(&m_socket, &QTcpSocket::bytesWritten, this, [this] {
         if (m_socket.bytesToWrite() > maxUnsent)
             Close();
@@ -92,6 +90,20 @@ void CLineSocket::OnReadyRead()
         // An exception must not leave the event loop: the connection ends.
         Close();
     }
+}
+
+void CLineSocket::OnPeerClosed()
+{
+    // What the peer sent before it closed still counts, paused or not: Qt
+    // holds at most its read buffer of it.
+    std::vector<RemoteLineParser::Line> lines;
+    try {
+        m_parser.Append(m_socket.readAll().toStdString(), lines);
+        for (RemoteLineParser::Line& line : lines)
+            TakeLine(line);
+    } catch (const std::exception&) {
+    }
+    Close();
 }
 
 void CLineSocket::ReadWaitingBytes()

@@ -34,6 +34,10 @@ public:
     static void SetConnectTimeout(int milliseconds);
     static int GetConnectTimeout();
     static constexpr qint64 maxUnsent = 16 * 1024 * 1024;
+    // Bytes are read in pieces of this size and pausing stops between them,
+    // so a paused connection holds at most one piece's lines beyond its own
+    // bound.
+    static constexpr qint64 readPiece = 1024;
 
 protected:
     virtual void OnLine(std::string& line) = 0;
@@ -49,6 +53,7 @@ protected:
 
 private:
     void OnReadyRead();
+    void OnPeerClosed();
     void TakeLine(RemoteLineParser::Line& line);
 
     QTcpSocket m_socket;

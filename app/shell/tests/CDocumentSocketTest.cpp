@@ -6,6 +6,7 @@
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/MessageBox.h"
+#include "app/shell/ProgramServices.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "app/shell/ScriptCommandTable.h"
 #include "import/formats/Importer.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,38 @@
 
 namespace {
 
+using Orlun_MolecularDataModel::ChemDoc;
+using Orlun_MolecularDataModel::Command;
 using Orlun_MolecularDataModel::MoleculeIO;
+
+// A pause that handles events, as the program's does: lines and a
+// disconnect arrive while a line runs.
+class EventPumpingServices : public ProgramServices {
+public:
+    void PauseSeconds(double seconds) override
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < seconds * 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+};
+
+// "closedocument": closes the document at the next idle turn, as the
+// program's own closing does.
+CViewerDoc* documentToClose = nullptr;
+class CloseDocumentCommand : public Command {
+public:
+    static Command* Create(const char*) { return new CloseDocumentCommand; }
+    Command* Copy() const override { return new CloseDocumentCommand; }
+    bool Do(ChemDoc*) override
+    {
+        CViewerDoc::AddPendingClose(std::exchange(documentToClose, nullptr));
+        return true;
+    }
+    std::string GetName() const override { return "Close"; }
+    bool IsUndoable() const override { return false; }
+};
 
 class CDocumentSocketTest : public testing::Test {
 protected:
@@ -36,6 +69,7 @@ protected:
         if (QCoreApplication::instance() == nullptr)
             application = new QCoreApplication(argc, argv);
         RegisterScriptCommands(*CommandRegistry::GetCommandRegistry());
+        CommandRegistry::GetCommandRegistry()->Register("closedocument", &CloseDocumentCommand::Create);
     }
 
     void SetUp() override
@@ -172,6 +206,99 @@ TEST_F(CDocumentSocketTest, DisconnectRunsWhatWaitsThenCloses)
         RunIdle();
     }
     EXPECT_EQ(doc->GetControlLink(), nullptr);
+}
+
+// A peer sending without pause: reading stops while the queue is full, and
+// every line is still answered, in order.
+TEST_F(CDocumentSocketTest, FastPeerWaitsInTcpAndIsAnsweredInOrder)
+{
+    QTcpSocket* peer = Connect();
+    std::string lines;
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) {
+        lines += i % 2 == 0 ? "checkpoint\r\n" : "gettitle\r\n";
+        expected += i % 2 == 0 ? "OK\r\n" : "Result 3\r\nabc\r\n";
+    }
+    peer->write(lines.data(), static_cast<qint64>(lines.size()));
+    std::string got;
+    QElapsedTimer clock;
+    clock.start();
+    while (got.size() < expected.size() && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        ASSERT_LE(doc->GetControlLink()->GetQueuedCount(), CDocumentSocket::maxQueued + CLineSocket::readPiece);
+        RunIdle();
+        got += ReadBytes(peer, 1, 10);
+    }
+    EXPECT_EQ(got, expected);
+}
+
+// A pause that handles events: lines and the disconnect that arrive meanwhile
+// wait for it, then run; nothing hangs.
+TEST_F(CDocumentSocketTest, DisconnectDuringAPauseRunsTheRestAfterIt)
+{
+    EventPumpingServices services;
+    ProgramServices::Set(&services);
+    QTcpSocket* peer = Connect();
+    peer->write("pause 0.3\r\n");
+    peer->flush();
+    QTimer::singleShot(100, peer, [peer] {
+        peer->write("settitle after\r\nsettitle last\r\n");
+        peer->flush();
+        peer->disconnectFromHost();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (doc->GetControlLink() != nullptr && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        RunIdle();
+    }
+    ProgramServices::Set(nullptr);
+    EXPECT_EQ(doc->GetControlLink(), nullptr);
+    EXPECT_EQ(doc->GetTitle(), "last");
+}
+
+// A line that closes its own document: the link goes with it, later.
+TEST_F(CDocumentSocketTest, LineClosingItsDocument)
+{
+    QTcpSocket* peer = Connect();
+    documentToClose = doc;
+    peer->write("closedocument\r\ngettitle\r\n");
+    QElapsedTimer clock;
+    clock.start();
+    while (doc != nullptr && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        RunIdle();
+    }
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_EQ(ReadBytes(peer, 12 + 15), "Result 2\r\n\r\nResult 3\r\nabc\r\n");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A new link replacing one that is running a line.
+TEST_F(CDocumentSocketTest, ReplacedWhileBusy)
+{
+    EventPumpingServices services;
+    ProgramServices::Set(&services);
+    QTcpSocket* peer = Connect();
+    peer->write("pause 0.2\r\n");
+    peer->flush();
+    QTcpSocket* second = nullptr;
+    QTimer::singleShot(50, doc, [&] { second = Connect(); });
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 600) {
+        QCoreApplication::processEvents();
+        RunIdle();
+    }
+    ProgramServices::Set(nullptr);
+    ASSERT_NE(second, nullptr);
+    second->write("gettitle\r\n");
+    std::string got;
+    while (got.size() < 15 && clock.elapsed() < 5000) {
+        RunIdle();
+        got += ReadBytes(second, 1, 10);
+    }
+    EXPECT_EQ(got, "Result 3\r\nabc\r\n");
 }
 
 // A refused port throws the file exception that names the connection.
