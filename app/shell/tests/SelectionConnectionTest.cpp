@@ -125,6 +125,27 @@ TEST_F(SelectionConnectionTest, OneTagTwoClassesOneRecordTwoTagsOneSocket)
     EXPECT_TRUE(messages.empty());
 }
 
+// A service that takes nothing: the connection closes once the bound of
+// unsent bytes is reached, rather than holding them without end.
+TEST_F(SelectionConnectionTest, PeerNotReadingIsClosedAtTheBound)
+{
+    SelectionConnection* record = SelectionConnection::FindOrMake("127.0.0.1", server.serverPort(), "sel1", "t1");
+    ASSERT_NE(record->socket, nullptr);
+    ASSERT_TRUE(server.waitForNewConnection(5000));
+    const std::string line(64 * 1024, 'x');
+    qint64 sent = 0;
+    while (record->socket != nullptr && !record->socket->IsClosed() && sent < 4 * CLineSocket::maxUnsent) {
+        record->socket->SendLine(line);
+        sent += static_cast<qint64>(line.size());
+    }
+    EXPECT_LT(sent, 4 * CLineSocket::maxUnsent);
+    QElapsedTimer clock;
+    clock.start();
+    while (record->socket != nullptr && clock.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(record->socket, nullptr);
+}
+
 TEST_F(SelectionConnectionTest, FieldsAndClassesThatMakeNoCommand)
 {
     EXPECT_EQ(Make(Fields("NoSuchClass", "t1")), nullptr);
