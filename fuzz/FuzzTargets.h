@@ -114,6 +114,10 @@ void Run(Target target, const uint8_t* data, size_t size);
 // program lies within what the options accept.
 void ReadProfile(const uint8_t* data, size_t size);
 
+// A peer's bytes on the remote-control link, read in pieces the first two
+// bytes size, through the line splitter and the link's keyword tables.
+void SplitRemoteLines(const uint8_t* data, size_t size);
+
 // Aborts with the message when the rule does not hold.
 void Require(bool rule, const char* message);
 

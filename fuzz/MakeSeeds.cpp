@@ -663,6 +663,23 @@ void WriteScriptLineSeeds(const std::filesystem::path& dir)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));
 }
 
+// The remote-control link's traffic: the handshake, both keyword tables, the
+// "selectcallback" fields, line ends of every kind; the first two bytes size
+// the reads.
+void WriteRemoteLineSeeds(const std::filesystem::path& dir)
+{
+    using namespace std::string_literals;
+    const std::pair<const char*, std::string> seeds[] = {
+        {"control", "\x02\x00"s + "ok\r\nnew doc1\r\nACTIVE doc2\r\ntilehorz\r\nTileVert\r\ncascade\r\npopapp\r\nexit\r\n"},
+        {"document", "\x00\x01"s + "OK\r\nok\r\nGETTITLE\r\nsettitle A b\r\ngetversion\ncheckpoint\r\nrotate 0 1 0\r\n"},
+        {"select-callback", "\x05\x00"s + "ok\nselectcallback Atom on 127.0.0.1 5000 id1 tag1\r\nselectcallback Bond off h 0 a b\n"},
+        {"line-ends", "\x00\x00"s + "\r\n\n\ra\rb\r\r\n no-end"},
+        {"long-line", "\xff\x10"s + std::string(16384, 'x') + "\r\nok\n"},
+    };
+    for (const auto& [name, text] : seeds)
+        WriteFile(dir / name, text);
+}
+
 // Script files (first byte 0) and connection files (first byte 1).
 void WriteScriptFileSeeds(const std::filesystem::path& dir)
 {
@@ -1299,6 +1316,7 @@ int main(int argc, char** argv)
         {"profile", &WriteProfileSeeds},
         {"script_file", &WriteScriptFileSeeds},
         {"document", &WriteSurfaceDocumentSeeds},
+        {"remote_lines", &WriteRemoteLineSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

@@ -98,3 +98,8 @@ bool AppProgramServices::SetOption(ChemDoc* chemDoc, const std::string& name, co
         record.ApplyAsDefaults();
     return true;
 }
+
+std::string AppProgramServices::GetVersionText()
+{
+    return ::GetVersionText();
+}

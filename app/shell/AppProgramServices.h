@@ -16,4 +16,5 @@ public:
     bool WritePicture(const ChemDoc& chemDoc, const ImageWriterLibrary& library, ImageWriterLibrary::Format format,
                       int width, int height, const std::string& path) override;
     bool SetOption(ChemDoc* chemDoc, const std::string& name, const std::string& value) override;
+    std::string GetVersionText() override;
 };

@@ -1,7 +1,9 @@
 #include "app/shell/CViewerApp.h"
 
 #include "app/shell/AppProgramServices.h"
+#include "app/shell/ApplicationServices.h"
 #include "app/shell/CChildFrame.h"
+#include "app/shell/CControlSocket.h"
 #include "app/shell/CDMTreeView.h"
 #include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CMainFrame.h"
@@ -14,6 +16,7 @@
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "app/shell/ScriptCommandTable.h"
+#include "app/shell/SelectionConnection.h"
 #include "app/shell/SettingsProfile.h"
 #include "commands/ScriptWords.h"
 #include "datamodel/molecule/Atom3d.h"
@@ -183,10 +186,52 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
     return true;
 }
 
-void CViewerApp::OpenControlConnection(const std::string& host, int port, const std::string&)
+namespace {
+
+// The one control connection; deleted by the event loop.
+QPointer<CControlSocket> controlConnection;
+
+} // namespace
+
+void CViewerApp::OpenControlConnection(const std::string& host, int port, const std::string& identifier)
 {
-    // The remote-control link is not built yet.
-    throw CFileException(CFileException::genericException, 0, host + ":" + std::to_string(port));
+    auto* connection = new CControlSocket(host, port, identifier);
+    CloseControlConnection();
+    controlConnection = connection;
+}
+
+void CViewerApp::CloseControlConnection()
+{
+    if (controlConnection != nullptr)
+        std::exchange(controlConnection, nullptr)->deleteLater();
+}
+
+void CViewerApp::AttachControlledDocument(bool newDocument, const std::string& identifier)
+{
+    CViewerApp* app = GetApp();
+    CViewerDoc* doc = nullptr;
+    if (app != nullptr && app->GetMainFrame() != nullptr) {
+        doc = newDocument ? nullptr : GetActiveDocument();
+        if (doc == nullptr) {
+            doc = new CViewerDoc(app->GetMoleculeIO());
+            app->GetDocTemplate(0).CreateNewFrame(*doc, *app->GetMainFrame()->GetMdiArea());
+        }
+    }
+    if (doc == nullptr) {
+        ShowMessage("Unable to get a valid Doc!");
+        return;
+    }
+    if (controlConnection == nullptr) {
+        ShowMessage("No control connection established.");
+        throw CException();
+    }
+    try {
+        doc->AttachControlLink(controlConnection->GetHost(), controlConnection->GetPort(), identifier);
+    } catch (const CFileException& error) {
+        ShowMessage("Could not connect to service " + error.m_strFileName);
+        throw;
+    }
+    BringAppToFront();
 }
 
 int CViewerApp::ExitInstance()
@@ -195,9 +240,12 @@ int CViewerApp::ExitInstance()
     if (embedded) {
         SettingsProfile profile(settings);
         CViewerOptions().WriteAccelerationSetting(profile, "Settings");
-        return 0;
+    } else {
+        SaveSettings();
     }
-    SaveSettings();
+    // No work of the connections runs any more: delete them now.
+    SelectionConnection::CloseAll();
+    delete controlConnection.data();
     return 0;
 }
 

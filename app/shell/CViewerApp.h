@@ -43,6 +43,12 @@ public:
     // Connects the program to the controlling service of a connection file;
     // throws CFileException when it cannot.
     static void OpenControlConnection(const std::string& host, int port, const std::string& identifier);
+    // Deletes the control connection (later: it may be at work).
+    static void CloseControlConnection();
+    // Gives a new document (newDocument) or the active one a document
+    // connection to the control connection's service; throws CException
+    // without a control connection.
+    static void AttachControlledDocument(bool newDocument, const std::string& identifier);
 
     // One idle turn: count is 0 on the first turn after input and rises
     // while turns return true. Nothing while a window holds the mouse.

@@ -1,5 +1,6 @@
 #include "app/shell/CViewerDoc.h"
 
+#include "app/shell/CDocumentSocket.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/MessageBox.h"
@@ -61,7 +62,23 @@ CViewerDoc::CViewerDoc(const MoleculeIO& io) : m_io(io), m_previous(Active())
         });
 }
 
-CViewerDoc::~CViewerDoc() = default;
+CViewerDoc::~CViewerDoc()
+{
+    CloseControlLink();
+}
+
+void CViewerDoc::AttachControlLink(const std::string& host, int port, const std::string& identifier)
+{
+    CloseControlLink();
+    m_controlLink = new CDocumentSocket(this, host, port, identifier);
+}
+
+void CViewerDoc::CloseControlLink(CDocumentSocket* link)
+{
+    if (m_controlLink == nullptr || (link != nullptr && link != m_controlLink))
+        return;
+    std::exchange(m_controlLink, nullptr)->deleteLater();
+}
 
 bool CViewerDoc::ExecuteCommand(Command* command, bool merge, bool update)
 {
@@ -193,8 +210,7 @@ bool CViewerDoc::DoIdleWork(long count)
         if (self == nullptr)
             return false;
     }
-    // The remote-control link's turn joins here.
-    const bool result = false;
+    const bool result = m_controlLink != nullptr && m_controlLink->ProcessNextLine();
     if (count == 0 && m_structureChanged && GetChemDoc().GetAutoClean() && Clean()) {
         m_structureChanged = false;
         std::unique_ptr<Command> clean = Clean()();

@@ -22,6 +22,8 @@ namespace Orlun_MolecularDataModel {
 class Base;
 }
 
+class CDocumentSocket;
+
 class CViewerDoc : public QObject, public CCmdTarget {
 public:
     using ChemDoc = Orlun_MolecularDataModel::ChemDoc;
@@ -99,7 +101,18 @@ public:
     // Asks, then closes.
     void OnFileClose();
 
-    bool IsModified() const { return m_modified; }
+    // A controlled document asks no save question once the program is told
+    // to exit by its controller.
+    bool IsModified() const { return m_modified && !(m_controlLink != nullptr && controlledDocsNotModified); }
+    static inline bool controlledDocsNotModified = false;
+
+    // The document's remote-control link, replacing the old one; throws
+    // CFileException when it cannot connect.
+    void AttachControlLink(const std::string& host, int port, const std::string& identifier);
+    // Closes the link; link, when given, only when it is still the
+    // document's.
+    void CloseControlLink(CDocumentSocket* link = nullptr);
+    CDocumentSocket* GetControlLink() const { return m_controlLink; }
     void SetModifiedFlag(bool modified) { m_modified = modified; }
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(const std::string& title) { m_title = title; }
@@ -136,6 +149,8 @@ private:
     QPointer<CViewerDoc> m_previous;
     std::string m_title;
     bool m_modified = false;
+    // Owned; deleted by the event loop, as it may be inside its own work.
+    CDocumentSocket* m_controlLink = nullptr;
     // A change the idle clean-up has not seen yet.
     bool m_structureChanged = false;
 };

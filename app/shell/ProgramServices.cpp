@@ -70,3 +70,8 @@ bool ProgramServices::SetOption(ChemDoc*, const std::string&, const std::string&
 {
     return false;
 }
+
+std::string ProgramServices::GetVersionText()
+{
+    return {};
+}

@@ -47,4 +47,6 @@ public:
     // program-wide one for null) and applies it; false, with nothing changed,
     // for an unknown name or a rejected value.
     virtual bool SetOption(ChemDoc* chemDoc, const std::string& name, const std::string& value);
+    // The program's name and version; empty without the application.
+    virtual std::string GetVersionText();
 };

@@ -7,6 +7,7 @@
 #include "app/shell/CmdPopApplication.h"
 #include "app/shell/CmdSaveURL.h"
 #include "app/shell/CmdSetOption.h"
+#include "app/shell/CmdSetSelectCallback.h"
 #include "app/shell/CmdSpin.h"
 #include "app/shell/CmdUserMessage.h"
 #include "commands/CmdCenter.h"
@@ -104,7 +105,7 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"delete", "CmdDelete", &CmdDelete::Create},
         {"group", "CmdGroup", &CmdGroup::Create},
         {"selectbyradius", "CmdSelectByRadius", &CmdSelectByRadius::Create},
-        {"selectcallback", "CmdSetSelectCallback", nullptr},
+        {"selectcallback", "CmdSetSelectCallback", &CmdSetSelectCallback::Create},
         {"hide", "CmdHide", &CmdHide::Create},
         {"hideall", "CmdHideAll", &CmdHideAll::Create},
         {"show", "CmdShow", &CmdShow::Create},

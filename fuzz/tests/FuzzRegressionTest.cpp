@@ -56,6 +56,7 @@ const Harness harnesses[] = {
     {"profile", &ZylFuzz::ReadProfile},
     {"script_file", &ZylFuzz::ReadScriptFile},
     {"pharmacophore_file", &ZylFuzz::ReadPharmacophoreFile},
+    {"remote_lines", &ZylFuzz::SplitRemoteLines},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

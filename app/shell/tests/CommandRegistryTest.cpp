@@ -221,7 +221,8 @@ TEST_F(CommandRegistryTest, LibraryRowsMakeTheCatalogueClassOfTheirKeyword)
 {
     const std::set<std::string> programClasses = {"",          "CmdImport",         "CmdSaveURL",   "CmdCheckpoint",
                                                   "CmdExit",   "CmdExportMolecule", "CmdPause",     "CmdPopApplication",
-                                                  "CmdSpin",   "CmdSetOption",      "CmdUserMessage"};
+                                                  "CmdSpin",   "CmdSetOption",      "CmdUserMessage",
+                                                  "CmdSetSelectCallback"};
     int libraryRows = 0;
     for (const ScriptCommandRow& row : ScriptCommandRows()) {
         if (row.creator == nullptr || programClasses.count(row.className) != 0)

@@ -8,6 +8,7 @@
 #include "app/shell/CmdPopApplication.h"
 #include "app/shell/CmdSetOption.h"
 #include "app/shell/CmdSetOptions.h"
+#include "app/shell/CmdSetSelectCallback.h"
 #include "app/shell/CmdSpin.h"
 #include "app/shell/CmdUserMessage.h"
 #include "app/shell/CommandRegistry.h"
@@ -126,6 +127,7 @@ TEST_F(ProgramCommandsTest, ProtocolOfEachCommand)
         {std::make_unique<CmdUserMessage>("hi"), "User Message", 16, false},
         {std::make_unique<CmdSetOptions>(DataModelOptions(), nullptr), "Set Options", 255, true},
         {std::make_unique<CmdSetOptions>(DataModelOptions(), "Clipping"), "Clipping", 255, true},
+        {std::make_unique<CmdSetSelectCallback>(0u, true, nullptr), "Set Select Callback", 1, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
