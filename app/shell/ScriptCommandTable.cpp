@@ -19,6 +19,7 @@
 #include "commands/CmdHide.h"
 #include "commands/CmdHydrogens.h"
 #include "commands/CmdImport.h"
+#include "commands/CmdMonitor.h"
 #include "commands/CmdProperty.h"
 #include "commands/CmdRotate.h"
 #include "commands/CmdRotateSelection.h"
@@ -128,12 +129,12 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"label", "CmdLabel", nullptr},
         {"surface", "CmdSurface", nullptr},
         {"hydrogens", "CmdHydrogens", &CmdHydrogens::Create},
-        {"distancemonitor", "CmdDistanceMonitor", nullptr},
-        {"anglemonitor", "CmdAngleMonitor", nullptr},
-        {"torsionmonitor", "CmdTorsionMonitor", nullptr},
-        {"hbondmonitor", "CmdHBondMonitor", nullptr},
-        {"chiralitymonitor", "CmdChiralityMonitor", nullptr},
-        {"bumpmonitor", "CmdBumpMonitor", nullptr},
+        {"distancemonitor", "CmdDistanceMonitor", &CmdDistanceMonitor::Create},
+        {"anglemonitor", "CmdAngleMonitor", &CmdAngleMonitor::Create},
+        {"torsionmonitor", "CmdTorsionMonitor", &CmdTorsionMonitor::Create},
+        {"hbondmonitor", "CmdHBondMonitor", &CmdHBondMonitor::Create},
+        {"chiralitymonitor", "CmdChiralityMonitor", &CmdChiralityMonitor::Create},
+        {"bumpmonitor", "CmdBumpMonitor", &CmdBumpMonitor::Create},
         {"cellspacegroup", "CmdCellSpacegroup", nullptr},
         {"cellpreferences", "CmdCellPreferences", nullptr},
         {"cellparameters", "CmdCellParameters", nullptr},
