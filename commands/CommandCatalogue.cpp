@@ -35,6 +35,7 @@
 #include "commands/CmdSetSyncedView.h"
 #include "commands/CmdSetUpdateView.h"
 #include "commands/CmdShow.h"
+#include "commands/CmdSurface.h"
 #include "commands/CmdSketchAtom.h"
 #include "commands/CmdSketchBond.h"
 #include "commands/CmdSproutAtom.h"
@@ -490,6 +491,9 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
         {"CmdChiralityMonitor", "CmdMonitor", "Chirality Monitor", Command::updateDisplayLists, true,
          Command::noCheckpoint, "", "", "the document holds an atom", {"chiralitymonitor"},
          &CmdChiralityMonitor::Create, &MakeDefault<CmdChiralityMonitor>},
+        {"CmdSurface", "CmdMonitor", "Surface", Command::updateDisplayLists, true, Command::wantsCheckpoint, "",
+         "always", "an Atom3d is selected, or nothing is and the document holds one", {"surface"},
+         &CmdSurface::Create, &MakeDefault<CmdSurface>},
         // Tethers.
         {"CmdTupleMonitor", "CmdMonitor", "Create Tether", Command::updateDisplayLists, true, Command::noCheckpoint,
          "", "", "a tether can be created or extended from the selection", {}, &CmdTupleMonitor::Create,

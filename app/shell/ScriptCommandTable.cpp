@@ -28,6 +28,7 @@
 #include "commands/CmdSetSyncedView.h"
 #include "commands/CmdSetUpdateView.h"
 #include "commands/CmdShow.h"
+#include "commands/CmdSurface.h"
 #include "commands/CmdTileMolecules.h"
 #include "commands/CmdTranslate.h"
 #include "commands/CmdTranslateSelection.h"
@@ -127,7 +128,7 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"cellstyle", "CmdDisplayStyleCell", nullptr},
         {"surfacestyle", "CmdDisplayStyleSurface", nullptr},
         {"label", "CmdLabel", nullptr},
-        {"surface", "CmdSurface", nullptr},
+        {"surface", "CmdSurface", &CmdSurface::Create},
         {"hydrogens", "CmdHydrogens", &CmdHydrogens::Create},
         {"distancemonitor", "CmdDistanceMonitor", &CmdDistanceMonitor::Create},
         {"anglemonitor", "CmdAngleMonitor", &CmdAngleMonitor::Create},
