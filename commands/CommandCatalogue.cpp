@@ -6,6 +6,7 @@
 #include "commands/CmdChangeBondType.h"
 #include "commands/CmdChangeElement.h"
 #include "commands/CmdChangeFormalCharge.h"
+#include "commands/CmdClean.h"
 #include "commands/CmdContract.h"
 #include "commands/CmdCopy.h"
 #include "commands/CmdCreateAtom.h"
@@ -506,6 +507,12 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
          &CmdToggleTupleLines::Create, &MakeDefault<CmdToggleTupleLines>},
         {"CmdAlign", "Command", "Align Molecules", Command::updateEverything, true, Command::noCheckpoint, "", "",
          "the applicable objects include a TupleMonitor", {}, &CmdAlign::Create, &MakeDefault<CmdAlign>},
+        // A short run keeps the replays quick; its copy runs as many cycles.
+        {"CmdClean", "Command", "Clean", Command::updateDisplayLists, true, Command::wantsCheckpoint, "",
+         "more than 150 atoms (the selected atoms, or all atoms when none is selected)",
+         "the applicable objects include an Atom or a Bond", {}, &CmdClean::Create, [] {
+             return static_cast<Command*>(new CmdClean(20));
+         }},
         // Geometry editing.
         {"CmdRotateSelection", "Command", "Rotate ", Command::updateDisplayLists, true, Command::noCheckpoint,
          "a selection rotation (transforms multiplied, angles added)", "", "always", {"rotateselection"},
