@@ -9,6 +9,7 @@
 #include "commands/CmdClean.h"
 #include "commands/CmdContract.h"
 #include "commands/CmdCopy.h"
+#include "commands/CmdCreateFeature.h"
 #include "commands/CmdCreateAtom.h"
 #include "commands/CmdDelete.h"
 #include "commands/CmdDisplayStyleAminoAcidChain.h"
@@ -513,6 +514,9 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
          "the applicable objects include an Atom or a Bond", {}, &CmdClean::Create, [] {
              return static_cast<Command*>(new CmdClean(20));
          }},
+        {"CmdCreateFeature", "Command", "Distance", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
+         "an Object is selected", {}, &CmdCreateFeature::Create,
+         [] { return static_cast<Command*>(new CmdCreateFeature("Distance", "2.5 4.0", "")); }},
         // Geometry editing.
         {"CmdRotateSelection", "Command", "Rotate ", Command::updateDisplayLists, true, Command::noCheckpoint,
          "a selection rotation (transforms multiplied, angles added)", "", "always", {"rotateselection"},
