@@ -1,16 +1,21 @@
 #include "commands/CmdCreateFeature.h"
 #include "commands/tests/BuiltMolecules.h"
 
+#include "datamodel/monitors/CentroidFeature.h"
 #include "datamodel/monitors/DistanceFeature.h"
 #include "datamodel/monitors/ExclusionFeature.h"
 #include "datamodel/monitors/LocationFeature.h"
+#include "datamodel/monitors/NormalFeature.h"
+#include "datamodel/monitors/PlaneFeature.h"
 #include "datamodel/monitors/PointOffsetFeature.h"
 #include "datamodel/monitors/Query.h"
 #include "datamodel/objects/DescendentIterator.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
@@ -141,4 +146,34 @@ TEST(CmdCreateFeature, CreateSplitsTheKindFromItsParameters)
     const std::vector<DistanceFeature*> made = Below<DistanceFeature>(chain.Root());
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->GetUpper(), 4.0f);
+}
+
+TEST(CmdCreateFeature, ParametersIgnoreTheUserLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "the test locale de_DE.UTF-8 is missing; the set-up script generates it";
+    Chain chain;
+    chain.Select(2);
+    const bool ran = CmdCreateFeature("Distance", "2.5 4,0", "").Do(&chain.doc);
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_TRUE(ran);
+    const std::vector<DistanceFeature*> made = Below<DistanceFeature>(chain.Root());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->GetLower(), 2.5f);
+    EXPECT_EQ(made[0]->GetUpper(), 4.0f) << "the leading number of \"4,0\"";
+}
+
+// The normal hangs under its own plane, beside the centroid it is built on.
+TEST(CmdCreateFeature, ANormalMakesItsPlaneAndCentroid)
+{
+    Chain chain;
+    chain.Select(4);
+    ASSERT_TRUE(CmdCreateFeature("Normal", "", "").Do(&chain.doc));
+    const std::vector<Query*> queries = Below<Query>(chain.Root());
+    ASSERT_EQ(queries.size(), 1u);
+    const std::vector<NormalFeature*> normals = Below<NormalFeature>(queries[0]);
+    ASSERT_EQ(normals.size(), 1u);
+    EXPECT_TRUE(normals[0]->GetParent()->IsA(PlaneFeature::classType));
+    EXPECT_EQ(Below<CentroidFeature>(queries[0]).size(), 1u);
 }
