@@ -1,12 +1,15 @@
 #include "commands/CommandCatalogue.h"
 
 #include "commands/CmdAddMarker.h"
+#include "commands/CmdAlign.h"
 #include "commands/CmdCenter.h"
 #include "commands/CmdChangeBondType.h"
 #include "commands/CmdChangeElement.h"
 #include "commands/CmdChangeFormalCharge.h"
+#include "commands/CmdClean.h"
 #include "commands/CmdContract.h"
 #include "commands/CmdCopy.h"
+#include "commands/CmdCreateFeature.h"
 #include "commands/CmdCreateAtom.h"
 #include "commands/CmdDelete.h"
 #include "commands/CmdDisplayStyleAminoAcidChain.h"
@@ -23,6 +26,7 @@
 #include "commands/CmdImport.h"
 #include "commands/CmdInvert.h"
 #include "commands/CmdModifyProperty.h"
+#include "commands/CmdMonitor.h"
 #include "commands/CmdPaste.h"
 #include "commands/CmdProperty.h"
 #include "commands/CmdRotate.h"
@@ -33,6 +37,7 @@
 #include "commands/CmdSetSyncedView.h"
 #include "commands/CmdSetUpdateView.h"
 #include "commands/CmdShow.h"
+#include "commands/CmdSurface.h"
 #include "commands/CmdSketchAtom.h"
 #include "commands/CmdSketchBond.h"
 #include "commands/CmdSproutAtom.h"
@@ -46,6 +51,7 @@
 #include "commands/CmdTorsion.h"
 #include "commands/CmdTranslate.h"
 #include "commands/CmdTranslateSelection.h"
+#include "commands/CmdTupleMonitor.h"
 #include "commands/CmdVisible.h"
 #include "commands/CmdZoom.h"
 #include "datamodel/molecule/Atom.h"
@@ -460,6 +466,57 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
         {"CmdAddMarker", "Command", "Add Head Marker",
          Command::updateDisplayLists, true, Command::noCheckpoint, "", "", "a Geometric object is selected", {},
          &CmdAddMarker::Create, &MakeAddMarker},
+        // Monitors: the selection's objects, kept by the first run.
+        {"CmdMonitor", "Command", "(abstract)", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
+         "by class", {}, nullptr, nullptr},
+        {"CmdDistanceMonitor", "CmdMonitor", "Distance Monitor", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "DistanceMonitor::CanCreate on the topmost selection", {"distancemonitor"},
+         &CmdDistanceMonitor::Create, &MakeDefault<CmdDistanceMonitor>},
+        {"CmdAngleMonitor", "CmdMonitor", "Angle Monitor", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "", "", "AngleMonitor::CanCreate on the topmost selection", {"anglemonitor"}, &CmdAngleMonitor::Create,
+         &MakeDefault<CmdAngleMonitor>},
+        {"CmdDihedralMonitor", "CmdMonitor", "Dihedral Monitor", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "DihedralMonitor::CanCreate on the topmost selection", {}, nullptr,
+         &MakeDefault<CmdDihedralMonitor>},
+        {"CmdTorsionMonitor", "CmdDihedralMonitor", "Torsion Monitor", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "DihedralMonitor::CanCreate on the topmost selection", {"torsionmonitor"},
+         &CmdTorsionMonitor::Create, &MakeDefault<CmdTorsionMonitor>},
+        {"CmdHBondMonitor", "CmdMonitor", "HBond Monitor", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "", "", "the document holds an atom", {"hbondmonitor"}, &CmdHBondMonitor::Create,
+         &MakeDefault<CmdHBondMonitor>},
+        {"CmdBumpMonitor", "CmdMonitor", "Bump Monitor", Command::updateDisplayLists, true, Command::noCheckpoint, "",
+         "always", "the document holds an atom", {"bumpmonitor"}, &CmdBumpMonitor::Create,
+         &MakeDefault<CmdBumpMonitor>},
+        {"CmdStructureMonitor", "CmdMonitor", "Structure Monitor", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "always", "the document holds an atom", {},
+         &CmdStructureMonitor::Create, &MakeDefault<CmdStructureMonitor>},
+        {"CmdChiralityMonitor", "CmdMonitor", "Chirality Monitor", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "the document holds an atom", {"chiralitymonitor"},
+         &CmdChiralityMonitor::Create, &MakeDefault<CmdChiralityMonitor>},
+        {"CmdSurface", "CmdMonitor", "Surface", Command::updateDisplayLists, true, Command::wantsCheckpoint, "",
+         "always", "an Atom3d is selected, or nothing is and the document holds one", {"surface"},
+         &CmdSurface::Create, &MakeDefault<CmdSurface>},
+        // Tethers.
+        {"CmdTupleMonitor", "CmdMonitor", "Create Tether", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "", "", "a tether can be created or extended from the selection", {}, &CmdTupleMonitor::Create,
+         &MakeDefault<CmdTupleMonitor>},
+        {"CmdHideShowAlignments", "Command", "Hide/Show Tethers", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "the tree holds a TupleMonitor", {}, &CmdHideShowAlignments::Create,
+         &MakeDefault<CmdHideShowAlignments>},
+        {"CmdToggleTupleLines", "Command", "Hide/Show Tether Lines", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "the tree holds an applicable TupleMonitor", {},
+         &CmdToggleTupleLines::Create, &MakeDefault<CmdToggleTupleLines>},
+        {"CmdAlign", "Command", "Align Molecules", Command::updateEverything, true, Command::noCheckpoint, "", "",
+         "the applicable objects include a TupleMonitor", {}, &CmdAlign::Create, &MakeDefault<CmdAlign>},
+        // A short run keeps the replays quick; its copy runs as many cycles.
+        {"CmdClean", "Command", "Clean", Command::updateDisplayLists, true, Command::wantsCheckpoint, "",
+         "more than 150 atoms (the selected atoms, or all atoms when none is selected)",
+         "the applicable objects include an Atom or a Bond", {}, &CmdClean::Create, [] {
+             return static_cast<Command*>(new CmdClean(20));
+         }},
+        {"CmdCreateFeature", "Command", "Distance", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
+         "an Object is selected", {}, &CmdCreateFeature::Create,
+         [] { return static_cast<Command*>(new CmdCreateFeature("Distance", "2.5 4.0", "")); }},
         // Geometry editing.
         {"CmdRotateSelection", "Command", "Rotate ", Command::updateDisplayLists, true, Command::noCheckpoint,
          "a selection rotation (transforms multiplied, angles added)", "", "always", {"rotateselection"},

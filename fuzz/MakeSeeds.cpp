@@ -570,6 +570,14 @@ void WriteCommandLineSeeds(const std::filesystem::path& dir)
         {"rotate-molecules", "\x00"s + "rotateselection 0 90 abc"},
         {"translate-all", "\x01"s + "translateselection 1.5 -2 0.25"},
         {"translate-part", "\x02"s + "translateselection -3 x 4"},
+        // Monitors and surfaces.
+        {"monitor-distance", "\x02"s + "distancemonitor"},
+        {"monitor-angle", "\x02"s + "anglemonitor"},
+        {"monitor-torsion", "\x02"s + "torsionmonitor"},
+        {"monitor-hbond", "\x00"s + "hbondmonitor"},
+        {"monitor-chirality", "\x02"s + "chiralitymonitor"},
+        {"monitor-bump", "\x01"s + "bumpmonitor"},
+        {"surface", "\x02"s + "surface"},
     };
     for (const auto& [name, line] : seeds)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));

@@ -1,7 +1,7 @@
 #include "app/shell/CTorsionTool.h"
 
 #include "app/shell/CViewerView.h"
-#include "app/shell/CmdTorsionMonitor.h"
+#include "commands/CmdMonitor.h"
 #include "commands/CmdTorsion.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Bond.h"
@@ -211,7 +211,10 @@ void CTorsionTool::FinishTurn(bool keep)
         if (!m_monitorExisted) {
             DropOwnMonitor();
             if (keep && GetBond() != nullptr) {
-                CmdTorsionMonitor add{OIV(GetBond())};
+                OrdCollection bond;
+                bond.Add(GetBond());
+                CmdTorsionMonitor add;
+                add.SetObjects(bond);
                 kept = m_view.ExecuteCommand(&add, false, false);
             }
         } else if (keep) {

@@ -20,6 +20,7 @@
 #include "commands/CmdHide.h"
 #include "commands/CmdHydrogens.h"
 #include "commands/CmdImport.h"
+#include "commands/CmdMonitor.h"
 #include "commands/CmdProperty.h"
 #include "commands/CmdRotate.h"
 #include "commands/CmdRotateSelection.h"
@@ -28,6 +29,7 @@
 #include "commands/CmdSetSyncedView.h"
 #include "commands/CmdSetUpdateView.h"
 #include "commands/CmdShow.h"
+#include "commands/CmdSurface.h"
 #include "commands/CmdTileMolecules.h"
 #include "commands/CmdTranslate.h"
 #include "commands/CmdTranslateSelection.h"
@@ -127,14 +129,14 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"cellstyle", "CmdDisplayStyleCell", nullptr},
         {"surfacestyle", "CmdDisplayStyleSurface", nullptr},
         {"label", "CmdLabel", nullptr},
-        {"surface", "CmdSurface", nullptr},
+        {"surface", "CmdSurface", &CmdSurface::Create},
         {"hydrogens", "CmdHydrogens", &CmdHydrogens::Create},
-        {"distancemonitor", "CmdDistanceMonitor", nullptr},
-        {"anglemonitor", "CmdAngleMonitor", nullptr},
-        {"torsionmonitor", "CmdTorsionMonitor", nullptr},
-        {"hbondmonitor", "CmdHBondMonitor", nullptr},
-        {"chiralitymonitor", "CmdChiralityMonitor", nullptr},
-        {"bumpmonitor", "CmdBumpMonitor", nullptr},
+        {"distancemonitor", "CmdDistanceMonitor", &CmdDistanceMonitor::Create},
+        {"anglemonitor", "CmdAngleMonitor", &CmdAngleMonitor::Create},
+        {"torsionmonitor", "CmdTorsionMonitor", &CmdTorsionMonitor::Create},
+        {"hbondmonitor", "CmdHBondMonitor", &CmdHBondMonitor::Create},
+        {"chiralitymonitor", "CmdChiralityMonitor", &CmdChiralityMonitor::Create},
+        {"bumpmonitor", "CmdBumpMonitor", &CmdBumpMonitor::Create},
         {"cellspacegroup", "CmdCellSpacegroup", nullptr},
         {"cellpreferences", "CmdCellPreferences", nullptr},
         {"cellparameters", "CmdCellParameters", nullptr},

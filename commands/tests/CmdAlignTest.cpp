@@ -1,0 +1,63 @@
+#include "commands/CmdAlign.h"
+#include "commands/tests/BuiltMolecules.h"
+
+#include "datamodel/monitors/TupleMonitor.h"
+#include "datamodel/objects/OrdCollection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace Orlun_MolecularDataModel;
+using BuiltMolecules::Carbons;
+
+namespace {
+
+const std::vector<Point3d> shape = {Point3d(0.0, 0.0, 0.0), Point3d(1.5, 0.0, 0.0), Point3d(2.0, 1.4, 0.0),
+                                    Point3d(3.4, 1.6, 0.7), Point3d(3.9, 2.9, 1.5)};
+
+// The shape turned 40 degrees about z and then x, and shifted.
+std::vector<Point3d> Moved(const std::vector<Point3d>& points)
+{
+    const double a = 40.0 * std::acos(-1.0) / 180.0;
+    std::vector<Point3d> moved;
+    for (const Point3d& p : points) {
+        const double x = p.GetX() * std::cos(a) - p.GetY() * std::sin(a);
+        const double y = p.GetX() * std::sin(a) + p.GetY() * std::cos(a);
+        const double z = p.GetZ();
+        moved.emplace_back(x + 5.0, y * std::cos(a) - z * std::sin(a) - 3.0, y * std::sin(a) + z * std::cos(a) + 2.0);
+    }
+    return moved;
+}
+
+} // namespace
+
+TEST(CmdAlign, ATurnedShiftedCopyLandsOnTheOtherOnThreeTethers)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> first = Carbons(doc, shape);
+    const std::vector<Atom3d*> second = Carbons(doc, Moved(shape));
+    for (int i : {0, 2, 4}) {
+        OrdCollection pair;
+        pair.Add(first[i]);
+        pair.Add(second[i]);
+        new TupleMonitor(doc.GetTreeRoot(), pair);
+    }
+    CmdAlign command;
+    EXPECT_TRUE(command.IsSuitable(&doc));
+    ASSERT_TRUE(command.Do(&doc));
+    for (size_t i = 0; i < shape.size(); ++i)
+        EXPECT_LT((first[i]->GetXYZ() - second[i]->GetXYZ()).Length(), 1e-4) << "atom " << i;
+}
+
+TEST(CmdAlign, NoTetherMovesNothingAndSucceeds)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> atoms = Carbons(doc, shape);
+    CmdAlign command;
+    EXPECT_FALSE(command.IsSuitable(&doc));
+    ASSERT_TRUE(command.Do(&doc));
+    EXPECT_EQ(atoms[4]->GetXYZ().GetX(), shape[4].GetX());
+    EXPECT_FALSE(command.Do(nullptr));
+}
