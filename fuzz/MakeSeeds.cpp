@@ -570,6 +570,18 @@ void WriteCommandLineSeeds(const std::filesystem::path& dir)
         {"rotate-molecules", "\x00"s + "rotateselection 0 90 abc"},
         {"translate-all", "\x01"s + "translateselection 1.5 -2 0.25"},
         {"translate-part", "\x02"s + "translateselection -3 x 4"},
+        // Colours and labels.
+        {"color-clamped", "\x02"s + "color 300 -5"},
+        {"color-huge", "\x00"s + "color 99999999999"},
+        {"label-element", "\x00"s + "label Atom Element"},
+        {"label-custom-text", "\x02"s + "label Atom CustomText  two\twords"},
+        {"label-none", "\x01"s + "label Atom None"},
+        {"setlabel-text", "\x02"s + "setlabel active site"},
+        {"sphere-label", "\x00"s + "sphere two words"},
+        {"cylinder-plain", "\x01"s + "cylinder"},
+        {"textbox-hello", "\x00"s + "textbox 10 20 30 Hello"},
+        {"textbox-zero-width", "\x02"s + "textbox 10 20 0 Hello"},
+        {"textstring-text", "\x01"s + "textstring 5 -5 Binding pocket"},
     };
     for (const auto& [name, line] : seeds)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));

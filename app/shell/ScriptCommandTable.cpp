@@ -32,6 +32,13 @@
 #include "commands/CmdTranslateSelection.h"
 #include "commands/CmdVisible.h"
 #include "commands/CmdZoom.h"
+#include "commands/CmdCreateCylinder.h"
+#include "commands/CmdCreateSphere.h"
+#include "commands/CmdLabel.h"
+#include "commands/CmdSetColor.h"
+#include "commands/CmdSetLabel.h"
+#include "commands/CmdSproutTextBox.h"
+#include "commands/CmdSproutTextString.h"
 
 #include <string>
 
@@ -91,8 +98,8 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"rotate", "CmdRotate", &CmdRotate::Create},
         {"translate", "CmdTranslate", &CmdTranslate::Create},
         {"zoom", "CmdZoom", &CmdZoom::Create},
-        {"color", "CmdSetColor", nullptr},
-        {"label", "CmdSetLabel", nullptr},
+        {"color", "CmdSetColor", &CmdSetColor::Create},
+        {"label", "CmdSetLabel", &CmdSetLabel::Create},
         {"rotateselection", "CmdRotateSelection", &CmdRotateSelection::Create},
         {"translateselection", "CmdTranslateSelection", &CmdTranslateSelection::Create},
         {"visible", "CmdVisible", &CmdVisible::Create},
@@ -114,7 +121,7 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"setproperty", "CmdSetProperty", &CmdSetProperty::Create},
         {"getpropertyvalue", "CmdGetTerseProperty", &CmdGetTerseProperty::Create},
         {"getterseproperty", "CmdGetTerseProperty", &CmdGetTerseProperty::Create},
-        {"setlabel", "CmdSetLabel", nullptr},
+        {"setlabel", "CmdSetLabel", &CmdSetLabel::Create},
         {"popapp", "CmdPopApplication", &CmdPopApplication::Create},
         {"updateview", "CmdSetUpdateView", &CmdSetUpdateView::Create},
         {"syncedview", "CmdSetSyncedView", &CmdSetSyncedView::Create},
@@ -125,7 +132,7 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"labelstyle", "", &CreateStyleCommand},
         {"cellstyle", "CmdDisplayStyleCell", nullptr},
         {"surfacestyle", "CmdDisplayStyleSurface", nullptr},
-        {"label", "CmdLabel", nullptr},
+        {"label", "CmdLabel", &CmdLabel::Create},
         {"surface", "CmdSurface", nullptr},
         {"hydrogens", "CmdHydrogens", &CmdHydrogens::Create},
         {"distancemonitor", "CmdDistanceMonitor", nullptr},
@@ -139,14 +146,14 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"cellparameters", "CmdCellParameters", nullptr},
         {"loadurl", "CmdImport", &CreateLoadUrl},
         {"saveurl", "CmdSaveURL", &CreateSaveURL},
-        {"cylinder", "CmdCreateCylinder", nullptr},
-        {"sphere", "CmdCreateSphere", nullptr},
+        {"cylinder", "CmdCreateCylinder", &CmdCreateCylinder::Create},
+        {"sphere", "CmdCreateSphere", &CmdCreateSphere::Create},
         {"spin", "CmdSpin", &CmdSpin::Create},
         {"setoption", "CmdSetOption", &CmdSetOption::Create},
         {"pause", "CmdPause", &CmdPause::Create},
         {"tilemolecules", "CmdTileMolecules", &CmdTileMolecules::Create},
-        {"textstring", "CmdSproutTextString", nullptr},
-        {"textbox", "CmdSproutTextBox", nullptr},
+        {"textstring", "CmdSproutTextString", &CmdSproutTextString::Create},
+        {"textbox", "CmdSproutTextBox", &CmdSproutTextBox::Create},
         {"checkpoint", "CmdCheckpoint", &CmdCheckpoint::Create},
     };
     return rows;

@@ -86,7 +86,10 @@ TEST(CommandCatalogue, ScriptFormsBuildCommandsOfTheirClass)
         std::unique_ptr<Command> empty(row.create(""));
         // Only the script forms with a required word build nothing from an empty line.
         if (empty == nullptr) {
-            EXPECT_TRUE(std::string(row.className) == "CmdSelectByRadius" || std::string(row.className) == "CmdGroup");
+            EXPECT_TRUE(std::string(row.className) == "CmdSelectByRadius" || std::string(row.className) == "CmdGroup" ||
+                        std::string(row.className) == "CmdLabel" ||
+                        std::string(row.className) == "CmdSproutTextString" ||
+                        std::string(row.className) == "CmdSproutTextBox");
             continue;
         }
         EXPECT_EQ(typeid(*empty), typeid(*sample));
