@@ -50,6 +50,9 @@
 #include "commands/CmdZoom.h"
 // Colours and labels, annotations, spheres and cylinders.
 #include "commands/CmdAnnotation.h"
+#include "commands/CmdDisplayStyleCell.h"
+#include "commands/CmdDisplayStyleLabel.h"
+#include "commands/CmdDisplayStyleSurface.h"
 #include "commands/CmdEditTextBox.h"
 #include "commands/CmdEditTextString.h"
 #include "commands/CmdSproutEllipse.h"
@@ -354,6 +357,31 @@ Command* MakeSphere()
     return new CmdCreateSphere("probe site");
 }
 
+// Cell, label and surface display styles.
+Command* MakeCellStyle()
+{
+    auto* command = static_cast<CmdDisplayStyleCell*>(CmdDisplayStyleCell::Create("Stick"));
+    command->SetStickRadius(0.3f);
+    command->SetAxisFlag(true);
+    return command;
+}
+
+Command* MakeLabelStyle()
+{
+    auto* command = new CmdDisplayStyleLabel;
+    command->SetFont(2L);
+    command->SetFontSize(12);
+    command->SetColor(Color(255, 128, 0));
+    return command;
+}
+
+Command* MakeSurfaceStyle()
+{
+    auto* command = static_cast<CmdDisplayStyleSurface*>(CmdDisplayStyleSurface::Create("Soft"));
+    command->SetTransparent(true);
+    return command;
+}
+
 // Annotations.
 Command* MakeAnnotation()
 {
@@ -577,6 +605,18 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
          "the tree root has children", {"label"}, &CmdLabel::Create, &MakeLabel},
         {"CmdSetLabel", "Command", "Set Label", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "anything is selected", {"setlabel"}, &CmdSetLabel::Create, &MakeSetLabel},
+        // Cell, label and surface display styles.
+        {"CmdDisplayStyleCell", "CmdDisplayStyle", "Display Style", Command::updateDisplayLists, true,
+         Command::wantsCheckpoint, displayStyleMerge, "always",
+         "a Cell is selected, or nothing is selected and the tree holds one", {"cellstyle"},
+         &CmdDisplayStyleCell::Create, &MakeCellStyle},
+        {"CmdDisplayStyleLabel", "CmdDisplayStyle", "Display Style", Command::updateDisplayLists, true,
+         Command::noCheckpoint, displayStyleMerge, "always",
+         "an Annotation is selected, or nothing is selected and the tree holds one", {}, nullptr, &MakeLabelStyle},
+        {"CmdDisplayStyleSurface", "CmdDisplayStyle", "Display Style", Command::updateDisplayLists, true,
+         Command::wantsCheckpoint, displayStyleMerge, "always",
+         "a SolidSurface is selected, or nothing is selected and the tree holds one", {"surfacestyle"},
+         &CmdDisplayStyleSurface::Create, &MakeSurfaceStyle},
         // Spheres and cylinders.
         {"CmdCreateSphere", "Command", "Create Sphere", Command::updateDisplayLists, true, Command::noCheckpoint, "",
          "", "always", {"sphere"}, &CmdCreateSphere::Create, &MakeSphere},

@@ -582,6 +582,9 @@ void WriteCommandLineSeeds(const std::filesystem::path& dir)
         {"textbox-hello", "\x00"s + "textbox 10 20 30 Hello"},
         {"textbox-zero-width", "\x02"s + "textbox 10 20 0 Hello"},
         {"textstring-text", "\x01"s + "textstring 5 -5 Binding pocket"},
+        {"cell-stick", "\x00"s + "cellstyle Stick"},
+        {"surface-soft", "\x01"s + "surfacestyle Soft"},
+        {"surface-scheme", "\x02"s + "surfacestyle ColorScheme Charge"},
     };
     for (const auto& [name, line] : seeds)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));

@@ -33,6 +33,8 @@
 #include "commands/CmdVisible.h"
 #include "commands/CmdZoom.h"
 #include "commands/CmdCreateCylinder.h"
+#include "commands/CmdDisplayStyleCell.h"
+#include "commands/CmdDisplayStyleSurface.h"
 #include "commands/CmdCreateSphere.h"
 #include "commands/CmdLabel.h"
 #include "commands/CmdSetColor.h"
@@ -130,8 +132,8 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"proteinstyle", "CmdDisplayStyleAminoAcidChain", &CmdDisplayStyleAminoAcidChain::Create},
         {"dnastyle", "CmdDisplayStyleNucleicAcidChain", &CmdDisplayStyleNucleicAcidChain::Create},
         {"labelstyle", "", &CreateStyleCommand},
-        {"cellstyle", "CmdDisplayStyleCell", nullptr},
-        {"surfacestyle", "CmdDisplayStyleSurface", nullptr},
+        {"cellstyle", "CmdDisplayStyleCell", &CmdDisplayStyleCell::Create},
+        {"surfacestyle", "CmdDisplayStyleSurface", &CmdDisplayStyleSurface::Create},
         {"label", "CmdLabel", &CmdLabel::Create},
         {"surface", "CmdSurface", nullptr},
         {"hydrogens", "CmdHydrogens", &CmdHydrogens::Create},
