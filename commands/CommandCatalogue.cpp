@@ -50,6 +50,9 @@
 #include "commands/CmdZoom.h"
 // Colours and labels, annotations, spheres and cylinders.
 #include "commands/CmdAnnotation.h"
+#include "commands/CmdCellParameters.h"
+#include "commands/CmdCellPreferences.h"
+#include "commands/CmdCellSpacegroup.h"
 #include "commands/CmdDisplayStyleCell.h"
 #include "commands/CmdDisplayStyleLabel.h"
 #include "commands/CmdDisplayStyleSurface.h"
@@ -357,6 +360,22 @@ Command* MakeSphere()
     return new CmdCreateSphere("probe site");
 }
 
+// Crystal cells: without a cell the parameters make one around the document.
+Command* MakeCellParameters()
+{
+    return new CmdCellParameters(Point3d(90.0, 90.0, 120.0), Point3d(12.0, 12.0, 20.0), false);
+}
+
+Command* MakeCellPreferences()
+{
+    return CmdCellPreferences::Create("default 0.01 false 1 1 1");
+}
+
+Command* MakeCellSpacegroup()
+{
+    return new CmdCellSpacegroup("P 1 21 1", "");
+}
+
 // Cell, label and surface display styles.
 Command* MakeCellStyle()
 {
@@ -605,6 +624,14 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
          "the tree root has children", {"label"}, &CmdLabel::Create, &MakeLabel},
         {"CmdSetLabel", "Command", "Set Label", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "anything is selected", {"setlabel"}, &CmdSetLabel::Create, &MakeSetLabel},
+        // Crystal cells.
+        {"CmdCellParameters", "Command", "Cell Parameters", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "", "", "always", {"cellparameters"}, &CmdCellParameters::Create, &MakeCellParameters},
+        {"CmdCellPreferences", "Command", "Cell Preferences", Command::updateDisplayLists, true,
+         Command::wantsCheckpoint, "", "", "always", {"cellpreferences"}, &CmdCellPreferences::Create,
+         &MakeCellPreferences},
+        {"CmdCellSpacegroup", "Command", "Cell Spacegroup", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "", "", "always", {"cellspacegroup"}, &CmdCellSpacegroup::Create, &MakeCellSpacegroup},
         // Cell, label and surface display styles.
         {"CmdDisplayStyleCell", "CmdDisplayStyle", "Display Style", Command::updateDisplayLists, true,
          Command::wantsCheckpoint, displayStyleMerge, "always",

@@ -585,6 +585,10 @@ void WriteCommandLineSeeds(const std::filesystem::path& dir)
         {"cell-stick", "\x00"s + "cellstyle Stick"},
         {"surface-soft", "\x01"s + "surfacestyle Soft"},
         {"surface-scheme", "\x02"s + "surfacestyle ColorScheme Charge"},
+        {"cell-parameters", "\x00"s + "cellparameters 5 5 5 90 90 200"},
+        {"cell-parameters-nan", "\x01"s + "cellparameters nan -5 5 90 x 90"},
+        {"cell-preferences", "\x00"s + "cellpreferences onecell 0.00001 true 12 0 3"},
+        {"cell-spacegroup", "\x00"s + "cellspacegroup P 1"},
     };
     for (const auto& [name, line] : seeds)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));

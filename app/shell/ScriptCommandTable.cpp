@@ -32,6 +32,9 @@
 #include "commands/CmdTranslateSelection.h"
 #include "commands/CmdVisible.h"
 #include "commands/CmdZoom.h"
+#include "commands/CmdCellParameters.h"
+#include "commands/CmdCellPreferences.h"
+#include "commands/CmdCellSpacegroup.h"
 #include "commands/CmdCreateCylinder.h"
 #include "commands/CmdDisplayStyleCell.h"
 #include "commands/CmdDisplayStyleSurface.h"
@@ -143,9 +146,9 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"hbondmonitor", "CmdHBondMonitor", nullptr},
         {"chiralitymonitor", "CmdChiralityMonitor", nullptr},
         {"bumpmonitor", "CmdBumpMonitor", nullptr},
-        {"cellspacegroup", "CmdCellSpacegroup", nullptr},
-        {"cellpreferences", "CmdCellPreferences", nullptr},
-        {"cellparameters", "CmdCellParameters", nullptr},
+        {"cellspacegroup", "CmdCellSpacegroup", &CmdCellSpacegroup::Create},
+        {"cellpreferences", "CmdCellPreferences", &CmdCellPreferences::Create},
+        {"cellparameters", "CmdCellParameters", &CmdCellParameters::Create},
         {"loadurl", "CmdImport", &CreateLoadUrl},
         {"saveurl", "CmdSaveURL", &CreateSaveURL},
         {"cylinder", "CmdCreateCylinder", &CmdCreateCylinder::Create},

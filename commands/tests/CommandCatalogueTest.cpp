@@ -89,7 +89,8 @@ TEST(CommandCatalogue, ScriptFormsBuildCommandsOfTheirClass)
             EXPECT_TRUE(std::string(row.className) == "CmdSelectByRadius" || std::string(row.className) == "CmdGroup" ||
                         std::string(row.className) == "CmdLabel" ||
                         std::string(row.className) == "CmdSproutTextString" ||
-                        std::string(row.className) == "CmdSproutTextBox");
+                        std::string(row.className) == "CmdSproutTextBox" ||
+                        std::string(row.className) == "CmdCellParameters");
             continue;
         }
         EXPECT_EQ(typeid(*empty), typeid(*sample));
