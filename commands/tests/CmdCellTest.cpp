@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <memory>
 #include <string>
 
@@ -37,6 +39,20 @@ TEST(CellParametersScript, WordsBecomeLengthsAndAngles)
         EXPECT_EQ(command->GetAngles(), c.angles);
         EXPECT_TRUE(command->GetFixFractional());
     }
+}
+
+// Script numbers are read the same under a locale with a decimal comma.
+TEST(CellParametersScript, NumbersIgnoreTheUsersLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
+        << "the test locale de_DE.UTF-8 is missing; the set-up script generates it";
+    std::unique_ptr<CmdCellParameters> command(
+        static_cast<CmdCellParameters*>(CmdCellParameters::Create("5.5 6 7 90 90 119.5")));
+    std::setlocale(LC_ALL, previous.c_str());
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->GetLengths(), Point3d(5.5, 6, 7));
+    EXPECT_EQ(command->GetAngles(), Point3d(90, 90, 119.5));
 }
 
 TEST(CellPreferencesScript, WordsAreBoundedAndMissingOnesDefault)
