@@ -35,14 +35,18 @@ bool CmdSetColor::Do(ChemDoc* doc)
 {
     if (doc == nullptr)
         return false;
+    TreeRoot& root = *doc->GetTreeRoot();
     OrdCollection objects;
-    if (doc->GetTreeRoot()->GetApplicableObjects(objects, Geometric::classType) == 0)
+    if (root.GetApplicableObjects(objects, Geometric::classType) == 0)
         return false;
+    // With nothing selected there is nothing to unselect: skip the subtree walks.
+    const bool anySelected = root.IsAnySelected();
     const int count = objects.GetSize();
     for (int i = 0; i < count; ++i) {
         auto* object = static_cast<Geometric*>(objects[i]);
         object->SetColor(m_color);
-        object->UnSelect(true);
+        if (anySelected)
+            object->UnSelect(true);
     }
     return true;
 }
