@@ -104,7 +104,7 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"translate", "CmdTranslate", &CmdTranslate::Create},
         {"zoom", "CmdZoom", &CmdZoom::Create},
         {"color", "CmdSetColor", &CmdSetColor::Create},
-        {"label", "CmdSetLabel", &CmdSetLabel::Create},
+        {"label", "CmdSetLabel", nullptr},
         {"rotateselection", "CmdRotateSelection", &CmdRotateSelection::Create},
         {"translateselection", "CmdTranslateSelection", &CmdTranslateSelection::Create},
         {"visible", "CmdVisible", &CmdVisible::Create},
