@@ -54,6 +54,30 @@
 #include "commands/CmdTupleMonitor.h"
 #include "commands/CmdVisible.h"
 #include "commands/CmdZoom.h"
+// Colours and labels, annotations, spheres and cylinders.
+#include "commands/CmdAnnotation.h"
+#include "commands/CmdCellParameters.h"
+#include "commands/CmdCellPreferences.h"
+#include "commands/CmdCellSpacegroup.h"
+#include "commands/CmdDisplayStyleCell.h"
+#include "commands/CmdDisplayStyleLabel.h"
+#include "commands/CmdDisplayStyleSurface.h"
+#include "commands/CmdEditTextBox.h"
+#include "commands/CmdEditTextString.h"
+#include "commands/CmdSproutEllipse.h"
+#include "commands/CmdSproutLine.h"
+#include "commands/CmdSproutPolyline.h"
+#include "commands/CmdSproutRectangle.h"
+#include "commands/CmdSproutTextBox.h"
+#include "commands/CmdSproutTextCallout.h"
+#include "commands/CmdSproutTextString.h"
+#include "commands/CmdCreateCylinder.h"
+#include "commands/CmdCreateSphere.h"
+#include "commands/CmdLabel.h"
+#include "commands/CmdSetColor.h"
+#include "commands/CmdSetElementColor.h"
+#include "commands/CmdSetElementVDWRadius.h"
+#include "commands/CmdSetLabel.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/FilterType.h"
@@ -321,6 +345,115 @@ Command* MakeStereochemistry()
     return new CmdStereochemistry(Orlun_MolecularDataModel::Atom::R);
 }
 
+// Colours and labels.
+Command* MakeSetColor()
+{
+    return new CmdSetColor(Color(255, 0, 0));
+}
+
+Command* MakeLabel()
+{
+    return CmdLabel::Create("Atom Element");
+}
+
+Command* MakeSetLabel()
+{
+    return new CmdSetLabel("marked");
+}
+
+Command* MakeSphere()
+{
+    return new CmdCreateSphere("probe site");
+}
+
+// Crystal cells: without a cell the parameters make one around the document.
+Command* MakeCellParameters()
+{
+    return new CmdCellParameters(Point3d(90.0, 90.0, 120.0), Point3d(12.0, 12.0, 20.0), false);
+}
+
+Command* MakeCellPreferences()
+{
+    return CmdCellPreferences::Create("default 0.01 false 1 1 1");
+}
+
+Command* MakeCellSpacegroup()
+{
+    return new CmdCellSpacegroup("P 1 21 1", "");
+}
+
+// Cell, label and surface display styles.
+Command* MakeCellStyle()
+{
+    auto* command = static_cast<CmdDisplayStyleCell*>(CmdDisplayStyleCell::Create("Stick"));
+    command->SetStickRadius(0.3f);
+    command->SetAxisFlag(true);
+    return command;
+}
+
+Command* MakeLabelStyle()
+{
+    auto* command = new CmdDisplayStyleLabel;
+    command->SetFont(2L);
+    command->SetFontSize(12);
+    command->SetColor(Color(255, 128, 0));
+    return command;
+}
+
+Command* MakeSurfaceStyle()
+{
+    auto* command = static_cast<CmdDisplayStyleSurface*>(CmdDisplayStyleSurface::Create("Soft"));
+    command->SetTransparent(true);
+    return command;
+}
+
+// Annotations.
+Command* MakeAnnotation()
+{
+    return new CmdAnnotation("active site", Point3d(1.0, 2.0, 3.0));
+}
+
+Command* MakeSproutLine()
+{
+    return new CmdSproutLine(Orlun_MolecularDataModel::Point2d(10, 20), Orlun_MolecularDataModel::Point2d(110, 80),
+                             Color(255, 255, 0), 2.0);
+}
+
+Command* MakeSproutPolyline()
+{
+    using Orlun_MolecularDataModel::Point2d;
+    return new CmdSproutPolyline({Point2d(0, 0), Point2d(50, 10), Point2d(80, 60)}, Color(0, 255, 255), 1.5);
+}
+
+Command* MakeSproutRectangle()
+{
+    using Orlun_MolecularDataModel::Point2d;
+    return new CmdSproutRectangle(Point2d(10, 10), Point2d(60, 40), Color::White(), Color::Blue(), 1.0, true, true);
+}
+
+Command* MakeSproutEllipse()
+{
+    using Orlun_MolecularDataModel::Point2d;
+    return new CmdSproutEllipse(Point2d(100, 100), Point2d(30, 20), Color::Red(), Color::Green(), 2.0, true, false);
+}
+
+Command* MakeSproutTextString()
+{
+    return CmdSproutTextString::Create("12 34 Binding pocket");
+}
+
+Command* MakeSproutTextBox()
+{
+    return CmdSproutTextBox::Create("10 20 30 Hello");
+}
+
+// No target: a callout whose object is gone is not made, and the run succeeds.
+Command* MakeSproutTextCallout()
+{
+    return new CmdSproutTextCallout(OIV(), "Look here", 1, 10, Orlun_MolecularDataModel::Point2d(40, 40),
+                                    Color::White(), Color::Blue(), 1.0, 80.0, false, true);
+}
+
 } // namespace
 
 const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
@@ -537,6 +670,65 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
          "atoms, a bond or molecules can be inverted", {}, nullptr, &MakeInvert},
         {"CmdStereochemistry", "CmdInvert", "Change Stereochemistry", Command::updateDisplayLists, true,
          Command::noCheckpoint, "", "", "atoms can be changed (CheckForAtoms)", {}, nullptr, &MakeStereochemistry},
+        // Colours and labels.
+        {"CmdSetColor", "Command", "Set Color", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
+         "a Geometric object is selected", {"color"}, &CmdSetColor::Create, &MakeSetColor},
+        {"CmdSetElementColor", "Command", "Set Element Color", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "always", {}, nullptr, &MakeDefault<CmdSetElementColor>},
+        {"CmdSetElementVDWRadius", "Command", "Set Element VDW Radius", Command::updateDisplayLists, false,
+         Command::noCheckpoint, "", "", "always", {}, nullptr, &MakeDefault<CmdSetElementVDWRadius>},
+        {"CmdLabel", "Command", "Label", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
+         "the tree root has children", {"label"}, &CmdLabel::Create, &MakeLabel},
+        {"CmdSetLabel", "Command", "Set Label", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
+         "anything is selected", {"setlabel"}, &CmdSetLabel::Create, &MakeSetLabel},
+        // Crystal cells.
+        {"CmdCellParameters", "Command", "Cell Parameters", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "", "", "always", {"cellparameters"}, &CmdCellParameters::Create, &MakeCellParameters},
+        {"CmdCellPreferences", "Command", "Cell Preferences", Command::updateDisplayLists, true,
+         Command::wantsCheckpoint, "", "", "always", {"cellpreferences"}, &CmdCellPreferences::Create,
+         &MakeCellPreferences},
+        {"CmdCellSpacegroup", "Command", "Cell Spacegroup", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "", "", "always", {"cellspacegroup"}, &CmdCellSpacegroup::Create, &MakeCellSpacegroup},
+        // Cell, label and surface display styles.
+        {"CmdDisplayStyleCell", "CmdDisplayStyle", "Display Style", Command::updateDisplayLists, true,
+         Command::wantsCheckpoint, displayStyleMerge, "always",
+         "a Cell is selected, or nothing is selected and the tree holds one", {"cellstyle"},
+         &CmdDisplayStyleCell::Create, &MakeCellStyle},
+        {"CmdDisplayStyleLabel", "CmdDisplayStyle", "Display Style", Command::updateDisplayLists, true,
+         Command::noCheckpoint, displayStyleMerge, "always",
+         "an Annotation is selected, or nothing is selected and the tree holds one", {}, nullptr, &MakeLabelStyle},
+        {"CmdDisplayStyleSurface", "CmdDisplayStyle", "Display Style", Command::updateDisplayLists, true,
+         Command::wantsCheckpoint, displayStyleMerge, "always",
+         "a SolidSurface is selected, or nothing is selected and the tree holds one", {"surfacestyle"},
+         &CmdDisplayStyleSurface::Create, &MakeSurfaceStyle},
+        // Spheres and cylinders.
+        {"CmdCreateSphere", "Command", "Create Sphere", Command::updateDisplayLists, true, Command::noCheckpoint, "",
+         "", "always", {"sphere"}, &CmdCreateSphere::Create, &MakeSphere},
+        {"CmdCreateCylinder", "Command", "Create Cylinder", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "", "", "always", {"cylinder"}, &CmdCreateCylinder::Create, &MakeDefault<CmdCreateCylinder>},
+        // Annotations.
+        {"CmdAnnotation", "Command", "Annotation", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
+         "always", {}, &CmdAnnotation::Create, &MakeAnnotation},
+        {"CmdSproutLine", "Command", "Create Line", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
+         "always", {}, nullptr, &MakeSproutLine},
+        {"CmdSproutPolyline", "Command", "Create Polyline", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "", "", "always", {}, nullptr, &MakeSproutPolyline},
+        {"CmdSproutRectangle", "Command", "Create Rectangle", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "always", {}, nullptr, &MakeSproutRectangle},
+        {"CmdSproutEllipse", "Command", "Create Ellipse", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "", "", "always", {}, nullptr, &MakeSproutEllipse},
+        {"CmdSproutTextString", "Command", "Create Text String", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "always", {"textstring"}, &CmdSproutTextString::Create,
+         &MakeSproutTextString},
+        {"CmdSproutTextBox", "Command", "Create Text Box", Command::updateDisplayLists, true, Command::noCheckpoint,
+         "", "", "always", {"textbox"}, &CmdSproutTextBox::Create, &MakeSproutTextBox},
+        {"CmdSproutTextCallout", "Command", "Create Text Callout", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "the tree holds a Geometric object", {}, nullptr, &MakeSproutTextCallout},
+        {"CmdEditTextBox", "Command", "Edit Text Box", Command::updateDisplayLists, true, Command::noCheckpoint, "",
+         "", "the document has a tree root", {}, nullptr, &MakeDefault<CmdEditTextBox>},
+        {"CmdEditTextString", "Command", "Edit Text String", Command::updateDisplayLists, true,
+         Command::noCheckpoint, "", "", "the document has a tree root", {}, nullptr,
+         &MakeDefault<CmdEditTextString>},
     };
     return rows;
 }

@@ -2,6 +2,7 @@
 
 #include "core/StringUtils.h"
 
+#include <cctype>
 #include <cmath>
 
 using Orlun_MolecularDataModel::StringUtils;
@@ -9,6 +10,14 @@ using Orlun_MolecularDataModel::StringUtils;
 std::string ScriptWords::NextWord(std::string& args)
 {
     return StringUtils::Parse(args);
+}
+
+std::string ScriptWords::RestOfLine(const std::string& args)
+{
+    size_t start = 0;
+    while (start < args.size() && std::isspace(static_cast<unsigned char>(args[start])) != 0)
+        ++start;
+    return args.substr(start);
 }
 
 bool ScriptWords::ToNumber(const std::string& word, double& value)

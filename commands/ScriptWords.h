@@ -10,6 +10,8 @@ public:
 
     // The next blank-separated word, removed from the front of args.
     static std::string NextWord(std::string& args);
+    // What remains of args after its leading blanks: a line's free text.
+    static std::string RestOfLine(const std::string& args);
     // True, with the value, when the whole word is a finite number; a word that
     // does not convert (or is "nan" or "inf") leaves value as it was.
     static bool ToNumber(const std::string& word, double& value);

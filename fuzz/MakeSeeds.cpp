@@ -578,6 +578,25 @@ void WriteCommandLineSeeds(const std::filesystem::path& dir)
         {"monitor-chirality", "\x02"s + "chiralitymonitor"},
         {"monitor-bump", "\x01"s + "bumpmonitor"},
         {"surface", "\x02"s + "surface"},
+        // Colours and labels.
+        {"color-clamped", "\x02"s + "color 300 -5"},
+        {"color-huge", "\x00"s + "color 99999999999"},
+        {"label-element", "\x00"s + "label Atom Element"},
+        {"label-custom-text", "\x02"s + "label Atom CustomText  two\twords"},
+        {"label-none", "\x01"s + "label Atom None"},
+        {"setlabel-text", "\x02"s + "setlabel active site"},
+        {"sphere-label", "\x00"s + "sphere two words"},
+        {"cylinder-plain", "\x01"s + "cylinder"},
+        {"textbox-hello", "\x00"s + "textbox 10 20 30 Hello"},
+        {"textbox-zero-width", "\x02"s + "textbox 10 20 0 Hello"},
+        {"textstring-text", "\x01"s + "textstring 5 -5 Binding pocket"},
+        {"cell-stick", "\x00"s + "cellstyle Stick"},
+        {"surface-soft", "\x01"s + "surfacestyle Soft"},
+        {"surface-scheme", "\x02"s + "surfacestyle ColorScheme Charge"},
+        {"cell-parameters", "\x00"s + "cellparameters 5 5 5 90 90 200"},
+        {"cell-parameters-nan", "\x01"s + "cellparameters nan -5 5 90 x 90"},
+        {"cell-preferences", "\x00"s + "cellpreferences onecell 0.00001 true 12 0 3"},
+        {"cell-spacegroup", "\x00"s + "cellspacegroup P 1"},
     };
     for (const auto& [name, line] : seeds)
         WriteFile(dir / name, Bytes(line.begin(), line.end()));

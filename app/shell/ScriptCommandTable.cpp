@@ -35,6 +35,18 @@
 #include "commands/CmdTranslateSelection.h"
 #include "commands/CmdVisible.h"
 #include "commands/CmdZoom.h"
+#include "commands/CmdCellParameters.h"
+#include "commands/CmdCellPreferences.h"
+#include "commands/CmdCellSpacegroup.h"
+#include "commands/CmdCreateCylinder.h"
+#include "commands/CmdDisplayStyleCell.h"
+#include "commands/CmdDisplayStyleSurface.h"
+#include "commands/CmdCreateSphere.h"
+#include "commands/CmdLabel.h"
+#include "commands/CmdSetColor.h"
+#include "commands/CmdSetLabel.h"
+#include "commands/CmdSproutTextBox.h"
+#include "commands/CmdSproutTextString.h"
 
 #include <string>
 
@@ -94,7 +106,7 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"rotate", "CmdRotate", &CmdRotate::Create},
         {"translate", "CmdTranslate", &CmdTranslate::Create},
         {"zoom", "CmdZoom", &CmdZoom::Create},
-        {"color", "CmdSetColor", nullptr},
+        {"color", "CmdSetColor", &CmdSetColor::Create},
         {"label", "CmdSetLabel", nullptr},
         {"rotateselection", "CmdRotateSelection", &CmdRotateSelection::Create},
         {"translateselection", "CmdTranslateSelection", &CmdTranslateSelection::Create},
@@ -117,7 +129,7 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"setproperty", "CmdSetProperty", &CmdSetProperty::Create},
         {"getpropertyvalue", "CmdGetTerseProperty", &CmdGetTerseProperty::Create},
         {"getterseproperty", "CmdGetTerseProperty", &CmdGetTerseProperty::Create},
-        {"setlabel", "CmdSetLabel", nullptr},
+        {"setlabel", "CmdSetLabel", &CmdSetLabel::Create},
         {"popapp", "CmdPopApplication", &CmdPopApplication::Create},
         {"updateview", "CmdSetUpdateView", &CmdSetUpdateView::Create},
         {"syncedview", "CmdSetSyncedView", &CmdSetSyncedView::Create},
@@ -126,9 +138,9 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"proteinstyle", "CmdDisplayStyleAminoAcidChain", &CmdDisplayStyleAminoAcidChain::Create},
         {"dnastyle", "CmdDisplayStyleNucleicAcidChain", &CmdDisplayStyleNucleicAcidChain::Create},
         {"labelstyle", "", &CreateStyleCommand},
-        {"cellstyle", "CmdDisplayStyleCell", nullptr},
-        {"surfacestyle", "CmdDisplayStyleSurface", nullptr},
-        {"label", "CmdLabel", nullptr},
+        {"cellstyle", "CmdDisplayStyleCell", &CmdDisplayStyleCell::Create},
+        {"surfacestyle", "CmdDisplayStyleSurface", &CmdDisplayStyleSurface::Create},
+        {"label", "CmdLabel", &CmdLabel::Create},
         {"surface", "CmdSurface", &CmdSurface::Create},
         {"hydrogens", "CmdHydrogens", &CmdHydrogens::Create},
         {"distancemonitor", "CmdDistanceMonitor", &CmdDistanceMonitor::Create},
@@ -137,19 +149,19 @@ const std::vector<ScriptCommandRow>& ScriptCommandRows()
         {"hbondmonitor", "CmdHBondMonitor", &CmdHBondMonitor::Create},
         {"chiralitymonitor", "CmdChiralityMonitor", &CmdChiralityMonitor::Create},
         {"bumpmonitor", "CmdBumpMonitor", &CmdBumpMonitor::Create},
-        {"cellspacegroup", "CmdCellSpacegroup", nullptr},
-        {"cellpreferences", "CmdCellPreferences", nullptr},
-        {"cellparameters", "CmdCellParameters", nullptr},
+        {"cellspacegroup", "CmdCellSpacegroup", &CmdCellSpacegroup::Create},
+        {"cellpreferences", "CmdCellPreferences", &CmdCellPreferences::Create},
+        {"cellparameters", "CmdCellParameters", &CmdCellParameters::Create},
         {"loadurl", "CmdImport", &CreateLoadUrl},
         {"saveurl", "CmdSaveURL", &CreateSaveURL},
-        {"cylinder", "CmdCreateCylinder", nullptr},
-        {"sphere", "CmdCreateSphere", nullptr},
+        {"cylinder", "CmdCreateCylinder", &CmdCreateCylinder::Create},
+        {"sphere", "CmdCreateSphere", &CmdCreateSphere::Create},
         {"spin", "CmdSpin", &CmdSpin::Create},
         {"setoption", "CmdSetOption", &CmdSetOption::Create},
         {"pause", "CmdPause", &CmdPause::Create},
         {"tilemolecules", "CmdTileMolecules", &CmdTileMolecules::Create},
-        {"textstring", "CmdSproutTextString", nullptr},
-        {"textbox", "CmdSproutTextBox", nullptr},
+        {"textstring", "CmdSproutTextString", &CmdSproutTextString::Create},
+        {"textbox", "CmdSproutTextBox", &CmdSproutTextBox::Create},
         {"checkpoint", "CmdCheckpoint", &CmdCheckpoint::Create},
     };
     return rows;

@@ -86,7 +86,11 @@ TEST(CommandCatalogue, ScriptFormsBuildCommandsOfTheirClass)
         std::unique_ptr<Command> empty(row.create(""));
         // Only the script forms with a required word build nothing from an empty line.
         if (empty == nullptr) {
-            EXPECT_TRUE(std::string(row.className) == "CmdSelectByRadius" || std::string(row.className) == "CmdGroup");
+            EXPECT_TRUE(std::string(row.className) == "CmdSelectByRadius" || std::string(row.className) == "CmdGroup" ||
+                        std::string(row.className) == "CmdLabel" ||
+                        std::string(row.className) == "CmdSproutTextString" ||
+                        std::string(row.className) == "CmdSproutTextBox" ||
+                        std::string(row.className) == "CmdCellParameters");
             continue;
         }
         EXPECT_EQ(typeid(*empty), typeid(*sample));
