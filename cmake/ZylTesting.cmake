@@ -18,6 +18,17 @@ function(zyl_build_test_program_quickly target)
   endif()
 endfunction()
 
+# zyl_add_display_test(<test name> <test program> <screen, e.g. 800x600x24>)
+# Runs the program on an Xvfb display of its own, labelled app. LeakSanitizer's
+# stop-the-world tracer now and then crashes at exit while the display
+# connection's threads wind down on a loaded machine: these programs are
+# checked for memory errors, not for leaks.
+function(zyl_add_display_test name program screen)
+  add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${screen}" $<TARGET_FILE:${program}>)
+  set_tests_properties(${name} PROPERTIES LABELS app TIMEOUT 300
+                       ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+endfunction()
+
 function(zyl_add_library_tests label)
   if(NOT ZYL_TESTS)
     return()
