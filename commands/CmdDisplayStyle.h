@@ -11,9 +11,11 @@
 // command merged into this one becomes a sub-command, its own sub-commands
 // flattened after it, so that redoing the step replays both.
 
+#include "commands/ScriptWords.h"
 #include "core/Color.h"
 #include "datamodel/objects/Command.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,6 +83,15 @@ protected:
     // Splits text at its first blank: word before it, rest after it. Without a
     // blank word is the whole text and rest is left alone. Nothing is trimmed.
     static void ParseStyle(const char* text, std::string& word, std::string& rest);
+    // The index of the style keyword word names (any case) in words; -1 for none.
+    template <size_t N>
+    static long FindStyleWord(const std::string& word, const char* const (&words)[N])
+    {
+        for (size_t style = 0; style < N; ++style)
+            if (ScriptWords::IsKeyword(word, words[style]))
+                return static_cast<long>(style);
+        return -1;
+    }
     // The scheme name as stored, for subclasses with their own scheme rules.
     void StoreScheme(const std::string& scheme) { m_scheme = scheme; }
 

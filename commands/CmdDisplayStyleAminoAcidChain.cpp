@@ -62,12 +62,10 @@ Command* CmdDisplayStyleAminoAcidChain::Create(const char* args)
     std::string word;
     std::string rest;
     ParseStyle(args, word, rest);
-    for (long style = 0; style < static_cast<long>(std::size(chainStyleWords)); ++style) {
-        if (ScriptWords::IsKeyword(word, chainStyleWords[style])) {
-            command->SetStyle(style);
-            command->SetScheme(secondaryType);
-            return command;
-        }
+    if (const long style = FindStyleWord(word, chainStyleWords); style >= 0) {
+        command->SetStyle(style);
+        command->SetScheme(secondaryType);
+        return command;
     }
     if (!rest.empty())
         command->SetScheme(rest);

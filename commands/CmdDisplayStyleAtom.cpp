@@ -49,9 +49,8 @@ Command* CmdDisplayStyleAtom::Create(const char* args)
         command->SetScheme(rest);
         return command;
     }
-    for (long style = 0; style < static_cast<long>(std::size(atomStyleWords)); ++style)
-        if (ScriptWords::IsKeyword(word, atomStyleWords[style]))
-            command->SetStyle(style);
+    if (const long style = FindStyleWord(word, atomStyleWords); style >= 0)
+        command->SetStyle(style);
     return command;
 }
 

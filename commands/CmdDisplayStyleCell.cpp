@@ -8,7 +8,6 @@
 #include "datamodel/objects/TreeRoot.h"
 
 #include <cmath>
-#include <iterator>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -34,9 +33,8 @@ Command* CmdDisplayStyleCell::Create(const char* args)
     std::string word;
     std::string rest;
     ParseStyle(args, word, rest);
-    for (long style = 0; style < static_cast<long>(std::size(cellStyleWords)); ++style)
-        if (ScriptWords::IsKeyword(word, cellStyleWords[style]))
-            command->SetStyle(style);
+    if (const long style = FindStyleWord(word, cellStyleWords); style >= 0)
+        command->SetStyle(style);
     command->SetColor(Color::Grey());
     return command;
 }

@@ -36,9 +36,8 @@ Command* CmdDisplayStyleNucleicAcidChain::Create(const char* args)
         command->SetScheme(ScriptWords::IsKeyword(rest, "Base") ? std::string("Base Type") : rest);
         return command;
     }
-    for (long style = 0; style < static_cast<long>(std::size(nucleicStyleWords)); ++style)
-        if (ScriptWords::IsKeyword(word, nucleicStyleWords[style]))
-            command->SetStyle(style);
+    if (const long style = FindStyleWord(word, nucleicStyleWords); style >= 0)
+        command->SetStyle(style);
     return command;
 }
 

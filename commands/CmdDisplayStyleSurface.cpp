@@ -8,7 +8,6 @@
 #include "datamodel/objects/TreeRoot.h"
 
 #include <cmath>
-#include <iterator>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -36,9 +35,8 @@ Command* CmdDisplayStyleSurface::Create(const char* args)
         command->SetScheme(rest);
         return command;
     }
-    for (long style = 0; style < static_cast<long>(std::size(surfaceStyleWords)); ++style)
-        if (ScriptWords::IsKeyword(word, surfaceStyleWords[style]))
-            command->SetStyle(style);
+    if (const long style = FindStyleWord(word, surfaceStyleWords); style >= 0)
+        command->SetStyle(style);
     return command;
 }
 
