@@ -168,3 +168,24 @@ TEST_F(AppProgramServicesTest, SpinNeedsAView)
 {
     EXPECT_FALSE(CmdSpin().Do(&doc->GetChemDoc()));
 }
+
+// Undo takes a preference set by a line back, redo sets it again: the command
+// is kept in the history as the catalogue's commands are.
+TEST_F(AppProgramServicesTest, SetOptionUndoesAndRedoes)
+{
+    DataModelOptions options;
+    doc->GetChemDoc().GetOptions(options);
+    const double before = options.GetLineWidth();
+    ASSERT_NE(before, 3.5);
+    CmdSetOption command("LineWidth", "3.5");
+    ASSERT_TRUE(doc->ExecuteCommand(&command));
+    EXPECT_EQ(doc->GetProcessor().UndoName(), "Set Option");
+
+    ASSERT_TRUE(doc->GetProcessor().Undo());
+    doc->GetChemDoc().GetOptions(options);
+    EXPECT_DOUBLE_EQ(options.GetLineWidth(), before);
+    ASSERT_TRUE(doc->GetProcessor().Redo());
+    doc->GetChemDoc().GetOptions(options);
+    EXPECT_DOUBLE_EQ(options.GetLineWidth(), 3.5);
+    ASSERT_TRUE(doc->GetProcessor().Undo());
+}
