@@ -1,22 +1,30 @@
 #pragma once
 // GroEL-GroES (1aon, 58,870 atoms) as lines, fitted, in a 3-D view of the
 // given size inside the main window, with the focus: what the window
-// benchmarks draw and pick in. Made once; the benchmark's main resets the
-// frame before the application goes.
+// benchmarks draw and pick in. Made once; RunBenchmarks is the benchmark's
+// main and resets the frame before the application goes.
 
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CViewerView.h"
 #include "app/shell/RegisterFileFormats.h"
+#include "chemistry/AttachChemistryDLL.h"
+#include "commands/AttachCmdDLL.h"
 #include "commands/CmdDisplayStyleAtom.h"
 #include "commands/CmdFitView.h"
+#include "core/AttachCoreDLL.h"
+#include "datamodel/objects/AttachDataModelDLL.h"
+#include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
+#include "renderer/AttachRendererDLL.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
@@ -60,5 +68,24 @@ struct GroelWindow {
             return w;
         }();
         return window;
+    }
+
+    // The benchmarks run in an application with every library attached, in
+    // the window of width x height; the window goes before the application.
+    static int RunBenchmarks(int argc, char** argv, int width, int height)
+    {
+        setenv("LP_NUM_THREADS", "2", 0);
+        QApplication app(argc, argv);
+        Orlun_MolecularDataModel::AttachCoreDLL();
+        Orlun_MolecularDataModel::AttachDataModelDLL();
+        Orlun_MolecularDataModel::AttachChemistryDLL();
+        Orlun_MolecularDataModel::AttachImportDLL();
+        AttachCmdDLL();
+        AttachRendererDLL();
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        Open(width, height).frame.reset();
+        return 0;
     }
 };

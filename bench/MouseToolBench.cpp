@@ -14,20 +14,13 @@
 #include "app/shell/CSelectTool.h"
 #include "app/shell/CTorsionTool.h"
 #include "app/shell/CViewerView.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
-#include "core/AttachCoreDLL.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
-#include "import/formats/AttachImportDLL.h"
-#include "renderer/AttachRendererDLL.h"
 #include "renderer/CRenderWGL.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -235,18 +228,5 @@ BENCHMARK(BM_TorsionStep)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("LP_NUM_THREADS", "2", 0);
-    QApplication app(argc, argv);
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
-    AttachRendererDLL();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The window goes before the application.
-    Groel().frame.reset();
-    return 0;
+    return GroelWindow::RunBenchmarks(argc, argv, 1024, 768);
 }

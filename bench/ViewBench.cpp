@@ -10,15 +10,8 @@
 #include "SteadyHeap.h"
 
 #include "app/shell/CViewerView.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
-#include "core/AttachCoreDLL.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "import/formats/AttachImportDLL.h"
-#include "renderer/AttachRendererDLL.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -83,18 +76,5 @@ BENCHMARK(BM_PickNearest)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("LP_NUM_THREADS", "2", 0);
-    QApplication app(argc, argv);
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
-    AttachRendererDLL();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The window goes before the application.
-    Groel().frame.reset();
-    return 0;
+    return GroelWindow::RunBenchmarks(argc, argv, 800, 600);
 }
