@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,25 @@ inline std::unique_ptr<ChemDoc> Read(const std::string& name)
     auto doc = std::make_unique<ChemDoc>();
     CFile file(PathOf(name), CFile::modeRead);
     EXPECT_TRUE(io.ImportMol(*doc, file)) << name << ": " << io.GetErrorMessage();
+    return doc;
+}
+
+// The file's document, read once per test program: the replay suites start
+// hundreds of cases from each file, and a copy of the tree costs less than a read.
+inline const ChemDoc& ReadOnce(const std::string& name)
+{
+    static std::map<std::string, std::unique_ptr<ChemDoc>> read;
+    std::unique_ptr<ChemDoc>& doc = read[name];
+    if (!doc)
+        doc = Read(name);
+    return *doc;
+}
+
+// A new document holding a copy of what the file reads as.
+inline std::unique_ptr<ChemDoc> ReadCopy(const std::string& name)
+{
+    auto doc = std::make_unique<ChemDoc>();
+    doc->RestoreCheckpoint(&ReadOnce(name));
     return doc;
 }
 

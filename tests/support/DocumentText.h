@@ -23,9 +23,13 @@ namespace DocumentText {
 
 using namespace Orlun_MolecularDataModel;
 
-inline std::string Describe(const TreeNode& node)
+// Appends a line per node of the subtree to text: one growing string, since a
+// string per subtree would copy each line once per level above it.
+inline void AppendDescription(const TreeNode& node, std::string& text)
 {
-    std::string text = node.GetInvariant() + " " + node.GetClassName();
+    text += node.GetInvariant();
+    text += " ";
+    text += node.GetClassName();
     text += node.IsSelected() ? " selected" : "";
     text += node.IsVisible() ? "" : " invisible";
     text += node.IsClipped() ? " clipped" : "";
@@ -53,7 +57,13 @@ inline std::string Describe(const TreeNode& node)
         text += " size=" + std::to_string(static_cast<const AminoAcidChain&>(node).GetDisplaySize());
     text += "\n";
     for (int i = 0; i < node.GetNumChildren(); ++i)
-        text += Describe(*node.GetChild(i));
+        AppendDescription(*node.GetChild(i), text);
+}
+
+inline std::string Describe(const TreeNode& node)
+{
+    std::string text;
+    AppendDescription(node, text);
     return text;
 }
 

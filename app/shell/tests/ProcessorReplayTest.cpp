@@ -34,9 +34,7 @@ std::vector<std::string> BuiltClassNames()
 // A processor whose history starts at the file's document, selected.
 void Open(CommandProcessor& processor, const std::string& file, Selection selection)
 {
-    const std::unique_ptr<ChemDoc> read = CommandDocs::Read(file);
-    std::unique_ptr<ChemDoc> copy(read->CreateCheckpoint());
-    processor.GetChemDoc().RestoreCheckpoint(copy.get());
+    processor.GetChemDoc().RestoreCheckpoint(&CommandDocs::ReadOnce(file));
     CommandDocs::Select(processor.GetChemDoc(), selection);
     processor.Reset();
 }
