@@ -24,7 +24,6 @@ const std::map<unsigned, const char*>& Table()
         {235, "Paste From Location"},
         // The periodic table.
         {152, "Are you sure you want to reset all elements?"},
-        {1000, "Periodic Table"},
     };
     return table;
 }

@@ -1,9 +1,16 @@
 #include "app/dialogs/CNumericEdit.h"
 #include "app/dialogs/CSaveImageDlg.h"
+#include "app/shell/CViewerDoc.h"
 #include "app/shell/MessageBox.h"
+#include "app/shell/RegisterFileFormats.h"
+#include "app/shell/RenderToBitmap.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "import/formats/Importer.h"
+#include "import/formats/MoleculeIO.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +54,22 @@ TEST_F(SaveImage, PercentKeepsTheRatioAndGivesThePictureSize)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetImageHeight(), 150);
     EXPECT_EQ(dialog.GetImageWidth(), 200);
+}
+
+TEST_F(SaveImage, PictureIsDrawnAtTheChosenSize)
+{
+    Orlun_MolecularDataModel::MoleculeIO io;
+    RegisterFileFormats(io);
+    CViewerDoc document(io);
+    ASSERT_TRUE(document.OnOpenDocument(ZYL_PDB_DIR "/1orc.pdb"));
+    CSaveImageDlg dialog(400, 300, nullptr, screen96);
+    dialog.SetUnit(CSaveImageDlg::percent);
+    Type(dialog, dialog.GetWidthEdit(), "50");
+    dialog.accept();
+    const int size[2] = {dialog.GetImageWidth(), dialog.GetImageHeight()};
+    QImage picture;
+    ASSERT_TRUE(RenderToBitmap(document.GetChemDoc(), picture, size, 24));
+    EXPECT_EQ(picture.size(), QSize(200, 150));
 }
 
 TEST_F(SaveImage, PixelsKeepTheRatioRounded)
