@@ -13,7 +13,6 @@ class QLineEdit;
 
 class CElementPropertiesDlg : public QDialog {
 public:
-    static constexpr unsigned templateId = 1001;
     static constexpr float minRadius = 0.1f;
     static constexpr float maxRadius = 100.0f;
 

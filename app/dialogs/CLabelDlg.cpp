@@ -4,7 +4,6 @@
 #include "app/shell/CViewerDoc.h"
 #include "commands/CmdLabel.h"
 #include "datamodel/molecule/Atom3d.h"
-#include "datamodel/objects/Base.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/ObjectProperty.h"
@@ -21,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -82,19 +82,24 @@ CLabelDlg::CLabelDlg(CViewerDoc* document, QWidget* parent)
     m_customTextGroup->setEnabled(false);
     TreeRoot* root = m_document != nullptr ? m_document->GetChemDoc().GetTreeRoot() : nullptr;
     if (root != nullptr) {
-        ClassTypeArray types;
-        ClassNameArray names;
-        if (root->IsAnySelected()) {
-            root->GetSelectedClasses(types);
-            root->GetSelectedClassNames(names);
-        } else {
-            root->GetClasses(types, false);
-            root->GetClassNames(names, false);
-        }
-        // Both lists follow the same walk, an entry per class.
-        for (size_t i = 0; i < std::min(types.size(), names.size()); ++i) {
-            m_classTypes.push_back(types[i]);
-            m_classList->addItem(QString::fromStdString(Base::GetCommonName(names[i].c_str())));
+        // The classes of the selected objects, else of all objects, in order of
+        // first appearance: one walk for both, the tree may be large.
+        std::vector<std::pair<unsigned, std::string>> all;
+        std::vector<std::pair<unsigned, std::string>> selected;
+        const auto add = [](std::vector<std::pair<unsigned, std::string>>& classes, const Object& object) {
+            const unsigned type = object.GetClassType();
+            if (std::none_of(classes.begin(), classes.end(), [type](const auto& entry) { return entry.first == type; }))
+                classes.emplace_back(type, object.GetCommonName());
+        };
+        root->VisitDescendents([&](const Object& object) {
+            add(all, object);
+            if (object.IsSelected())
+                add(selected, object);
+            return false;
+        });
+        for (const auto& [type, name] : selected.empty() ? all : selected) {
+            m_classTypes.push_back(type);
+            m_classList->addItem(QString::fromStdString(name));
         }
     }
     const auto atom = std::find(m_classTypes.begin(), m_classTypes.end(), Atom3d::classType);

@@ -51,7 +51,8 @@ CPeriodicTable::CPeriodicTable(QWidget* parent)
       m_button1(new QPushButton("Close", this)), m_button3(new QPushButton("Reset", this))
 {
     setWindowTitle("Periodic Table");
-    setFixedSize(ToPixels({dialogWidth, dialogHeight}).x(), ToPixels({dialogWidth, dialogHeight}).y());
+    const QPoint extent = ToPixels({dialogWidth, dialogHeight});
+    setFixedSize(extent.x(), extent.y());
     const QPoint size = ToPixels({buttonSize, buttonSize});
     if (m_factory != nullptr) {
         m_buttons.reserve(elementCount);
@@ -65,10 +66,11 @@ CPeriodicTable::CPeriodicTable(QWidget* parent)
             m_buttons.push_back(button);
         }
     }
-    static const char* const groups[] = {"1A", "2A", "3B", "4B", "5B", "6B", "7B", "8", "8",
-                                         "8",  "1B", "2B", "3A", "4A", "5A", "6A", "7A", "0"};
+    // One "8" stands over the middle of columns 7 to 9.
+    static const char* const groups[] = {"1A", "2A", "3B", "4B", "5B", "6B", "7B", nullptr, "8",
+                                         nullptr, "1B", "2B", "3A", "4A", "5A", "6A", "7A", "0"};
     for (int column = 0; column < 18; ++column) {
-        if (column == 7 || column == 9)
+        if (groups[column] == nullptr)
             continue;
         // The top element of the column: period 1, 2 or 4.
         const int row = column == 0 || column == 17 ? 0 : (column < 2 || column > 11 ? 1 : 3);
@@ -77,8 +79,8 @@ CPeriodicTable::CPeriodicTable(QWidget* parent)
         auto* label = new QLabel(groups[column], this);
         label->setAlignment(Qt::AlignCenter);
         const QPoint topLeft = ToPixels({left, periodRows[row] - 9});
-        const QPoint extent = ToPixels({width, 8});
-        label->setGeometry(topLeft.x(), topLeft.y(), extent.x(), extent.y());
+        const QPoint labelExtent = ToPixels({width, 8});
+        label->setGeometry(topLeft.x(), topLeft.y(), labelExtent.x(), labelExtent.y());
     }
     auto* group = new QLabel("Group", this);
     const QPoint groupPlace = ToPixels({10, 7});
