@@ -26,12 +26,15 @@
 #include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/DNASequence.h"
+#include "datamodel/molecule/Element.h"
+#include "datamodel/molecule/ElementFactory.h"
 #include "datamodel/molecule/Head.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/Monomer.h"
 #include "datamodel/molecule/NucleicAcid.h"
 #include "datamodel/molecule/NucleicAcidChain.h"
 #include "datamodel/molecule/ProteinSequence.h"
+#include "platform/NumberText.h"
 #include "datamodel/molecule/RGroup.h"
 #include "datamodel/molecule/Trajectory.h"
 #include "datamodel/molecule/ResiduePool.h"
@@ -1300,6 +1303,22 @@ void WriteProfileSeeds(const std::filesystem::path& dir)
     WriteFile(dir / "dialogs-broken", "[Dialog%20Positions]\nDialog%20Count=1000000000\nDialog%20%231=Crystal  1 2 3\n"
                                       "Dialog%20%232=Space 1 2 3 4 5\nDialog%20%233=x 99999999999 0 0 0\n"
                                       "[Tip]\nFilePos=-5\nStartUp=abc\n");
+    // The element table's colours and radii as the program writes them, and broken.
+    const ElementFactory& factory = *ElementFactory::GetElementFactory();
+    std::string elements = "[Periodic%20Table]\nElement%20Count=103\n";
+    for (int type = 1; type <= 103; ++type) {
+        const Element& element = *factory.FindElementByType(static_cast<ElementType>(type));
+        const Color color = element.GetColor();
+        elements += NumberText::Format("Element%%20%%23%d=%f %f %f %f %f\n", type, color.GetR() / 255.0,
+                                       color.GetG() / 255.0, color.GetB() / 255.0,
+                                       static_cast<double>(element.GetCovalentRadius()),
+                                       static_cast<double>(element.GetVDWRadius()));
+    }
+    WriteFile(dir / "periodic-table", elements);
+    WriteFile(dir / "periodic-table-broken", "[Periodic%20Table]\nElement%20Count=2147483647\n"
+                                             "Element%20%231=nan 0 0 0.3 1\nElement%20%232=1 0 0 0.3\n"
+                                             "Element%20%233=2 0 0 0.3 1\nElement%20%236=1 0 0 1e308 1\n"
+                                             "Element%20%23104=1 0 0 0.3 1\n");
 }
 
 int main(int argc, char** argv)

@@ -2,12 +2,15 @@
 // preferences at start-up: every value that reaches the program lies within
 // what the options accept.
 
+#include "app/dialogs/CPeriodicTableDlg.h"
 #include "app/dialogs/CSmartDialog.h"
 #include "app/dialogs/CTipDlg.h"
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CViewerOptions.h"
 #include "app/shell/SettingsProfile.h"
 #include "core/GraphicsAttributes.h"
+#include "datamodel/molecule/Element.h"
+#include "datamodel/molecule/ElementFactory.h"
 #include "fuzz/FuzzTargets.h"
 
 #include <QSettings>
@@ -42,6 +45,15 @@ void ReadProfile(const uint8_t* data, size_t size)
             Require(!placement.key.empty() && placement.key.find(' ') == std::string::npos, "placement key one word");
         CTipDlg::StoredShowAtStartup(settings);
         Require(CTipDlg::StoredPosition(settings, size) < std::max<size_t>(size, 1), "tip position within the text");
+        // The element table's section: radii stay finite and within 0 to 100.
+        CPeriodicTableDlg::LoadElementData(settings);
+        auto* factory = Orlun_MolecularDataModel::ElementFactory::GetElementFactory();
+        for (int type = 1; type <= factory->GetNumElements(); ++type) {
+            const auto* element = factory->FindElementByType(static_cast<Orlun_MolecularDataModel::ElementType>(type));
+            for (const float radius : {element->GetCovalentRadius(), element->GetVDWRadius()})
+                Require(0.0f <= radius && radius <= 100.0f, "element radius in range");
+        }
+        factory->ResetElementData();
     }
     std::filesystem::remove(path);
 

@@ -22,6 +22,8 @@ const std::map<unsigned, const char*>& Table()
         {209, "The \"Disable Accelerator\" option will be applied to new 3D views."},
         {217, "Default Options"},
         {235, "Paste From Location"},
+        // The periodic table.
+        {152, "Are you sure you want to reset all elements?"},
     };
     return table;
 }

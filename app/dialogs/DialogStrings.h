@@ -15,4 +15,5 @@ constexpr unsigned tipsFileTrouble = 111;
 constexpr unsigned saveChangesPrompt = 169;
 constexpr unsigned defaultUrl = 214;
 constexpr unsigned pasteFromLocation = 235;
+constexpr unsigned resetElements = 152;
 } // namespace DialogStringIds

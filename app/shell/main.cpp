@@ -1,6 +1,7 @@
 // The program's entry point.
 
 #include "app/dialogs/COpenLocationDlg.h"
+#include "app/dialogs/CPeriodicTableDlg.h"
 #include "app/dialogs/CSmartDialog.h"
 #include "app/dialogs/CTipDlg.h"
 #include "app/shell/CMainFrame.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv)
         return 2;
     }
     CViewerApp app(argc, argv);
+    // The user's element colours and radii, before any file is opened.
+    QSettings elementSettings(QSettings::IniFormat, QSettings::UserScope, "Norvane", "Calyxor");
+    CPeriodicTableDlg::LoadElementData(elementSettings);
     const int replayErrors = GetReplayErrorCount();
     if (!app.InitInstance(commandLine))
         return 1;
@@ -70,5 +74,6 @@ int main(int argc, char** argv)
     const int status = app.exec();
     app.ExitInstance();
     CSmartDialog::SaveDialogPositions(dialogSettings);
+    CPeriodicTableDlg::SaveElementData(elementSettings);
     return status;
 }

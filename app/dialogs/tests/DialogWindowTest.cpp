@@ -2,7 +2,12 @@
 // a PNG beside the test's output, of a usable size, its texts whole, and
 // reopened where it was left.
 
+#include "app/dialogs/CChangeElementDlg.h"
 #include "app/dialogs/CEditGroupDlg.h"
+#include "app/dialogs/CElementPropertiesDlg.h"
+#include "app/dialogs/CLabelDlg.h"
+#include "app/dialogs/CPeriodicTableDlg.h"
+#include "app/dialogs/CSaveImageDlg.h"
 #include "app/dialogs/COpenLocationDlg.h"
 #include "app/dialogs/CSaveChangesDlg.h"
 #include "app/dialogs/CSmartPropSheet.h"
@@ -138,6 +143,22 @@ INSTANTIATE_TEST_SUITE_P(
         Maker{"tip", [](CViewerDoc&) { return std::make_unique<CTipDlg>(); }},
         Maker{"sheet",
               [](CViewerDoc& doc) { return std::make_unique<SheetWithPage>(doc); }}),
+    [](const testing::TestParamInfo<Maker>& info) {
+        std::string name = info.param.name;
+        std::erase(name, '-');
+        return name;
+    });
+
+// The periodic table, element, label and picture-size dialogs.
+INSTANTIATE_TEST_SUITE_P(
+    Elements, DialogWindows,
+    testing::Values(
+        Maker{"periodic-table", [](CViewerDoc&) { return std::make_unique<CPeriodicTableDlg>(nullptr); }},
+        Maker{"change-element", [](CViewerDoc&) { return std::make_unique<CChangeElementDlg>(nullptr); }},
+        Maker{"element",
+              [](CViewerDoc&) { return std::make_unique<CElementPropertiesDlg>("Carbon", 0x929292, 1.55f, nullptr); }},
+        Maker{"label", [](CViewerDoc& doc) { return std::make_unique<CLabelDlg>(&doc, nullptr); }},
+        Maker{"save-image", [](CViewerDoc&) { return std::make_unique<CSaveImageDlg>(400, 300, nullptr); }}),
     [](const testing::TestParamInfo<Maker>& info) {
         std::string name = info.param.name;
         std::erase(name, '-');
