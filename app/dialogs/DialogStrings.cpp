@@ -22,6 +22,9 @@ const std::map<unsigned, const char*>& Table()
         {209, "The \"Disable Accelerator\" option will be applied to new 3D views."},
         {217, "Default Options"},
         {235, "Paste From Location"},
+        // The properties grid's headers.
+        {102, "PROPERTY"},
+        {103, "VALUE"},
     };
     return table;
 }

@@ -15,4 +15,7 @@ constexpr unsigned tipsFileTrouble = 111;
 constexpr unsigned saveChangesPrompt = 169;
 constexpr unsigned defaultUrl = 214;
 constexpr unsigned pasteFromLocation = 235;
+// The properties grid.
+constexpr unsigned propertyHeader = 102;
+constexpr unsigned valueHeader = 103;
 } // namespace DialogStringIds
