@@ -14,7 +14,7 @@ C3DPointDlg::C3DPointDlg(const Point3d& point, QWidget* parent) : QDialog(parent
     auto* fields = new QFormLayout;
     static const char* const labels[3] = {"X:", "Y:", "Z:"};
     static const char* const ids[3] = {"1223", "1224", "1225"};
-    const double values[3] = {point.x, point.y, point.z};
+    const double values[3] = {point.GetX(), point.GetY(), point.GetZ()};
     for (int axis = 0; axis < 3; ++axis) {
         m_edits[axis] = new CNumericEdit(0.0, precision, true);
         m_edits[axis]->setObjectName(ids[axis]);
