@@ -200,8 +200,8 @@ void CFilterDlg::RunFilter(bool on)
         command->AddFilter(FilterType(m_typeList->currentData().toUInt(), mode(typeRow)));
     if (m_checks[elementRow]->isChecked()) {
         // The factory answers the unknown element for a text that names none.
-        const Element* element =
-            ElementFactory::GetElementFactory()->FindElement(m_elementList->currentText().left(maxListText).toStdString());
+        const std::string symbol = m_elementList->currentText().left(maxListText).toStdString();
+        const Element* element = ElementFactory::GetElementFactory()->FindElement(symbol);
         if (element != nullptr && element->GetType() != 0)
             command->AddFilter(FilterElement(element->GetType(), mode(elementRow)));
     }

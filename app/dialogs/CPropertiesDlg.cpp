@@ -70,15 +70,18 @@ void CPropertiesDlg::FillGrid()
     const int rows = static_cast<int>(m_properties.size() + m_userProperties.size());
     m_grid->clearContents();
     m_grid->setRowCount(rows);
-    size_t longestName = 0;
+    // Wide enough for the longest name: measured, since the font is
+    // proportional.
+    int nameWidth = 0;
     for (int row = 0; row < rows; ++row) {
         const ObjectProperty& property = PropertyAt(row);
         m_grid->SetCell(row, 0, QString::fromStdString(property.GetName()), CGXGridEditControl::controlId);
         m_grid->SetReadOnly(row, 0, true);
         SetValueCell(&property, row, 1);
-        longestName = std::max(longestName, property.GetName().size());
+        const QString name = QString::fromStdString(property.GetName());
+        nameWidth = std::max(nameWidth, m_grid->fontMetrics().horizontalAdvance(name));
     }
-    m_grid->setColumnWidth(0, static_cast<int>(longestName + 2) * m_grid->fontMetrics().averageCharWidth());
+    m_grid->setColumnWidth(0, nameWidth + 4 * m_grid->fontMetrics().averageCharWidth());
 }
 
 void CPropertiesDlg::SetValueCell(const ObjectProperty* property, int row, int col)
