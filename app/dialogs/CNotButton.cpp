@@ -4,10 +4,18 @@
 
 #include <QPainter>
 
+// The bitmaps are in the library's resources, which a static library must
+// ask for.
+static void InitResources()
+{
+    Q_INIT_RESOURCE(dialogs);
+}
+
 namespace {
 
 QPixmap LoadBitmap(const char* name)
 {
+    InitResources();
     QPixmap bitmap(QString(":/dialogs/") + name);
     if (bitmap.isNull())
         throw CResourceException();

@@ -10,6 +10,8 @@
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
+#include "commands/CmdCreateCylinder.h"
+#include "commands/CmdCreateSphere.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Element.h"
 #include "datamodel/objects/ChemDoc.h"
@@ -310,4 +312,34 @@ TEST(PointDialog, ShowsFourDecimalsWhateverTheLocale)
         EXPECT_EQ(dialog.GetText(), "1.5000 -2.0000 0.0000");
     }
     std::setlocale(LC_ALL, previous.c_str());
+}
+
+TEST_F(PropertiesDialog, EachTrueOrFalsePropertyOfTheGraphicObjectsTurnsOnAndOff)
+{
+    CmdCreateSphere sphere("ball");
+    ASSERT_TRUE(document->ExecuteCommand(&sphere));
+    CmdCreateCylinder cylinder("rod");
+    ASSERT_TRUE(document->ExecuteCommand(&cylinder));
+    int flipped = 0;
+    for (const char* label : {"ball", "rod"}) {
+        Object* object = Root()->FindChild(label, Object::classType);
+        ASSERT_NE(object, nullptr) << label;
+        CPropertiesDlg dialog(document, object, nullptr);
+        CPropertyGrid& grid = *dialog.GetGrid();
+        ObjectProperty::Array properties;
+        object->GetProperties(properties);
+        for (const ObjectProperty& property : properties) {
+            if (property.GetPropertyType() != ObjectProperty::BooleanProperty || !property.IsWritable())
+                continue;
+            const QString name = QString::fromStdString(property.GetName());
+            for (const char* value : {"True", "False", "True"}) {
+                Edit(grid, name, value);
+                EXPECT_TRUE(dialog.ApplyChanges()) << label << " " << property.GetName();
+                EXPECT_TRUE(Object::EqualsNoCase(object->GetPropertyAsString(property.GetName()), value))
+                    << label << " " << property.GetName() << " " << value;
+            }
+            ++flipped;
+        }
+    }
+    EXPECT_GE(flipped, 2);
 }
