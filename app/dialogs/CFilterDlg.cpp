@@ -17,6 +17,7 @@
 #include "datamodel/objects/FilterRadius.h"
 #include "datamodel/objects/FilterType.h"
 #include "datamodel/objects/NamedCollection.h"
+#include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
 #include <QCheckBox>
@@ -141,9 +142,18 @@ void CFilterDlg::FillLists()
     }
     m_typeList->setCurrentIndex(0);
 
-    const OrdCollection atoms(DescendentIterator(root, Atom::classType, false));
+    // The elements of the atoms and the groups, in one walk of the tree.
     ElementEnumerator enumerator(&m_elements, nullptr);
-    atoms.Enumerate(enumerator);
+    enumerator.Initialize();
+    DescendentIterator objects(root, false);
+    int index = 0;
+    while (Object* object = objects.GetNext()) {
+        if (object->IsA(Atom::classType))
+            enumerator.Enumerate(object, index++);
+        else if (object->IsA(NamedCollection::classType))
+            m_groupList->addItem(QString::fromStdString(object->GetLabel()));
+    }
+    enumerator.Finalize();
     for (int i = 0; i < m_elements.GetSize(); ++i)
         m_elementList->addItem(QString::fromStdString(m_elements[i]->GetSymbol()));
     // Carbon first when there is any: the search for "C" starts at the
@@ -158,10 +168,6 @@ void CFilterDlg::FillLists()
         }
     }
     m_elementList->setCurrentIndex(carbon);
-
-    DescendentIterator groups(root, NamedCollection::classType, false);
-    while (Object* group = groups.GetNext())
-        m_groupList->addItem(QString::fromStdString(group->GetLabel()));
 }
 
 void CFilterDlg::Execute(Command& command)
@@ -209,8 +215,13 @@ void CFilterDlg::RunFilter(bool on)
         command->AddFilter(FilterLabel(m_nameEdit->text().toStdString(), mode(nameRow)));
     if (m_checks[idRow]->isChecked() && !m_idEdit->text().isEmpty())
         command->AddFilter(FilterId(m_idEdit->text().toStdString(), mode(idRow)));
-    if (m_checks[radiusRow]->isChecked() && !m_radiusEdit->text().isEmpty())
-        command->AddFilter(FilterRadius(m_selection, m_radiusEdit->GetValue(), mode(radiusRow)));
+    TreeRoot* root = m_document != nullptr ? m_document->GetChemDoc().GetTreeRoot() : nullptr;
+    if (m_checks[radiusRow]->isChecked() && !m_radiusEdit->text().isEmpty() && root != nullptr) {
+        // Around the current selection.
+        OrdCollection centres;
+        root->GetSelectionSet(centres, TreeRoot::allObjects);
+        command->AddFilter(FilterRadius(centres, m_radiusEdit->GetValue(), mode(radiusRow)));
+    }
     const std::string group = m_groupList->currentText().left(maxListText).toStdString();
     if (m_checks[groupRow]->isChecked() && !group.empty())
         command->AddFilter(FilterLabel(group, Filter::include));
@@ -239,16 +250,13 @@ void CFilterDlg::UpdateButtons()
 
 void CFilterDlg::UpdateCriteria()
 {
-    m_selection.RemoveAll();
-    m_anyGroups = false;
-    if (TreeRoot* root = m_document != nullptr ? m_document->GetChemDoc().GetTreeRoot() : nullptr) {
-        root->GetSelectionSet(m_selection, TreeRoot::allObjects);
-        m_anyGroups = DescendentIterator(root, NamedCollection::classType, false).GetNext() != nullptr;
-    }
+    TreeRoot* root = m_document != nullptr ? m_document->GetChemDoc().GetTreeRoot() : nullptr;
+    m_anySelected = root != nullptr && root->IsAnySelected();
     for (Row row : {typeRow, elementRow, nameRow, idRow})
         EnableRow(row, true);
-    EnableRow(radiusRow, m_selection.GetSize() > 0);
-    EnableRow(groupRow, m_anyGroups);
+    EnableRow(radiusRow, m_anySelected);
+    // The actions change no group: the list filled on opening holds them all.
+    EnableRow(groupRow, m_groupList->count() > 0);
 }
 
 void CFilterDlg::EnableRow(Row row, bool enable)
@@ -270,7 +278,7 @@ void CFilterDlg::OnCheckClicked(Row row)
                 m_nots[other]->Reset();
             }
             // The radius row keeps needing a selection.
-            EnableRow(other, !checked && (other != radiusRow || m_selection.GetSize() > 0));
+            EnableRow(other, !checked && (other != radiusRow || m_anySelected));
         }
     } else if (!checked) {
         m_nots[row]->Reset();

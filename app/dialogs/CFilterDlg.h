@@ -6,7 +6,6 @@
 
 #include "app/dialogs/CSmartDialog.h"
 #include "datamodel/molecule/ElementArray.h"
-#include "datamodel/objects/OrdCollection.h"
 
 #include <QPointer>
 
@@ -79,8 +78,7 @@ private:
 
     QPointer<CViewerDoc> m_document;
     Orlun_MolecularDataModel::ElementArray m_elements;
-    Orlun_MolecularDataModel::OrdCollection m_selection;
-    bool m_anyGroups = false;
+    bool m_anySelected = false;
     QCheckBox* m_checks[rowCount];
     CNotButton* m_nots[groupRow];
     QComboBox* m_typeList;
