@@ -10,12 +10,17 @@
 #include "app/shell/RegisterFileFormats.h"
 #include "chemistry/AttachChemistryDLL.h"
 #include "commands/AttachCmdDLL.h"
+#include "commands/CmdFiltered.h"
 #include "commands/CmdSelect.h"
 #include "core/AttachCoreDLL.h"
 #include "datamodel/molecule/Atom.h"
+#include "datamodel/molecule/Element.h"
+#include "datamodel/molecule/ElementFactory.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/FilterElement.h"
+#include "datamodel/objects/FilterType.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
@@ -84,6 +89,25 @@ void BM_SelectElementCarbon(benchmark::State& state)
     dialog.hide();
 }
 BENCHMARK(BM_SelectElementCarbon)->Unit(benchmark::kMillisecond);
+
+// The command that Select runs, without the dialog: what the dialog adds is
+// the difference.
+void BM_SelectFilteredCarbonCommand(benchmark::State& state)
+{
+    CViewerDoc& document = Groel();
+    const Element* carbon = ElementFactory::GetElementFactory()->FindElement("C");
+    for (auto _ : state) {
+        state.PauseTiming();
+        CmdUnSelectAll none;
+        document.ExecuteCommand(&none);
+        state.ResumeTiming();
+        CmdSelectFiltered select(true);
+        select.AddFilter(FilterType(Atom::classType, Filter::include));
+        select.AddFilter(FilterElement(carbon->GetType(), Filter::include));
+        document.ExecuteCommand(&select, false, true);
+    }
+}
+BENCHMARK(BM_SelectFilteredCarbonCommand)->Unit(benchmark::kMillisecond);
 
 void BM_AtomProperties(benchmark::State& state)
 {
