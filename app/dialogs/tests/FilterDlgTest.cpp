@@ -18,6 +18,8 @@
 #include "import/formats/MoleculeIO.h"
 
 #include <QCheckBox>
+#include <QImage>
+#include <QPixmap>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -231,4 +233,23 @@ TEST_F(FilterDialog, VisibilityForm)
     EXPECT_TRUE(Atoms([](const Atom& atom) { return atom.IsVisible(); }).empty());
     dialog.GetApplyToAllButton()->click();
     EXPECT_TRUE(Atoms([](const Atom& atom) { return !atom.IsVisible(); }).empty());
+}
+
+TEST(NotButton, DrawsTheBitmapOfItsStateAndFlipsOnAClick)
+{
+    CNotButton button;
+    const auto drawn = [&button] { return button.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto bitmap = [](const char* name) {
+        return QPixmap(QString(":/dialogs/") + name).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_EQ(drawn(), bitmap("NOTU"));
+    button.click();
+    EXPECT_EQ(button.GetState(), 1);
+    EXPECT_EQ(drawn(), bitmap("NOTD"));
+    button.setEnabled(false);
+    EXPECT_EQ(drawn(), bitmap("NOTX"));
+    button.setEnabled(true);
+    button.Reset();
+    EXPECT_EQ(button.GetState(), 0);
+    EXPECT_NE(bitmap("NOTU"), bitmap("NOTD"));
 }

@@ -3,8 +3,8 @@
 #include "app/dialogs/CGXGridEditControl.h"
 #include "app/dialogs/CGXGridElementBox.h"
 #include "app/dialogs/CGXGridPoint3DBox.h"
-#include "app/dialogs/CPropertiesDlg.h"
 #include "app/dialogs/CNumericEdit.h"
+#include "app/dialogs/CPropertiesDlg.h"
 #include "app/dialogs/CPropertyGrid.h"
 
 #include "app/shell/CViewerDoc.h"
