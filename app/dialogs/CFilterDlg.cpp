@@ -49,23 +49,23 @@ CFilterDlg::CFilterDlg(QWidget* parent)
       m_groupList(new QComboBox), m_nameEdit(new QLineEdit), m_idEdit(new QLineEdit),
       m_radiusEdit(new CNumericEdit), m_apply(MakeButton("&Select", "1087")),
       m_remove(MakeButton("&Unselect", "1030")), m_applyToAll(MakeButton("Select &All", "1184")),
-      m_removeFromAll(MakeButton("Unselect All", "1185"))
+      m_removeFromAll(MakeButton("Unselect All", "1185")),
+      m_values{m_typeList, m_elementList, m_nameEdit, m_idEdit, m_radiusEdit, m_groupList}
 {
     setWindowTitle("Select");
     static const char* const checkTexts[rowCount] = {"&Type     -->", "&Element ->", "&Name   -->",
                                                      "&ID         -->", "&Radius  -->", "&Group   -->"};
     static const char* const checkIds[rowCount] = {"1080", "1082", "1084", "1108", "1110", "1143"};
     static const char* const notIds[groupRow] = {"1171", "1172", "1173", "1174", "1176"};
-    QWidget* const values[rowCount] = {m_typeList, m_elementList, m_nameEdit, m_idEdit, m_radiusEdit, m_groupList};
     static const char* const valueIds[rowCount] = {"1081", "1083", "1038", "1109", "1112", "1111"};
 
     auto* criteria = new QGridLayout;
     for (int row = 0; row < rowCount; ++row) {
         m_checks[row] = new QCheckBox(checkTexts[row]);
         m_checks[row]->setObjectName(checkIds[row]);
-        values[row]->setObjectName(valueIds[row]);
+        m_values[row]->setObjectName(valueIds[row]);
         criteria->addWidget(m_checks[row], row, 0);
-        criteria->addWidget(values[row], row, 1);
+        criteria->addWidget(m_values[row], row, 1);
         connect(m_checks[row], &QCheckBox::clicked, this, [this, row] { OnCheckClicked(Row(row)); });
         if (row == groupRow)
             continue;
@@ -262,8 +262,7 @@ void CFilterDlg::UpdateCriteria()
 void CFilterDlg::EnableRow(Row row, bool enable)
 {
     m_checks[row]->setEnabled(enable);
-    QWidget* const values[rowCount] = {m_typeList, m_elementList, m_nameEdit, m_idEdit, m_radiusEdit, m_groupList};
-    values[row]->setEnabled(enable);
+    m_values[row]->setEnabled(enable);
     if (row != groupRow)
         m_nots[row]->setEnabled(enable);
 }

@@ -91,4 +91,6 @@ private:
     QPushButton* m_remove;
     QPushButton* m_applyToAll;
     QPushButton* m_removeFromAll;
+    // The value control of each row.
+    QWidget* m_values[rowCount];
 };
