@@ -24,6 +24,9 @@ const std::map<unsigned, const char*>& Table()
         {235, "Paste From Location"},
         // The periodic table.
         {152, "Are you sure you want to reset all elements?"},
+        // The properties grid's headers.
+        {102, "PROPERTY"},
+        {103, "VALUE"},
     };
     return table;
 }

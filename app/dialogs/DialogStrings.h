@@ -16,4 +16,7 @@ constexpr unsigned saveChangesPrompt = 169;
 constexpr unsigned defaultUrl = 214;
 constexpr unsigned pasteFromLocation = 235;
 constexpr unsigned resetElements = 152;
+// The properties grid.
+constexpr unsigned propertyHeader = 102;
+constexpr unsigned valueHeader = 103;
 } // namespace DialogStringIds

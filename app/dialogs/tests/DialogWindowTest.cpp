@@ -3,21 +3,29 @@
 // reopened where it was left.
 
 #include "app/dialogs/CChangeElementDlg.h"
+#include "app/dialogs/C3DPointDlg.h"
 #include "app/dialogs/CEditGroupDlg.h"
 #include "app/dialogs/CElementPropertiesDlg.h"
 #include "app/dialogs/CLabelDlg.h"
 #include "app/dialogs/CPeriodicTableDlg.h"
 #include "app/dialogs/CSaveImageDlg.h"
 #include "app/dialogs/COpenLocationDlg.h"
+#include "app/dialogs/CPropertiesDlg.h"
 #include "app/dialogs/CSaveChangesDlg.h"
+#include "app/dialogs/CSelectFilterDlg.h"
 #include "app/dialogs/CSmartPropSheet.h"
 #include "app/dialogs/CTipDlg.h"
+#include "app/dialogs/CVisibleFilterDlg.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "chemistry/AttachChemistryDLL.h"
 #include "commands/AttachCmdDLL.h"
 #include "core/AttachCoreDLL.h"
+#include "datamodel/molecule/Atom.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/TreeRoot.h"
 #include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
@@ -159,6 +167,37 @@ INSTANTIATE_TEST_SUITE_P(
               [](CViewerDoc&) { return std::make_unique<CElementPropertiesDlg>("Carbon", 0x929292, 1.55f, nullptr); }},
         Maker{"label", [](CViewerDoc& doc) { return std::make_unique<CLabelDlg>(&doc, nullptr); }},
         Maker{"save-image", [](CViewerDoc&) { return std::make_unique<CSaveImageDlg>(400, 300, nullptr); }}),
+    [](const testing::TestParamInfo<Maker>& info) {
+        std::string name = info.param.name;
+        std::erase(name, '-');
+        return name;
+    });
+
+// The filter, properties and point dialogs.
+INSTANTIATE_TEST_SUITE_P(
+    FilterAndProperties, DialogWindows,
+    testing::Values(
+        Maker{"select-filter",
+              [](CViewerDoc& doc) {
+                  auto dialog = std::make_unique<CSelectFilterDlg>(nullptr);
+                  dialog->SetDocument(&doc);
+                  return dialog;
+              }},
+        Maker{"visible-filter",
+              [](CViewerDoc& doc) {
+                  auto dialog = std::make_unique<CVisibleFilterDlg>(nullptr);
+                  dialog->SetDocument(&doc);
+                  return dialog;
+              }},
+        Maker{"properties",
+              [](CViewerDoc& doc) {
+                  using namespace Orlun_MolecularDataModel;
+                  Object* atom = DescendentIterator(doc.GetChemDoc().GetTreeRoot(), Atom::classType, false).GetNext();
+                  return std::make_unique<CPropertiesDlg>(&doc, atom, nullptr);
+              }},
+        Maker{"point", [](CViewerDoc&) {
+                  return std::make_unique<C3DPointDlg>(Orlun_MolecularDataModel::Point3d(1.5, -2.0, 0.0), nullptr);
+              }}),
     [](const testing::TestParamInfo<Maker>& info) {
         std::string name = info.param.name;
         std::erase(name, '-');

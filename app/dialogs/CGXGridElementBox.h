@@ -1,0 +1,14 @@
+#pragma once
+// The grid's element cell: an element's name; the hot spot offers the
+// elements by name.
+
+#include "app/dialogs/CGXGridHotSpotControl.h"
+
+class CGXGridElementBox : public CGXGridHotSpotControl {
+public:
+    static constexpr unsigned controlId = 229;
+
+    using CGXGridHotSpotControl::CGXGridHotSpotControl;
+
+    QString ChooseText(QWidget* parent, const QString& text) const override;
+};
