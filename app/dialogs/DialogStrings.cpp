@@ -22,6 +22,15 @@ const std::map<unsigned, const char*>& Table()
         {209, "The \"Disable Accelerator\" option will be applied to new 3D views."},
         {217, "Default Options"},
         {235, "Paste From Location"},
+        // The options sheet.
+        {147, "General"},
+        {148, "Graphics"},
+        {215, "Import"},
+        {226, "Lighting"},
+        {231, "Restore Defaults"},
+        {234, "You can not turn off all display types."},
+        {251, "Display Styles"},
+        {1693, "Stereo"},
     };
     return table;
 }

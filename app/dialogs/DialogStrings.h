@@ -15,4 +15,10 @@ constexpr unsigned tipsFileTrouble = 111;
 constexpr unsigned saveChangesPrompt = 169;
 constexpr unsigned defaultUrl = 214;
 constexpr unsigned pasteFromLocation = 235;
+// The options sheet.
+constexpr unsigned documentOptions = 133;
+constexpr unsigned disableAcceleratorNotice = 209;
+constexpr unsigned defaultOptions = 217;
+constexpr unsigned restoreDefaults = 231;
+constexpr unsigned cannotTurnOffAllDisplayTypes = 234;
 } // namespace DialogStringIds
