@@ -83,15 +83,23 @@ void BM_ShowOptions(benchmark::State& state)
 }
 BENCHMARK(BM_ShowOptions)->Unit(benchmark::kMillisecond);
 
-// Apply of a turned light: range 0 the sheet's Apply alone, 1 with the
-// view's redraw.
+// Apply of a turned light: range 0 on a document without a view (the
+// sheet's Apply alone), 1 on the window's document with the view's redraw.
 void BM_ApplyMovedLight(benchmark::State& state)
 {
     GroelWindow& window = GroelWindow::Open(800, 600);
+    const bool redraw = state.range(0) == 1;
+    std::unique_ptr<CViewerDoc> alone;
+    if (!redraw) {
+        alone = std::make_unique<CViewerDoc>(window.io);
+        if (!alone->OnOpenDocument(ZYL_SOURCE_DIR "/datamodel/tests/data/pdb/1aon.pdb"))
+            std::abort();
+    }
+    CViewerDoc* doc = redraw ? window.doc.get() : alone.get();
     CViewerOptions record;
-    record.LoadFromDocument(window.doc->GetChemDoc());
+    record.LoadFromDocument(doc->GetChemDoc());
     COptionsSheet sheet(133, &record);
-    COptionsLightingPage lighting(window.doc.get(), &record);
+    COptionsLightingPage lighting(doc, &record);
     sheet.AddPageIfApplicable(&lighting);
     int step = 0;
     for (auto _ : state) {
@@ -100,7 +108,7 @@ void BM_ApplyMovedLight(benchmark::State& state)
         lighting.NotifyChanged();
         if (!sheet.ApplyOptions())
             std::abort();
-        if (state.range(0) == 1)
+        if (redraw)
             window.view->repaint();
     }
     sheet.RemoveAddedPages();
