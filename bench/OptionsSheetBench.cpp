@@ -30,6 +30,9 @@ namespace {
 
 void BM_LightDragStep(benchmark::State& state)
 {
+    // The OSMesa context allocates with malloc, which the counter leaves
+    // out: what it counts is the control's own heap.
+    const size_t beforeControl = HeapCounter::heapBytes;
     auto target = std::make_unique<COffscreenDC>();
     if (!target->Create(200, 200))
         std::abort();
@@ -37,6 +40,7 @@ void BM_LightDragStep(benchmark::State& state)
     control.resize(200, 200);
     control.Paint();
     control.SetLightDirection(0, 0, 1, 0);
+    state.counters["control_heap_bytes"] = static_cast<double>(HeapCounter::heapBytes - beforeControl);
     size_t peak = 0;
     int step = 0;
     for (auto _ : state) {
