@@ -7,6 +7,8 @@
 
 #include "app/dialogs/CSmartPropSheet.h"
 
+#include <vector>
+
 class CViewerOptions;
 class COptionsPage;
 
@@ -31,7 +33,6 @@ public:
     bool ApplyOptions();
 
     QPushButton* GetRestoreDefaultsButton() const { return m_restoreDefaults; }
-    CViewerOptions* GetRecord() const { return m_record; }
 
     void accept() override;
 
