@@ -34,8 +34,16 @@ COptionsLightingPage::COptionsLightingPage(CViewerDoc* document, CViewerOptions*
     rows->setRowStretch(numLights, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(rows);
-    ReplaceLightControl(nullptr);
     UpdateFromRecord();
+}
+
+void COptionsLightingPage::showEvent(QShowEvent* event)
+{
+    // An OpenGL widget makes its whole window draw through OpenGL: the
+    // control comes when the page is first shown.
+    if (m_control == nullptr)
+        ReplaceLightControl(nullptr);
+    COptionsPage::showEvent(event);
 }
 
 void COptionsLightingPage::ReplaceLightControl(std::unique_ptr<CDC> target)
@@ -84,7 +92,8 @@ void COptionsLightingPage::ShowLightsInControl()
 void COptionsLightingPage::OnLightClicked(int i)
 {
     const bool on = m_enabled[i]->isChecked();
-    m_control->SetLightEnabled(i, on);
+    if (m_control != nullptr)
+        m_control->SetLightEnabled(i, on);
     if (on != m_options->GetLightEnabled(i)) {
         m_options->SetLightEnabled(i, on);
         NotifyChanged();
@@ -97,7 +106,8 @@ void COptionsLightingPage::OnColorClicked(int i)
     if (!ChooseColor(this, color))
         return;
     m_colors[i]->SetColor(color);
-    m_control->SetLightColor(i, color);
+    if (m_control != nullptr)
+        m_control->SetLightColor(i, color);
     if (color != static_cast<uint32_t>(m_options->GetLightingColor(i))) {
         m_options->SetLightingColor(i, Color(color));
         NotifyChanged();

@@ -20,9 +20,13 @@ public:
 
     void UpdateFromRecord() override;
 
+    // Null until the page is first shown.
     CLightDirectionCtrl* GetLightControl() const { return m_control; }
-    // The control, drawing into target instead of its window (tests).
+    // A new control, drawing into target (tests) or else its window.
     void ReplaceLightControl(std::unique_ptr<CDC> target);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The record's lights into the control.
