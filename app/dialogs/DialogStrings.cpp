@@ -27,6 +27,15 @@ const std::map<unsigned, const char*>& Table()
         // The properties grid's headers.
         {102, "PROPERTY"},
         {103, "VALUE"},
+        // The options sheet.
+        {147, "General"},
+        {148, "Graphics"},
+        {215, "Import"},
+        {226, "Lighting"},
+        {231, "Restore Defaults"},
+        {234, "You can not turn off all display types."},
+        {251, "Display Styles"},
+        {1693, "Stereo"},
     };
     return table;
 }

@@ -19,4 +19,10 @@ constexpr unsigned resetElements = 152;
 // The properties grid.
 constexpr unsigned propertyHeader = 102;
 constexpr unsigned valueHeader = 103;
+// The options sheet.
+constexpr unsigned documentOptions = 133;
+constexpr unsigned disableAcceleratorNotice = 209;
+constexpr unsigned defaultOptions = 217;
+constexpr unsigned restoreDefaults = 231;
+constexpr unsigned cannotTurnOffAllDisplayTypes = 234;
 } // namespace DialogStringIds
