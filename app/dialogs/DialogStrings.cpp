@@ -22,6 +22,13 @@ const std::map<unsigned, const char*>& Table()
         {209, "The \"Disable Accelerator\" option will be applied to new 3D views."},
         {217, "Default Options"},
         {235, "Paste From Location"},
+        // The Display Style sheet's pages.
+        {150, "Cell"},
+        {152, "Label"},
+        {153, "Protein"},
+        {154, "DNA/RNA"},
+        {1002, "Atom"},
+        {1003, "Surface"},
     };
     return table;
 }
