@@ -16,8 +16,6 @@
 #include "datamodel/molecule/AminoAcid.h"
 #include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom.h"
-#include "datamodel/molecule/Atom3d.h"
-#include "datamodel/molecule/Molecule.h"
 #include "datamodel/molecule/NucleicAcidChain.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/OrdCollection.h"
