@@ -84,6 +84,28 @@ void BM_ShowSheet(benchmark::State& state)
 }
 BENCHMARK(BM_ShowSheet)->Unit(benchmark::kMillisecond);
 
+// One page made, asked whether it applies and read from the document:
+// atoms, label, protein, DNA/RNA, cell, surface.
+void BM_PreparePage(benchmark::State& state)
+{
+    CViewerDoc& doc = Groel();
+    const CDisplayStyleSheet sheet(CDisplayStyleSheet::captionId, nullptr, 0, &doc);
+    for (auto _ : state) {
+        std::unique_ptr<CDisplayStylePage> page;
+        switch (state.range(0)) {
+        case 0: page = std::make_unique<CAtomStylePage>(); break;
+        case 1: page = std::make_unique<CLabelStylePage>(); break;
+        case 2: page = std::make_unique<CProteinStylePage>(); break;
+        case 3: page = std::make_unique<CDnaRnaStylePage>(); break;
+        case 4: page = std::make_unique<CCellStylePage>(); break;
+        default: page = std::make_unique<CSurfaceStylePage>(); break;
+        }
+        if (page->IsApplicable())
+            page->PreparePage();
+    }
+}
+BENCHMARK(BM_PreparePage)->Unit(benchmark::kMillisecond)->DenseRange(0, 5);
+
 // Alternates two styles, so that every run changes every atom and chain.
 void BM_ApplyAtomAndProtein(benchmark::State& state)
 {
