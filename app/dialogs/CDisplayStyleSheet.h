@@ -10,6 +10,11 @@ public:
 
     CDisplayStyleSheet(unsigned captionId, QWidget* parent, unsigned selectPage, CViewerDoc* document);
 
+    // The document's Display Style command: offers the six pages (Atom,
+    // Label, Protein, DNA/RNA, Cell, Surface) and runs the sheet when one
+    // applies. The sheet's result; Rejected, nothing shown, without pages.
+    static int RunForDocument(CViewerDoc* document, QWidget* parent);
+
 protected:
     // The first changed page's command carries the others' and runs once on
     // the document; false, pages left modified, when it fails.

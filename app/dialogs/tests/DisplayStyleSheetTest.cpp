@@ -26,11 +26,13 @@
 #include "tests/support/ScratchFolder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,24 @@ TEST_F(DisplayStyleSheet, PagesFollowWhatTheDocumentHolds)
     new SolidSurface(Root(), atoms);
     EXPECT_EQ(StyleSheet<>(document).Titles(),
               (std::vector<std::string>{"Atom", "Label", "Protein", "DNA/RNA", "Cell", "Surface"}));
+}
+
+TEST_F(DisplayStyleSheet, DocumentCommandRunsTheSheetOnlyWithPages)
+{
+    bool shown = false;
+    const auto closeWhenShown = [&shown] {
+        if (QWidget* sheet = QApplication::activeModalWidget()) {
+            shown = true;
+            static_cast<QDialog*>(sheet)->reject();
+        }
+    };
+    QTimer::singleShot(0, closeWhenShown);
+    EXPECT_EQ(CDisplayStyleSheet::RunForDocument(document, nullptr), QDialog::Rejected);
+    EXPECT_FALSE(shown);
+    Open(caffeine);
+    QTimer::singleShot(0, closeWhenShown);
+    EXPECT_EQ(CDisplayStyleSheet::RunForDocument(document, nullptr), QDialog::Rejected);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(DisplayStyleSheet, LineWithoutBondOrdersIsStoredAndTheChoiceRemembered)
