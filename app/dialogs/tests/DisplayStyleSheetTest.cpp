@@ -300,6 +300,23 @@ TEST_F(DisplayStyleSheet, ApplyIsOneUndoStepAndRecordsNothingTwice)
     EXPECT_EQ(Text(), after) << DocumentText::FirstDifference(Text(), after);
 }
 
+TEST_F(DisplayStyleSheet, CarrierLedByAtomsKeepsTheCellsCheckpoint)
+{
+    Open(dnaAndProtein);
+    const std::string before = Text();
+    StyleSheet<> sheet(document);
+    sheet.atom.GetStyleGroup()->button(CAtomStylePage::stick)->click();
+    sheet.cell.GetStyleGroup()->button(CCellStylePage::line)->click();
+    ASSERT_TRUE(sheet.sheet.ApplyPages());
+    EXPECT_TRUE(document->GetProcessor().UndoEntries().back()->HasCheckpoint());
+    EXPECT_EQ(First<Cell>()->GetDisplayStyle(), 1);
+    const std::string after = Text();
+    ASSERT_TRUE(document->GetProcessor().Undo());
+    EXPECT_EQ(Text(), before) << DocumentText::FirstDifference(Text(), before);
+    ASSERT_TRUE(document->GetProcessor().Redo());
+    EXPECT_EQ(Text(), after) << DocumentText::FirstDifference(Text(), after);
+}
+
 TEST_F(DisplayStyleSheet, FailingCarrierKeepsThePagesModified)
 {
     Open(dnaAndProtein);
