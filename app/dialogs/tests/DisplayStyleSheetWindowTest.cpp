@@ -83,13 +83,15 @@ TEST(DisplayStyleSheetWindow, EveryPageGrabbedWhole)
         EXPECT_LE(sheet.height(), 768) << name;
         QWidget* page = sheet.GetTabWidget()->widget(tab);
         for (const QLabel* text : page->findChildren<QLabel*>()) {
-            if (text->isVisible())
+            if (text->isVisible()) {
                 EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(text->text())) << text->text().toStdString();
+            }
         }
         for (const QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
-            if (button->isVisible() && !button->text().isEmpty())
+            if (button->isVisible() && !button->text().isEmpty()) {
                 EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
                     << button->text().toStdString();
+            }
         }
     }
     sheet.hide();
