@@ -6,6 +6,7 @@
 #include "datamodel/objects/ParentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 using namespace Orlun_MolecularDataModel;
@@ -93,7 +94,12 @@ bool CmdDisplayStyle::Merge(const Command* newer)
 
 Command::HowBadly CmdDisplayStyle::WantsCheckpoint() const
 {
-    return m_checkpoint;
+    // A sheet's carrier may be led by a page whose command needs no
+    // checkpoint while a later one does.
+    HowBadly strongest = m_checkpoint;
+    for (const std::unique_ptr<Command>& command : m_subCommands)
+        strongest = std::max(strongest, command->WantsCheckpoint());
+    return strongest;
 }
 
 bool CmdDisplayStyle::Do(ChemDoc* doc)

@@ -16,7 +16,7 @@ QPointer<CSmartPropPage>& LastActivated()
 
 CSmartPropPage::CSmartPropPage(unsigned templateId)
 {
-    setWindowTitle(QString::fromStdString(LoadResourceString(templateId)));
+    setWindowTitle(QString::fromStdString(LoadPageCaption(templateId)));
 }
 
 void CSmartPropPage::OnSetActive()

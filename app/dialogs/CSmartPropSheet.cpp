@@ -114,9 +114,8 @@ bool CSmartPropSheet::ApplyPages()
             return false;
         }
     }
-    for (const auto& [index, page] : m_addedPages)
-        if (page != nullptr && !page->OnApply())
-            return false;
+    if (!ApplyCheckedPages())
+        return false;
     for (const auto& [index, page] : m_addedPages)
         if (page != nullptr)
             page->SetModified(false);
@@ -124,9 +123,26 @@ bool CSmartPropSheet::ApplyPages()
     return true;
 }
 
+bool CSmartPropSheet::ApplyCheckedPages()
+{
+    for (CSmartPropPage* page : GetAddedPages())
+        if (!page->OnApply())
+            return false;
+    return true;
+}
+
 void CSmartPropSheet::EnableApply(bool enable)
 {
     m_apply->setEnabled(enable);
+}
+
+std::vector<CSmartPropPage*> CSmartPropSheet::GetAddedPages() const
+{
+    std::vector<CSmartPropPage*> pages;
+    for (const auto& [index, page] : m_addedPages)
+        if (page != nullptr)
+            pages.push_back(page);
+    return pages;
 }
 
 std::vector<int> CSmartPropSheet::GetOfferedIndices() const

@@ -44,6 +44,8 @@ public:
     void EnableApply(bool enable);
 
     const std::string& GetKey() const { return m_key; }
+    // The added pages still alive, in order.
+    std::vector<CSmartPropPage*> GetAddedPages() const;
     QTabWidget* GetTabWidget() const { return m_tabs; }
     QPushButton* GetApplyButton() const { return m_apply; }
     // The offered indices of the added pages, in order.
@@ -59,6 +61,9 @@ public:
     void accept() override;
 
 protected:
+    // Applies the checked pages; the base runs each page's OnApply in order.
+    // False keeps every page modified and the sheet open.
+    virtual bool ApplyCheckedPages();
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

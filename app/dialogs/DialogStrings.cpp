@@ -28,16 +28,33 @@ const std::map<unsigned, const char*>& Table()
         {102, "PROPERTY"},
         {103, "VALUE"},
         // The options sheet.
+        {231, "Restore Defaults"},
+        {234, "You can not turn off all display types."},
+    };
+    return table;
+}
+
+// Property pages are captioned by their templates, whose numbers are not
+// string numbers: template 152, the Label page, is not string 152.
+const std::map<unsigned, const char*>& PageCaptions()
+{
+    static const std::map<unsigned, const char*> captions = {
+        // The options sheet.
         {147, "General"},
         {148, "Graphics"},
         {215, "Import"},
         {226, "Lighting"},
-        {231, "Restore Defaults"},
-        {234, "You can not turn off all display types."},
         {251, "Display Styles"},
         {1693, "Stereo"},
+        // The Display Style sheet.
+        {150, "Cell"},
+        {152, "Label"},
+        {153, "Protein"},
+        {154, "DNA/RNA"},
+        {1002, "Atom"},
+        {1003, "Surface"},
     };
-    return table;
+    return captions;
 }
 
 } // namespace
@@ -52,4 +69,10 @@ std::string LoadResourceString(unsigned id)
     }
     const auto found = Table().find(id);
     return found == Table().end() ? std::string() : found->second;
+}
+
+std::string LoadPageCaption(unsigned templateId)
+{
+    const auto found = PageCaptions().find(templateId);
+    return found == PageCaptions().end() ? LoadResourceString(templateId) : found->second;
 }

@@ -7,6 +7,9 @@
 // The text of string id; empty when the table has none.
 std::string LoadResourceString(unsigned id);
 
+// The caption of the property page of template templateId.
+std::string LoadPageCaption(unsigned templateId);
+
 // The string numbers the dialogs use.
 namespace DialogStringIds {
 constexpr unsigned didYouKnow = 109;

@@ -2,6 +2,7 @@
 #include "commands/CmdDisplayStyleAminoAcidChain.h"
 #include "commands/CmdDisplayStyleAtom.h"
 #include "commands/CmdDisplayStyleNucleicAcidChain.h"
+#include "commands/CmdDisplayStyleSurface.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
@@ -213,6 +214,17 @@ TEST(CmdDisplayStyle, MergeAppendsTheNewerCommandAndItsSubCommands)
     EXPECT_EQ(newer.GetNumSubCommands(), 1);
     EXPECT_TRUE(older.Do(nullptr));
     EXPECT_EQ(runs, 3);
+}
+
+TEST(CmdDisplayStyle, CarrierWantsTheStrongestCheckpointOfItsParts)
+{
+    CmdDisplayStyleAtom carrier;
+    EXPECT_EQ(carrier.WantsCheckpoint(), Command::noCheckpoint);
+    const CmdDisplayStyleSurface surface;
+    ASSERT_TRUE(carrier.AddDisplayStyleCommand(&surface));
+    EXPECT_EQ(carrier.WantsCheckpoint(), Command::wantsCheckpoint);
+    const std::unique_ptr<Command> copy(carrier.Copy());
+    EXPECT_EQ(copy->WantsCheckpoint(), Command::wantsCheckpoint);
 }
 
 TEST(CmdDisplayStyle, SchemeLists)
