@@ -115,8 +115,10 @@ bool CSmartPropSheet::ApplyPages()
         }
     }
     for (const auto& [index, page] : m_addedPages)
-        if (page != nullptr && !page->OnApply())
+        if (page != nullptr && !page->OnApply()) {
+            m_tabs->setCurrentWidget(page);
             return false;
+        }
     for (const auto& [index, page] : m_addedPages)
         if (page != nullptr)
             page->SetModified(false);

@@ -36,6 +36,11 @@ const std::map<unsigned, const char*>& Table()
         {234, "You can not turn off all display types."},
         {251, "Display Styles"},
         {1693, "Stereo"},
+        // The Crystal Builder's pages.
+        {143, "Visual"},
+        {144, "Cell Parameters"},
+        {178, "Preferences"},
+        {1005, "Space Groups"},
     };
     return table;
 }
