@@ -55,6 +55,8 @@ CSmartPropSheet::CSmartPropSheet(unsigned captionId, QWidget* parent, unsigned /
             page->OnSetActive();
     });
     auto* layout = new QVBoxLayout(this);
+    // Every page's tab in view: the sheet widens rather than scroll its tabs.
+    m_tabs->setUsesScrollButtons(false);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);
 }
@@ -126,8 +128,10 @@ bool CSmartPropSheet::ApplyPages()
 bool CSmartPropSheet::ApplyCheckedPages()
 {
     for (CSmartPropPage* page : GetAddedPages())
-        if (!page->OnApply())
+        if (!page->OnApply()) {
+            m_tabs->setCurrentWidget(page);
             return false;
+        }
     return true;
 }
 

@@ -30,6 +30,8 @@ const std::map<unsigned, const char*>& Table()
         // The options sheet.
         {231, "Restore Defaults"},
         {234, "You can not turn off all display types."},
+        // The Crystal Builder's display page.
+        {159, "Style"},
     };
     return table;
 }
@@ -53,6 +55,11 @@ const std::map<unsigned, const char*>& PageCaptions()
         {154, "DNA/RNA"},
         {1002, "Atom"},
         {1003, "Surface"},
+        // The Crystal Builder's pages.
+        {143, "Visual"},
+        {144, "Cell Parameters"},
+        {178, "Preferences"},
+        {1005, "Space Groups"},
     };
     return captions;
 }

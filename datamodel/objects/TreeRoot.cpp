@@ -114,10 +114,12 @@ int TreeRoot::GetApplicableObjects(BaseCollection& collection)
 
 Object* TreeRoot::GetFirstOneOf(const Filter& filter)
 {
-    OrdCollection applicable;
-    if (GetApplicableObjects(applicable, filter) > 0)
-        return applicable[0];
-    return DescendentIterator(this, filter, false).GetNext();
+    // The first applicable one in tree order: the walk stops at it rather
+    // than gathering them all.
+    const FilterVisible visible(filter, false, Filter::include);
+    Object* first = IsAnySelected() ? FindDescendent(FilterSelection(visible, false, Filter::include))
+                                    : FindDescendent(visible);
+    return first != nullptr ? first : FindDescendent(filter);
 }
 
 bool TreeRoot::CheckForObjects(const Filter& filter)

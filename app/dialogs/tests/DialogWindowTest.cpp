@@ -4,6 +4,7 @@
 
 #include "app/dialogs/CChangeElementDlg.h"
 #include "app/dialogs/C3DPointDlg.h"
+#include "app/dialogs/CCrystalBuilder.h"
 #include "app/dialogs/CEditGroupDlg.h"
 #include "app/dialogs/CElementPropertiesDlg.h"
 #include "app/dialogs/CLabelDlg.h"
@@ -33,6 +34,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QTabWidget>
 #include <QElapsedTimer>
 #include <QWindow>
 
@@ -203,6 +205,38 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, '-');
         return name;
     });
+
+// Every page of the Crystal Builder on a document with a cell.
+TEST(CrystalBuilderWindow, EveryPageGrabbedWhole)
+{
+    Orlun_MolecularDataModel::MoleculeIO io;
+    RegisterFileFormats(io);
+    CViewerDoc doc(io);
+    ASSERT_TRUE(doc.OnOpenDocument(ZYL_PDB_DIR "/1d66.pdb"));
+    CCrystalBuilder sheet(&doc, nullptr);
+    ShowAndSettle(sheet);
+    for (int i = 0; i < sheet.GetTabWidget()->count(); ++i) {
+        sheet.GetTabWidget()->setCurrentIndex(i);
+        Wait(50);
+        const std::string name = sheet.GetTabWidget()->tabText(i).toStdString();
+        EXPECT_TRUE(sheet.grab().save(QString::fromStdString(ZYL_OUTPUT_DIR "/dialog-crystal-" + std::to_string(i) + ".png")));
+        EXPECT_GE(sheet.width(), 200) << name;
+        EXPECT_GE(sheet.height(), 100) << name;
+        EXPECT_LE(sheet.width(), 1024) << name;
+        EXPECT_LE(sheet.height(), 768) << name;
+        for (const QLabel* label : sheet.findChildren<QLabel*>()) {
+            if (label->isVisible()) {
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << name;
+            }
+        }
+        for (const QAbstractButton* button : sheet.findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty()) {
+                EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text().remove('&'))) << name;
+            }
+        }
+    }
+    sheet.hide();
+}
 
 int main(int argc, char** argv)
 {

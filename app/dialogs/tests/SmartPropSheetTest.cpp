@@ -166,12 +166,15 @@ TEST_F(SmartPropSheet, FailedApplyKeepsTheSheetOpen)
     Offer(sheet);
     pages[1]->applies = false;
     bool stillOpen = false;
+    int shown = -1;
     RunModal(sheet, [&] {
         sheet.accept();
         stillOpen = sheet.isVisible();
+        shown = sheet.GetTabWidget()->currentIndex();
         sheet.reject();
     });
     EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(applied, (std::vector<int>{0, 1}));
 }
 
