@@ -42,6 +42,8 @@ void HierarchyModel::Fill(TreeRoot* root, bool displayBonds)
         m_root->oid = root->GetOID();
         m_items.emplace(m_root->oid, m_root.get());
         m_root->children = MakeChildItems(*m_root);
+        for (const std::unique_ptr<Item>& child : m_root->children)
+            m_items[child->oid] = child.get();
         m_root->hasChildren = !m_root->children.empty();
         m_root->childrenMade = true;
     }
