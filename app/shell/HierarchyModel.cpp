@@ -236,7 +236,8 @@ int HierarchyModel::OverlayOf(const Object& object) const
         return HierarchyIcons::GetOverlay(object);
     if (m_descendantFlags.empty()) {
         // Children before parents: each node's flags are its children's own
-        // and theirs.
+        // and theirs. Only nodes with children get an entry: a leaf has no
+        // descendants, and leaves (atoms, bonds) are most of a tree.
         const TreeNode* top = &object;
         while (top->GetParent() != nullptr)
             top = top->GetParent();
@@ -245,7 +246,7 @@ int HierarchyModel::OverlayOf(const Object& object) const
             auto& [node, next] = pending.back();
             if (next < node->GetNumChildren()) {
                 const TreeNode* child = node->GetChild(next++);
-                if (child != nullptr)
+                if (child != nullptr && child->GetNumChildren() > 0)
                     pending.push_back({child, 0});
                 continue;
             }
@@ -254,7 +255,8 @@ int HierarchyModel::OverlayOf(const Object& object) const
                 const TreeNode* child = node->GetChild(i);
                 if (child == nullptr)
                     continue;
-                flags |= m_descendantFlags[child->GetOID()];
+                if (child->GetNumChildren() > 0)
+                    flags |= m_descendantFlags[child->GetOID()];
                 if (child->IsA(Object::classType)) {
                     if (child->IsSelected())
                         flags |= HierarchyIcons::selectedBelow;
@@ -268,6 +270,8 @@ int HierarchyModel::OverlayOf(const Object& object) const
             pending.pop_back();
         }
     }
+    if (object.TreeNode::GetNumChildren() == 0)
+        return HierarchyIcons::GetOverlay(object, 0);
     const auto found = m_descendantFlags.find(object.GetOID());
     return found != m_descendantFlags.end() ? HierarchyIcons::GetOverlay(object, found->second)
                                             : HierarchyIcons::GetOverlay(object);
