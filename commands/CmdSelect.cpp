@@ -10,6 +10,8 @@
 #include "datamodel/objects/TreeRoot.h"
 
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -17,6 +19,38 @@ namespace {
 
 // The scratch-word mark of a subtree already handled in this run.
 void* const handled = reinterpret_cast<void*>(1);
+
+// As root.UnSelect(true), which visits every node of the tree: only the
+// subtrees that start with a selected or deactivated node are handed to
+// UnSelect, in the same order. Below an unselected node nothing else is
+// selected, as selecting a node selects its subtree and unselecting one
+// unselects its ancestors. Deeper than a molecule goes, UnSelect takes over:
+// IsSelected walks up to the root.
+void UnSelectEverything(TreeRoot& root)
+{
+    constexpr int deepest = 64;
+    std::vector<uint32_t> starts;
+    std::vector<std::pair<TreeNode*, int>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        // Its ancestors were active when walked past: its own state decides.
+        if (depth == deepest || !node->IsObjectActive() || node->IsSelected()) {
+            starts.push_back(node->GetOID());
+            continue;
+        }
+        for (int i = node->GetNumChildren() - 1; i >= 0; --i) {
+            if (TreeNode* child = node->GetChild(i))
+                pending.push_back({child, depth + 1});
+        }
+    }
+    // The events of one subtree may delete another.
+    for (const uint32_t oid : starts) {
+        Base* node = Base::GetObject(oid);
+        if (node != nullptr && node->IsA(TreeNode::classType))
+            static_cast<TreeNode*>(node)->UnSelect(true);
+    }
+}
 
 } // namespace
 
@@ -57,15 +91,19 @@ bool CmdSelectCore::TargetTreeRoot(ChemDoc* doc)
 void CmdSelectCore::SetFlagOfEach(TreeRoot& root, bool extend, bool (*hasFlag)(const Object& object),
                                   void (*setFlag)(Object& object, bool on)) const
 {
+    // Setting a flag twice changes nothing: only toggles need the marks.
+    if (!extend) {
+        for (const OIV& reference : GetOivArray()) {
+            if (Object* object = reference.GetObject(root))
+                setFlag(*object, true);
+        }
+        return;
+    }
     root.SetTempData(nullptr, true);
     for (const OIV& reference : GetOivArray()) {
         Object* object = reference.GetObject(root);
         if (object == nullptr || object->GetTempData() == handled)
             continue;
-        if (!extend) {
-            setFlag(*object, true);
-            continue;
-        }
         setFlag(*object, !hasFlag(*object));
         object->SetTempData(handled, true);
     }
@@ -186,7 +224,7 @@ bool CmdSelect::Do(ChemDoc* doc)
     TreeRoot& root = *doc->GetTreeRoot();
     const bool extend = GetExtend() != 0;
     if (!extend)
-        root.UnSelect(true);
+        UnSelectEverything(root);
     SetFlagOfEach(
         root, extend, [](const Object& object) { return object.IsSelected(); },
         [](Object& object, bool on) {

@@ -39,7 +39,9 @@ template <typename Inside>
 int CRender3D::PickDots(const DisplayList3D& list, const Inside& inside, OIDArray& oids)
 {
     const Matrix4x4 t = GetModelToScreenTransform();
-    DisplayList3D::DotArray dots;
+    // Kept from pick to pick: a protein's dots fill megabytes, and fresh
+    // pages for them cost more than projecting them.
+    thread_local DisplayList3D::DotArray dots;
     list.GetPickDots(dots);
     unsigned int previous = 0;
     CPoint pixel;

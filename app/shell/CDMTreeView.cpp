@@ -301,11 +301,16 @@ void CDMTreeView::OnUpdate(int hint)
 
     FreezeView freeze(*this);
     HierarchyModel::OverlayPass pass(*m_model);
+    // Only rebuilds remove rows: icons alone leave what is shown as it was.
+    const bool rebuilding = !m_changedNodes.empty();
     std::vector<uint32_t> shown;
-    for (const Item* item : GetVisibleItems())
-        shown.push_back(item->oid);
-    const Item* firstShown = m_model->ItemOf(indexAt(QPoint(0, 0)));
-    const uint32_t firstOid = firstShown != nullptr && firstShown->parent != nullptr ? firstShown->oid : 0;
+    uint32_t firstOid = 0;
+    if (rebuilding) {
+        for (const Item* item : GetVisibleItems())
+            shown.push_back(item->oid);
+        const Item* firstShown = m_model->ItemOf(indexAt(QPoint(0, 0)));
+        firstOid = firstShown != nullptr && firstShown->parent != nullptr ? firstShown->oid : 0;
+    }
 
     if (!m_changedNodes.empty()) {
         if (m_changedSet.count(m_treeRootOid) != 0) {
@@ -327,7 +332,8 @@ void CDMTreeView::OnUpdate(int hint)
     }
 
     // What was shown stays shown: opening each item's parent.
-    scheduleDelayedItemsLayout();
+    if (rebuilding)
+        scheduleDelayedItemsLayout();
     for (const uint32_t oid : shown) {
         const Object* object = HierarchyModel::ObjectOf(m_model->Find(oid));
         if (object == nullptr) {

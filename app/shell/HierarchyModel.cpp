@@ -42,6 +42,8 @@ void HierarchyModel::Fill(TreeRoot* root, bool displayBonds)
         m_root->oid = root->GetOID();
         m_items.emplace(m_root->oid, m_root.get());
         m_root->children = MakeChildItems(*m_root);
+        for (const std::unique_ptr<Item>& child : m_root->children)
+            m_items[child->oid] = child.get();
         m_root->hasChildren = !m_root->children.empty();
         m_root->childrenMade = true;
     }
@@ -234,7 +236,8 @@ int HierarchyModel::OverlayOf(const Object& object) const
         return HierarchyIcons::GetOverlay(object);
     if (m_descendantFlags.empty()) {
         // Children before parents: each node's flags are its children's own
-        // and theirs.
+        // and theirs. Only nodes with children get an entry: a leaf has no
+        // descendants, and leaves (atoms, bonds) are most of a tree.
         const TreeNode* top = &object;
         while (top->GetParent() != nullptr)
             top = top->GetParent();
@@ -243,7 +246,7 @@ int HierarchyModel::OverlayOf(const Object& object) const
             auto& [node, next] = pending.back();
             if (next < node->GetNumChildren()) {
                 const TreeNode* child = node->GetChild(next++);
-                if (child != nullptr)
+                if (child != nullptr && child->GetNumChildren() > 0)
                     pending.push_back({child, 0});
                 continue;
             }
@@ -252,7 +255,8 @@ int HierarchyModel::OverlayOf(const Object& object) const
                 const TreeNode* child = node->GetChild(i);
                 if (child == nullptr)
                     continue;
-                flags |= m_descendantFlags[child->GetOID()];
+                if (child->GetNumChildren() > 0)
+                    flags |= m_descendantFlags[child->GetOID()];
                 if (child->IsA(Object::classType)) {
                     if (child->IsSelected())
                         flags |= HierarchyIcons::selectedBelow;
@@ -266,6 +270,8 @@ int HierarchyModel::OverlayOf(const Object& object) const
             pending.pop_back();
         }
     }
+    if (object.TreeNode::GetNumChildren() == 0)
+        return HierarchyIcons::GetOverlay(object, 0);
     const auto found = m_descendantFlags.find(object.GetOID());
     return found != m_descendantFlags.end() ? HierarchyIcons::GetOverlay(object, found->second)
                                             : HierarchyIcons::GetOverlay(object);

@@ -112,6 +112,25 @@ TEST_F(SelectCommands, AMoleculeWithItsOwnAtomReplacesOrTogglesOnce)
     EXPECT_EQ(Selected(*root), Subtree(molecule));
 }
 
+// Replacing the selection clears it everywhere: single atoms, a whole
+// residue, and a residue deactivated meanwhile, whose atoms show unselected
+// when it comes back.
+TEST_F(SelectCommands, ReplacingTheSelectionClearsItInsideInactiveBranchesToo)
+{
+    for (Object* some : SomeAtoms())
+        some->Select(true);
+    Object* residue = atom->GetParent();
+    residue->Select(true);
+    Object* hidden = residue->GetParent()->GetChild(1);
+    ASSERT_NE(hidden, residue);
+    hidden->Select(true);
+    hidden->Deactivate();
+    Object* kept = SomeAtoms().back();
+    EXPECT_TRUE(Run(CmdSelect(kept, 0, 0)));
+    hidden->Activate();
+    EXPECT_EQ(Selected(*root), std::set<const Object*>{kept});
+}
+
 TEST_F(SelectCommands, SelectAllAndUnSelectAll)
 {
     EXPECT_TRUE(Run(CmdSelectAll()));

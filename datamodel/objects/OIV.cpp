@@ -7,7 +7,9 @@
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
 
+#include <charconv>
 #include <memory>
+#include <string>
 
 namespace Orlun_MolecularDataModel {
 
@@ -191,8 +193,35 @@ OIV::Array& OIV::Array::operator=(const BaseCollection& collection)
 int OIV::Array::AddObjects(const TreeRoot& root, const OIDArray& oids)
 {
     reserve(size() + oids.size());
-    for (uint32_t oid : oids)
-        emplace_back(root, oid);
+    // Objects picked together share their parents and come mostly in their
+    // order: each parent's path is made once, the next sibling tried first.
+    const TreeNode* parent = nullptr;
+    std::string parentPath;
+    int index = -1;
+    for (uint32_t oid : oids) {
+        const Object* object = oid != 0 ? Object::GetObject(oid) : nullptr;
+        const TreeNode* up = object != nullptr ? object->TreeNode::GetParent() : nullptr;
+        if (up == nullptr) {
+            emplace_back(root, oid);
+            continue;
+        }
+        if (up != parent) {
+            parent = up;
+            // Empty for a parent outside root: no reference.
+            parentPath = up == &root || up->HasAncestor(&root) ? up->GetInvariant() : std::string();
+            index = -1;
+        }
+        OIV& reference = emplace_back();
+        if (parentPath.empty())
+            continue;
+        index = up->GetChild(index + 1) == object ? index + 1 : up->FindChildIndex(object);
+        char digits[16];
+        const auto written = std::to_chars(digits, digits + sizeof digits, index);
+        std::string path;
+        path.reserve(parentPath.size() + static_cast<size_t>(written.ptr - digits) + 1);
+        path.append(parentPath).append(digits, written.ptr).push_back('/');
+        reference.m_data = new Data{std::move(path), 1, oid};
+    }
     return static_cast<int>(size());
 }
 

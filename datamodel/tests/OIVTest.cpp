@@ -194,6 +194,28 @@ TEST(OIV, ArrayEnumerationSkipsWhatNoLongerResolves)
     EXPECT_EQ(oids, (OIDArray{7, m.a1->GetOID(), m.a2->GetOID()}));
 }
 
+TEST(OIV, ArrayOfIdentifiersEqualsOneReferenceEach)
+{
+    Model m;
+    TreeRoot elsewhere;
+    const Object* outside = new Object(&elsewhere);
+    // Siblings out of order and repeated, parents changing back and forth.
+    const OIDArray oids{m.a2->GetOID(),   m.bond->GetOID(), m.a1->GetOID(), m.a1->GetOID(), m.a3->GetOID(),
+                        m.bond->GetOID(), m.mol->GetOID(),  m.root.GetOID(), outside->GetOID(), 0};
+    OIV::Array references;
+    references.AddObjects(m.root, oids);
+    std::vector<OIV> expected;
+    for (uint32_t oid : oids)
+        expected.emplace_back(m.root, oid);
+    ASSERT_EQ(references.size(), expected.size());
+    for (size_t i = 0; i < oids.size(); ++i) {
+        EXPECT_EQ(references[i].GetObject(m.root), expected[i].GetObject(m.root)) << i;
+        EXPECT_EQ(references[i], expected[i]) << i;
+    }
+    // The same paths.
+    EXPECT_EQ(Stored(references), Stored(expected));
+}
+
 TEST(OIV, ArraysFromCollectionsAndIterators)
 {
     Model m;

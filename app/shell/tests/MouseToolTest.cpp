@@ -33,8 +33,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -73,11 +78,12 @@ TEST(RotationFromDragTest, ClosedForms)
 
 class MouseToolTest : public testing::Test {
 protected:
-    CViewerView* Open(const std::string& name)
+    CViewerView* Open(const std::string& name) { return OpenPath(std::string(ZYL_PDB_DIR) + "/" + name); }
+    CViewerView* OpenPath(const std::string& path)
     {
         RegisterFileFormats(io);
         doc = std::make_unique<CViewerDoc>(io);
-        EXPECT_TRUE(doc->OnOpenDocument(std::string(ZYL_PDB_DIR) + "/" + name));
+        EXPECT_TRUE(doc->OnOpenDocument(path));
         frame = std::make_unique<CMainFrame>();
         view = new CViewerView(*doc);
         frame->GetMdiArea()->addSubWindow(view)->showMaximized();
@@ -637,6 +643,224 @@ TEST_F(TorsionToolTest, ADragTurnsTheSmallerSideByItsAngleAndCtrlKeepsTheMonitor
         const Point3d now = static_cast<Atom*>(object)->GetXYZ();
         EXPECT_NEAR(now.GetX(), before[index++].GetX(), 1e-3);
     }
+}
+
+// The dihedral a-b-c-d in degrees.
+double DihedralOf(const Point3d& a, const Point3d& b, const Point3d& c, const Point3d& d)
+{
+    return TurnAbout(c - b, b, a, d);
+}
+
+// The angle from a to b, folded into (-180, 180].
+double AngleBetween(double a, double b)
+{
+    double turn = std::fmod(b - a, 360.0);
+    if (turn > 180.0)
+        turn -= 360.0;
+    if (turn <= -180.0)
+        turn += 360.0;
+    return turn;
+}
+
+// A small molecule in a 700 x 700 view, where a drag of n pixels turns by n
+// degrees; its dihedral and RDKit's turns of it from torsion.txt.
+class SmallTorsionTest : public TorsionToolTest {
+protected:
+    struct Turned {
+        double turn = 0;
+        std::vector<Point3d> atoms;
+    };
+
+    void SetUp() override
+    {
+        OpenPath(std::string(ZYL_APP_DATA_DIR) + "/torsion/butylcyclopropylbenzene.mol");
+        frame->GetMdiArea()->currentSubWindow()->showNormal();
+        view->setFixedSize(700, 700);
+        QElapsedTimer waited;
+        waited.start();
+        while (view->GetRenderer()->GetWindowSize() != CSize(700, 700) && waited.elapsed() < 10000)
+            QApplication::processEvents();
+        ASSERT_EQ(view->GetRenderer()->GetWindowSize(), CSize(700, 700));
+        view->repaint();
+
+        std::ifstream in(std::string(ZYL_APP_DATA_DIR) + "/torsion/torsion.txt");
+        std::string line;
+        std::getline(in, line);
+        in >> dihedral[0] >> dihedral[1] >> dihedral[2] >> dihedral[3] >> start;
+        std::string word;
+        double value = 0;
+        while (in >> word >> value) {
+            Turned turned;
+            turned.turn = value;
+            in >> word >> value;
+            for (std::size_t i = 0; i < Positions().size(); ++i) {
+                double x = 0, y = 0, z = 0;
+                in >> x >> y >> z;
+                turned.atoms.emplace_back(x, y, z);
+            }
+            rdkit.push_back(turned);
+        }
+        ASSERT_EQ(rdkit.size(), 2u);
+    }
+    std::vector<Point3d> Positions()
+    {
+        std::vector<Point3d> positions;
+        DescendentIterator atoms(&Root(), Atom::classType, false);
+        while (Object* atom = atoms.GetNext())
+            positions.push_back(static_cast<Atom*>(atom)->GetXYZ());
+        return positions;
+    }
+    double DihedralNow()
+    {
+        const std::vector<Point3d> at = Positions();
+        return DihedralOf(at[dihedral[0] - 1], at[dihedral[1] - 1], at[dihedral[2] - 1], at[dihedral[3] - 1]);
+    }
+    std::vector<double> BondLengths()
+    {
+        std::vector<double> lengths;
+        DescendentIterator bonds(&Root(), Bond::classType, false);
+        while (Object* bond = bonds.GetNext())
+            lengths.push_back(static_cast<Bond*>(bond)->GetLength());
+        return lengths;
+    }
+    // The bond between the atoms of 0-based indices one and two.
+    Bond* BondBetween(int one, int two)
+    {
+        const Atom* first = NthAtom(one);
+        const Atom* second = NthAtom(two);
+        DescendentIterator bonds(&Root(), Bond::classType, false);
+        while (Object* object = bonds.GetNext()) {
+            auto* bond = static_cast<Bond*>(object);
+            if ((bond->GetAtom1() == first && bond->GetAtom2() == second) ||
+                (bond->GetAtom1() == second && bond->GetAtom2() == first))
+                return bond;
+        }
+        return nullptr;
+    }
+    CPoint ScreenPoint(Point3d model)
+    {
+        view->GetRenderer()->ModelToScreen(model);
+        return CPoint(static_cast<int>(std::lround(model.GetX())), static_cast<int>(std::lround(model.GetY())));
+    }
+    CPoint Middle(const Bond& bond)
+    {
+        Point3d middle = bond.GetAtom1()->GetXYZ() + bond.GetAtom2()->GetXYZ();
+        middle *= 0.5;
+        return ScreenPoint(middle);
+    }
+    // The bonds picked at point, each once.
+    std::set<uint32_t> BondsAt(CPoint point)
+    {
+        OIDArray ids;
+        view->PickObjects(point.x, point.y, GetPickingTolerance(), ids);
+        std::set<uint32_t> bonds;
+        for (uint32_t oid : ids) {
+            const Object* hit = Object::GetObject(oid);
+            if (hit != nullptr && hit->IsA(Bond::classType))
+                bonds.insert(oid);
+        }
+        return bonds;
+    }
+
+    std::array<int, 4> dihedral{};
+    double start = 0;
+    std::vector<Turned> rdkit;
+};
+
+TEST_F(SmallTorsionTest, TerminalThreeRingAndCrowdedPressesTurnNothing)
+{
+    CMouseTool& tool = Tool(CTorsionTool::toolId);
+    auto& torsion = static_cast<CTorsionTool&>(tool);
+    const std::vector<Point3d> before = Positions();
+    // C1 and its first hydrogen; a bond of the cyclopropane; the atom C2,
+    // where its three bonds meet.
+    Bond* terminal = nullptr;
+    for (int i = 0; i < static_cast<int>(before.size()) && terminal == nullptr; ++i) {
+        if (NthAtom(i)->GetNumBonds() == 1)
+            terminal = BondBetween(0, i);
+    }
+    ASSERT_NE(terminal, nullptr);
+    Bond* ring = BondBetween(10, 11);
+    ASSERT_NE(ring, nullptr);
+    const double size = doc->GetChemDoc().GetViewSize();
+    const struct {
+        const char* what;
+        // Zoomed out this many times: the bonds crowd together.
+        double zoom;
+        Bond* bond;
+        std::size_t bondsPicked;
+    } rows[] = {{"terminal", 1, terminal, 1}, {"three-ring", 1, ring, 1}, {"two bonds", 30, nullptr, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        doc->GetChemDoc().SetViewSize(size * row.zoom);
+        view->ViewChanged(Command::updateViewMatrix);
+        // Where C2's bonds meet.
+        const CPoint press = row.bond != nullptr ? Middle(*row.bond) : ScreenPoint(NthAtom(1)->GetXYZ());
+        ASSERT_GE(BondsAt(press).size(), row.bondsPicked);
+        const std::size_t entries = Entries();
+        tool.OnLButtonDown(left, press.x, press.y);
+        EXPECT_FALSE(torsion.IsTurning());
+        for (int i = 1; i <= 4; ++i)
+            tool.OnMouseMove(left, press.x - 20 * i, press.y);
+        tool.OnLButtonUp(0, press.x - 80, press.y);
+        EXPECT_EQ(Positions().size(), before.size());
+        const std::vector<Point3d> after = Positions();
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i].Distance(before[i]), 0.0) << i;
+        EXPECT_EQ(Entries(), entries);
+        EXPECT_EQ(Monitors(), 0);
+    }
+}
+
+TEST_F(SmallTorsionTest, ANinetyDegreeDragTurnsAsRdkitDoesAndShiftTurnsTheOtherSide)
+{
+    CMouseTool& tool = Tool(CTorsionTool::toolId);
+    const std::vector<Point3d> before = Positions();
+    const std::vector<double> lengths = BondLengths();
+    ASSERT_NEAR(DihedralNow(), start, 1e-3);
+    Bond* bond = BondBetween(dihedral[1] - 1, dihedral[2] - 1);
+    ASSERT_NE(bond, nullptr);
+    const CPoint press = Middle(*bond);
+    ASSERT_EQ(BondsAt(press), std::set<uint32_t>{bond->GetOID()});
+
+    // 90 pixels to the left in steps: one undo entry turning by 90 degrees.
+    const std::size_t entries = Entries();
+    Drag(tool, press, CPoint(press.x - 90, press.y), 6);
+    EXPECT_EQ(Entries(), entries + 1);
+    const double turn = AngleBetween(start, DihedralNow());
+    EXPECT_NEAR(std::abs(turn), 90.0, 1e-3);
+    // Every atom where RDKit put it turning the same way: the smaller side
+    // moved, the bond lengths kept.
+    const Turned& same = turn > 0 ? rdkit[0] : rdkit[1];
+    ASSERT_EQ(same.turn > 0, turn > 0);
+    const std::vector<Point3d> turned = Positions();
+    std::vector<bool> moved;
+    for (std::size_t i = 0; i < turned.size(); ++i) {
+        EXPECT_NEAR(turned[i].Distance(same.atoms[i]), 0.0, 2e-3) << i;
+        moved.push_back(before[i].Distance(same.atoms[i]) > 1e-3);
+    }
+    const std::vector<double> turnedLengths = BondLengths();
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        EXPECT_NEAR(turnedLengths[i], lengths[i], 1e-6) << i;
+
+    // Shift at the press: the same drag turns the other side about the
+    // reversed axis, which changes the dihedral alike.
+    Undo();
+    ASSERT_NEAR(DihedralNow(), start, 1e-3);
+    Drag(tool, press, CPoint(press.x - 90, press.y), 6, CMouseTool::shiftKey);
+    EXPECT_NEAR(AngleBetween(start, DihedralNow()), turn, 1e-3);
+    const std::vector<Point3d> shifted = Positions();
+    int otherMoved = 0;
+    for (std::size_t i = 0; i < shifted.size(); ++i) {
+        const double distance = shifted[i].Distance(before[i]);
+        if (moved[i])
+            EXPECT_LT(distance, 1e-5) << i;
+        else
+            otherMoved += distance > 1e-3 ? 1 : 0;
+    }
+    EXPECT_GT(otherMoved, 0);
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        EXPECT_NEAR(BondLengths()[i], lengths[i], 1e-6) << i;
 }
 
 } // namespace

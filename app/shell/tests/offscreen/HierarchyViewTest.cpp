@@ -378,6 +378,21 @@ TEST_F(HierarchyView, ALabelRebuildsOnlyItsParent)
     EXPECT_TRUE(m_view->isExpanded(Model().IndexOf(residueItem)));
 }
 
+// The items of the root's children are found as any other: a change below
+// one rebuilds it.
+TEST_F(HierarchyView, AChildOfATopLevelObjectRelabelledShowsItsLabel)
+{
+    Open("1orc.pdb");
+    Object* top = Root().GetChild(0);
+    ASSERT_NE(Model().Find(top->GetOID()), nullptr);
+    ASSERT_GT(top->GetNumChildren(), 0);
+    top->GetChild(0)->SetLabel("relabelled");
+    m_doc.UpdateDocument(1);
+    const Item* item = Model().Find(top->GetChild(0)->GetOID());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text.toStdString(), "relabelled");
+}
+
 TEST_F(HierarchyView, ARootReplacedByUndoIsRefilled)
 {
     Open("1orc.pdb");
@@ -558,7 +573,12 @@ TEST_F(HierarchyView, DeepTreesNeedNoDeepStack)
     m_doc.UpdateDocument(1);
     EXPECT_EQ(Model().Find(shallow->GetOID())->text.toStdString(), "relabelled");
     EXPECT_EQ(Visible().size(), open);
-    m_view->setCurrentIndex(Model().IndexOf(Model().GetRootItem()->children.front().get()));
+    // Keypad divide rebuilds the top branch and opens it as deep again.
+    const uint32_t top = Root().GetChild(0)->GetOID();
+    m_view->setCurrentIndex(Model().IndexOf(Model().Find(top)));
+    Key(Qt::Key_Slash, Qt::KeypadModifier);
+    EXPECT_EQ(Visible().size(), open);
+    EXPECT_EQ(Model().ItemOf(m_view->currentIndex()), Model().Find(top));
     m_view.reset();
     // Every row made, then all of them deleted.
     HierarchyIcons icons;
