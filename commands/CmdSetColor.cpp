@@ -3,11 +3,13 @@
 #include "commands/ScriptWords.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/FilterType.h"
+#include "datamodel/objects/FilterVisible.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -36,17 +38,32 @@ bool CmdSetColor::Do(ChemDoc* doc)
     if (doc == nullptr)
         return false;
     TreeRoot& root = *doc->GetTreeRoot();
-    OrdCollection objects;
-    if (root.GetApplicableObjects(objects, Geometric::classType) == 0)
+    // The applicable objects, as the root gives them, in one walk while
+    // nothing selected is met: the shown ones, coloured after the walk.
+    const FilterVisible shown(FilterType(Geometric::classType, Filter::include), false, Filter::include);
+    std::vector<Geometric*> everyShown;
+    const Object* selected = root.VisitDescendents([&](Object& object) {
+        if (object.IsSelected())
+            return true;
+        if (shown(&object))
+            everyShown.push_back(static_cast<Geometric*>(&object));
         return false;
-    // With nothing selected there is nothing to unselect: skip the subtree walks.
-    const bool anySelected = root.IsAnySelected();
+    });
+    if (selected == nullptr) {
+        // Nothing to unselect.
+        for (Geometric* object : everyShown)
+            object->SetColor(m_color);
+        return !everyShown.empty();
+    }
+    OrdCollection objects;
+    root.GetSelectionSet(objects, shown, TreeRoot::allObjects);
     const int count = objects.GetSize();
+    if (count == 0)
+        return false;
     for (int i = 0; i < count; ++i) {
         auto* object = static_cast<Geometric*>(objects[i]);
         object->SetColor(m_color);
-        if (anySelected)
-            object->UnSelect(true);
+        object->UnSelect(true);
     }
     return true;
 }

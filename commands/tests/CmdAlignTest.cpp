@@ -1,6 +1,8 @@
 #include "commands/CmdAlign.h"
 #include "commands/tests/BuiltMolecules.h"
 
+#include "datamodel/graphics/SolidSurface.h"
+#include "datamodel/molecule/Molecule.h"
 #include "datamodel/monitors/TupleMonitor.h"
 #include "datamodel/objects/OrdCollection.h"
 
@@ -49,6 +51,39 @@ TEST(CmdAlign, ATurnedShiftedCopyLandsOnTheOtherOnThreeTethers)
     ASSERT_TRUE(command.Do(&doc));
     for (size_t i = 0; i < shape.size(); ++i)
         EXPECT_LT((first[i]->GetXYZ() - second[i]->GetXYZ()).Length(), 1e-4) << "atom " << i;
+}
+
+// The moved copy's surface is rebuilt where its atoms land: it matches a
+// surface of the other copy.
+TEST(CmdAlign, TheMovedCopysSurfaceFollowsIt)
+{
+    ChemDoc doc;
+    Molecule* fixed = nullptr;
+    Molecule* moving = nullptr;
+    const std::vector<Atom3d*> first = Carbons(doc, shape, false, &fixed);
+    const std::vector<Atom3d*> second = Carbons(doc, Moved(shape), false, &moving);
+    for (int i : {0, 2, 4}) {
+        OrdCollection pair;
+        pair.Add(first[i]);
+        pair.Add(second[i]);
+        new TupleMonitor(doc.GetTreeRoot(), pair);
+    }
+    const auto surfaceOf = [](Molecule* molecule, const std::vector<Atom3d*>& atoms) {
+        OrdCollection set;
+        for (Atom3d* atom : atoms)
+            set.Add(atom);
+        auto* surface = new SolidSurface(molecule, set);
+        surface->GetPropertyAsString("Volume");
+        return surface;
+    };
+    SolidSurface* moved = surfaceOf(moving, second);
+    const Point3d before = moved->GetXYZ();
+    ASSERT_TRUE(CmdAlign().Do(&doc));
+    moved->GetPropertyAsString("Volume");
+    const SolidSurface* reference = surfaceOf(fixed, first);
+    EXPECT_GT((moved->GetXYZ() - before).Length(), 1.0);
+    EXPECT_LT((moved->GetXYZ() - reference->GetXYZ()).Length(), 1e-3);
+    EXPECT_NEAR(moved->GetVolume(), reference->GetVolume(), 1e-2 * reference->GetVolume());
 }
 
 TEST(CmdAlign, NoTetherMovesNothingAndSucceeds)

@@ -91,6 +91,24 @@ TEST_F(ColorLabel, SetColorPaintsAndUnselectsTheApplicableObjects)
     EXPECT_FALSE(command.Do(&doc));
 }
 
+// A selected object met late in the walk still limits the colour to the
+// selection; with none, every shown object is painted, hidden ones not.
+TEST_F(ColorLabel, SetColorPaintsTheSelectionElseEveryShownObject)
+{
+    atoms[2]->Select(false);
+    ASSERT_TRUE(CmdSetColor(Color(255, 0, 0)).Do(&doc));
+    EXPECT_EQ(atoms[2]->GetColor(), Color(255, 0, 0));
+    EXPECT_NE(atoms[0]->GetColor(), Color(255, 0, 0));
+    EXPECT_NE(molecule->GetColor(), Color(255, 0, 0));
+
+    atoms[1]->SetInvisible(true);
+    ASSERT_TRUE(CmdSetColor(Color(0, 0, 255)).Do(&doc));
+    EXPECT_EQ(molecule->GetColor(), Color(0, 0, 255));
+    EXPECT_EQ(atoms[0]->GetColor(), Color(0, 0, 255));
+    EXPECT_NE(atoms[1]->GetColor(), Color(0, 0, 255));
+    EXPECT_EQ(atoms[2]->GetColor(), Color(0, 0, 255));
+}
+
 // The stored copy of an element-colour run paints the colours of its first
 // run, whatever the table holds when undo or redo replays it.
 TEST_F(ColorLabel, SetElementColorReplaysTheColoursOfItsFirstRun)

@@ -129,6 +129,11 @@ ZYL_REPLAY_ON(CommandReplay, ClassNames(), On1orc, "1orc.pdb");
 ZYL_REPLAY_ON(CommandReplay, ClassNames(), On1d66, "1d66.pdb");
 ZYL_REPLAY_ON(CommandReplay, ClassNames(), On1d66OldNames, "1d66-old-names.pdb");
 ZYL_REPLAY_ON(CommandReplay, ClassNames(), OnEgfr3, "egfr-3.sdf");
+// 1hpv is as large as 1orc: whole-document runs only, to spare test time.
+ZYL_REPLAY_WITH(CommandReplay, ClassNames(), On1hpvNothing, "1hpv.pdb", nothing);
+// Its surfaces are rebuilt at every checkpoint: whole-document runs only.
+ZYL_REPLAY_WITH(CommandReplay, ClassNames(), OnCellAnnotationsSurfacesNothing, "cell-annotations-surfaces", nothing);
+ZYL_REPLAY_ON(CommandReplay, ClassNames(), OnCdk2TethersQuery, "cdk2-tethers-query");
 
 // The processor merges a newer command into the older one's stored copy; that
 // copy then replays both runs.

@@ -10,26 +10,89 @@
 #include <charconv>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace Orlun_MolecularDataModel {
 
 namespace {
 
-// Appends a reference to each object it is fed; a null object ends the walk.
-class ReferenceCollector : public Enumerator {
+// Gathers the objects it is fed; a null object ends the walk.
+class ObjectCollector : public Enumerator {
 public:
-    explicit ReferenceCollector(OIV::Array& references) : Enumerator(nullptr), m_references(references) {}
+    explicit ObjectCollector(std::vector<const Object*>& objects) : Enumerator(nullptr), m_objects(objects) {}
 
     bool Enumerate(Object* object, int) override
     {
         if (object == nullptr)
             return false;
-        m_references.emplace_back(object);
+        m_objects.push_back(object);
         return true;
     }
 
 private:
-    OIV::Array& m_references;
+    std::vector<const Object*>& m_objects;
+};
+
+// The invariant paths of many objects. Each parent's path is made once, and
+// its children are found by scanning on from the last one found: objects
+// come in tree order, so a parent's children cost one pass, not one scan each.
+class PathMaker {
+public:
+    std::string PathOf(const TreeNode& node)
+    {
+        const TreeNode* parent = node.GetParent();
+        if (parent == nullptr)
+            return "/";
+        if (parent != m_last.node) {
+            // The nearest ancestor already known, the ones below it made
+            // downwards: no recursion, trees may be of any depth.
+            std::vector<const TreeNode*> unknown;
+            for (const TreeNode* above = parent; above != nullptr && m_parents.count(above) == 0;
+                 above = above->GetParent())
+                unknown.push_back(above);
+            for (auto it = unknown.rbegin(); it != unknown.rend(); ++it) {
+                const TreeNode* above = (*it)->GetParent();
+                std::string path = above != nullptr ? ChildPath(m_parents[above], *above, **it) : "/";
+                m_parents[*it].path = std::move(path);
+            }
+            m_last = {parent, &m_parents[parent]};
+        }
+        return ChildPath(*m_last.parent, *parent, node);
+    }
+
+private:
+    struct Parent {
+        std::string path;
+        int next = 0; // where the scan for the next child starts
+    };
+
+    static std::string ChildPath(Parent& known, const TreeNode& parent, const TreeNode& child)
+    {
+        const int count = parent.GetNumChildren();
+        int index = -1;
+        for (int scanned = 0; scanned < count; ++scanned) {
+            const int i = (known.next + scanned) % count;
+            if (parent.GetChild(i) == &child) {
+                index = i;
+                break;
+            }
+        }
+        known.next = index + 1;
+        char digits[16];
+        const auto result = std::to_chars(digits, digits + sizeof digits, index);
+        std::string path = known.path;
+        path.append(digits, result.ptr);
+        path += '/';
+        return path;
+    }
+
+    // Map entries stay where they are: the last parent's is kept at hand,
+    // as objects mostly come a parent's children at a time.
+    std::unordered_map<const TreeNode*, Parent> m_parents;
+    struct {
+        const TreeNode* node = nullptr;
+        Parent* parent = nullptr;
+    } m_last;
 };
 
 } // namespace
@@ -167,8 +230,7 @@ bool OIV::operator==(const OIV& other) const
 
 void OIV::GetOIVArray(const BaseCollection& collection, Array& references)
 {
-    ReferenceCollector collector(references);
-    collection.Enumerate(collector);
+    references.AddObjects(collection);
 }
 
 // ---- OIV::Array
@@ -227,8 +289,11 @@ int OIV::Array::AddObjects(const TreeRoot& root, const OIDArray& oids)
 
 int OIV::Array::AddObjects(const BaseCollection& collection)
 {
-    ReferenceCollector collector(*this);
-    return collection.Enumerate(collector) ? 1 : 0;
+    std::vector<const Object*> objects;
+    ObjectCollector collector(objects);
+    const bool result = collection.Enumerate(collector);
+    AddReferences(objects);
+    return result ? 1 : 0;
 }
 
 int OIV::Array::AddObjects(const Iterator& iterator)
@@ -236,8 +301,21 @@ int OIV::Array::AddObjects(const Iterator& iterator)
     std::unique_ptr<Iterator> walk(iterator.Copy());
     if (walk == nullptr)
         return 0;
-    ReferenceCollector collector(*this);
-    return walk->Enumerate(collector) ? 1 : 0;
+    std::vector<const Object*> objects;
+    ObjectCollector collector(objects);
+    const bool result = walk->Enumerate(collector);
+    AddReferences(objects);
+    return result ? 1 : 0;
+}
+
+void OIV::Array::AddReferences(const std::vector<const Object*>& objects)
+{
+    PathMaker paths;
+    reserve(size() + objects.size());
+    for (const Object* object : objects) {
+        OIV& reference = emplace_back();
+        reference.m_data = new Data{paths.PathOf(*object), 1, object->GetOID()};
+    }
 }
 
 int OIV::Array::Enumerate(const TreeRoot& root, Enumerator& enumerator) const

@@ -109,6 +109,10 @@ public:
     // Appends the current identifier of every reference that resolves; returns
     // how many were appended.
     int GetObjects(const TreeRoot& root, OIDArray& oids) const;
+
+private:
+    // A reference to each object, paths made in one pass per parent.
+    void AddReferences(const std::vector<const Object*>& objects);
 };
 
 } // namespace Orlun_MolecularDataModel

@@ -242,5 +242,36 @@ TEST(OIV, ArraysFromCollectionsAndIterators)
     EXPECT_EQ(appended.size(), 2u);
 }
 
+// An array makes its paths a parent at a time: in any order, with gaps, repeats
+// and deep nesting, each reference stores the path a lone one does.
+TEST(OIV, ArrayPathsAreThoseOfLoneReferences)
+{
+    TreeRoot root;
+    Object* flat = new Object(&root);
+    std::vector<Object*> children;
+    for (int i = 0; i < 12; ++i)
+        children.push_back(new Geometric(flat));
+    Object* deep = children[7];
+    for (int depth = 0; depth < 4; ++depth)
+        deep = new Object(deep);
+    OrdCollection mixed;
+    for (int i : {0, 2, 3, 9, 11, 1, 5, 5, 10})
+        mixed.Add(children[i]);
+    mixed.Add(deep);
+    mixed.Add(flat);
+    mixed.Add(&root);
+
+    OIV::Array references(mixed);
+    ASSERT_EQ(references.size(), static_cast<size_t>(mixed.GetSize()));
+    std::vector<OIV> lone;
+    for (int i = 0; i < mixed.GetSize(); ++i)
+        lone.emplace_back(mixed[i]);
+    EXPECT_EQ(Stored(references), Stored(lone));
+    for (int i = 0; i < mixed.GetSize(); ++i) {
+        EXPECT_EQ(references[i].GetObject(root), mixed[i]) << i;
+        EXPECT_EQ(references[i], lone[i]) << i;
+    }
+}
+
 } // namespace
 } // namespace Orlun_MolecularDataModel
