@@ -8,13 +8,9 @@
 #include "app/dialogs/CCrystalBuilder.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/RegisterFileFormats.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
-#include "core/AttachCoreDLL.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
-#include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
+#include "bench/OffscreenBenchMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +19,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -79,23 +74,5 @@ BENCHMARK(BM_ApplyNewSpaceGroup)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string folder = (std::filesystem::temp_directory_path() / "zyl-crystal-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr)
-        return 1;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
-    {
-        QApplication application(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        delete &Groel();
-    }
-    std::filesystem::remove_all(folder);
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv, [] { delete &Groel(); });
 }

@@ -15,19 +15,15 @@
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/RegisterFileFormats.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
 #include "commands/CmdSelect.h"
-#include "core/AttachCoreDLL.h"
 #include "datamodel/molecule/Chain.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
-#include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
 #include "import/tests/ScriptedPeer.h"
+#include "bench/OffscreenBenchMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,7 +32,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -209,22 +204,5 @@ BENCHMARK(BM_OpenLocation)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string folder = (std::filesystem::temp_directory_path() / "zyl-dialog-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr)
-        return 1;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
-    {
-        QApplication application(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    std::filesystem::remove_all(folder);
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

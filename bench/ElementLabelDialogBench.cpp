@@ -10,16 +10,12 @@
 #include "app/dialogs/CPeriodicTableDlg.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/RegisterFileFormats.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
 #include "commands/CmdLabel.h"
-#include "core/AttachCoreDLL.h"
 #include "datamodel/molecule/Atom3d.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
+#include "bench/OffscreenBenchMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 using namespace Orlun_MolecularDataModel;
@@ -126,22 +121,5 @@ BENCHMARK(BM_LabelCommandName)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string folder = (std::filesystem::temp_directory_path() / "zyl-element-dialog-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr)
-        return 1;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
-    {
-        QApplication application(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    std::filesystem::remove_all(folder);
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -8,23 +8,19 @@
 #include "app/dialogs/CSelectFilterDlg.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/RegisterFileFormats.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
 #include "commands/CmdFiltered.h"
 #include "commands/CmdSelect.h"
-#include "core/AttachCoreDLL.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Element.h"
 #include "datamodel/molecule/ElementFactory.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/FilterElement.h"
 #include "datamodel/objects/FilterType.h"
 #include "datamodel/objects/TreeRoot.h"
-#include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
+#include "bench/OffscreenBenchMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,7 +28,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -126,23 +121,5 @@ BENCHMARK(BM_AtomProperties)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string folder = (std::filesystem::temp_directory_path() / "zyl-filter-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr)
-        return 1;
-    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
-    {
-        QApplication application(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        document.reset();
-    }
-    std::filesystem::remove_all(folder);
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv, [] { document.reset(); });
 }
