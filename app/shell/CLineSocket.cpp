@@ -6,11 +6,20 @@
 #include <QTimer>
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
 
-int connectTimeout = 10000;
+int connectTimeout = CLineSocket::defaultConnectTimeout;
+
+bool ConnectOverNetwork(QTcpSocket& socket, const std::string& host, int port, int milliseconds)
+{
+    socket.connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+    return socket.waitForConnected(milliseconds);
+}
+
+CLineSocket::Connector connector = &ConnectOverNetwork;
 // What Qt itself buffers of the peer's bytes; the rest waits in TCP.
 constexpr qint64 readBufferSize = 64 * 1024;
 
@@ -18,7 +27,7 @@ constexpr qint64 readBufferSize = 64 * 1024;
 
 void CLineSocket::SetConnectTimeout(int milliseconds)
 {
-    connectTimeout = milliseconds;
+    connectTimeout = milliseconds > 0 ? milliseconds : defaultConnectTimeout;
 }
 
 int CLineSocket::GetConnectTimeout()
@@ -26,12 +35,16 @@ int CLineSocket::GetConnectTimeout()
     return connectTimeout;
 }
 
+CLineSocket::Connector CLineSocket::SetConnector(Connector replacement)
+{
+    return std::exchange(connector, replacement != nullptr ? replacement : &ConnectOverNetwork);
+}
+
 CLineSocket::CLineSocket(const std::string& host, int port, const std::string& id)
     : m_host(host), m_port(port), m_name(host + ":" + std::to_string(port) + ":" + id)
 {
     m_socket.setReadBufferSize(readBufferSize);
-    m_socket.connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
-    if (port < 1 || port > 65535 || !m_socket.waitForConnected(connectTimeout)) {
+    if (port < 1 || port > 65535 || !connector(m_socket, host, port, connectTimeout)) {
         const int error = static_cast<int>(m_socket.error());
         m_socket.abort();
         throw CFileException(CFileException::genericException, error, m_name);
