@@ -192,10 +192,11 @@ void BM_RotationCommands(benchmark::State& state)
 }
 BENCHMARK(BM_RotationCommands)->Unit(benchmark::kMillisecond);
 
+// On the model, without the history's checkpoints.
 void RunLine(CViewerDoc& doc, const char* name, const char* arguments)
 {
     const std::unique_ptr<Command> command(CommandRegistry::GetCommandRegistry()->CreateByName(name, arguments));
-    if (command == nullptr || !doc.ExecuteCommand(command.get(), false, false))
+    if (command == nullptr || !command->Execute(&doc.GetChemDoc()))
         std::abort();
 }
 

@@ -20,6 +20,7 @@ bool ConnectOverNetwork(QTcpSocket& socket, const std::string& host, int port, i
 }
 
 CLineSocket::Connector connector = &ConnectOverNetwork;
+
 // What Qt itself buffers of the peer's bytes; the rest waits in TCP.
 constexpr qint64 readBufferSize = 64 * 1024;
 

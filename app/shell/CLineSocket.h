@@ -40,6 +40,7 @@ public:
     using Connector = bool (*)(QTcpSocket& socket, const std::string& host, int port, int milliseconds);
     // Returns the connector it replaces; null sets the default one.
     static Connector SetConnector(Connector connector);
+
     static constexpr qint64 maxUnsent = 16 * 1024 * 1024;
     // Bytes are read in pieces of this size and pausing stops between them,
     // so a paused connection holds at most one piece's lines beyond its own
