@@ -5,7 +5,8 @@
 //   the command (BM_LinkRotations less BM_DocumentRotations, the same lines
 //   run through the document's command execution, whose history copies the
 //   whole document every 15 commands; BM_RotationCommands is the bare
-//   command);
+//   command); BM_LinkLinesOnly is the link's own work a line, on lines that
+//   run no command;
 // - "selectcallback Atom ..." then select all: the 58,870 lines queued in at
 //   most 50 ms (BM_SelectAllReported; BM_SelectAll is the command alone);
 // - a peer sending 10^6 lines and reading none: heap growth at most 20 MB
@@ -151,6 +152,28 @@ void BM_LinkRotations(benchmark::State& state)
     groel.doc.CloseControlLink();
 }
 BENCHMARK(BM_LinkRotations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The link's own work a line: 10^4 "checkpoint" lines, which only answer,
+// sent at once and answered one per idle turn.
+void BM_LinkLinesOnly(benchmark::State& state)
+{
+    Groel& groel = Shared();
+    Service service(groel.doc);
+    std::string lines;
+    for (int i = 0; i < rotationCount; ++i)
+        lines += "checkpoint\r\n";
+    const size_t replies = std::string("OK\r\n").size() * rotationCount;
+    for (auto _ : state) {
+        service.peer->write(lines.data(), static_cast<qint64>(lines.size()));
+        if (service.Await(groel.doc, replies).size() != replies)
+            std::abort();
+    }
+    state.counters["us_per_line"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * rotationCount * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    groel.doc.CloseControlLink();
+}
+BENCHMARK(BM_LinkLinesOnly)->Unit(benchmark::kMillisecond);
 
 // The same lines without the link: made by the registry and run through the
 // document's command execution as the link runs them, the history's

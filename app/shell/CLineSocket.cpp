@@ -21,6 +21,7 @@ bool ConnectOverNetwork(QTcpSocket& socket, const std::string& host, int port, i
 
 CLineSocket::Connector connector = &ConnectOverNetwork;
 
+constexpr int receiveBufferSize = 64 * 1024;
 // What Qt itself buffers of the peer's bytes; the rest waits in TCP.
 constexpr qint64 readBufferSize = 64 * 1024;
 
@@ -50,7 +51,10 @@ CLineSocket::CLineSocket(const std::string& host, int port, const std::string& i
         m_socket.abort();
         throw CFileException(CFileException::genericException, error, m_name);
     }
-    m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8192);
+    // With 8 KiB a peer sending lines ahead waits on TCP's window updates,
+    // some 100 us a line; reading still pauses at the queue's bound, the
+    // rest waits in TCP.
+    m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, receiveBufferSize);
     connect(&m_socket, &QTcpSocket::readyRead, this, &CLineSocket::OnReadyRead);
     connect(&m_socket, &QTcpSocket::disconnected, this, &CLineSocket::OnPeerClosed);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &CLineSocket::OnPeerClosed);
