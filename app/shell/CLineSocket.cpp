@@ -55,6 +55,9 @@ CLineSocket::CLineSocket(const std::string& host, int port, const std::string& i
     // some 100 us a line; reading still pauses at the queue's bound, the
     // rest waits in TCP.
     m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, receiveBufferSize);
+    // Each reply leaves at once: with Nagle's rule the last replies of a
+    // burst would wait for the peer's delayed acknowledgement (40 ms).
+    m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(&m_socket, &QTcpSocket::readyRead, this, &CLineSocket::OnReadyRead);
     connect(&m_socket, &QTcpSocket::disconnected, this, &CLineSocket::OnPeerClosed);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &CLineSocket::OnPeerClosed);
