@@ -10,7 +10,8 @@
 // - "selectcallback Atom ..." then select all: the 58,870 lines queued in at
 //   most 50 ms (BM_SelectAllReported; BM_SelectAll is the command alone);
 // - a peer sending 10^6 lines and reading none: heap growth at most 20 MB
-//   (the counter peak_MB).
+//   (the counter peak_MB, in MiB, jemalloc's allocated bytes: the link
+//   closes once 16 MiB wait unsent).
 // PyMOL's XML-RPC server beside it: bench/remote_control_peers.py.
 
 #include "GroelDocument.h"
