@@ -115,7 +115,8 @@ void Run(Target target, const uint8_t* data, size_t size);
 void ReadProfile(const uint8_t* data, size_t size);
 
 // A peer's bytes on the remote-control link, read in pieces the first two
-// bytes size, through the line splitter and the link's keyword tables.
+// bytes size, through the line splitter, the link's keyword tables and the
+// control and document connections' dispatch.
 void SplitRemoteLines(const uint8_t* data, size_t size);
 
 // Aborts with the message when the rule does not hold.

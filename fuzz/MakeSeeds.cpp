@@ -705,6 +705,8 @@ void WriteRemoteLineSeeds(const std::filesystem::path& dir)
         {"select-callback", "\x05\x00"s + "ok\nselectcallback Atom on 127.0.0.1 5000 id1 tag1\r\nselectcallback Bond off h 0 a b\n"},
         {"line-ends", "\x00\x00"s + "\r\n\n\ra\rb\r\r\n no-end"},
         {"long-line", "\xff\x10"s + std::string(16384, 'x') + "\r\nok\n"},
+        {"link-commands", "\x07\x01"s + "selectcallback Atom on service 5000 id1 tag1\r\nselectall\r\npause 100\r\n"
+                                           "unselectall\r\nnosuch 1\r\nexit\r\n"},
     };
     for (const auto& [name, text] : seeds)
         WriteFile(dir / name, text);

@@ -37,14 +37,19 @@ void CDocumentSocket::OnLineTooLong()
 void CDocumentSocket::Received(RemoteLineParser::Line line)
 {
     queue.push_back(std::move(line));
-    if (busy)
+    if (busy || runScheduled)
         return;
     // Run outside the socket's own handler, so that a line that handles
-    // events (a pause) still lets the socket read; the idle turns run what
-    // else waits.
+    // events (a pause) still lets the socket read. One call runs the lines
+    // waiting when it starts, so that a fast peer cannot hold the event loop
+    // and a burst of lines costs one wake-up, not one each; the idle turns
+    // run what else waits.
+    runScheduled = true;
     QTimer::singleShot(0, this, [this] {
+        runScheduled = false;
         try {
-            ProcessNextLine();
+            for (size_t count = queue.size(); count > 0 && !busy && ProcessNextLine(); --count) {
+            }
         } catch (const std::exception&) {
             Close();
         }

@@ -41,4 +41,6 @@ private:
     QPointer<CViewerDoc> document;
     std::deque<RemoteLineParser::Line> queue;
     bool busy = false;
+    // A call to run the waiting lines is posted.
+    bool runScheduled = false;
 };

@@ -6,11 +6,22 @@
 #include <QTimer>
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
 
-int connectTimeout = 10000;
+int connectTimeout = CLineSocket::defaultConnectTimeout;
+
+bool ConnectOverNetwork(QTcpSocket& socket, const std::string& host, int port, int milliseconds)
+{
+    socket.connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+    return socket.waitForConnected(milliseconds);
+}
+
+CLineSocket::Connector connector = &ConnectOverNetwork;
+
+constexpr int receiveBufferSize = 64 * 1024;
 // What Qt itself buffers of the peer's bytes; the rest waits in TCP.
 constexpr qint64 readBufferSize = 64 * 1024;
 
@@ -18,7 +29,7 @@ constexpr qint64 readBufferSize = 64 * 1024;
 
 void CLineSocket::SetConnectTimeout(int milliseconds)
 {
-    connectTimeout = milliseconds;
+    connectTimeout = milliseconds > 0 ? milliseconds : defaultConnectTimeout;
 }
 
 int CLineSocket::GetConnectTimeout()
@@ -26,17 +37,27 @@ int CLineSocket::GetConnectTimeout()
     return connectTimeout;
 }
 
+CLineSocket::Connector CLineSocket::SetConnector(Connector replacement)
+{
+    return std::exchange(connector, replacement != nullptr ? replacement : &ConnectOverNetwork);
+}
+
 CLineSocket::CLineSocket(const std::string& host, int port, const std::string& id)
     : m_host(host), m_port(port), m_name(host + ":" + std::to_string(port) + ":" + id)
 {
     m_socket.setReadBufferSize(readBufferSize);
-    m_socket.connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
-    if (port < 1 || port > 65535 || !m_socket.waitForConnected(connectTimeout)) {
+    if (port < 1 || port > 65535 || !connector(m_socket, host, port, connectTimeout)) {
         const int error = static_cast<int>(m_socket.error());
         m_socket.abort();
         throw CFileException(CFileException::genericException, error, m_name);
     }
-    m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8192);
+    // With 8 KiB a peer sending lines ahead waits on TCP's window updates,
+    // some 100 us a line; reading still pauses at the queue's bound, the
+    // rest waits in TCP.
+    m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, receiveBufferSize);
+    // Each reply leaves at once: with Nagle's rule the last replies of a
+    // burst would wait for the peer's delayed acknowledgement (40 ms).
+    m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(&m_socket, &QTcpSocket::readyRead, this, &CLineSocket::OnReadyRead);
     connect(&m_socket, &QTcpSocket::disconnected, this, &CLineSocket::OnPeerClosed);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &CLineSocket::OnPeerClosed);

@@ -31,8 +31,16 @@ public:
     bool IsClosed() const { return m_closed; }
 
     // Milliseconds a connect may take (a setting; 10 s by default).
+    static constexpr int defaultConnectTimeout = 10000;
     static void SetConnectTimeout(int milliseconds);
     static int GetConnectTimeout();
+
+    // Connects socket to host and port within milliseconds; false when it
+    // cannot. Tests set their own in place of the network's timing.
+    using Connector = bool (*)(QTcpSocket& socket, const std::string& host, int port, int milliseconds);
+    // Returns the connector it replaces; null sets the default one.
+    static Connector SetConnector(Connector connector);
+
     static constexpr qint64 maxUnsent = 16 * 1024 * 1024;
     // Bytes are read in pieces of this size and pausing stops between them,
     // so a paused connection holds at most one piece's lines beyond its own

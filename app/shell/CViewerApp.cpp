@@ -212,10 +212,8 @@ void CViewerApp::AttachControlledDocument(bool newDocument, const std::string& i
     CViewerDoc* doc = nullptr;
     if (app != nullptr && app->GetMainFrame() != nullptr) {
         doc = newDocument ? nullptr : GetActiveDocument();
-        if (doc == nullptr) {
-            doc = new CViewerDoc(app->GetMoleculeIO());
-            app->GetDocTemplate(0).CreateNewFrame(*doc, *app->GetMainFrame()->GetMdiArea());
-        }
+        if (doc == nullptr)
+            doc = app->GetDocTemplate(0).OpenNewDocument(app->GetMoleculeIO(), *app->GetMainFrame()->GetMdiArea());
     }
     if (doc == nullptr) {
         ShowMessage("Unable to get a valid Doc!");
@@ -336,6 +334,8 @@ void CViewerApp::LoadSettings()
     Atom3d::SetCPKScaleDefault(StoredSize(settings, "Settings/Atom CPKScale", 1.00f));
     scriptDirectory = settings.value("Settings/Script Directory", QDir::currentPath()).toString().toStdString();
     CDMTreeView::SetDisplayBonds(settings.value("Hierarchy/Display Bonds in Hierarchy", 0).toInt() != 0);
+    CLineSocket::SetConnectTimeout(
+        settings.value("Settings/Connect Timeout", CLineSocket::defaultConnectTimeout).toInt());
 }
 
 void CViewerApp::SaveSettings()
@@ -350,4 +350,5 @@ void CViewerApp::SaveSettings()
     settings.setValue("Settings/Atom CPKScale", NumberText(Atom3d::GetCPKScaleDefault()));
     settings.setValue("Settings/Script Directory", QString::fromStdString(scriptDirectory));
     settings.setValue("Hierarchy/Display Bonds in Hierarchy", CDMTreeView::GetDisplayBonds() ? 1 : 0);
+    settings.setValue("Settings/Connect Timeout", CLineSocket::GetConnectTimeout());
 }

@@ -8,6 +8,8 @@
 #include "datamodel/objects/Object.h"
 #include "datamodel/objects/TreeNode.h"
 
+#include <string>
+
 using namespace Orlun_MolecularDataModel;
 
 Command* CmdSetSelectCallback::Create(const char* args)
@@ -47,6 +49,13 @@ void SelectionChangedCallback(Event& event)
     const TreeNode* node = event.GetTreeNode(true);
     if (node == nullptr)
         return;
-    record->socket->SendLine("SelectionChanged " + node->GetCommonName() + " " + (node->IsSelected() ? "+" : "-") +
-                             node->GetInvariant() + " " + record->tag + "\r\n");
+    // Built in place: a selection of a large structure sends a line per atom.
+    std::string line = "SelectionChanged ";
+    line += node->GetCommonName();
+    line += node->IsSelected() ? " +" : " -";
+    line += node->GetInvariant();
+    line += ' ';
+    line += record->tag;
+    line += "\r\n";
+    record->socket->SendLine(line);
 }

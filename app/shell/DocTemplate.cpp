@@ -78,6 +78,15 @@ CViewerDoc* DocTemplate::OpenDocumentFile(const std::string& path, const CViewer
     return doc;
 }
 
+CViewerDoc* DocTemplate::OpenNewDocument(const CViewerDoc::MoleculeIO& io, QMdiArea& area)
+{
+    auto* doc = new CViewerDoc(io);
+    // No path: found by none.
+    m_documents.push_back({doc, std::string()});
+    CreateNewFrame(*doc, area);
+    return doc;
+}
+
 CViewerDoc* DocTemplate::FindDocument(const std::string& path) const
 {
     const std::string absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();

@@ -47,9 +47,12 @@ public:
     // A new document read from path in a new frame of area; null when reading
     // failed (the reader's message was shown).
     CViewerDoc* OpenDocumentFile(const std::string& path, const CViewerDoc::MoleculeIO& io, QMdiArea& area);
+    // A new empty document in a new frame of area, kept among this
+    // template's documents.
+    CViewerDoc* OpenNewDocument(const CViewerDoc::MoleculeIO& io, QMdiArea& area);
     // The open document read from path, else null.
     CViewerDoc* FindDocument(const std::string& path) const;
-    // The documents this template opened that are still open.
+    // The documents this template opened or made that are still open.
     std::vector<CViewerDoc*> GetDocuments() const;
     // Deletes every document still open, with its frames, without asking.
     void CloseAllDocuments();

@@ -315,4 +315,29 @@ TEST_F(CDocumentSocketTest, RefusedPortThrowsNamingTheConnection)
     EXPECT_EQ(doc->GetControlLink(), nullptr);
 }
 
+// A host that never answers: the connector is given the connect time-out and
+// its failure names the connection.
+int connectMilliseconds = 0;
+bool SilentHost(QTcpSocket&, const std::string&, int, int milliseconds)
+{
+    connectMilliseconds = milliseconds;
+    return false;
+}
+
+TEST_F(CDocumentSocketTest, SilentHostFailsAfterTheConnectTimeout)
+{
+    CLineSocket::SetConnectTimeout(2500);
+    const CLineSocket::Connector old = CLineSocket::SetConnector(&SilentHost);
+    try {
+        doc->AttachControlLink("service.example", 4000, "doc1");
+        ADD_FAILURE() << "connected to a silent host";
+    } catch (const CFileException& error) {
+        EXPECT_EQ(error.m_strFileName, "service.example:4000:doc1");
+    }
+    CLineSocket::SetConnector(old);
+    CLineSocket::SetConnectTimeout(CLineSocket::defaultConnectTimeout);
+    EXPECT_EQ(connectMilliseconds, 2500);
+    EXPECT_EQ(doc->GetControlLink(), nullptr);
+}
+
 } // namespace

@@ -25,6 +25,8 @@
 #include <QMdiArea>
 #include <QMimeData>
 #include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <fstream>
 #include <vector>
 
@@ -113,6 +116,38 @@ TEST_F(ViewerApp, IdleCountStartsAfterInputAndRisesWhileWanted)
     Settle();
     EXPECT_EQ(doc->counts, (std::vector<long>{0, 1, 2, 3}));
     doc->OnCloseDocument();
+}
+
+// "new" from the service makes a document of the 3-D template, which keeps
+// it among its own, linked to the service under the line's identifier.
+TEST_F(ViewerApp, DocumentMadeByTheServiceJoinsTheTemplatesDocuments)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    CViewerApp::OpenControlConnection("127.0.0.1", server.serverPort(), "ctl");
+    ASSERT_TRUE(server.waitForNewConnection(5000));
+    QTcpSocket* control = server.nextPendingConnection();
+    control->write("ok\r\nnew d1\r\n");
+    std::string controlBytes;
+    std::string linkBytes;
+    QTcpSocket* link = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    while ((controlBytes.size() < 14 + 4 || linkBytes.size() < 13) && clock.elapsed() < 5000) {
+        QApplication::processEvents();
+        if (link == nullptr && server.hasPendingConnections())
+            link = server.nextPendingConnection();
+        controlBytes += control->readAll().toStdString();
+        if (link != nullptr)
+            linkBytes += link->readAll().toStdString();
+    }
+    EXPECT_EQ(controlBytes, "mirrorid ctl\r\nOK\r\n");
+    EXPECT_EQ(linkBytes, "mirrorid d1\r\n");
+    const std::vector<CViewerDoc*> docs = app->GetDocTemplate(0).GetDocuments();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_NE(docs[0]->GetControlLink(), nullptr);
+    EXPECT_EQ(Frame().GetActiveDocument(), docs[0]);
+    CViewerApp::CloseControlConnection();
 }
 
 TEST_F(ViewerApp, DroppedFilesOpenOnceEach)

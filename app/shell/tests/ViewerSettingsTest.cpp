@@ -2,6 +2,7 @@
 // written and read under a locale with a decimal comma.
 
 #include "app/shell/ApplicationServices.h"
+#include "app/shell/CLineSocket.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CDMTreeView.h"
 #include "app/shell/CViewerApp.h"
@@ -107,6 +108,22 @@ TEST_F(ViewerSettings, KeysAsStoredAndReadBack)
     EXPECT_EQ(app->scriptDirectory, "/data/scripts");
     EXPECT_TRUE(CDMTreeView::GetDisplayBonds());
     CDMTreeView::SetDisplayBonds(false);
+}
+
+// Milliseconds; a value that is no time at all keeps the default.
+TEST_F(ViewerSettings, ConnectTimeoutIsASettingOfTenSecondsByDefault)
+{
+    app->SaveSettings();
+    EXPECT_NE(IniText().find("Connect%20Timeout=10000"), std::string::npos) << IniText();
+    for (const char* stored : {"2500", "0", "-5", "soon"}) {
+        {
+            QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Norvane", "Calyxor");
+            settings.setValue("Settings/Connect Timeout", stored);
+        }
+        app->LoadSettings();
+        EXPECT_EQ(CLineSocket::GetConnectTimeout(), std::string(stored) == "2500" ? 2500 : 10000) << stored;
+    }
+    CLineSocket::SetConnectTimeout(CLineSocket::defaultConnectTimeout);
 }
 
 TEST_F(ViewerSettings, PreferencesTravelWithTheSettings)
