@@ -62,7 +62,7 @@ inline std::unique_ptr<ChemDoc> Read(const std::string& name)
 }
 
 // The file's document, read once per test program: the replay suites start
-// hundreds of cases from each file, and a copy of the tree costs less than a read.
+// hundreds of cases from each file.
 inline const ChemDoc& ReadOnce(const std::string& name)
 {
     static std::map<std::string, std::unique_ptr<ChemDoc>> read;
@@ -70,14 +70,6 @@ inline const ChemDoc& ReadOnce(const std::string& name)
     if (!doc)
         doc = Read(name);
     return *doc;
-}
-
-// A new document holding a copy of what the file reads as.
-inline std::unique_ptr<ChemDoc> ReadCopy(const std::string& name)
-{
-    auto doc = std::make_unique<ChemDoc>();
-    doc->RestoreCheckpoint(&ReadOnce(name));
-    return doc;
 }
 
 // The document as the native stream stores it.

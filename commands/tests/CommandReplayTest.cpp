@@ -32,7 +32,7 @@ struct Start {
     ArchiveBytes::Bytes bytes;
     std::string text;
 
-    Start(const std::string& file, Selection selection) : doc(CommandDocs::ReadCopy(file))
+    Start(const std::string& file, Selection selection) : doc(CommandDocs::Read(file))
     {
         CommandDocs::Select(*doc, selection);
         before.reset(doc->CreateCheckpoint());
