@@ -278,10 +278,10 @@ bool CViewerDoc::SaveModified()
     ActivateFirstView();
     const std::string prompt = NumberText::Format(CommandIds::saveQuestion, m_title.c_str());
     SaveChangesAnswer answer = SaveChangesAnswer::cancel;
-    switch (promptMode) {
+    // Without the Save Changes dialog the one-document question stands in.
+    switch (SaveChangesHook() || promptMode != 0 ? promptMode : 1) {
     case 0:
-        if (SaveChangesHook())
-            answer = SaveChangesHook()(prompt);
+        answer = SaveChangesHook()(prompt);
         if (answer == SaveChangesAnswer::yesToAll) {
             promptMode = 2;
             answer = SaveChangesAnswer::yes;
