@@ -7,6 +7,7 @@
 #include "app/shell/RegisterFileFormats.h"
 #include "commands/CmdSelect.h"
 #include "datamodel/molecule/Atom.h"
+#include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
@@ -177,6 +178,30 @@ TEST_F(Clipboard, DamagedDataShowsAMessageAndChangesNothing)
             EXPECT_EQ(FirstDifference(Describe(target.GetChemDoc()), before), "") << format;
         }
     }
+}
+
+// Other programs read the molfile text: RDKit finds the copied atoms and
+// bonds in it (fixture by data/clipboard/count_with_rdkit.py).
+TEST_F(Clipboard, MolfileTextReadByRDKitHoldsTheCopiedAtomsAndBonds)
+{
+    CViewerDoc doc(m_io);
+    ASSERT_TRUE(doc.OnOpenDocument(ZYL_MDL_DIR "/cdk2.sdf"));
+    CmdSelectAll all;
+    ASSERT_TRUE(doc.ExecuteCommand(&all));
+    doc.OnEditCopy();
+    ASSERT_NE(Item(), nullptr);
+    const QByteArray text = m_clipboard->data(CViewerSrvrItem::molfileText);
+    const std::string fixture = FileText(ZYL_CLIPBOARD_DIR "/cdk2-copy.mol");
+    if (text.toStdString() != fixture) {
+        std::ofstream(testing::TempDir() + "cdk2-copy.mol", std::ios::binary) << text.toStdString();
+        ADD_FAILURE() << "the molfile text changed: written to " << testing::TempDir() << "cdk2-copy.mol";
+    }
+    std::istringstream counts(FileText(ZYL_CLIPBOARD_DIR "/rdkit-counts.txt"));
+    long atoms = 0;
+    long bonds = 0;
+    counts >> atoms >> bonds;
+    EXPECT_EQ(CountOf(doc.GetChemDoc(), Atom::classType), atoms);
+    EXPECT_EQ(CountOf(doc.GetChemDoc(), Bond::classType), bonds);
 }
 
 } // namespace
