@@ -129,8 +129,21 @@ void CViewerDoc::UpdateDocument(int hint)
 
 bool CViewerDoc::OnOpenDocument(const std::string& path)
 {
-    if (IsNativeDocument(path))
-        return OpenNativeDocument(path);
+    // An untouched empty window makes way for the file.
+    const QPointer<CViewerDoc> empty(IsUntouchedEmpty(Active()) && Active() != this ? Active().data() : nullptr);
+    const bool opened = IsNativeDocument(path) ? OpenNativeDocument(path) : ImportDocument(path);
+    if (opened && IsUntouchedEmpty(empty))
+        AddPendingClose(empty);
+    return opened;
+}
+
+bool CViewerDoc::IsUntouchedEmpty(const CViewerDoc* doc)
+{
+    return doc != nullptr && !doc->m_modified && doc->m_processor.GetChemDoc().GetTreeRoot()->GetNumChildren() == 0;
+}
+
+bool CViewerDoc::ImportDocument(const std::string& path)
+{
     CmdImport import(m_io, path.c_str(), CmdImport::loadMolecule);
     BeingImported() = this;
     const bool ok = ExecuteCommand(&import, false, false);

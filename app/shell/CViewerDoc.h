@@ -74,8 +74,9 @@ public:
     // view alone, counts the selection; redraws the views unless the
     // document's update-view option is off.
     void UpdateDocument(int hint);
-    // Imports path into the document and starts its history afresh; on
-    // failure the reader's message is shown.
+    // Reads the native file, or imports path, into the document and starts
+    // its history afresh; on failure the reader's message is shown. The
+    // active document, when untouched and empty, closes at the next idle turn.
     bool OnOpenDocument(const std::string& path);
     // Runs one script line through the history; its result text, empty when
     // the line makes no command.
@@ -225,6 +226,8 @@ public:
 private:
     void UndoOrRedo(bool undo);
     bool OpenNativeDocument(const std::string& path);
+    bool ImportDocument(const std::string& path);
+    static bool IsUntouchedEmpty(const CViewerDoc* doc);
 
     const MoleculeIO& m_io;
     CommandProcessor m_processor;

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -428,6 +430,42 @@ TEST_F(DocumentFiles, EmptyOrUnmodifiedDocumentIsNotAsked)
     auto doc = Open(ZYL_PDB_DIR "/1orc.pdb");
     EXPECT_TRUE(doc->SaveModified());
     EXPECT_TRUE(m_questions.empty());
+}
+
+TEST_F(DocumentFiles, OpeningAFileClosesAnUntouchedEmptyWindow)
+{
+    for (const bool touched : {false, true}) {
+        QPointer<CViewerDoc> empty = new CViewerDoc(m_io);
+        empty->SetModifiedFlag(touched);
+        CViewerDoc::SetActiveDocument(empty);
+        auto doc = Open(ZYL_PDB_DIR "/1orc.pdb");
+        doc->DoIdleWork(0);
+        doc->DoIdleWork(1);
+        EXPECT_EQ(empty == nullptr, !touched);
+        CViewerDoc::SetActiveDocument(nullptr);
+        delete empty.data();
+    }
+}
+
+TEST_F(DocumentFiles, PasteFromGoesOnAfterAFailedFile)
+{
+    CViewerDoc doc(m_io);
+    int shownIndex = 0;
+    CViewerDoc::SetPasteFromDialog([&](const std::string& filter, int& index) {
+        shownIndex = index;
+        index = 3;
+        EXPECT_NE(filter.find("All Files (*.*)|*.*|"), std::string::npos);
+        return std::vector<std::string>{PathOf("missing.pdb"), ZYL_PDB_DIR "/1orc.pdb"};
+    });
+    doc.OnPasteFrom();
+    CViewerDoc::SetPasteFromDialog({});
+    EXPECT_EQ(shownIndex, 1);
+    EXPECT_EQ(CViewerDoc::pasteFromFilterIndex, 3);
+    CViewerDoc::pasteFromFilterIndex = 1;
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].rfind("Could not read file: " + PathOf("missing.pdb") + "\r\n", 0), 0u);
+    EXPECT_GT(doc.GetChemDoc().GetTreeRoot()->GetNumChildren(), 0);
+    EXPECT_TRUE(doc.IsModified());
 }
 
 } // namespace
