@@ -127,4 +127,8 @@ void Require(bool rule, const char* message);
 // was read and can be written reads back (a compound with as many atoms).
 void ReadPharmacophoreFile(const uint8_t* data, size_t size);
 
+// A document's display-settings stream: what is read passes the options'
+// checks; a damaged stream changes nothing.
+void ReadDisplaySettingsStream(const uint8_t* data, size_t size);
+
 } // namespace ZylFuzz

@@ -1323,6 +1323,22 @@ void WriteProfileSeeds(const std::filesystem::path& dir)
                                              "Element%20%23104=1 0 0 0.3 1\n");
 }
 
+// A saved document's display settings: the schema, then the view settings
+// in that schema's form (8 as written, 6 the background alone).
+void WriteDisplaySettingsSeeds(const std::filesystem::path& dir)
+{
+    for (const int32_t schema : {8, 6}) {
+        GraphicsAttributes attributes;
+        attributes.SetViewSize(30.0);
+        attributes.SetFontScale(1.5);
+        WriteFile(dir / ("schema" + std::to_string(schema) + ".bin"), Store([&](CArchive& ar) {
+                      ar << schema;
+                      ar.SetObjectSchema(static_cast<uint32_t>(schema));
+                      attributes.Serialize(ar);
+                  }));
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1365,6 +1381,7 @@ int main(int argc, char** argv)
         {"script_file", &WriteScriptFileSeeds},
         {"document", &WriteSurfaceDocumentSeeds},
         {"remote_lines", &WriteRemoteLineSeeds},
+        {"display_settings", &WriteDisplaySettingsSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

@@ -23,13 +23,17 @@
 #include "import/formats/Importer.h"
 #include "platform/CException.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QSettings>
 
 #include <charconv>
+#include <optional>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -120,6 +124,9 @@ CViewerApp::~CViewerApp()
     SetMessageHook({});
     SetQuestionHook({});
     SetWaitCursorHook({});
+    CViewerDoc::SetSaveDialog({});
+    CViewerDoc::SetPasteFromDialog({});
+    CViewerDoc::SetClipboard({}, {});
     ProgramServices::Set(nullptr);
 }
 
@@ -130,6 +137,31 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
     static AppProgramServices programServices;
     ProgramServices::Set(&programServices);
     RegisterScriptCommands(*CommandRegistry::GetCommandRegistry());
+    CViewerDoc::SetSaveDialog([this](const std::string& defaultName, const std::string& filter, int& filterIndex) {
+        const QStringList filters = DialogFilter(filter).split(";;");
+        QString selected = filters.value(filterIndex - 1);
+        QFileDialog dialog(m_mainFrame.get(), "Save As", QString::fromStdString(defaultName));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(selected);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::optional<std::string>();
+        filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        return std::optional<std::string>(dialog.selectedFiles().front().toStdString());
+    });
+    CViewerDoc::SetPasteFromDialog([this](const std::string& filter, int& filterIndex) {
+        const QStringList filters = DialogFilter(filter).split(";;");
+        QString selected = filters.value(filterIndex - 1);
+        std::vector<std::string> paths;
+        for (const QString& path :
+             QFileDialog::getOpenFileNames(m_mainFrame.get(), "Paste From", QString(), filters.join(";;"), &selected))
+            paths.push_back(path.toStdString());
+        filterIndex = static_cast<int>(filters.indexOf(selected)) + 1;
+        return paths;
+    });
+    CViewerDoc::SetClipboard([](QMimeData* data) { QGuiApplication::clipboard()->setMimeData(data); },
+                             [] { return QGuiApplication::clipboard()->mimeData(); });
     static CScriptReplayHost replayHost;
     SetReplayHost(&replayHost);
     ImportConnection::SetOpener(&CViewerApp::OpenControlConnection);
@@ -260,13 +292,16 @@ CViewerDoc* CViewerApp::OpenDocumentFile(const std::string& path)
 
 bool CViewerApp::SaveAllModified()
 {
+    // Each document asks with answers for all of them.
+    CViewerDoc::promptMode = 0;
+    bool saved = true;
     for (const auto& docTemplate : m_templates) {
         for (CViewerDoc* doc : docTemplate->GetDocuments()) {
-            if (!doc->SaveModified())
-                return false;
+            saved = saved && doc->SaveModified();
         }
     }
-    return true;
+    CViewerDoc::promptMode = 1;
+    return saved;
 }
 
 void CViewerApp::OnFileOpen()

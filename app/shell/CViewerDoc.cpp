@@ -8,6 +8,7 @@
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/NumberText.h"
+#include "platform/storage/IStorage.h"
 
 #include <algorithm>
 #include <exception>
@@ -46,6 +47,13 @@ CViewerDoc::CleanMaker& Clean()
 CViewerDoc::CViewerDoc(const MoleculeIO& io) : m_io(io), m_previous(Active())
 {
     OnCommand(CommandIds::fileClose, [this](unsigned) { OnFileClose(); });
+    OnCommand(CommandIds::fileSave, [this](unsigned) { OnFileSave(); });
+    OnCommand(CommandIds::fileSaveAs, [this](unsigned) { OnFileSaveAs(); });
+    OnCommand(
+        CommandIds::editCopy, [this](unsigned) { OnEditCopy(); }, [this](CCmdUI& ui) { ui.Enable(IsAnySelected()); });
+    OnCommand(
+        CommandIds::editPaste, [this](unsigned) { OnEditPaste(); }, [this](CCmdUI& ui) { ui.Enable(CanPaste()); });
+    OnCommand(CommandIds::pasteFrom, [this](unsigned) { OnPasteFrom(); });
     OnCommand(
         CommandIds::editUndo, [this](unsigned) { UndoOrRedo(true); },
         [this](CCmdUI& ui) {
@@ -121,6 +129,21 @@ void CViewerDoc::UpdateDocument(int hint)
 
 bool CViewerDoc::OnOpenDocument(const std::string& path)
 {
+    // An untouched empty window makes way for the file.
+    const QPointer<CViewerDoc> empty(IsUntouchedEmpty(Active()) && Active() != this ? Active().data() : nullptr);
+    const bool opened = IsNativeDocument(path) ? OpenNativeDocument(path) : ImportDocument(path);
+    if (opened && IsUntouchedEmpty(empty))
+        AddPendingClose(empty);
+    return opened;
+}
+
+bool CViewerDoc::IsUntouchedEmpty(const CViewerDoc* doc)
+{
+    return doc != nullptr && !doc->m_modified && doc->m_processor.GetChemDoc().GetTreeRoot()->GetNumChildren() == 0;
+}
+
+bool CViewerDoc::ImportDocument(const std::string& path)
+{
     CmdImport import(m_io, path.c_str(), CmdImport::loadMolecule);
     BeingImported() = this;
     const bool ok = ExecuteCommand(&import, false, false);
@@ -138,6 +161,28 @@ bool CViewerDoc::OnOpenDocument(const std::string& path)
     // An update script played into another document: its own window goes.
     if (m_title == CommandIds::scriptTargetMarker)
         AddPendingClose(this);
+    return true;
+}
+
+bool CViewerDoc::OpenNativeDocument(const std::string& path)
+{
+    IStorage* root = StgOpenStorage(path, STGM_READ | STGM_SHARE_DENY_WRITE);
+    bool read = false;
+    if (root != nullptr) {
+        read = Serialize(root, false);
+        root->Release();
+    }
+    if (!read) {
+        ShowMessage("Could not read file: " + path);
+        return false;
+    }
+    m_processor.Reset();
+    m_modified = false;
+    nativeFile = true;
+    SetPathName(path);
+    CountSelection();
+    for (View* view : std::vector<View*>(m_views))
+        view->OnUpdate(0);
     return true;
 }
 
@@ -236,24 +281,6 @@ void CViewerDoc::ActivateFirstView()
 {
     if (!m_frames.empty())
         m_frames.front()->ActivateFrame();
-}
-
-bool CViewerDoc::SaveModified()
-{
-    if (!m_modified || GetChemDoc().GetTreeRoot()->GetNumChildren() == 0)
-        return true;
-    ActivateFirstView();
-    switch (AskYesNoCancel(NumberText::Format(CommandIds::saveQuestion, m_title.c_str()))) {
-    case Answer::no:
-        return true;
-    case Answer::yes:
-        // Saving comes with the document files; until then the document
-        // stays open rather than lose its changes.
-        return !m_modified;
-    case Answer::cancel:
-        break;
-    }
-    return false;
 }
 
 void CViewerDoc::OnCloseDocument()

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +23,10 @@ namespace Orlun_MolecularDataModel {
 class Base;
 }
 
+class CArchive;
 class CDocumentSocket;
+class IStorage;
+class QMimeData;
 
 class CViewerDoc : public QObject, public CCmdTarget {
 public:
@@ -70,8 +74,9 @@ public:
     // view alone, counts the selection; redraws the views unless the
     // document's update-view option is off.
     void UpdateDocument(int hint);
-    // Imports path into the document and starts its history afresh; on
-    // failure the reader's message is shown.
+    // Reads the native file, or imports path, into the document and starts
+    // its history afresh; on failure the reader's message is shown. The
+    // active document, when untouched and empty, closes at the next idle turn.
     bool OnOpenDocument(const std::string& path);
     // Runs one script line through the history; its result text, empty when
     // the line makes no command.
@@ -94,7 +99,8 @@ public:
     virtual bool DoIdleWork(long count);
     void ActivateFirstView();
 
-    // Asks whether to save a modified document: false keeps it open.
+    // Asks whether to save a modified document, as promptMode says, and
+    // saves on Yes: false keeps it open.
     bool SaveModified();
     // Removes the document's frames and deletes the document.
     void OnCloseDocument();
@@ -136,8 +142,92 @@ public:
     // Until the clean-up command is built the program runs none.
     static void SetCleanMaker(CleanMaker maker);
 
+    // Document files (DocumentFiles.cpp).
+    // A local ".qrv" file (any case) in the compound layout; a URL or a
+    // short flat file is imported as a molecule file instead.
+    static bool IsNativeDocument(const std::string& path);
+    // A URL sets only the title, its file part: the document keeps no path.
+    void SetPathName(const std::string& path);
+    const std::string& GetPathName() const { return m_pathName; }
+    // Writes the native file beside path and renames it over path only when
+    // the whole file was written: a failure keeps the old file.
+    bool OnSaveDocument(const std::string& path);
+    // The native file's contents on root: the data-model document, then the
+    // display settings. False when the document could not be read or written.
+    bool Serialize(IStorage* root, bool storing);
+    // The same with doc in place of the document's own; the display settings
+    // stay this document's.
+    bool SerializeWithChemDoc(IStorage* root, bool storing, ChemDoc& doc);
+    // The schema and the view settings. A value read that the options would
+    // reject keeps the document's own; a damaged stream throws and changes
+    // nothing.
+    void SerializeDisplaySettings(CArchive& ar);
+    // Writes the document in the format ext to path, a picture at the size
+    // the Save Image dialog gives. False when cancelled or failed; the old
+    // file then stays as it was.
+    bool ExportToFile(const std::string& path, const std::string& ext);
+    // Save: to the native file, else Save As. Save As: false when cancelled
+    // or failed.
+    bool OnFileSave();
+    bool OnFileSaveAs();
+
+    // The extension of the filter's entry index (from 1): its first pattern
+    // without "*.", empty when there is no such entry.
+    static std::string GetFilterExtension(const std::string& filter, int index);
+    // The Save As filter: the registry's export entries, then the pictures
+    // the image library writes.
+    std::string GetSaveAsFilter() const;
+
+    // Set once the document is read from or saved to its native file.
+    bool nativeFile = false;
+    // The application's: 1 asks each document alone, 0 with the Save Changes
+    // dialog's answers for all, 2 saves all, 3 discards all unasked.
+    static inline int promptMode = 1;
+    // Remembered across the program's documents.
+    static inline int saveAsFilterIndex = 1;
+
+    // The dialogs, which the windowed program provides. The save dialog
+    // gives the chosen path, or none on Cancel, and updates filterIndex.
+    using SaveDialog =
+        std::function<std::optional<std::string>(const std::string& defaultName, const std::string& filter, int& filterIndex)>;
+    // The Save Image dialog: width and height in and out; false on Cancel.
+    using PictureSizeDialog = std::function<bool(CViewerDoc& doc, int& width, int& height)>;
+    // The Save Changes dialog's answer.
+    enum class SaveChangesAnswer { yes, yesToAll, no, noToAll, cancel };
+    using SaveChangesDialog = std::function<SaveChangesAnswer(const std::string& prompt)>;
+    static void SetSaveDialog(SaveDialog dialog);
+    static void SetPictureSizeDialog(PictureSizeDialog dialog);
+    static void SetSaveChangesDialog(SaveChangesDialog dialog);
+
+    // The clipboard (DocumentClipboard.cpp).
+    // Copies the selected objects, unselected, to the clipboard.
+    void OnEditCopy();
+    // Pastes the clipboard's first format that the program reads.
+    void OnEditPaste();
+    bool CanPaste() const;
+    // Pastes data's first format in the order native, molfile, sketch,
+    // molfile text; false, with a message and the document unchanged, when
+    // the data cannot be read or none is offered.
+    bool PasteMimeData(const QMimeData& data);
+    // Pastes each file chosen; a file that fails shows its message and the
+    // others still go in.
+    void OnPasteFrom();
+    static inline int pasteFromFilterIndex = 1;
+
+    // The clipboard: put takes ownership of the data; get gives the data or
+    // null.
+    using ClipboardPut = std::function<void(QMimeData* data)>;
+    using ClipboardGet = std::function<const QMimeData*()>;
+    static void SetClipboard(ClipboardPut put, ClipboardGet get);
+    // The Paste From dialog: the chosen paths, none on Cancel.
+    using OpenFilesDialog = std::function<std::vector<std::string>(const std::string& filter, int& filterIndex)>;
+    static void SetPasteFromDialog(OpenFilesDialog dialog);
+
 private:
     void UndoOrRedo(bool undo);
+    bool OpenNativeDocument(const std::string& path);
+    bool ImportDocument(const std::string& path);
+    static bool IsUntouchedEmpty(const CViewerDoc* doc);
 
     const MoleculeIO& m_io;
     CommandProcessor m_processor;
@@ -153,4 +243,5 @@ private:
     CDocumentSocket* m_controlLink = nullptr;
     // A change the idle clean-up has not seen yet.
     bool m_structureChanged = false;
+    std::string m_pathName;
 };

@@ -20,6 +20,12 @@ constexpr unsigned toolbarMenu = 32996;
 constexpr unsigned cleanStructure = 32859;
 constexpr unsigned newStereoWindow = 33074;
 constexpr unsigned customize = 32982;
+// Document files and the clipboard.
+constexpr unsigned fileSave = 57603;
+constexpr unsigned fileSaveAs = 57604;
+constexpr unsigned editCopy = 57634;
+constexpr unsigned editPaste = 57637;
+constexpr unsigned pasteFrom = 32816;
 
 // The mouse tools, and the plug-in and toolbar commands.
 constexpr unsigned firstTool = 11000;

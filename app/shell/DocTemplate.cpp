@@ -68,7 +68,8 @@ CChildFrame* DocTemplate::CreateNewFrame(CViewerDoc& doc, QMdiArea& area)
 CViewerDoc* DocTemplate::OpenDocumentFile(const std::string& path, const CViewerDoc::MoleculeIO& io, QMdiArea& area)
 {
     auto* doc = new CViewerDoc(io);
-    doc->SetTitle(QFileInfo(QString::fromStdString(path)).fileName().toStdString());
+    // A URL gives only the title: Save then asks for a name.
+    doc->SetPathName(path);
     if (!doc->OnOpenDocument(path)) {
         delete doc;
         return nullptr;

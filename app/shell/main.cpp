@@ -2,11 +2,15 @@
 
 #include "app/dialogs/COpenLocationDlg.h"
 #include "app/dialogs/CPeriodicTableDlg.h"
+#include "app/dialogs/CSaveChangesDlg.h"
+#include "app/dialogs/CSaveImageDlg.h"
 #include "app/dialogs/CSmartDialog.h"
 #include "app/dialogs/CTipDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerCommandLineInfo.h"
+#include "app/shell/CViewerView.h"
+#include "app/shell/ApplicationServices.h"
 #include "app/shell/NoGraphRun.h"
 #include "app/shell/PlayScript.h"
 #include "app/shell/RegisterFileFormats.h"
@@ -53,6 +57,32 @@ int main(int argc, char** argv)
         return 2;
     }
     CViewerApp app(argc, argv);
+    // The document files' dialogs.
+    CViewerDoc::SetSaveChangesDialog([](const std::string& prompt) {
+        using A = CViewerDoc::SaveChangesAnswer;
+        switch (CSaveChangesDlg(prompt, QApplication::activeWindow()).DoModal()) {
+        case CSaveChangesDlg::yes:
+            return A::yes;
+        case CSaveChangesDlg::yesToAll:
+            return A::yesToAll;
+        case CSaveChangesDlg::no:
+            return A::no;
+        case CSaveChangesDlg::noToAll:
+            return A::noToAll;
+        default:
+            return A::cancel;
+        }
+    });
+    CViewerDoc::SetPictureSizeDialog([](CViewerDoc& doc, int& width, int& height) {
+        const CViewerView* view = FindViewOfClassInDocument<CViewerView>(&doc);
+        CSaveImageDlg dialog(view != nullptr ? view->width() : 640, view != nullptr ? view->height() : 480,
+                             QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        width = dialog.GetImageWidth();
+        height = dialog.GetImageHeight();
+        return true;
+    });
     // The user's element colours and radii, before any file is opened.
     QSettings elementSettings(QSettings::IniFormat, QSettings::UserScope, "Norvane", "Calyxor");
     CPeriodicTableDlg::LoadElementData(elementSettings);

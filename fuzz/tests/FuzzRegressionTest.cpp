@@ -57,6 +57,7 @@ const Harness harnesses[] = {
     {"script_file", &ZylFuzz::ReadScriptFile},
     {"pharmacophore_file", &ZylFuzz::ReadPharmacophoreFile},
     {"remote_lines", &ZylFuzz::SplitRemoteLines},
+    {"display_settings", &ZylFuzz::ReadDisplaySettingsStream},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

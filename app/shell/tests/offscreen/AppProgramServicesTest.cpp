@@ -189,3 +189,35 @@ TEST_F(AppProgramServicesTest, SetOptionUndoesAndRedoes)
     EXPECT_DOUBLE_EQ(options.GetLineWidth(), 3.5);
     ASSERT_TRUE(doc->GetProcessor().Undo());
 }
+
+// Save As to a picture: the size the Save Image dialog gives, GIF in 8 bits
+// and the others in 24; Cancel and a declined guard write nothing and keep
+// the old file.
+TEST_F(AppProgramServicesTest, SaveAsPicturesTakeTheSaveImageSize)
+{
+    bool accept = true;
+    CViewerDoc::SetPictureSizeDialog([&](CViewerDoc&, int& width, int& height) {
+        width = 48;
+        height = 36;
+        return accept;
+    });
+    const struct {
+        const char* ext;
+        const char* decoded;
+    } rows[] = {{"gif", "GIF P 48 36"}, {"png", "PNG RGB 48 36"}, {"jpg", "JPEG RGB 48 36"}, {"bmp", "BMP RGB 48 36"}};
+    for (const auto& row : rows) {
+        const std::string path = PathOf(std::string("p.") + row.ext);
+        EXPECT_TRUE(doc->ExportToFile(path, row.ext)) << row.ext;
+        EXPECT_EQ(Decode(path), row.decoded);
+    }
+
+    std::ofstream(PathOf("old.png")) << "old";
+    accept = false;
+    EXPECT_FALSE(doc->ExportToFile(PathOf("old.png"), "png"));
+    accept = true;
+    SetAvailableMemorySource([] { return 10.0; });
+    SetYesNoHook([](const std::string&) { return false; });
+    EXPECT_FALSE(doc->ExportToFile(PathOf("old.png"), "png"));
+    EXPECT_EQ(Text(PathOf("old.png")), "old");
+    CViewerDoc::SetPictureSizeDialog({});
+}

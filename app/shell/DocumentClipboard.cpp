@@ -1,0 +1,155 @@
+// CViewerDoc's clipboard: Copy, Paste and Paste From.
+
+#include "app/shell/CViewerDoc.h"
+
+#include "app/shell/CViewerSrvrItem.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/MessageBox.h"
+#include "commands/CmdCopy.h"
+#include "commands/CmdImport.h"
+#include "commands/CmdPaste.h"
+#include "commands/CmdSelect.h"
+#include "import/formats/ClipboardMOL.h"
+#include "import/formats/ImportMOL.h"
+#include "import/formats/ImportSketch.h"
+#include "platform/CArchive.h"
+#include "platform/CException.h"
+#include "platform/CMemFile.h"
+
+#include <QByteArray>
+#include <QMimeData>
+
+#include <utility>
+
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+struct Clipboard {
+    CViewerDoc::ClipboardPut put;
+    CViewerDoc::ClipboardGet get;
+};
+
+Clipboard& TheClipboard()
+{
+    static Clipboard clipboard;
+    return clipboard;
+}
+
+CViewerDoc::OpenFilesDialog& PasteFromHook()
+{
+    static CViewerDoc::OpenFilesDialog dialog;
+    return dialog;
+}
+
+// In the order Paste prefers them.
+const char* const pasteFormats[] = {CViewerSrvrItem::nativeFormat, CViewerSrvrItem::molfileFormat,
+                                    CViewerSrvrItem::sketchFormat, CViewerSrvrItem::molfileText};
+
+} // namespace
+
+void CViewerDoc::OnEditCopy()
+{
+    CMemFile file(1024);
+    {
+        CArchive ar(&file, CArchive::store);
+        CmdCopy copy(&ar);
+        if (!ExecuteCommand(&copy, false, true))
+            return;
+        ar.Flush();
+    }
+    auto clip = std::make_unique<ChemDoc>();
+    file.SeekToBegin();
+    try {
+        CArchive ar(&file, CArchive::load);
+        CmdPaste paste(&ar);
+        if (!paste.Execute(clip.get()))
+            return;
+        CmdUnSelectAll unselect;
+        unselect.Execute(clip.get());
+    } catch (const CException& error) {
+        ShowMessage(error.what());
+        return;
+    }
+    if (TheClipboard().put)
+        TheClipboard().put(new CViewerSrvrItem(std::move(clip)));
+}
+
+bool CViewerDoc::CanPaste() const
+{
+    const QMimeData* data = TheClipboard().get ? TheClipboard().get() : nullptr;
+    if (data == nullptr)
+        return false;
+    for (const char* format : pasteFormats)
+        if (data->hasFormat(format))
+            return true;
+    return false;
+}
+
+void CViewerDoc::OnEditPaste()
+{
+    if (const QMimeData* data = TheClipboard().get ? TheClipboard().get() : nullptr)
+        PasteMimeData(*data);
+}
+
+bool CViewerDoc::PasteMimeData(const QMimeData& data)
+{
+    for (const char* format : pasteFormats) {
+        if (!data.hasFormat(format))
+            continue;
+        const QByteArray bytes = data.data(format);
+        if (bytes.isEmpty()) {
+            ShowMessage("Error with clipboard format");
+            return false;
+        }
+        CMemFile file(bytes.constData(), static_cast<size_t>(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        std::unique_ptr<Command> command;
+        const std::string name = format;
+        if (name == CViewerSrvrItem::nativeFormat)
+            command = std::make_unique<CmdPaste>(&ar);
+        else if (name == CViewerSrvrItem::molfileFormat)
+            command = std::make_unique<CmdImport>(m_io, ClipboardMOL(), &ar, CmdImport::pasteFrom);
+        else if (name == CViewerSrvrItem::sketchFormat)
+            command = std::make_unique<CmdImport>(m_io, ImportSketch(), &ar, CmdImport::pasteFrom);
+        else
+            command = std::make_unique<CmdImport>(m_io, ImportMOL(), &ar, CmdImport::pasteFrom);
+        if (ExecuteCommand(command.get(), false, true))
+            return true;
+        const std::string reason = command->GetErrorMessage();
+        ShowMessage(reason.empty() ? "Error with clipboard format" : reason);
+        return false;
+    }
+    return false;
+}
+
+void CViewerDoc::OnPasteFrom()
+{
+    if (!PasteFromHook())
+        return;
+    MoleculeIO io(m_io);
+    const std::string filter = io.GetMoleculeFilesFilter() + io.GetImportFilter() + "All Files (*.*)|*.*|";
+    int index = pasteFromFilterIndex;
+    const std::vector<std::string> paths = PasteFromHook()(filter, index);
+    if (paths.empty())
+        return;
+    pasteFromFilterIndex = index;
+    for (const std::string& path : paths) {
+        CmdImport import(m_io, path.c_str(), CmdImport::pasteFrom);
+        const bool wasModified = m_modified;
+        if (!ExecuteCommand(&import, false, true)) {
+            m_modified = wasModified;
+            ShowMessage("Could not read file: " + path + "\r\n" + import.GetErrorMessage());
+        }
+    }
+}
+
+void CViewerDoc::SetClipboard(ClipboardPut put, ClipboardGet get)
+{
+    TheClipboard() = {std::move(put), std::move(get)};
+}
+
+void CViewerDoc::SetPasteFromDialog(OpenFilesDialog dialog)
+{
+    PasteFromHook() = std::move(dialog);
+}
