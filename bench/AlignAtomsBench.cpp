@@ -17,6 +17,7 @@
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportPDB.h"
 #include "tests/support/ArchiveBytes.h"
+#include "bench/TetheredCopies.h"
 
 #include "HeapCounter.h"
 
@@ -32,65 +33,22 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-// The positions of every atom of 1aon, in file order.
-Point3d::Array Positions1aon()
-{
-    std::ifstream in(std::string(ZYL_TESTDATA_DIR) + "/pdb/1aon.pdb", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    TreeRoot root;
-    CMemFile file(text.data(), text.size());
-    CArchive ar(&file, CArchive::load);
-    ImportPDB().Import(ar, &root);
-    Point3d::Array points;
-    DescendentIterator walk(&root, Atom::classType, false);
-    while (Object* atom = walk.GetNext())
-        points.push_back(static_cast<Geometric*>(atom)->GetXYZ());
-    return points;
-}
 
-std::vector<Atom3d*> AddCopy(TreeRoot& root, const Point3d::Array& points)
-{
-    auto* molecule = new Molecule(&root);
-    std::vector<Atom3d*> atoms;
-    atoms.reserve(points.size());
-    for (const Point3d& point : points) {
-        atoms.push_back(new Atom3d(molecule, "C"));
-        atoms.back()->SetXYZ(point);
-    }
-    return atoms;
-}
 
 void BM_Align(benchmark::State& state)
 {
-    const Point3d::Array points = Positions1aon();
-    if (points.empty()) {
+    TreeRoot root;
+    TetheredCopies copies(root);
+    if (copies.points.empty()) {
         state.SkipWithError("1aon.pdb not found: set ZYL_TESTDATA_DIR");
         return;
     }
-    Matrix3x3 rotation;
-    rotation.SetRotation(Point3d(0.3, -0.8, 0.5), 73);
-    Point3d::Array moved;
-    for (const Point3d& point : points)
-        moved.push_back(rotation.Rotate(point) + Point3d(12, -7, 30));
-    TreeRoot root;
-    const std::vector<Atom3d*> first = AddCopy(root, points);
-    const std::vector<Atom3d*> second = AddCopy(root, moved);
-    OrdCollection tethers;
-    for (size_t i : {size_t{100}, points.size() / 2, points.size() - 100}) {
-        OrdCollection pair;
-        pair.Add(first[i]);
-        pair.Add(second[i]);
-        tethers.Add(new TupleMonitor(&root, pair));
-    }
     for (auto _ : state) {
         state.PauseTiming();
-        for (size_t i = 0; i < points.size(); ++i) {
-            first[i]->SetXYZ(points[i]);
-            second[i]->SetXYZ(moved[i]);
-        }
+        copies.Reset();
         state.ResumeTiming();
         AlignAtoms align;
-        align.SetApplyTo(&tethers);
+        align.SetApplyTo(&copies.tethers);
         align.Align();
     }
 }
@@ -104,7 +62,7 @@ struct Step {
 
     explicit Step(const Point3d::Array& points)
     {
-        atoms = AddCopy(root, points);
+        atoms = TetheredCopies::AddCopy(root, points);
         step = new DynamicsFrame(1, -5.0, 300.0, 0.5);
         step->SetParent(&root);
         const size_t before = HeapCounter::heapBytes;
@@ -124,7 +82,7 @@ struct Step {
 
 void BM_DynamicsFrameApply(benchmark::State& state)
 {
-    const Point3d::Array points = Positions1aon();
+    const Point3d::Array points = TetheredCopies::Positions1aon();
     if (points.empty()) {
         state.SkipWithError("1aon.pdb not found: set ZYL_TESTDATA_DIR");
         return;
@@ -138,7 +96,7 @@ void BM_DynamicsFrameApply(benchmark::State& state)
 
 void BM_DynamicsFrameSave(benchmark::State& state)
 {
-    const Point3d::Array points = Positions1aon();
+    const Point3d::Array points = TetheredCopies::Positions1aon();
     if (points.empty()) {
         state.SkipWithError("1aon.pdb not found: set ZYL_TESTDATA_DIR");
         return;
@@ -150,7 +108,7 @@ void BM_DynamicsFrameSave(benchmark::State& state)
         bytes = ArchiveBytes::Store(stored, 8);
     // What the step adds to the same atoms stored without it.
     TreeRoot atomsOnly;
-    AddCopy(atomsOnly, points);
+    TetheredCopies::AddCopy(atomsOnly, points);
     const size_t without = ArchiveBytes::Store([&atomsOnly](CArchive& ar) { Base::WriteProperties(ar, atomsOnly); }, 8).size();
     state.counters["stored_per_state"] =
         (static_cast<double>(bytes.size()) - static_cast<double>(without)) / static_cast<double>(points.size());
@@ -158,7 +116,7 @@ void BM_DynamicsFrameSave(benchmark::State& state)
 
 void BM_DynamicsFrameLoad(benchmark::State& state)
 {
-    const Point3d::Array points = Positions1aon();
+    const Point3d::Array points = TetheredCopies::Positions1aon();
     if (points.empty()) {
         state.SkipWithError("1aon.pdb not found: set ZYL_TESTDATA_DIR");
         return;

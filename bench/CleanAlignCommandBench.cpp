@@ -19,6 +19,7 @@
 #include "import/formats/ImportPDB.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "bench/TetheredCopies.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,61 +76,20 @@ void BM_CleanCdk2Record(benchmark::State& state)
 }
 BENCHMARK(BM_CleanCdk2Record)->Unit(benchmark::kMillisecond);
 
-// The positions of every atom of 1aon, in file order.
-Point3d::Array Positions1aon()
-{
-    const std::string text = ReadText(ZYL_TESTDATA_DIR "/pdb/1aon.pdb");
-    TreeRoot root;
-    CMemFile file(text.data(), text.size());
-    CArchive ar(&file, CArchive::load);
-    ImportPDB().Import(ar, &root);
-    Point3d::Array points;
-    DescendentIterator walk(&root, Atom::classType, false);
-    while (Object* atom = walk.GetNext())
-        points.push_back(static_cast<Geometric*>(atom)->GetXYZ());
-    return points;
-}
 
-std::vector<Atom3d*> AddCopy(TreeRoot& root, const Point3d::Array& points)
-{
-    auto* molecule = new Molecule(&root);
-    std::vector<Atom3d*> atoms;
-    atoms.reserve(points.size());
-    for (const Point3d& point : points) {
-        atoms.push_back(new Atom3d(molecule, "C"));
-        atoms.back()->SetXYZ(point);
-    }
-    return atoms;
-}
 
 void BM_AlignCommand(benchmark::State& state)
 {
-    const Point3d::Array points = Positions1aon();
-    if (points.empty()) {
+    ChemDoc doc;
+    TreeRoot& root = *doc.GetTreeRoot();
+    TetheredCopies copies(root);
+    if (copies.points.empty()) {
         state.SkipWithError("1aon.pdb not found: set ZYL_TESTDATA_DIR");
         return;
     }
-    Matrix3x3 rotation;
-    rotation.SetRotation(Point3d(0.3, -0.8, 0.5), 73);
-    Point3d::Array moved;
-    for (const Point3d& point : points)
-        moved.push_back(rotation.Rotate(point) + Point3d(12, -7, 30));
-    ChemDoc doc;
-    TreeRoot& root = *doc.GetTreeRoot();
-    const std::vector<Atom3d*> first = AddCopy(root, points);
-    const std::vector<Atom3d*> second = AddCopy(root, moved);
-    for (size_t i : {size_t{100}, points.size() / 2, points.size() - 100}) {
-        OrdCollection pair;
-        pair.Add(first[i]);
-        pair.Add(second[i]);
-        new TupleMonitor(&root, pair);
-    }
     for (auto _ : state) {
         state.PauseTiming();
-        for (size_t i = 0; i < points.size(); ++i) {
-            first[i]->SetXYZ(points[i]);
-            second[i]->SetXYZ(moved[i]);
-        }
+        copies.Reset();
         state.ResumeTiming();
         CmdAlign command;
         benchmark::DoNotOptimize(command.Do(&doc));
