@@ -131,7 +131,7 @@ bool CViewerDoc::OnOpenDocument(const std::string& path)
 {
     // An untouched empty window makes way for the file.
     const QPointer<CViewerDoc> empty(IsUntouchedEmpty(Active()) && Active() != this ? Active().data() : nullptr);
-    const bool opened = IsNativeDocument(path) ? OpenNativeDocument(path) : ImportDocument(path);
+    const bool opened = IsNativeDocument(path) ? OpenNativeDocument(path) : ImportFile(path);
     if (opened && IsUntouchedEmpty(empty))
         AddPendingClose(empty);
     return opened;
@@ -142,15 +142,14 @@ bool CViewerDoc::IsUntouchedEmpty(const CViewerDoc* doc)
     return doc != nullptr && !doc->m_modified && doc->m_processor.GetChemDoc().GetTreeRoot()->GetNumChildren() == 0;
 }
 
-bool CViewerDoc::ImportDocument(const std::string& path)
+bool CViewerDoc::ImportFile(const std::string& path)
 {
     CmdImport import(m_io, path.c_str(), CmdImport::loadMolecule);
     BeingImported() = this;
     const bool ok = ExecuteCommand(&import, false, false);
     BeingImported() = nullptr;
     if (!ok) {
-        if (!import.GetErrorMessage().empty())
-            ShowMessage(import.GetErrorMessage());
+        ShowMessage("Could not read file: " + path + "\r\n" + import.GetErrorMessage());
         return false;
     }
     m_processor.Reset();

@@ -226,7 +226,7 @@ public:
 private:
     void UndoOrRedo(bool undo);
     bool OpenNativeDocument(const std::string& path);
-    bool ImportDocument(const std::string& path);
+    bool ImportFile(const std::string& path);
     static bool IsUntouchedEmpty(const CViewerDoc* doc);
 
     const MoleculeIO& m_io;
