@@ -7,6 +7,8 @@
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/MessageBox.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/TreeRoot.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -97,6 +99,56 @@ TEST_F(ApplicationCommands, AnOpenFileIsFoundUnderEverySpelling)
     }
     QDir::setCurrent(working);
     EXPECT_EQ(OpenCount(), 1u);
+}
+
+TEST_F(ApplicationCommands, ANativeDocumentOpensUnselected)
+{
+    CViewerDoc* doc = App().OpenDocumentFile(WriteMolecule("a.pdb"));
+    ASSERT_NE(doc, nullptr);
+    doc->GetChemDoc().GetTreeRoot()->Select(true);
+    const std::string native = m_folder.filePath("a.qrv").toStdString();
+    ASSERT_TRUE(doc->OnSaveDocument(native));
+    doc->OnCloseDocument();
+    Settle();
+
+    CViewerDoc* opened = App().OpenDocumentFile(native);
+    ASSERT_NE(opened, nullptr);
+    const Orlun_MolecularDataModel::TreeNode* root = opened->GetChemDoc().GetTreeRoot();
+    ASSERT_GT(root->GetNumChildren(), 0);
+    EXPECT_FALSE(root->IsSelected());
+    EXPECT_FALSE(root->GetChild(0)->IsSelected());
+}
+
+TEST_F(ApplicationCommands, NewOpensAnEmptyDocumentAndCloseAllAppliesToOne)
+{
+    CCmdUI closeAll(CommandIds::closeAll);
+    App().OnCmdMsg(CommandIds::closeAll, &closeAll);
+    EXPECT_EQ(closeAll.m_enabled, false);
+    App().OnCmdMsg(CommandIds::fileNew, nullptr);
+    Settle();
+    ASSERT_EQ(OpenCount(), 1u);
+    EXPECT_FALSE(App().untouched);
+    EXPECT_EQ(App().GetDocTemplate(0).GetDocuments().front()->GetChemDoc().GetTreeRoot()->GetNumChildren(), 0);
+    App().OnCmdMsg(CommandIds::closeAll, &closeAll);
+    EXPECT_EQ(closeAll.m_enabled, true);
+}
+
+TEST_F(ApplicationCommands, DialogCommandsShowTheirDialogs)
+{
+    std::vector<std::string> shown;
+    const CViewerApp::ApplicationDialog saved[] = {CViewerApp::optionsDialog, CViewerApp::tipDialog,
+                                                   CViewerApp::openLocationDialog, CViewerApp::aboutDialog};
+    CViewerApp::optionsDialog = [&] { shown.push_back("options"); };
+    CViewerApp::tipDialog = [&] { shown.push_back("tip"); };
+    CViewerApp::openLocationDialog = [&] { shown.push_back("location"); };
+    CViewerApp::aboutDialog = [&] { shown.push_back("about"); };
+    for (unsigned id : {CommandIds::options, CommandIds::tipOfTheDay, CommandIds::openLocation, CommandIds::appAbout})
+        App().GetMainFrame()->RunCommand(id);
+    CViewerApp::optionsDialog = saved[0];
+    CViewerApp::tipDialog = saved[1];
+    CViewerApp::openLocationDialog = saved[2];
+    CViewerApp::aboutDialog = saved[3];
+    EXPECT_EQ(shown, (std::vector<std::string>{"options", "tip", "location", "about"}));
 }
 
 TEST_F(ApplicationCommands, OpenOpensEachChosenFileAndCascadesAboveOne)
