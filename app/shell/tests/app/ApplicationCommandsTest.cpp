@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QLabel>
@@ -23,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -131,6 +135,36 @@ TEST_F(ApplicationCommands, NewOpensAnEmptyDocumentAndCloseAllAppliesToOne)
     EXPECT_EQ(App().GetDocTemplate(0).GetDocuments().front()->GetChemDoc().GetTreeRoot()->GetNumChildren(), 0);
     App().OnCmdMsg(CommandIds::closeAll, &closeAll);
     EXPECT_EQ(closeAll.m_enabled, true);
+}
+
+TEST_F(ApplicationCommands, ApplicationItemsWorkWithoutADocumentAndEmptyOnesHide)
+{
+    CMainFrame& frame = *App().GetMainFrame();
+    frame.UpdateAllCommandUI();
+    const unsigned application[] = {CommandIds::fileNew,        CommandIds::fileOpen,       CommandIds::openLocation,
+                                    CommandIds::closeAll,       CommandIds::options,        CommandIds::appAbout,
+                                    CommandIds::tipOfTheDay,    CommandIds::gettingStarted, CommandIds::helpTopics,
+                                    CommandIds::makerHomePage,  CommandIds::productHomePage, CommandIds::firstRecentFile,
+                                    CommandIds::lastRecentFile};
+    std::set<unsigned> inMenus;
+    for (QAction* menu : frame.menuBar()->actions()) {
+        for (QAction* item : menu->menu()->actions())
+            inMenus.insert(item->data().toUInt());
+    }
+    for (unsigned id : application) {
+        CCmdUI ui(id);
+        EXPECT_TRUE(frame.OnCmdMsg(id, &ui)) << id;
+        EXPECT_TRUE(inMenus.contains(id)) << id;
+    }
+    // Without a web address its item is hidden; so is a recent-file item
+    // without a file.
+    for (QAction* item : frame.findChildren<QAction*>()) {
+        const unsigned id = item->data().toUInt();
+        if (id == CommandIds::makerHomePage || id == CommandIds::productHomePage ||
+            (id >= CommandIds::firstRecentFile + std::max<size_t>(App().GetRecentFiles().size(), 1) &&
+             id <= CommandIds::lastRecentFile))
+            EXPECT_FALSE(item->isVisible()) << id;
+    }
 }
 
 TEST_F(ApplicationCommands, DialogCommandsShowTheirDialogs)
