@@ -22,17 +22,9 @@
 
 namespace {
 
-// Build options; an address left empty leaves its command without an item.
-#ifdef ZYL_MAKER_URL
+// Build options; an address left empty hides its item.
 constexpr const char* makerAddress = ZYL_MAKER_URL;
-#else
-constexpr const char* makerAddress = "";
-#endif
-#ifdef ZYL_PRODUCT_URL
 constexpr const char* productAddress = ZYL_PRODUCT_URL;
-#else
-constexpr const char* productAddress = "";
-#endif
 
 constexpr const char* recentSection = "Recent File List";
 
