@@ -120,17 +120,14 @@ CViewerDoc* CViewerApp::OpenDocumentFile(const std::string& path)
 {
     untouched = false;
     DocTemplate& molecules = *m_templates.front();
-    const bool native = CViewerDoc::IsNativeDocument(path);
-    if (!native) {
-        if (CViewerDoc* open = molecules.FindDocument(path)) {
-            open->ActivateFirstView();
-            return open;
-        }
+    if (CViewerDoc* open = molecules.FindDocument(path)) {
+        open->ActivateFirstView();
+        return open;
     }
     CViewerDoc* doc = molecules.OpenDocumentFile(path, m_io, *m_mainFrame->GetMdiArea());
     if (doc == nullptr)
         return nullptr;
-    if (native)
+    if (CViewerDoc::IsNativeDocument(path))
         doc->GetChemDoc().GetTreeRoot()->UnSelect(true);
     AddToRecentFileList(path);
     return doc;

@@ -121,6 +121,9 @@ TEST_F(ApplicationCommands, ANativeDocumentOpensUnselected)
     ASSERT_GT(root->GetNumChildren(), 0);
     EXPECT_FALSE(root->IsSelected());
     EXPECT_FALSE(root->GetChild(0)->IsSelected());
+    // Open already: its window comes to the front.
+    EXPECT_EQ(App().OpenDocumentFile(native), opened);
+    EXPECT_EQ(OpenCount(), 1u);
 }
 
 TEST_F(ApplicationCommands, NewOpensAnEmptyDocumentAndCloseAllAppliesToOne)
