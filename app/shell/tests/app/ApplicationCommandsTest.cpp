@@ -268,6 +268,31 @@ TEST_F(ApplicationCommands, CloseAllAsksOnceForAllOrKeepsEverything)
     EXPECT_EQ(CViewerDoc::promptMode, 1);
 }
 
+TEST_F(ApplicationCommands, CloseAllWithYesToAllSavesEveryDocument)
+{
+    for (const char* name : {"a.pdb", "b.pdb"})
+        App().OpenDocumentFile(WriteMolecule(name))->SetModifiedFlag(true);
+    int asked = 0;
+    CViewerDoc::SetSaveChangesDialog([&](const std::string&) {
+        ++asked;
+        return CViewerDoc::SaveChangesAnswer::yesToAll;
+    });
+    std::vector<std::string> saved;
+    CViewerDoc::SetSaveDialog([&](const std::string& name, const std::string&, int&) {
+        saved.push_back(m_folder.filePath(QString::fromStdString(name) + ".qrv").toStdString());
+        return std::optional(saved.back());
+    });
+    App().OnCloseAll();
+    Settle();
+    CViewerDoc::SetSaveDialog({});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(OpenCount(), 0u);
+    ASSERT_EQ(saved.size(), 2u);
+    for (const std::string& path : saved)
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path))) << path;
+    EXPECT_EQ(CViewerDoc::promptMode, 1);
+}
+
 TEST_F(ApplicationCommands, SaveAllRestoresTheQuestionWhenASaveThrows)
 {
     App().OpenDocumentFile(WriteMolecule("a.pdb"))->SetModifiedFlag(true);
