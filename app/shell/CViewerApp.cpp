@@ -295,9 +295,9 @@ int CViewerApp::ExitInstance()
 void CViewerApp::OnFileOpen()
 {
     untouched = false;
-    const QString filter = DialogFilter(m_io.GetMoleculeFilesFilter() + m_io.GetImportFilter() + "All Files (*.*) |*|");
     if (!openDialog)
         return;
+    const QString filter = DialogFilter(m_io.GetMoleculeFilesFilter() + m_io.GetImportFilter() + "All Files (*.*) |*|");
     const std::optional<std::vector<std::string>> paths = openDialog(filter, m_openFilter);
     if (!paths)
         return;
