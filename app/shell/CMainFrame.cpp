@@ -30,6 +30,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <map>
 
 namespace {
 
@@ -59,6 +60,22 @@ const MenuRow menuRows[] = {
     {"&Window", CommandIds::windowNew, "&New Window", ""},
     {"&Window", CommandIds::newHierarchyWindow, "New &Hierarchy Window", ""},
     {"&Window", CommandIds::newStereoWindow, "New &Stereo 3D Window", ""},
+    // The application's commands.
+    {"&File", CommandIds::fileNew, "&New\tCtrl+N", "Ctrl+N"},
+    {"&File", CommandIds::openLocation, "Open &Location...", ""},
+    {"&File", CommandIds::closeAll, "Close A&ll", ""},
+    {"&File", 0, "", ""},
+    {"&File", CommandIds::firstRecentFile, "Recent File", ""},
+    {"&File", CommandIds::firstRecentFile + 1, "", ""},
+    {"&File", CommandIds::firstRecentFile + 2, "", ""},
+    {"&File", CommandIds::lastRecentFile, "", ""},
+    {"&Tools", CommandIds::options, "&Options...", ""},
+    {"&Help", CommandIds::helpTopics, "&Help Topics", ""},
+    {"&Help", CommandIds::gettingStarted, "&Getting Started...", ""},
+    {"&Help", CommandIds::tipOfTheDay, "&Tip of the Day...", ""},
+    {"&Help", CommandIds::makerHomePage, "Norvane on the &Web", ""},
+    {"&Help", CommandIds::productHomePage, "Calyxor on the W&eb", ""},
+    {"&Help", CommandIds::appAbout, "&About Calyxor...", ""},
 };
 
 // The five named toolbars in their order of creation, and their buttons.
@@ -176,12 +193,12 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreateMenus()
 {
-    QMenu* menu = nullptr;
-    QString title;
+    // Rows of one menu may be apart in the table.
+    std::map<QString, QMenu*> menus;
     for (const MenuRow& row : menuRows) {
-        if (menu == nullptr || title != row.menu) {
-            title = row.menu;
-            menu = menuBar()->addMenu(title);
+        QMenu*& menu = menus[row.menu];
+        if (menu == nullptr) {
+            menu = menuBar()->addMenu(row.menu);
             QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { OnShowPopupMenu(*menu); });
         }
         if (row.id == 0) {
@@ -617,8 +634,11 @@ void CMainFrame::UpdateCommandUI(QAction* action)
         action->setCheckable(true);
         action->setChecked(*ui.m_checked);
     }
-    if (ui.m_text)
+    if (ui.m_text) {
         action->setText(QString::fromStdString(*ui.m_text));
+        // A recent-file item without a file.
+        action->setVisible(!ui.m_text->empty());
+    }
 }
 
 void CMainFrame::UpdateAllCommandUI()

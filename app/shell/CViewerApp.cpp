@@ -7,6 +7,7 @@
 #include "app/shell/CDMTreeView.h"
 #include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CScriptError.h"
 #include "app/shell/CScriptReplayHost.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRegistry.h"
@@ -105,7 +106,7 @@ CViewerApp::CViewerApp(int& argc, char** argv) : QApplication(argc, argv)
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(0);
     QObject::connect(&m_idleTimer, &QTimer::timeout, &m_idleTimer, [this] { IdleTurn(); });
-    OnCommand(CommandIds::fileOpen, [this](unsigned) { OnFileOpen(); });
+    RegisterApplicationCommands();
     OnCommand(CommandIds::appExit, [this](unsigned) {
         if (m_mainFrame != nullptr)
             m_mainFrame->close();
@@ -128,6 +129,7 @@ CViewerApp::~CViewerApp()
     CViewerDoc::SetPasteFromDialog({});
     CViewerDoc::SetClipboard({}, {});
     ProgramServices::Set(nullptr);
+    openDialog = nullptr;
 }
 
 bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
@@ -179,6 +181,17 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
             return Answer::cancel;
         }
     });
+    if (!openDialog) {
+        openDialog = [this](const QString& filter, QString& selected) -> std::optional<std::vector<std::string>> {
+            const QStringList chosen = QFileDialog::getOpenFileNames(m_mainFrame.get(), "Open", QString(), filter, &selected);
+            if (chosen.isEmpty())
+                return std::nullopt;
+            std::vector<std::string> paths;
+            for (const QString& path : chosen)
+                paths.push_back(path.toStdString());
+            return paths;
+        };
+    }
     SetWaitCursorHook([](bool waiting) {
         if (waiting)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -279,40 +292,22 @@ int CViewerApp::ExitInstance()
     return 0;
 }
 
-CViewerDoc* CViewerApp::OpenDocumentFile(const std::string& path)
-{
-    untouched = false;
-    DocTemplate& molecules = *m_templates.front();
-    if (CViewerDoc* open = molecules.FindDocument(path)) {
-        open->ActivateFirstView();
-        return open;
-    }
-    return molecules.OpenDocumentFile(path, m_io, *m_mainFrame->GetMdiArea());
-}
-
-bool CViewerApp::SaveAllModified()
-{
-    // Each document asks with answers for all of them.
-    CViewerDoc::promptMode = 0;
-    bool saved = true;
-    for (const auto& docTemplate : m_templates) {
-        for (CViewerDoc* doc : docTemplate->GetDocuments()) {
-            saved = saved && doc->SaveModified();
-        }
-    }
-    CViewerDoc::promptMode = 1;
-    return saved;
-}
-
 void CViewerApp::OnFileOpen()
 {
     untouched = false;
+    if (!openDialog)
+        return;
     const QString filter = DialogFilter(m_io.GetMoleculeFilesFilter() + m_io.GetImportFilter() + "All Files (*.*) |*|");
-    const QStringList paths =
-        QFileDialog::getOpenFileNames(m_mainFrame.get(), "Open", QString(), filter, &m_openFilter);
+    const std::optional<std::vector<std::string>> paths = openDialog(filter, m_openFilter);
+    if (!paths)
+        return;
     int opened = 0;
-    for (const QString& path : paths)
-        opened += OpenDocumentFile(path.toStdString()) != nullptr ? 1 : 0;
+    try {
+        for (const std::string& path : *paths)
+            opened += OpenDocumentFile(path) != nullptr ? 1 : 0;
+    } catch (const CScriptError&) {
+        // The script said why; the files opened so far stay open.
+    }
     if (opened > 1)
         m_mainFrame->GetMdiArea()->cascadeSubWindows();
 }
@@ -371,6 +366,7 @@ void CViewerApp::LoadSettings()
     CDMTreeView::SetDisplayBonds(settings.value("Hierarchy/Display Bonds in Hierarchy", 0).toInt() != 0);
     CLineSocket::SetConnectTimeout(
         settings.value("Settings/Connect Timeout", CLineSocket::defaultConnectTimeout).toInt());
+    LoadRecentFiles(settings);
 }
 
 void CViewerApp::SaveSettings()
@@ -386,4 +382,5 @@ void CViewerApp::SaveSettings()
     settings.setValue("Settings/Script Directory", QString::fromStdString(scriptDirectory));
     settings.setValue("Hierarchy/Display Bonds in Hierarchy", CDMTreeView::GetDisplayBonds() ? 1 : 0);
     settings.setValue("Settings/Connect Timeout", CLineSocket::GetConnectTimeout());
+    SaveRecentFiles(settings);
 }

@@ -12,12 +12,16 @@
 #include <QByteArray>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CMainFrame;
+class QSettings;
 class CViewerCommandLineInfo;
 
 class CViewerApp : public QApplication, public CCmdTarget {
@@ -74,11 +78,40 @@ public:
     // Where scripts are looked for and saved.
     std::string scriptDirectory;
 
+    // The application's commands and the dialogs they show, which main.cpp
+    // (or a test) sets: the Open dialog gives the chosen paths, or nothing
+    // when cancelled.
+    using OpenDialog = std::function<std::optional<std::vector<std::string>>(const QString& filter, QString& selected)>;
+    using ApplicationDialog = std::function<void()>;
+    static inline OpenDialog openDialog;
+    static inline ApplicationDialog optionsDialog;
+    static inline ApplicationDialog aboutDialog;
+    static inline ApplicationDialog tipDialog;
+    static inline ApplicationDialog openLocationDialog;
+    // Shows a page or web address; false when nothing could show it.
+    static inline std::function<bool(const QUrl&)> urlOpener;
+    // Where "Help/Index.html" is looked for; the installed data folder when
+    // empty.
+    static inline QString dataFolder;
+    static constexpr size_t recentFileCount = 4;
+    // Adds path to the front of the recent files; URLs and connection files
+    // never enter.
+    void AddToRecentFileList(const std::string& path);
+    const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
+    void OnFileNew();
+    void OnFileOpen();
+    void OnCloseAll();
+    void OnGettingStarted();
+
 protected:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    void OnFileOpen();
+    void RegisterApplicationCommands();
+    void LoadRecentFiles(const QSettings& settings);
+    void SaveRecentFiles(QSettings& settings) const;
+    void OnOpenRecentFile(unsigned id);
+    void OpenWebAddress(const char* address);
     void IdleTurn();
 
     Orlun_MolecularDataModel::MoleculeIO m_io;
@@ -88,4 +121,6 @@ private:
     QString m_openFilter;
     QTimer m_idleTimer;
     long m_idleCount = 0;
+    // Most recent first.
+    std::vector<std::string> m_recentFiles;
 };

@@ -26,6 +26,18 @@ constexpr unsigned fileSaveAs = 57604;
 constexpr unsigned editCopy = 57634;
 constexpr unsigned editPaste = 57637;
 constexpr unsigned pasteFrom = 32816;
+// The application's commands.
+constexpr unsigned fileNew = 57600;
+constexpr unsigned openLocation = 32835;
+constexpr unsigned closeAll = 32940;
+constexpr unsigned appAbout = 57664;
+constexpr unsigned tipOfTheDay = 107;
+constexpr unsigned gettingStarted = 32981;
+constexpr unsigned makerHomePage = 33079;
+constexpr unsigned productHomePage = 33080;
+constexpr unsigned helpTopics = 57667;
+constexpr unsigned firstRecentFile = 57616;
+constexpr unsigned lastRecentFile = 57619;
 
 // The mouse tools, and the plug-in and toolbar commands.
 constexpr unsigned firstTool = 11000;

@@ -18,6 +18,14 @@ const char* const moleculeString = "\nMolecule\nMolecule\nTessalyne Files (*.qrv
 const char* const treeString = "\nTreeView\nTreeView\nTessalyne Files (*.qrv)\n.qrv\nOrlunTessalyne.Molecule\n"
                                "Orlun Tessalyne Molecule\nQRTV\nTessalyne File";
 
+// Two spellings of one file ("./x.pdb", a symbolic link) give the same key.
+std::string SameFileKey(const std::string& path)
+{
+    const QFileInfo info(QString::fromStdString(path));
+    const QString canonical = info.canonicalFilePath();
+    return (canonical.isEmpty() ? info.absoluteFilePath() : canonical).toStdString();
+}
+
 } // namespace
 
 DocTemplate::DocTemplate(int resource, std::string documentString, ViewMaker viewMaker)
@@ -74,7 +82,7 @@ CViewerDoc* DocTemplate::OpenDocumentFile(const std::string& path, const CViewer
         delete doc;
         return nullptr;
     }
-    m_documents.push_back({doc, QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString()});
+    m_documents.push_back({doc, SameFileKey(path)});
     CreateNewFrame(*doc, area);
     return doc;
 }
@@ -90,9 +98,9 @@ CViewerDoc* DocTemplate::OpenNewDocument(const CViewerDoc::MoleculeIO& io, QMdiA
 
 CViewerDoc* DocTemplate::FindDocument(const std::string& path) const
 {
-    const std::string absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+    const std::string key = SameFileKey(path);
     for (const Opened& opened : m_documents) {
-        if (opened.doc != nullptr && opened.path == absolute)
+        if (opened.doc != nullptr && opened.path == key)
             return opened.doc;
     }
     return nullptr;

@@ -1,6 +1,7 @@
 // The program's entry point.
 
 #include "app/dialogs/COpenLocationDlg.h"
+#include "app/dialogs/COptionsSheet.h"
 #include "app/dialogs/CPeriodicTableDlg.h"
 #include "app/dialogs/CSaveChangesDlg.h"
 #include "app/dialogs/CSaveImageDlg.h"
@@ -83,6 +84,10 @@ int main(int argc, char** argv)
         height = dialog.GetImageHeight();
         return true;
     });
+    // The application's dialogs.
+    CViewerApp::optionsDialog = [] { COptionsSheet::ShowDefaultOptions(); };
+    CViewerApp::tipDialog = [&app] { CTipDlg(app.GetMainFrame()).exec(); };
+    CViewerApp::openLocationDialog = [&app] { COpenLocationDlg(app.GetMainFrame()).exec(); };
     // The user's element colours and radii, before any file is opened.
     QSettings elementSettings(QSettings::IniFormat, QSettings::UserScope, "Norvane", "Calyxor");
     CPeriodicTableDlg::LoadElementData(elementSettings);
