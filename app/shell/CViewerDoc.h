@@ -245,6 +245,8 @@ private:
     // An object of the class is selected, or none is and the tree holds one.
     bool RemovableByClass(unsigned classType) const;
     void RemoveMarkers();
+    // Something is selected, and every selected object is a bond.
+    bool OnlyBondsSelected() const;
     // Shows the parents of the visible objects alone.
     void ShowParentsOfVisible();
     bool OpenNativeDocument(const std::string& path);

@@ -59,6 +59,7 @@
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -187,6 +188,19 @@ bool CViewerDoc::RemovableByClass(unsigned classType) const
     return IsAnySelectedOfClass(classType) || (!IsAnySelected() && HasObjectOfClass(classType));
 }
 
+bool CViewerDoc::OnlyBondsSelected() const
+{
+    bool anyBond = false;
+    for (const auto& [prototype, count] : m_selectionCounts) {
+        if (count == 0 || prototype == nullptr)
+            continue;
+        if (!prototype->IsA(Bond::classType))
+            return false;
+        anyBond = true;
+    }
+    return anyBond;
+}
+
 void CViewerDoc::OnEditCut()
 {
     // A clipboard that refused the copy would lose the objects.
@@ -228,6 +242,9 @@ void CViewerDoc::RegisterDocumentMenuCommands()
     const auto always = [](CCmdUI& ui) { ui.Enable(true); };
     const auto hasChildren = [this](CCmdUI& ui) { ui.Enable(HasChildren()); };
     const auto anySelected = [this](CCmdUI& ui) { ui.Enable(IsAnySelected()); };
+    const auto selectedOf = [this](unsigned classType) {
+        return [this, classType](CCmdUI& ui) { ui.Enable(IsAnySelectedOfClass(classType)); };
+    };
     const auto removeOf = [this](unsigned classType) {
         return [this, classType](unsigned) { RunNew<CmdDelete>(*this, classType); };
     };
@@ -389,6 +406,68 @@ void CViewerDoc::RegisterDocumentMenuCommands()
         ui.Enable(RemovableByClass(Head::classType) || RemovableByClass(Tail::classType) ||
                   RemovableByClass(RGroup::classType));
     });
+    const auto atomsSelected = selectedOf(Atom3d::classType);
+    const char* const elements[] = {"C", "H", "O", "N", "S", "P", "F", "Cl"};
+    for (unsigned i = 0; i < std::size(elements); ++i) {
+        const std::string element = elements[i];
+        OnDocumentCommand(
+            Ids::firstElement + i, [this, element](unsigned) { RunNew<CmdChangeElement>(*this, element); },
+            atomsSelected);
+    }
+    const long chargeSteps[] = {1, 0, -1};
+    for (unsigned i = 0; i < std::size(chargeSteps); ++i) {
+        const long step = chargeSteps[i];
+        OnDocumentCommand(
+            Ids::firstCharge + i, [this, step](unsigned) { RunNew<CmdChangeFormalCharge>(*this, step); },
+            atomsSelected);
+    }
+    const Atom::HybridizationType hybridizations[] = {Atom::Sp3, Atom::Sp2, Atom::Sp};
+    for (unsigned i = 0; i < std::size(hybridizations); ++i) {
+        const Atom::HybridizationType hybridization = hybridizations[i];
+        OnDocumentCommand(
+            Ids::firstHybridization + i,
+            [this, hybridization](unsigned) { RunNew<CmdHybridization>(*this, hybridization); }, atomsSelected);
+    }
+    const std::pair<unsigned, int> bondTypes[] = {{Ids::bondSingle, Bond::Single},
+                                                  {Ids::bondDouble, Bond::Double},
+                                                  {Ids::bondTriple, Bond::Triple},
+                                                  {Ids::bondPartialDouble, Bond::PartialDouble}};
+    for (const auto& [id, type] : bondTypes) {
+        OnDocumentCommand(
+            id, [this, type = type](unsigned) { RunNew<CmdChangeBondType>(*this, type); },
+            selectedOf(Bond::classType));
+    }
+    const auto onlyBondsSelected = [this](CCmdUI& ui) { ui.Enable(OnlyBondsSelected()); };
+    OnDocumentCommand(Ids::insertAtom, [this](unsigned) { RunNew<CmdExpand>(*this); }, onlyBondsSelected);
+    OnDocumentCommand(Ids::contractBond, [this](unsigned) { RunNew<CmdContract>(*this); }, onlyBondsSelected);
+    // Relative marks the centre with a star, Unknown with a question mark.
+    const Atom::Chirality chiralities[] = {Atom::S, Atom::R, Atom::MarkStar, Atom::MarkQuestion};
+    for (unsigned i = 0; i < std::size(chiralities); ++i) {
+        const Atom::Chirality chirality = chiralities[i];
+        OnDocumentCommand(
+            Ids::firstStereo + i, [this, chirality](unsigned) { RunNew<CmdStereochemistry>(*this, chirality); },
+            suitableOf(CmdStereochemistry(chirality)));
+    }
+    OnDocumentCommand(Ids::invertCenter, [this](unsigned) { RunNew<CmdInvert>(*this); }, [chem](CCmdUI& ui) {
+        const CmdInvert command;
+        ui.Enable(command.IsSuitable(chem));
+        ui.SetText(command.GetMenuName(chem));
+    });
+    OnDocumentCommand(Ids::fuse, [this](unsigned) { RunNew<CmdFuse>(*this); }, [chem](CCmdUI& ui) {
+        const CmdFuse command;
+        ui.Enable(command.IsSuitable(chem));
+        ui.SetText(command.GetMenuName(chem));
+    });
+    OnDocumentCommand(
+        Ids::cleanStructure, [this](unsigned) { RunNew<CmdClean>(*this, 1000); }, suitableOf(CmdClean(1000)));
+    const std::pair<unsigned, CmdAddMarker::MarkerType> markers[] = {{Ids::markerRGroup, CmdAddMarker::RGroupMarker},
+                                                                     {Ids::markerHead, CmdAddMarker::HeadMarker},
+                                                                     {Ids::markerTail, CmdAddMarker::TailMarker}};
+    for (const auto& [id, type] : markers) {
+        OnDocumentCommand(
+            id, [this, type = type](unsigned) { RunNew<CmdAddMarker>(*this, type); },
+            selectedOf(Geometric::classType));
+    }
     OnDocumentCommand(Ids::featuresRemove, removeOf(QueryFeature::classType), removableOf(QueryFeature::classType));
 }
 

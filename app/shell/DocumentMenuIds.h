@@ -64,6 +64,26 @@ constexpr unsigned featureQueryAtom = 32968;
 constexpr unsigned featureQueryBond = 32969;
 constexpr unsigned featureShape = 32967;
 constexpr unsigned featuresAdd = 32888;
+// Modify: elements C, H, O, N, S, P, F, Cl, then the element table.
+constexpr unsigned firstElement = 32862;
+constexpr unsigned elementTable = 32870;
+// Charge +1, 0, -1; hybridization sp3, sp2, sp.
+constexpr unsigned firstCharge = 32876;
+constexpr unsigned firstHybridization = 32916;
+constexpr unsigned bondSingle = 32880;
+constexpr unsigned bondDouble = 32881;
+constexpr unsigned bondTriple = 32882;
+constexpr unsigned bondPartialDouble = 32884;
+constexpr unsigned insertAtom = 32897;
+constexpr unsigned contractBond = 32898;
+// Stereochemistry S, R, Relative, Unknown.
+constexpr unsigned firstStereo = 32988;
+constexpr unsigned invertCenter = 32852;
+constexpr unsigned fuse = 33031;
+constexpr unsigned cleanStructure = 32859;
+constexpr unsigned markerRGroup = 32885;
+constexpr unsigned markerHead = 32886;
+constexpr unsigned markerTail = 32887;
 // Markers and features.
 constexpr unsigned featuresRemove = 32935;
 constexpr unsigned markersRemove = 32936;

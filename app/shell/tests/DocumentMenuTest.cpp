@@ -2,7 +2,11 @@
 #include "app/shell/DocumentMenuIds.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
+#include "commands/CmdChangeElement.h"
+#include "commands/CmdChangeFormalCharge.h"
+#include "commands/CmdDelete.h"
 #include "commands/CmdSelect.h"
+#include "commands/CmdVisible.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/monitors/AngleMonitor.h"
@@ -14,11 +18,13 @@
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/Importer.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <QMimeData>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -139,7 +145,11 @@ const unsigned allIds[] = {
     Ids::featureDihedral,  Ids::featureDistance,  Ids::featureDonor,     Ids::featureExclusion,  Ids::featureLine,
     Ids::featurePoint,     Ids::featurePointToolbar, Ids::featureCentroid, Ids::featureNormal,   Ids::featureRingAromatic,
     Ids::featurePlane,     Ids::featurePointOffset, Ids::featureQueryAtom, Ids::featureQueryBond, Ids::featureShape,
-    Ids::featuresAdd,
+    Ids::featuresAdd,      Ids::firstElement,     Ids::firstElement + 7, Ids::firstCharge,    Ids::firstCharge + 2,
+    Ids::firstHybridization, Ids::firstHybridization + 2, Ids::bondSingle, Ids::bondDouble, Ids::bondTriple,
+    Ids::bondPartialDouble, Ids::insertAtom,      Ids::contractBond,     Ids::firstStereo,       Ids::firstStereo + 3,
+    Ids::invertCenter,     Ids::fuse,             Ids::cleanStructure,   Ids::markerRGroup,      Ids::markerHead,
+    Ids::markerTail,
 };
 
 TEST_F(DocumentMenu, EveryIdReachesTheDocument)
@@ -168,7 +178,10 @@ TEST_F(DocumentMenu, StatesFollowTheSelection)
         {3, Ids::monitorDistance, false}, {3, Ids::monitorAngle, true},    {4, Ids::monitorTorsion, true},
         {0, Ids::monitorsRemove, false},  {0, Ids::labelsRemove, false},   {0, Ids::surfaceRemove, false},
         {0, Ids::markersRemove, false},   {0, Ids::featuresRemove, false}, {0, Ids::resetRotation, true},
-        {0, Ids::editCut, false},         {1, Ids::editCut, true},
+        {0, Ids::editCut, false},         {1, Ids::editCut, true},         {0, Ids::firstElement, false},
+        {1, Ids::firstElement, true},     {1, Ids::firstCharge, true},     {1, Ids::bondSingle, false},
+        {1, Ids::insertAtom, false},      {1, Ids::markerHead, true},      {0, Ids::markerHead, false},
+        {2, Ids::featureDistance, true},  {0, Ids::featureDistance, false},
     };
     for (const StateRow& row : rows) {
         std::unique_ptr<CViewerDoc> doc = OpenButane();
@@ -196,6 +209,29 @@ TEST_F(DocumentMenu, StatesAreKeptUntilTheNextChange)
     EXPECT_FALSE(Enabled(*doc, Ids::editDelete));
     doc->CountSelection();
     EXPECT_TRUE(Enabled(*doc, Ids::editDelete));
+}
+
+TEST_F(DocumentMenu, ItemsDoWhatTheirCommandDoes)
+{
+    const struct {
+        unsigned id;
+        std::function<std::unique_ptr<Command>()> make;
+    } rows[] = {
+        {Ids::firstElement + 2, [] { return std::make_unique<CmdChangeElement>("O"); }},
+        {Ids::firstCharge, [] { return std::make_unique<CmdChangeFormalCharge>(1); }},
+        {Ids::editDelete, [] { return std::make_unique<CmdDelete>(); }},
+        {Ids::showOnly, [] { return std::make_unique<CmdVisible>(static_cast<Object*>(nullptr), 0); }},
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<CViewerDoc> byMenu = OpenButane();
+        std::unique_ptr<CViewerDoc> direct = OpenButane();
+        SelectFirst(*byMenu, 2);
+        SelectFirst(*direct, 2);
+        Run(*byMenu, row.id);
+        std::unique_ptr<Command> command = row.make();
+        ASSERT_TRUE(direct->ExecuteCommand(command.get())) << row.id;
+        EXPECT_EQ(DocumentText::Describe(byMenu->GetChemDoc()), DocumentText::Describe(direct->GetChemDoc())) << row.id;
+    }
 }
 
 TEST_F(DocumentMenu, MeasureMakesTheMonitorOfTheSelection)
