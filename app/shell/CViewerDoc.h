@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -235,6 +236,10 @@ public:
     bool RunMeasure();
     // Tiles by the first 3-D view's aspect; none while it has no height.
     void OnTileMolecules();
+    // The colour dialog: the chosen colour as red, green, blue, or none on
+    // Cancel.
+    using ColorDialog = std::function<std::optional<std::array<int, 3>>()>;
+    static void SetColorDialog(ColorDialog dialog);
 
 private:
     void UndoOrRedo(bool undo);

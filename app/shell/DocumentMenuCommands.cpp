@@ -22,6 +22,7 @@
 #include "commands/CmdMonitor.h"
 #include "commands/CmdRotate.h"
 #include "commands/CmdSelect.h"
+#include "commands/CmdSetColor.h"
 #include "commands/CmdStereochemistry.h"
 #include "commands/CmdSurface.h"
 #include "commands/CmdTileMolecules.h"
@@ -151,7 +152,18 @@ void RunCreateFeature(CViewerDoc& doc, const FeatureRow& row)
     RunNew<CmdCreateFeature>(doc, row.kind, value, row.kind);
 }
 
+CViewerDoc::ColorDialog& TheColorDialog()
+{
+    static CViewerDoc::ColorDialog dialog;
+    return dialog;
+}
+
 } // namespace
+
+void CViewerDoc::SetColorDialog(ColorDialog dialog)
+{
+    TheColorDialog() = std::move(dialog);
+}
 
 bool CViewerDoc::HasObjectOfClass(unsigned classType) const
 {
@@ -270,6 +282,14 @@ void CViewerDoc::RegisterDocumentMenuCommands()
     OnDocumentCommand(Ids::unselectAll, [this](unsigned) { RunNew<CmdUnSelectAll>(*this); }, hasChildren);
 
     // View.
+    OnDocumentCommand(
+        Ids::color,
+        [this](unsigned) {
+            const std::optional<std::array<int, 3>> rgb = TheColorDialog() ? TheColorDialog()() : std::nullopt;
+            if (rgb)
+                RunNew<CmdSetColor>(*this, Color((*rgb)[0], (*rgb)[1], (*rgb)[2]));
+        },
+        suitableOf(CmdSetColor()));
     OnDocumentCommand(Ids::resetRotation, [this](unsigned) { RunNew<CmdRotate>(*this, 0.0F, 0.0F, 0.0F, 1); }, always);
     OnDocumentCommand(Ids::displayAll, [this](unsigned) { RunNew<CmdVisibleAll>(*this); }, hasChildren);
     OnDocumentCommand(Ids::showAll, [this](unsigned) { RunNew<CmdVisibleAll>(*this); }, suitableOf(CmdVisibleAll()));

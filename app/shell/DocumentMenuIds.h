@@ -9,6 +9,7 @@ constexpr unsigned editDelete = 32772;
 constexpr unsigned selectAll = 57642;
 constexpr unsigned unselectAll = 32787;
 // View.
+constexpr unsigned color = 32821;
 constexpr unsigned resetRotation = 32814;
 constexpr unsigned displayAll = 32929;
 constexpr unsigned showAll = 32985;

@@ -149,7 +149,7 @@ const unsigned allIds[] = {
     Ids::firstHybridization, Ids::firstHybridization + 2, Ids::bondSingle, Ids::bondDouble, Ids::bondTriple,
     Ids::bondPartialDouble, Ids::insertAtom,      Ids::contractBond,     Ids::firstStereo,       Ids::firstStereo + 3,
     Ids::invertCenter,     Ids::fuse,             Ids::cleanStructure,   Ids::markerRGroup,      Ids::markerHead,
-    Ids::markerTail,
+    Ids::markerTail,       Ids::color,
 };
 
 TEST_F(DocumentMenu, EveryIdReachesTheDocument)
@@ -328,6 +328,20 @@ TEST_F(DocumentMenu, CutDeletesOnlyWhatTheClipboardTook)
         EXPECT_EQ(Atoms(*doc).size(), refuse ? 4U : 3U) << refuse;
         CViewerDoc::SetClipboard({}, {});
     }
+}
+
+TEST_F(DocumentMenu, ColorCancelledChangesNothing)
+{
+    std::unique_ptr<CViewerDoc> doc = OpenButane();
+    SelectFirst(*doc, 1);
+    CViewerDoc::SetColorDialog([] { return std::nullopt; });
+    const std::string before = DocumentText::Describe(doc->GetChemDoc());
+    Run(*doc, Ids::color);
+    EXPECT_EQ(DocumentText::Describe(doc->GetChemDoc()), before);
+    CViewerDoc::SetColorDialog([] { return std::array<int, 3>{255, 0, 0}; });
+    Run(*doc, Ids::color);
+    EXPECT_NE(DocumentText::Describe(doc->GetChemDoc()), before);
+    CViewerDoc::SetColorDialog({});
 }
 
 TEST_F(DocumentMenu, TileMoleculesNeedsAViewWithHeight)
