@@ -68,6 +68,7 @@ CViewerDoc::CViewerDoc(const MoleculeIO& io) : m_io(io), m_previous(Active())
             ui.SetText(item.text);
             ui.Enable(item.enabled);
         });
+    RegisterDocumentMenuCommands();
 }
 
 CViewerDoc::~CViewerDoc()
@@ -198,6 +199,7 @@ std::string CViewerDoc::RunCommandLine(const char* line)
 
 void CViewerDoc::CountSelection()
 {
+    ++m_changeCount;
     m_selectionCounts.clear();
     const Object* topmost = nullptr;
     long topmostCount = 0;

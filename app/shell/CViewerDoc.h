@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,8 @@ public:
         virtual ~View() = default;
         // hint is a set of bits; 0 means all.
         virtual void OnUpdate(int hint) = 0;
+        // A 3-D view's client size in pixels; false for other views.
+        virtual bool GetClientSize(int& /*width*/, int& /*height*/) const { return false; }
     };
 
     // The window around a view of the document.
@@ -200,8 +203,9 @@ public:
     static void SetSaveChangesDialog(SaveChangesDialog dialog);
 
     // The clipboard (DocumentClipboard.cpp).
-    // Copies the selected objects, unselected, to the clipboard.
-    void OnEditCopy();
+    // Copies the selected objects, unselected, to the clipboard; true when
+    // the clipboard took them.
+    bool OnEditCopy();
     // Pastes the clipboard's first format that the program reads.
     void OnEditPaste();
     bool CanPaste() const;
@@ -223,8 +227,33 @@ public:
     using OpenFilesDialog = std::function<std::vector<std::string>(const std::string& filter, int& filterIndex)>;
     static void SetPasteFromDialog(OpenFilesDialog dialog);
 
+    // The document menu's commands (DocumentMenuCommands.cpp).
+    // The tree holds an object of the class, as of the last count.
+    bool HasObjectOfClass(unsigned classType) const;
+    // Copies, then deletes the selection only when the clipboard took it.
+    void OnEditCut();
+    // Adds the first monitor the selection allows: torsion, angle, distance.
+    bool RunMeasure();
+    // Tiles by the first 3-D view's aspect; none while it has no height.
+    void OnTileMolecules();
+    // The colour dialog: the chosen colour as red, green, blue, or none on
+    // Cancel.
+    using ColorDialog = std::function<std::optional<std::array<int, 3>>()>;
+    static void SetColorDialog(ColorDialog dialog);
+
 private:
     void UndoOrRedo(bool undo);
+    void RegisterDocumentMenuCommands();
+    // A command whose state rule is answered once per counted change.
+    void OnDocumentCommand(unsigned id, Handler handler, UpdateRule rule);
+    bool HasChildren();
+    // An object of the class is selected, or none is and the tree holds one.
+    bool RemovableByClass(unsigned classType) const;
+    void RemoveMarkers();
+    // Something is selected, and every selected object is a bond.
+    bool OnlyBondsSelected() const;
+    // Shows the parents of the visible objects alone.
+    void ShowParentsOfVisible();
     bool OpenNativeDocument(const std::string& path);
     bool ImportFile(const std::string& path);
     static bool IsUntouchedEmpty(const CViewerDoc* doc);
@@ -244,4 +273,14 @@ private:
     // A change the idle clean-up has not seen yet.
     bool m_structureChanged = false;
     std::string m_pathName;
+    // Counted selections since the document was made: the menu states' age.
+    long m_changeCount = 0;
+    struct MenuState {
+        long change = 0;
+        bool enabled = false;
+        std::optional<std::string> text;
+    };
+    std::unordered_map<unsigned, MenuState> m_menuStates;
+    // Cut keeps its state while the views are not updated.
+    bool m_cutEnabled = false;
 };

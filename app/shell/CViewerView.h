@@ -60,6 +60,12 @@ public:
     // setting. Nothing when sender is this view.
     void OnUpdate(const CViewerView* sender, int hint);
     void OnUpdate(int hint) override { OnUpdate(nullptr, hint); }
+    bool GetClientSize(int& width, int& height) const override
+    {
+        width = this->width();
+        height = this->height();
+        return true;
+    }
     // This view's own update, a repaint now, and the other documents follow
     // when views are synchronised.
     void ViewChanged(int hint);

@@ -48,14 +48,14 @@ const char* const pasteFormats[] = {CViewerSrvrItem::nativeFormat, CViewerSrvrIt
 
 } // namespace
 
-void CViewerDoc::OnEditCopy()
+bool CViewerDoc::OnEditCopy()
 {
     CMemFile file(1024);
     {
         CArchive ar(&file, CArchive::store);
         CmdCopy copy(&ar);
         if (!ExecuteCommand(&copy, false, true))
-            return;
+            return false;
         ar.Flush();
     }
     auto clip = std::make_unique<ChemDoc>();
@@ -64,15 +64,19 @@ void CViewerDoc::OnEditCopy()
         CArchive ar(&file, CArchive::load);
         CmdPaste paste(&ar);
         if (!paste.Execute(clip.get()))
-            return;
+            return false;
         CmdUnSelectAll unselect;
         unselect.Execute(clip.get());
     } catch (const CException& error) {
         ShowMessage(error.what());
-        return;
+        return false;
     }
-    if (TheClipboard().put)
-        TheClipboard().put(new CViewerSrvrItem(std::move(clip)));
+    if (!TheClipboard().put)
+        return false;
+    // The clipboard owns the data, and may drop it at once.
+    const QPointer<QMimeData> item(new CViewerSrvrItem(std::move(clip)));
+    TheClipboard().put(item.data());
+    return item != nullptr && TheClipboard().get && TheClipboard().get() == item.data();
 }
 
 bool CViewerDoc::CanPaste() const

@@ -25,6 +25,7 @@
 #include "renderer/AttachRendererDLL.h"
 #include "renderer/CRenderWGL.h"
 
+#include <QColorDialog>
 #include <QSettings>
 #include <QTimer>
 
@@ -88,6 +89,12 @@ int main(int argc, char** argv)
     CViewerApp::optionsDialog = [] { COptionsSheet::ShowDefaultOptions(); };
     CViewerApp::tipDialog = [&app] { CTipDlg(app.GetMainFrame()).exec(); };
     CViewerApp::openLocationDialog = [&app] { COpenLocationDlg(app.GetMainFrame()).exec(); };
+    CViewerDoc::SetColorDialog([]() -> std::optional<std::array<int, 3>> {
+        const QColor color = QColorDialog::getColor(Qt::white, QApplication::activeWindow());
+        if (!color.isValid())
+            return std::nullopt;
+        return std::array<int, 3>{color.red(), color.green(), color.blue()};
+    });
     // The user's element colours and radii, before any file is opened.
     QSettings elementSettings(QSettings::IniFormat, QSettings::UserScope, "Norvane", "Calyxor");
     CPeriodicTableDlg::LoadElementData(elementSettings);
