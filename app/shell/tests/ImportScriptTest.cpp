@@ -293,7 +293,9 @@ TEST_F(ScriptFiles, LongHeaderFailsTheOpen)
     const std::unique_ptr<CViewerDoc> doc = Open("s.ozc", "# " + std::string(maxScriptLine, 'x') + "\nsize 4\n", &opened);
     EXPECT_FALSE(opened);
     EXPECT_NE(doc->GetChemDoc().GetViewSize(), 4.0f);
-    EXPECT_EQ(messages, std::vector<std::string>{"Script replay error:  line 1 is longer than 16383 characters"});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Could not read file: " + PathOf("s.ozc") +
+                               "\r\nScript replay error:  line 1 is longer than 16383 characters");
 }
 
 TEST_F(ScriptFiles, NoDocumentAtAllFails)
