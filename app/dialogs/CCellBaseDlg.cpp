@@ -5,7 +5,6 @@
 #include "datamodel/crystal/Cell3d.h"
 #include "datamodel/objects/FilterType.h"
 #include "datamodel/objects/TreeRoot.h"
-#include "platform/NumberText.h"
 
 using namespace Orlun_MolecularDataModel;
 
@@ -30,14 +29,4 @@ bool CCellBaseDlg::RunCommand(Command& command)
         return false;
     SetModified(false);
     return true;
-}
-
-std::string CCellBaseDlg::RealRangeRefusal(double minimum, double maximum)
-{
-    return NumberText::Format("Please enter a number between %g and %g.", minimum, maximum);
-}
-
-std::string CCellBaseDlg::IntegerRangeRefusal(int minimum, int maximum)
-{
-    return NumberText::Format("Please enter an integer between %d and %d.", minimum, maximum);
 }

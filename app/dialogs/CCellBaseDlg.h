@@ -34,7 +34,4 @@ protected:
     // Runs command as one undo step on the sheet's document; the page stays
     // modified when it fails, so that the change is not lost.
     bool RunCommand(Command& command);
-    // The class library's range refusals.
-    static std::string RealRangeRefusal(double minimum, double maximum);
-    static std::string IntegerRangeRefusal(int minimum, int maximum);
 };

@@ -1,6 +1,7 @@
 #include "app/dialogs/CCellParametersDlg.h"
 
 #include "app/dialogs/CNumericEdit.h"
+#include "app/dialogs/DialogStrings.h"
 #include "commands/CmdCellParameters.h"
 #include "datamodel/crystal/Cell3d.h"
 
@@ -124,12 +125,12 @@ std::string CCellParametersDlg::ValidateControls()
     for (CNumericEdit* edit : {m_a, m_b, m_c})
         if (edit->GetValue() < minimumLength || edit->GetValue() > maximumLength) {
             edit->setFocus();
-            return RealRangeRefusal(minimumLength, maximumLength);
+            return NumberRangeRefusal(minimumLength, maximumLength);
         }
     for (CNumericEdit* edit : {m_alpha, m_beta, m_gamma})
         if (edit->GetValue() < minimumAngle || edit->GetValue() > maximumAngle) {
             edit->setFocus();
-            return RealRangeRefusal(minimumAngle, maximumAngle);
+            return NumberRangeRefusal(minimumAngle, maximumAngle);
         }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "app/dialogs/CCellPrefsDlg.h"
 
 #include "app/dialogs/CNumericEdit.h"
+#include "app/dialogs/DialogStrings.h"
 #include "commands/CmdCellPreferences.h"
 #include "datamodel/crystal/Cell3d.h"
 
@@ -128,7 +129,7 @@ std::string CCellPrefsDlg::ValidateControls()
 {
     if (m_tolerance->GetValue() < minimumTolerance || m_tolerance->GetValue() > maximumTolerance) {
         m_tolerance->setFocus();
-        return RealRangeRefusal(minimumTolerance, maximumTolerance);
+        return NumberRangeRefusal(minimumTolerance, maximumTolerance);
     }
     for (QLineEdit* count : m_counts) {
         const int value = CountOf(*count);

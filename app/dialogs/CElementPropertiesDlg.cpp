@@ -1,6 +1,7 @@
 #include "app/dialogs/CElementPropertiesDlg.h"
 
 #include "app/dialogs/ChooseColor.h"
+#include "app/dialogs/DialogStrings.h"
 #include "app/shell/MessageBox.h"
 #include "platform/NumberText.h"
 
@@ -54,8 +55,7 @@ void CElementPropertiesDlg::accept()
     }
     const float radius = static_cast<float>(value);
     if (!(minRadius <= radius && radius <= maxRadius)) {
-        ShowMessage(NumberText::Format("Please enter a number between %g and %g.", static_cast<double>(minRadius),
-                                       static_cast<double>(maxRadius)));
+        ShowMessage(NumberRangeRefusal(minRadius, maxRadius));
         m_radiusEdit->setFocus();
         return;
     }

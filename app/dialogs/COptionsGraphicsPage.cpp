@@ -1,6 +1,7 @@
 #include "app/dialogs/COptionsGraphicsPage.h"
 
 #include "app/dialogs/CNumericEdit.h"
+#include "app/dialogs/DialogStrings.h"
 #include "app/shell/CViewerOptions.h"
 
 #include <QCheckBox>

@@ -4,7 +4,6 @@
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CViewerOptions.h"
 #include "app/shell/CmdSetOptions.h"
-#include "platform/NumberText.h"
 
 #include <QColorDialog>
 
@@ -61,13 +60,3 @@ bool COptionsPage::ChooseColor(QWidget* parent, COLORREF& color)
     return true;
 }
 
-std::string COptionsPage::IntegerRangeRefusal(int lo, int hi)
-{
-    return "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".";
-}
-
-std::string COptionsPage::NumberRangeRefusal(double lo, double hi)
-{
-    return "Please enter a number between " + NumberText::Format("%g", lo) + " and " + NumberText::Format("%g", hi) +
-           ".";
-}

@@ -39,9 +39,6 @@ public:
 
 protected:
     static bool ChooseColor(QWidget* parent, COLORREF& color);
-    // The refusal of a value outside lo .. hi, naming the range.
-    static std::string IntegerRangeRefusal(int lo, int hi);
-    static std::string NumberRangeRefusal(double lo, double hi);
 
     Orlun_MolecularDataModel::DataModelOptions* m_options;
     Orlun_MolecularDataModel::ImportOptions* m_importOptions;

@@ -1,6 +1,7 @@
 #include "app/dialogs/COptionsStereoPage.h"
 
 #include "app/dialogs/CNumericEdit.h"
+#include "app/dialogs/DialogStrings.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CViewerOptions.h"
 #include "app/shell/CViewerView.h"

@@ -1,8 +1,8 @@
 #include "app/dialogs/CSaveImageDlg.h"
 
 #include "app/dialogs/CNumericEdit.h"
+#include "app/dialogs/DialogStrings.h"
 #include "app/shell/MessageBox.h"
-#include "platform/NumberText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,7 +183,7 @@ void CSaveImageDlg::accept()
     for (CNumericEdit* edit : {m_heightEdit, m_widthEdit}) {
         const double value = edit->GetValue();
         if (!(low <= value && value <= high)) {
-            ShowMessage(NumberText::Format("Please enter a number between %g and %g.", low, high));
+            ShowMessage(NumberRangeRefusal(low, high));
             edit->setFocus();
             return;
         }

@@ -1,5 +1,7 @@
 #include "app/dialogs/DialogStrings.h"
 
+#include "platform/NumberText.h"
+
 #include <QSettings>
 
 #include <map>
@@ -82,4 +84,14 @@ std::string LoadPageCaption(unsigned templateId)
 {
     const auto found = PageCaptions().find(templateId);
     return found == PageCaptions().end() ? LoadResourceString(templateId) : found->second;
+}
+
+std::string NumberRangeRefusal(double minimum, double maximum)
+{
+    return NumberText::Format("Please enter a number between %g and %g.", minimum, maximum);
+}
+
+std::string IntegerRangeRefusal(int minimum, int maximum)
+{
+    return NumberText::Format("Please enter an integer between %d and %d.", minimum, maximum);
 }

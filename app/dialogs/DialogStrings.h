@@ -10,6 +10,10 @@ std::string LoadResourceString(unsigned id);
 // The caption of the property page of template templateId.
 std::string LoadPageCaption(unsigned templateId);
 
+// The refusals of a value outside minimum..maximum, as the dialogs word them.
+std::string NumberRangeRefusal(double minimum, double maximum);
+std::string IntegerRangeRefusal(int minimum, int maximum);
+
 // The string numbers the dialogs use.
 namespace DialogStringIds {
 constexpr unsigned didYouKnow = 109;
