@@ -1,7 +1,7 @@
 #include "app/dialogs/CDisplayStylePage.h"
 
 #include "app/dialogs/CNumericEdit.h"
-#include "platform/NumberText.h"
+#include "app/dialogs/DialogStrings.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -42,7 +42,7 @@ std::string CDisplayStylePage::ValidateControls()
         const double value = ranged.edit->GetValue();
         if (value < ranged.minimum || value > ranged.maximum) {
             ranged.edit->setFocus();
-            return NumberText::Format("Enter a number between %g and %g.", ranged.minimum, ranged.maximum);
+            return NumberRangeRefusal(ranged.minimum, ranged.maximum);
         }
     }
     return {};

@@ -226,7 +226,7 @@ TEST_F(DisplayStyleSheet, AtomPageOpensOnElementAndRefusesSizesOutOfRange)
     sheet.atom.SetModified(true);
     EXPECT_EQ(sheet.atom.CreateCommand(), nullptr);
     EXPECT_FALSE(sheet.sheet.ApplyPages());
-    EXPECT_EQ(messages, (std::vector<std::string>{"Enter a number between 0.1 and 1."}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"Please enter a number between 0.1 and 1."}));
     EXPECT_TRUE(sheet.atom.IsModified());
 }
 
