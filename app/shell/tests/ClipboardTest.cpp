@@ -9,6 +9,7 @@
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Molecule.h"
+#include "datamodel/monitors/Query.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -106,6 +107,16 @@ TEST_F(Clipboard, WithoutAtomsOnlyTheNativeFormat)
     CViewerSrvrItem item(std::move(copy));
     EXPECT_EQ(item.formats(), QStringList{CViewerSrvrItem::nativeFormat});
     EXPECT_TRUE(item.data(CViewerSrvrItem::molfileFormat).isEmpty());
+}
+
+TEST_F(Clipboard, AQueryOffersMolfilesWithoutAtoms)
+{
+    auto copy = std::make_unique<ChemDoc>();
+    new Query(copy->GetTreeRoot());
+    CViewerSrvrItem item(std::move(copy));
+    EXPECT_EQ(item.formats(), QStringList({CViewerSrvrItem::nativeFormat, CViewerSrvrItem::molfileFormat,
+                                          CViewerSrvrItem::molfileText}));
+    EXPECT_FALSE(item.data(CViewerSrvrItem::molfileFormat).isEmpty());
 }
 
 TEST_F(Clipboard, EmptyMolfileIsFiveLengthPrefixedLines)
