@@ -72,7 +72,8 @@ namespace Ids = DocumentMenuIds;
 
 namespace {
 
-// Butane's carbons in a zigzag, with its three bonds.
+// Butane's carbons in a zigzag, with its three bonds; the tether's document
+// holds two of them.
 constexpr const char* butane = "butane\n  test\n\n"
                                "  4  3  0  0  0  0  0  0  0  0999 V2000\n"
                                "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
@@ -116,6 +117,7 @@ protected:
         RegisterFileFormats(io);
         m_savedMessage = SetMessageHook([](const std::string&) {});
         std::ofstream(PathOf("butane.mol")) << butane;
+        std::ofstream(PathOf("two.sdf")) << butane << "$$$$\n" << butane << "$$$$\n";
     }
     void TearDown() override
     {
@@ -148,7 +150,8 @@ protected:
         auto doc = std::make_unique<CViewerDoc>(io);
         if (name == "empty")
             return doc;
-        EXPECT_TRUE(doc->OnOpenDocument(PathOf("butane.mol")));
+        // A tether joins two molecules.
+        EXPECT_TRUE(doc->OnOpenDocument(PathOf(name == "a tether" ? "two.sdf" : "butane.mol")));
         const std::vector<Object*> atoms = OfClass(*doc, Atom::classType);
         if (name == "one atom")
             Select(*doc, {atoms[0]});
@@ -178,6 +181,9 @@ protected:
             } else if (name == "a feature") {
                 Select(*doc, {atoms[0], atoms[1], atoms[2]});
                 Execute(*doc, CmdCreateFeature("Centroid", "", "Centroid"));
+            } else if (name == "a tether") {
+                Select(*doc, {atoms[0], atoms[4]});
+                Execute(*doc, CmdTupleMonitor(&doc->GetChemDoc()));
             } else if (name == "a hidden atom") {
                 Execute(*doc, CmdInVisible(atoms[0], 0));
             } else if (name == "a marker") {
@@ -274,6 +280,10 @@ const StateRow stateRows[] = {
     // The feature is a geometry monitor with its label.
     {"a feature", Join({withMolecule, onAtoms, {Ids::featuresRemove, Ids::monitorsRemove, Ids::labelsRemove}}), {}},
     {"a marker", Join({withMolecule, onAtoms, {Ids::markersRemove}}), {}},
+    // A tether is a geometry monitor; its lines start hidden.
+    {"a tether",
+     Join({withMolecule, onAtoms, {Ids::monitorsRemove, Ids::showHideTethers, Ids::toggleTetherLines, Ids::align}}),
+     {{Ids::toggleTetherLines, "Show Tether &Lines"}}},
     {"a hidden atom", Join({withMolecule, onAtoms, {Ids::showAll}}), {}},
     {"all selected",
      Join({withMolecule, withSelection, atomsSelected, bondsSelected, pointFeatures, planeFeatures,
@@ -382,6 +392,9 @@ const std::map<unsigned, Maker>& NamedCommands()
         {Ids::bondDouble, Named<CmdChangeBondType>(static_cast<int>(Bond::Double))},
         {Ids::bondTriple, Named<CmdChangeBondType>(static_cast<int>(Bond::Triple))},
         {Ids::bondPartialDouble, Named<CmdChangeBondType>(static_cast<int>(Bond::PartialDouble))},
+        {Ids::showHideTethers, Named<CmdHideShowAlignments>()},
+        {Ids::toggleTetherLines, Named<CmdToggleTupleLines>()},
+        {Ids::align, Named<CmdAlign>()},
         {Ids::insertAtom, Named<CmdExpand>()},
         {Ids::contractBond, Named<CmdContract>()},
         {Ids::invertCenter, Named<CmdInvert>()},
