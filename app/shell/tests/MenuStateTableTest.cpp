@@ -439,4 +439,56 @@ TEST_F(MenuStateTable, EachEnabledItemDoesWhatItsCommandDoes)
         EXPECT_TRUE(compared.count(id)) << id;
 }
 
+// Each Remove item with two objects of its class: with one of them selected
+// only that one goes, with nothing selected both go.
+TEST_F(MenuStateTable, RemoveTakesTheSelectedOnesOrAll)
+{
+    const struct {
+        unsigned id;
+        unsigned classType;
+        std::function<void(CViewerDoc& doc, const std::vector<Object*>& atoms)> addTwo;
+    } rows[] = {
+        {Ids::labelsRemove, AnnotationProperty::classType,
+         [](CViewerDoc& doc, const std::vector<Object*>& atoms) {
+             Select(doc, {atoms[0], atoms[3]});
+             Execute(doc, CmdLabel("Element", Atom::classType, "", "Helvetica", 8, Color::Green()));
+         }},
+        {Ids::surfaceRemove, Surface::classType,
+         [](CViewerDoc& doc, const std::vector<Object*>& atoms) {
+             for (Object* atom : {atoms[0], atoms[3]}) {
+                 Select(doc, {atom});
+                 Execute(doc, CmdSurface(CmdSurface::soft));
+             }
+         }},
+        {Ids::featuresRemove, QueryFeature::classType,
+         [](CViewerDoc& doc, const std::vector<Object*>& atoms) {
+             for (Object* atom : {atoms[0], atoms[3]}) {
+                 Select(doc, {atom});
+                 Execute(doc, CmdCreateFeature("Point", "", "Point"));
+             }
+         }},
+        {Ids::markersRemove, Head::classType,
+         [](CViewerDoc& doc, const std::vector<Object*>& atoms) {
+             for (Object* atom : {atoms[0], atoms[3]}) {
+                 Select(doc, {atom});
+                 Execute(doc, CmdAddMarker(CmdAddMarker::HeadMarker));
+             }
+         }},
+    };
+    for (const auto& row : rows) {
+        for (const bool selectOne : {false, true}) {
+            std::unique_ptr<CViewerDoc> doc = Make("one atom");
+            row.addTwo(*doc, OfClass(*doc, Atom::classType));
+            const std::vector<Object*> made = OfClass(*doc, row.classType);
+            ASSERT_EQ(made.size(), 2U) << row.id;
+            if (selectOne)
+                Select(*doc, {made.front()});
+            else
+                Execute(*doc, CmdUnSelectAll());
+            ASSERT_TRUE(doc->OnCmdMsg(row.id, nullptr));
+            EXPECT_EQ(OfClass(*doc, row.classType).size(), selectOne ? 1U : 0U) << row.id;
+        }
+    }
+}
+
 } // namespace
