@@ -10,6 +10,7 @@
 #include "app/shell/CViewerStatusBar.h"
 #include "app/shell/CViewerView.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/DocumentMenuIds.h"
 #include "app/shell/ToolbarStates.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/MessageBox.h"
@@ -76,6 +77,110 @@ const MenuRow menuRows[] = {
     {"&Help", CommandIds::makerHomePage, "Norvane on the &Web", ""},
     {"&Help", CommandIds::productHomePage, "Calyxor on the W&eb", ""},
     {"&Help", CommandIds::appAbout, "&About Calyxor...", ""},
+    // The document's commands; a menu named "Menu>Submenu" is a popup of
+    // that menu.
+    {"&Edit", 0, "", ""},
+    {"&Edit", DocumentMenuIds::editCut, "Cu&t\tCtrl+X", "Ctrl+X"},
+    {"&Edit", DocumentMenuIds::editDelete, "&Delete", ""},
+    {"&Edit", DocumentMenuIds::pasteFromLocation, "Paste From &Location...", ""},
+    {"&Edit", 0, "", ""},
+    {"&Edit", DocumentMenuIds::selectAll, "Select &All", ""},
+    {"&Edit", DocumentMenuIds::unselectAll, "U&n-select All\tCtrl+Shift+A", "Ctrl+Shift+A"},
+    {"&Edit", DocumentMenuIds::selectDialog, "&Select...", ""},
+    {"&Edit>Se&lect", DocumentMenuIds::selectParent, "&Parent", ""},
+    {"&Edit>Se&lect", DocumentMenuIds::selectInvert, "&Invert Set", ""},
+    {"&Edit", DocumentMenuIds::group, "&Group...", ""},
+    {"&Edit", DocumentMenuIds::properties, "P&roperties...", ""},
+    {"&View", 0, "", ""},
+    {"&View", DocumentMenuIds::displayStyle, "&Display Style...", ""},
+    {"&View", DocumentMenuIds::color, "&Color...", ""},
+    {"&View", DocumentMenuIds::resetRotation, "&Reset Rotation", ""},
+    {"&View", DocumentMenuIds::displayAll, "Display &All", ""},
+    {"&View", DocumentMenuIds::displayDialog, "D&isplay...", ""},
+    {"&View", DocumentMenuIds::showAll, "Show A&ll", ""},
+    {"&View", DocumentMenuIds::show, "&Show", ""},
+    {"&View", DocumentMenuIds::hide, "&Hide", ""},
+    {"&View", DocumentMenuIds::showOnly, "Show &Only", ""},
+    {"&View>&Visibility", DocumentMenuIds::visibilityParent, "&Parent", ""},
+    {"&View>&Visibility", DocumentMenuIds::visibilityInvert, "&Invert Set", ""},
+    {"&Tools>&Hydrogens", DocumentMenuIds::hydrogensAdd, "&Add", ""},
+    {"&Tools>&Hydrogens", DocumentMenuIds::hydrogensRemove, "&Remove", ""},
+    {"&Tools>&Hydrogens", DocumentMenuIds::hydrogensShow, "&Show", ""},
+    {"&Tools>&Hydrogens", DocumentMenuIds::hydrogensHide, "&Hide", ""},
+    {"&Tools>&Hydrogens", DocumentMenuIds::hydrogensAddPolar, "Add &Polar Hs", ""},
+    {"&Tools>&Labels", DocumentMenuIds::labelsAdd, "&Add...", ""},
+    {"&Tools>&Labels", DocumentMenuIds::labelsRemove, "&Remove", ""},
+    {"&Tools>&Monitors", DocumentMenuIds::measure, "&Measure", ""},
+    {"&Tools>&Monitors", DocumentMenuIds::monitorDistance, "&Distance", ""},
+    {"&Tools>&Monitors", DocumentMenuIds::monitorAngle, "&Angle", ""},
+    {"&Tools>&Monitors", DocumentMenuIds::monitorTorsion, "&Torsion", ""},
+    {"&Tools>&Monitors", DocumentMenuIds::monitorChirality, "&Chirality", ""},
+    {"&Tools>&Monitors", DocumentMenuIds::monitorHBond, "&HBond", ""},
+    {"&Tools>&Monitors", DocumentMenuIds::monitorBump, "&Bump", ""},
+    {"&Tools>&Monitors", DocumentMenuIds::monitorsRemove, "&Remove", ""},
+    {"&Tools>&Surfaces", DocumentMenuIds::surfaceAdd, "&Add", ""},
+    {"&Tools>&Surfaces", DocumentMenuIds::surfaceRemove, "&Remove", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureAcceptor, "&Acceptor", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureDonor, "&Donor", ""},
+    {"&Tools>&Features", DocumentMenuIds::featurePoint, "&Point", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureCentroid, "&Centroid", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureNormal, "&Normal", ""},
+    {"&Tools>&Features", DocumentMenuIds::featurePointOffset, "Point &Offset", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureRingAromatic, "&Ring Aromatic", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureLocation, "&Location", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureDistance, "D&istance", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureAngle, "An&gle", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureDihedral, "Di&hedral", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureLine, "Lin&e", ""},
+    {"&Tools>&Features", DocumentMenuIds::featurePlane, "Plan&e", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureExclusion, "E&xclusion Sphere", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureShape, "&Shape", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureQueryAtom, "Query A&tom", ""},
+    {"&Tools>&Features", DocumentMenuIds::featureQueryBond, "Query &Bond", ""},
+    {"&Tools>&Features", 0, "", ""},
+    {"&Tools>&Features", DocumentMenuIds::featuresRemove, "&Remove", ""},
+    {"&Tools>Mar&kers", DocumentMenuIds::markerRGroup, "&RGroup", ""},
+    {"&Tools>Mar&kers", DocumentMenuIds::markerHead, "&Head", ""},
+    {"&Tools>Mar&kers", DocumentMenuIds::markerTail, "&Tail", ""},
+    {"&Tools>Mar&kers", DocumentMenuIds::markersRemove, "Re&move", ""},
+    {"&Tools>&Tethers", DocumentMenuIds::showHideTethers, "Show or Hide Tethers", ""},
+    {"&Tools>&Tethers", DocumentMenuIds::toggleTetherLines, "Show or hide Tether lines", ""},
+    {"&Tools>&Tethers", DocumentMenuIds::createTether, "Create Tether", ""},
+    {"&Tools", DocumentMenuIds::align, "&Align", ""},
+    {"&Tools>&Cell", DocumentMenuIds::crystal, "&Crystal...", ""},
+    {"&Tools", DocumentMenuIds::elementProperties, "&Element Properties...", ""},
+    // Clean Structure heads its menu: the plug-ins' submenu follows it.
+    {"&Tools>M&odify", DocumentMenuIds::cleanStructure, "&Clean Structure", ""},
+    {"&Tools>M&odify>&Element", DocumentMenuIds::firstElement, "&C", ""},
+    {"&Tools>M&odify>&Element", DocumentMenuIds::firstElement + 1, "&H", ""},
+    {"&Tools>M&odify>&Element", DocumentMenuIds::firstElement + 2, "&O", ""},
+    {"&Tools>M&odify>&Element", DocumentMenuIds::firstElement + 3, "&N", ""},
+    {"&Tools>M&odify>&Element", DocumentMenuIds::firstElement + 4, "&S", ""},
+    {"&Tools>M&odify>&Element", DocumentMenuIds::firstElement + 5, "&P", ""},
+    {"&Tools>M&odify>&Element", DocumentMenuIds::firstElement + 6, "&F", ""},
+    {"&Tools>M&odify>&Element", DocumentMenuIds::firstElement + 7, "C&l", ""},
+    {"&Tools>M&odify>&Element", DocumentMenuIds::elementTable, "&Table...", ""},
+    {"&Tools>M&odify>C&harge", DocumentMenuIds::firstCharge, "+&1", ""},
+    {"&Tools>M&odify>C&harge", DocumentMenuIds::firstCharge + 1, "&0", ""},
+    {"&Tools>M&odify>C&harge", DocumentMenuIds::firstCharge + 2, "-&1", ""},
+    {"&Tools>M&odify>H&ybridization", DocumentMenuIds::firstHybridization, "sp&3", ""},
+    {"&Tools>M&odify>H&ybridization", DocumentMenuIds::firstHybridization + 1, "sp&2", ""},
+    {"&Tools>M&odify>H&ybridization", DocumentMenuIds::firstHybridization + 2, "s&p", ""},
+    {"&Tools>M&odify>&Bond", DocumentMenuIds::bondSingle, "&Single", ""},
+    {"&Tools>M&odify>&Bond", DocumentMenuIds::bondDouble, "&Double", ""},
+    {"&Tools>M&odify>&Bond", DocumentMenuIds::bondTriple, "&Triple", ""},
+    {"&Tools>M&odify>&Bond", DocumentMenuIds::bondAromatic, "&Aromatic", ""},
+    {"&Tools>M&odify>&Bond", DocumentMenuIds::bondPartialDouble, "&Partial Double", ""},
+    {"&Tools>M&odify", DocumentMenuIds::insertAtom, "&Insert Atom", ""},
+    {"&Tools>M&odify", DocumentMenuIds::contractBond, "C&ontract Bond", ""},
+    {"&Tools>M&odify>&Stereochemistry", DocumentMenuIds::firstStereo, "&S", ""},
+    {"&Tools>M&odify>&Stereochemistry", DocumentMenuIds::firstStereo + 1, "&R", ""},
+    {"&Tools>M&odify>&Stereochemistry", DocumentMenuIds::firstStereo + 2, "R&elative", ""},
+    {"&Tools>M&odify>&Stereochemistry", DocumentMenuIds::firstStereo + 3, "&Unknown", ""},
+    {"&Tools>M&odify", DocumentMenuIds::invertCenter, "In&vert Center", ""},
+    {"&Tools>M&odify", DocumentMenuIds::fuse, "&Fuse", ""},
+    {"&Window", 0, "", ""},
+    {"&Window", DocumentMenuIds::tileMolecules, "&Tile Molecules in Window", ""},
 };
 
 // The five named toolbars in their order of creation, and their buttons.
@@ -193,14 +298,20 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreateMenus()
 {
-    // Rows of one menu may be apart in the table.
+    // Rows of one menu may be apart in the table; "Menu>Submenu" names a
+    // popup, made where its first row stands.
     std::map<QString, QMenu*> menus;
-    for (const MenuRow& row : menuRows) {
-        QMenu*& menu = menus[row.menu];
+    const auto menuOf = [this, &menus](const QString& path, const auto& self) -> QMenu* {
+        QMenu*& menu = menus[path];
         if (menu == nullptr) {
-            menu = menuBar()->addMenu(row.menu);
+            const qsizetype split = path.lastIndexOf('>');
+            menu = split < 0 ? menuBar()->addMenu(path) : self(path.left(split), self)->addMenu(path.mid(split + 1));
             QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { OnShowPopupMenu(*menu); });
         }
+        return menu;
+    };
+    for (const MenuRow& row : menuRows) {
+        QMenu* menu = menuOf(row.menu, menuOf);
         if (row.id == 0) {
             menu->addSeparator();
             continue;

@@ -247,6 +247,8 @@ private:
     // A command whose state rule is answered once per counted change.
     void OnDocumentCommand(unsigned id, Handler handler, UpdateRule rule);
     bool HasChildren();
+    // Another item's state as the document answers it now.
+    bool IsEnabled(unsigned id);
     // An object of the class is selected, or none is and the tree holds one.
     bool RemovableByClass(unsigned classType) const;
     void RemoveMarkers();

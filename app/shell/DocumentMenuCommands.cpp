@@ -52,6 +52,7 @@
 #include "datamodel/monitors/PointOffsetFeature.h"
 #include "datamodel/monitors/RingAromaticFeature.h"
 #include "datamodel/monitors/ShapeFeature.h"
+#include "datamodel/monitors/TupleMonitor.h"
 #include "datamodel/monitors/QueryAtom.h"
 #include "datamodel/monitors/QueryBond.h"
 #include "datamodel/monitors/QueryFeature.h"
@@ -193,6 +194,12 @@ void CViewerDoc::OnDocumentCommand(unsigned id, Handler handler, UpdateRule rule
         if (state.text)
             ui.SetText(*state.text);
     });
+}
+
+bool CViewerDoc::IsEnabled(unsigned id)
+{
+    CCmdUI ui(id);
+    return OnCmdMsg(id, &ui) && ui.m_enabled.value_or(true);
 }
 
 bool CViewerDoc::RemovableByClass(unsigned classType) const
@@ -341,15 +348,17 @@ void CViewerDoc::RegisterDocumentMenuCommands()
                       suitableOf(CmdHydrogens(CmdHydrogens::hShow, Atom::AllAtoms)));
     OnDocumentCommand(Ids::hydrogensHide, hydrogens(CmdHydrogens::hHide, Atom::AllAtoms),
                       suitableOf(CmdHydrogens(CmdHydrogens::hHide, Atom::AllAtoms)));
+    // The same rule as Add: its answer for this change.
     OnDocumentCommand(Ids::hydrogensAddPolar, hydrogens(CmdHydrogens::hAdd, Atom::AllButCarbon),
-                      suitableOf(CmdHydrogens(CmdHydrogens::hAdd, Atom::AllAtoms)));
+                      [this](CCmdUI& ui) { ui.Enable(IsEnabled(Ids::hydrogensAdd)); });
     OnDocumentCommand(Ids::labelsRemove, removeOf(AnnotationProperty::classType),
                       removableOf(AnnotationProperty::classType));
     OnDocumentCommand(
         Ids::measure, [this](unsigned) { RunMeasure(); },
-        [chem](CCmdUI& ui) {
-            ui.Enable(CmdTorsionMonitor(chem).IsSuitable(chem) || CmdAngleMonitor(chem).IsSuitable(chem) ||
-                      CmdDistanceMonitor(chem).IsSuitable(chem));
+        [this](CCmdUI& ui) {
+            // The three monitor items' answers for this change.
+            ui.Enable(IsEnabled(Ids::monitorTorsion) || IsEnabled(Ids::monitorAngle) ||
+                      IsEnabled(Ids::monitorDistance));
         });
     OnDocumentCommand(
         Ids::monitorDistance, [this, chem](unsigned) { RunNew<CmdDistanceMonitor>(*this, chem); },
@@ -372,20 +381,23 @@ void CViewerDoc::RegisterDocumentMenuCommands()
         suitableOf(CmdSurface(CmdSurface::soft)));
     OnDocumentCommand(Ids::surfaceRemove, removeOf(Surface::classType), removableOf(Surface::classType));
 
-    // Tethers and alignment.
+    // Tethers and alignment. Without a tether in the tree (the class counts
+    // say so) these commands apply to nothing and name themselves as for no
+    // document: the tree is not walked to find that out.
+    const auto tethered = [this, chem]() { return HasObjectOfClass(TupleMonitor::classType) ? chem : nullptr; };
     OnDocumentCommand(
         Ids::showHideTethers, [this](unsigned) { RunNew<CmdHideShowAlignments>(*this); },
-        [chem](CCmdUI& ui) {
+        [tethered](CCmdUI& ui) {
             const CmdHideShowAlignments command;
-            ui.Enable(command.IsSuitable(chem));
-            ui.SetText(command.GetMenuName(chem));
+            ui.Enable(command.IsSuitable(tethered()));
+            ui.SetText(command.GetMenuName(tethered()));
         });
     OnDocumentCommand(
         Ids::toggleTetherLines, [this](unsigned) { RunNew<CmdToggleTupleLines>(*this); },
-        [chem](CCmdUI& ui) {
+        [tethered](CCmdUI& ui) {
             const CmdToggleTupleLines command;
-            ui.Enable(command.IsSuitable(chem));
-            ui.SetText(command.GetMenuName(chem));
+            ui.Enable(command.IsSuitable(tethered()));
+            ui.SetText(command.GetMenuName(tethered()));
         });
     OnDocumentCommand(
         Ids::createTether, [this, chem](unsigned) { RunNew<CmdTupleMonitor>(*this, chem); },
@@ -394,7 +406,8 @@ void CViewerDoc::RegisterDocumentMenuCommands()
             ui.Enable(command.IsSuitable(chem));
             ui.SetText(command.GetMenuName(chem));
         });
-    OnDocumentCommand(Ids::align, [this](unsigned) { RunNew<CmdAlign>(*this); }, suitableOf(CmdAlign()));
+    OnDocumentCommand(Ids::align, [this](unsigned) { RunNew<CmdAlign>(*this); },
+                      [tethered](CCmdUI& ui) { ui.Enable(CmdAlign().IsSuitable(tethered())); });
 
     // Features.
     auto features = std::make_shared<FeatureSelection>();

@@ -177,8 +177,10 @@ Point3d Geometric::CalculateCenter() const
         }
         return false;
     });
+    // Not the virtual one: a molecule's position is this centre, so an emptied
+    // molecule would ask itself again.
     if (count == 0)
-        return GetXYZ();
+        return Geometric::GetXYZ();
     return Point3d(sum[0] / count, sum[1] / count, sum[2] / count);
 }
 

@@ -179,6 +179,18 @@ TEST(Molecule, AtomsUnderResiduesCount)
     ExpectPointNear(tree.molecule->GetXYZ(), Point3d(1.5, 0, 0));
 }
 
+TEST(Molecule, WithoutAtomsItsCentreIsItsOwnPosition)
+{
+    // All its atoms deleted, as Delete does with every atom selected.
+    Tree tree;
+    tree.molecule->SetXYZ(Point3d(1, 2, 3));
+    EXPECT_EQ(tree.molecule->GetXYZ(), Point3d(1, 2, 3));
+    Point3d first;
+    Point3d second;
+    tree.molecule->CalculateExtents(first, second);
+    EXPECT_EQ(first, Point3d(1, 2, 3));
+}
+
 TEST(Molecule, AddingAndRemovingHydrogens)
 {
     Tree tree;

@@ -1,0 +1,210 @@
+// Every item of the main window's menus, popups and toolbars, walked with a
+// document open: its state comes from a rule along the route (or the route
+// disables it), and an item left enabled runs a handler.
+
+#include "app/shell/ApplicationServices.h"
+#include "app/shell/CEnterCommandDlg.h"
+#include "app/shell/CMainFrame.h"
+#include "app/shell/CViewerApp.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/DocumentMenuIds.h"
+#include "app/shell/MessageBox.h"
+#include "commands/CmdSelect.h"
+#include "datamodel/molecule/Atom.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/OrdCollection.h"
+#include "datamodel/objects/TreeRoot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Orlun_MolecularDataModel;
+namespace Ids = DocumentMenuIds;
+
+namespace {
+
+constexpr const char* butane = "butane\n  test\n\n"
+                               "  4  3  0  0  0  0  0  0  0  0999 V2000\n"
+                               "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                               "    1.2500    0.8000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                               "    2.5000    0.0000    0.3000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                               "    3.7500    0.8000    1.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                               "  1  2  1  0\n  2  3  1  0\n  3  4  1  0\nM  END\n";
+
+void Settle(int milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < milliseconds)
+        QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class MenuTables : public testing::Test {
+protected:
+    MenuTables()
+    {
+        m_savedMessage = SetMessageHook([](const std::string&) {});
+        m_savedQuestion = SetQuestionHook([](const std::string&) { return Answer::no; });
+        CViewerApp::openDialog = [](const QString&, QString&) { return std::optional<std::vector<std::string>>(); };
+        CViewerApp::urlOpener = [](const QUrl&) { return true; };
+        for (CViewerApp::ApplicationDialog* dialog : {&CViewerApp::optionsDialog, &CViewerApp::aboutDialog,
+                                                      &CViewerApp::tipDialog, &CViewerApp::openLocationDialog})
+            *dialog = [] {};
+        CViewerDoc::SetColorDialog([] { return std::nullopt; });
+        CViewerDoc::SetSaveDialog([](const std::string&, const std::string&, int&) { return std::nullopt; });
+        CViewerDoc::SetPasteFromDialog([](const std::string&, int&) { return std::vector<std::string>(); });
+        QFile file(m_folder.filePath("butane.mol"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(butane);
+        m_path = file.fileName().toStdString();
+    }
+    ~MenuTables() override
+    {
+        for (CViewerDoc* doc : GetApp()->GetDocuments()) {
+            doc->SetModifiedFlag(false);
+            doc->OnCloseDocument();
+        }
+        if (CEnterCommandDlg* dialog = CEnterCommandDlg::ShowEnterCommandDialog(false))
+            dialog->close();
+        Settle(50);
+        SetMessageHook(m_savedMessage);
+        SetQuestionHook(m_savedQuestion);
+        CViewerApp::openDialog = {};
+        CViewerApp::urlOpener = {};
+        CViewerApp::optionsDialog = {};
+        CViewerApp::aboutDialog = {};
+        CViewerApp::tipDialog = {};
+        CViewerApp::openLocationDialog = {};
+        CViewerDoc::SetColorDialog({});
+        CViewerDoc::SetSaveDialog({});
+        CViewerDoc::SetPasteFromDialog({});
+    }
+
+    static CMainFrame& Frame() { return *GetApp()->GetMainFrame(); }
+
+    // Every item of the window by its command, the popups filled as when
+    // they open.
+    static std::map<unsigned, std::string> Items()
+    {
+        for (QMenu* menu : Frame().findChildren<QMenu*>())
+            emit menu->aboutToShow();
+        std::map<unsigned, std::string> items;
+        for (const QAction* action : Frame().findChildren<QAction*>()) {
+            if (const unsigned id = action->data().toUInt(); id != 0)
+                items.emplace(id, action->text().toStdString());
+        }
+        return items;
+    }
+
+    // The butane document active, with the first count atoms selected; its
+    // views are not redrawn, which the walk does not look at.
+    void OpenWithSelection(int count)
+    {
+        CViewerDoc* doc = GetApp()->OpenDocumentFile(m_path);
+        ASSERT_NE(doc, nullptr);
+        doc->ActivateFirstView();
+        doc->GetChemDoc().SetUpdateView(false);
+        OrdCollection atoms;
+        DescendentIterator walk(doc->GetChemDoc().GetTreeRoot(), Atom::classType, false);
+        while (Object* atom = walk.GetNext())
+            if (atoms.GetSize() < count)
+                atoms.Add(atom);
+        CmdSelect select(atoms, 0, 0);
+        ASSERT_TRUE(doc->ExecuteCommand(&select));
+    }
+
+    // The route's answer: enabled, and shown (an item whose rule gives an
+    // empty text is hidden).
+    static bool Offered(unsigned id)
+    {
+        CCmdUI ui(id);
+        if (!Frame().OnCmdMsg(id, &ui))
+            return false;
+        return ui.m_enabled.value_or(true) && !(ui.m_text && ui.m_text->empty());
+    }
+
+    // Runs id as its item does, closing any modal dialog it opens; a toggle
+    // runs twice, to leave the window as it was.
+    static bool Run(unsigned id)
+    {
+        CCmdUI ui(id);
+        Frame().OnCmdMsg(id, &ui);
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, &closer, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start(20);
+        bool ran = Frame().RunCommand(id);
+        if (ui.m_checked)
+            ran = Frame().RunCommand(id) && ran;
+        if (CEnterCommandDlg* dialog = CEnterCommandDlg::ShowEnterCommandDialog(false))
+            dialog->close();
+        Settle(5);
+        return ran;
+    }
+
+    QTemporaryDir m_folder;
+    std::string m_path;
+    MessageHook m_savedMessage;
+    QuestionHook m_savedQuestion;
+};
+
+TEST_F(MenuTables, EveryEnabledItemRunsAHandler)
+{
+    const std::map<unsigned, std::string> items = Items();
+    // The document's rows are in the menus.
+    for (unsigned id : {Ids::editCut, Ids::selectParent, Ids::visibilityInvert, Ids::measure, Ids::featureShape,
+                        Ids::cleanStructure, Ids::firstStereo + 3, Ids::tileMolecules, Ids::markersRemove})
+        EXPECT_TRUE(items.count(id)) << id;
+    std::set<unsigned> ran;
+    for (const auto& [id, text] : items) {
+        // Exit ends the program (its close path has its own tests).
+        if (id == CommandIds::appExit)
+            continue;
+        // Two atoms, else four, as the item's rule asks.
+        for (const int selected : {2, 4}) {
+            OpenWithSelection(selected);
+            if (Offered(id)) {
+                EXPECT_TRUE(Run(id)) << id << " " << text << " with " << selected << " selected";
+                ran.insert(id);
+                break;
+            }
+        }
+    }
+    // Items of each target along the route ran: the application, the main
+    // window, the document.
+    for (unsigned id : {CommandIds::fileNew, CommandIds::windowNew, CommandIds::fileClose, Ids::selectAll,
+                        Ids::monitorDistance})
+        EXPECT_TRUE(ran.count(id)) << id;
+}
+
+TEST_F(MenuTables, ItemsWithoutAnyHandlerAreDisabled)
+{
+    OpenWithSelection(4);
+    // Bond > Aromatic has no handler: the route leaves it disabled.
+    CCmdUI aromatic(Ids::bondAromatic);
+    EXPECT_FALSE(Frame().OnCmdMsg(Ids::bondAromatic, &aromatic));
+    QAction* action = Frame().FindAction(Ids::bondAromatic);
+    ASSERT_NE(action, nullptr);
+    action->setEnabled(true);
+    Frame().UpdateCommandUI(action);
+    EXPECT_FALSE(action->isEnabled());
+}
+
+} // namespace
