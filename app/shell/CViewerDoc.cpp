@@ -69,6 +69,7 @@ CViewerDoc::CViewerDoc(const MoleculeIO& io) : m_io(io), m_previous(Active())
             ui.Enable(item.enabled);
         });
     RegisterDocumentMenuCommands();
+    RegisterDocumentDialogCommands();
 }
 
 CViewerDoc::~CViewerDoc()
