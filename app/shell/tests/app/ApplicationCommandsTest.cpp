@@ -5,6 +5,7 @@
 #include "app/shell/CAboutDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
+#include "app/shell/CViewerPrintDialog.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/MessageBox.h"
 #include "datamodel/objects/ChemDoc.h"
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -186,6 +188,27 @@ TEST_F(ApplicationCommands, DialogCommandsShowTheirDialogs)
     CViewerApp::openLocationDialog = saved[2];
     CViewerApp::aboutDialog = saved[3];
     EXPECT_EQ(shown, (std::vector<std::string>{"options", "tip", "location", "about"}));
+}
+
+TEST_F(ApplicationCommands, PrintSetupShowsItsDialogAndThePrinterKeepsItsChoices)
+{
+    const CViewerApp::ApplicationDialog saved = CViewerApp::printSetupDialog;
+    CViewerApp::printSetupDialog = {};
+    CCmdUI without(CommandIds::printSetup);
+    ASSERT_TRUE(App().OnCmdMsg(CommandIds::printSetup, &without));
+    EXPECT_EQ(without.m_enabled, false);
+
+    int shown = 0;
+    CViewerApp::printSetupDialog = [&] {
+        ++shown;
+        CViewerPrintDialog::GetPrinter().setPageOrientation(QPageLayout::Landscape);
+    };
+    App().GetMainFrame()->RunCommand(CommandIds::printSetup);
+    CViewerApp::printSetupDialog = saved;
+    EXPECT_EQ(shown, 1);
+    // The print dialog opens on the same printer.
+    EXPECT_EQ(CViewerPrintDialog::GetPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+    CViewerPrintDialog::GetPrinter().setPageOrientation(QPageLayout::Portrait);
 }
 
 TEST_F(ApplicationCommands, OpenOpensEachChosenFileAndCascadesAboveOne)
