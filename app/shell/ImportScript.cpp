@@ -1,5 +1,6 @@
 #include "app/shell/ImportScript.h"
 
+#include "app/shell/CScriptError.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/MessageBox.h"
@@ -62,6 +63,12 @@ private:
     bool m_switched = false;
 };
 
+long& EndedReplays()
+{
+    static long count = 0;
+    return count;
+}
+
 } // namespace
 
 bool ImportScript::IsFileType(const std::string& type) const
@@ -109,9 +116,19 @@ bool ImportScript::Import(CArchive& ar, Object*)
     }
     const bool update = StartsWithNoCase(firstLine, updateHeader);
     const FolderSwitch folder(path);
-    if (CViewerDoc::GetDocumentBeingImported() != nullptr && update)
-        return PlayIntoTarget(firstLine, lines, linesRead);
-    return PlayInto(nullptr, lines, linesRead);
+    try {
+        if (CViewerDoc::GetDocumentBeingImported() != nullptr && update)
+            return PlayIntoTarget(firstLine, lines, linesRead);
+        return PlayInto(nullptr, lines, linesRead);
+    } catch (const CScriptError&) {
+        ++EndedReplays();
+        throw;
+    }
+}
+
+long ImportScript::GetEndedReplayCount()
+{
+    return EndedReplays();
 }
 
 bool ImportScript::PlayInto(CViewerDoc* doc, CTextArchiveParser& lines, int linesRead)

@@ -7,6 +7,7 @@
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerPrintDialog.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/CommandRegistry.h"
 #include "app/shell/MessageBox.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -231,6 +232,45 @@ TEST_F(ApplicationCommands, OpenOpensEachChosenFileAndCascadesAboveOne)
     CViewerApp::openDialog = [](const QString&, QString&) { return std::optional<std::vector<std::string>>(); };
     App().OnFileOpen();
     EXPECT_EQ(OpenCount(), 3u);
+}
+
+// "closedoc": closes the document it plays into, as a script command that
+// ends a document would.
+class CloseDocument : public Orlun_MolecularDataModel::Command {
+public:
+    static Command* Create(const char*) { return new CloseDocument; }
+    Command* Copy() const override { return new CloseDocument(*this); }
+    bool Do(Orlun_MolecularDataModel::ChemDoc* chemDoc) override
+    {
+        for (CViewerDoc* doc : GetApp()->GetDocuments()) {
+            if (&doc->GetChemDoc() == chemDoc) {
+                doc->OnCloseDocument();
+                return true;
+            }
+        }
+        return false;
+    }
+    std::string GetName() const override { return "Close"; }
+};
+
+TEST_F(ApplicationCommands, AScriptErrorEndsOpenAndTheFilesBeforeItStayOpen)
+{
+    CommandRegistry::GetCommandRegistry()->Register("closedoc", CloseDocument::Create);
+    const std::string first = WriteMolecule("a.pdb");
+    const std::string second = WriteMolecule("b.pdb");
+    // An update script plays into the document of the title, and closes it.
+    QFile script(m_folder.filePath("s.ozc"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("# ORXUpdate b.pdb\nclosedoc\n");
+    script.close();
+    ChooseInOpen({first, second, script.fileName().toStdString(), WriteMolecule("c.pdb")});
+    App().OnFileOpen();
+    Settle();
+    std::vector<std::string> titles;
+    for (CViewerDoc* doc : App().GetDocTemplate(0).GetDocuments())
+        titles.push_back(doc->GetTitle());
+    EXPECT_EQ(titles, std::vector<std::string>{"a.pdb"});
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(ApplicationCommands, RecentFilesKeepTheLastFourFilesAndNoUrl)
