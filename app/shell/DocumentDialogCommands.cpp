@@ -46,8 +46,10 @@ void CViewerDoc::OnProperties()
 
 void CViewerDoc::OnElementTable()
 {
+    // The picker's event loop may close the document.
+    const QPointer<CViewerDoc> alive(this);
     const std::optional<std::string> element = DocumentDialogs::elementPicker();
-    if (!element)
+    if (!element || alive == nullptr)
         return;
     CmdChangeElement change(*element);
     ExecuteCommand(&change, false, true);

@@ -444,7 +444,10 @@ void CViewerDoc::RegisterDocumentMenuCommands()
                 if (row != FeatureRows().end() && test != map.end() && test->second(featureSelection()))
                     items.emplace_back(row->id, SpacedWords(row->kind));
             }
-            if (const unsigned chosen = items.empty() ? 0 : DocumentDialogs::featurePopup(items))
+            // The popup's event loop may close the document.
+            const QPointer<CViewerDoc> alive(this);
+            const unsigned chosen = items.empty() ? 0 : DocumentDialogs::featurePopup(items);
+            if (chosen != 0 && alive != nullptr)
                 OnCmdMsg(chosen, nullptr);
         },
         [featureSelection](CCmdUI& ui) {
