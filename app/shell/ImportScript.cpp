@@ -69,6 +69,14 @@ long& EndedReplays()
     return count;
 }
 
+// The document the last of them was read for: the file readers try a file
+// that failed once more, and the script must not play twice.
+QPointer<CViewerDoc>& EndedImport()
+{
+    static QPointer<CViewerDoc> doc;
+    return doc;
+}
+
 } // namespace
 
 bool ImportScript::IsFileType(const std::string& type) const
@@ -98,6 +106,11 @@ bool ImportScript::Import(CArchive& ar, Object*)
 {
     const CFile* file = ar.GetFile();
     const std::string path = file != nullptr ? file->GetFilePath() : std::string();
+    CViewerDoc* importing = CViewerDoc::GetDocumentBeingImported();
+    if (importing != nullptr && importing == EndedImport()) {
+        SetErrorMessage("Invalid script document");
+        return false;
+    }
     if (file != nullptr && dynamic_cast<const CStdioSocketFile*>(file) != nullptr &&
         AskYesNoCancel("Play the script " + path + " from the network?") != Answer::yes) {
         SetErrorMessage("The script was not played");
@@ -117,11 +130,12 @@ bool ImportScript::Import(CArchive& ar, Object*)
     const bool update = StartsWithNoCase(firstLine, updateHeader);
     const FolderSwitch folder(path);
     try {
-        if (CViewerDoc::GetDocumentBeingImported() != nullptr && update)
+        if (importing != nullptr && update)
             return PlayIntoTarget(firstLine, lines, linesRead);
         return PlayInto(nullptr, lines, linesRead);
     } catch (const CScriptError&) {
         ++EndedReplays();
+        EndedImport() = importing;
         throw;
     }
 }

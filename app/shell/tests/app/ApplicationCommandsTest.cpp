@@ -168,8 +168,9 @@ TEST_F(ApplicationCommands, ApplicationItemsWorkWithoutADocumentAndEmptyOnesHide
         const unsigned id = item->data().toUInt();
         if (id == CommandIds::makerHomePage || id == CommandIds::productHomePage ||
             (id >= CommandIds::firstRecentFile + std::max<size_t>(App().GetRecentFiles().size(), 1) &&
-             id <= CommandIds::lastRecentFile))
+             id <= CommandIds::lastRecentFile)) {
             EXPECT_FALSE(item->isVisible()) << id;
+        }
     }
 }
 
@@ -242,6 +243,7 @@ public:
     Command* Copy() const override { return new CloseDocument(*this); }
     bool Do(Orlun_MolecularDataModel::ChemDoc* chemDoc) override
     {
+        ++runs;
         for (CViewerDoc* doc : GetApp()->GetDocuments()) {
             if (&doc->GetChemDoc() == chemDoc) {
                 doc->OnCloseDocument();
@@ -251,6 +253,7 @@ public:
         return false;
     }
     std::string GetName() const override { return "Close"; }
+    static inline int runs = 0;
 };
 
 TEST_F(ApplicationCommands, AScriptErrorEndsOpenAndTheFilesBeforeItStayOpen)
@@ -271,6 +274,8 @@ TEST_F(ApplicationCommands, AScriptErrorEndsOpenAndTheFilesBeforeItStayOpen)
         titles.push_back(doc->GetTitle());
     EXPECT_EQ(titles, std::vector<std::string>{"a.pdb"});
     EXPECT_TRUE(messages.empty()) << messages.front();
+    // Played once: the readers' second try of the failed file plays nothing.
+    EXPECT_EQ(CloseDocument::runs, 1);
 }
 
 TEST_F(ApplicationCommands, RecentFilesKeepTheLastFourFilesAndNoUrl)
