@@ -91,6 +91,13 @@ void CViewerApp::RegisterApplicationCommands()
         if (tipDialog)
             tipDialog();
     });
+    OnCommand(
+        CommandIds::printSetup,
+        [](unsigned) {
+            if (printSetupDialog)
+                printSetupDialog();
+        },
+        [](CCmdUI& ui) { ui.Enable(static_cast<bool>(printSetupDialog)); });
     OnCommand(CommandIds::gettingStarted, [this](unsigned) { OnGettingStarted(); });
     OnCommand(CommandIds::helpTopics, [this](unsigned) { OnGettingStarted(); });
     OnCommand(CommandIds::makerHomePage, [this](unsigned) { OpenWebAddress(makerAddress); },

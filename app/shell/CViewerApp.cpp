@@ -7,13 +7,13 @@
 #include "app/shell/CDMTreeView.h"
 #include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CMainFrame.h"
-#include "app/shell/CScriptError.h"
 #include "app/shell/CScriptReplayHost.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/CViewerCommandLineInfo.h"
 #include "app/shell/CViewerOptions.h"
 #include "app/shell/ImportConnection.h"
+#include "app/shell/ImportScript.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "app/shell/ScriptCommandTable.h"
@@ -302,11 +302,13 @@ void CViewerApp::OnFileOpen()
     if (!paths)
         return;
     int opened = 0;
-    try {
-        for (const std::string& path : *paths)
-            opened += OpenDocumentFile(path) != nullptr ? 1 : 0;
-    } catch (const CScriptError&) {
-        // The script said why; the files opened so far stay open.
+    for (const std::string& path : *paths) {
+        const long endedReplays = ImportScript::GetEndedReplayCount();
+        opened += OpenDocumentFile(path) != nullptr ? 1 : 0;
+        // A script whose document closed ends the loop; the files opened so
+        // far stay open.
+        if (ImportScript::GetEndedReplayCount() != endedReplays)
+            break;
     }
     if (opened > 1)
         m_mainFrame->GetMdiArea()->cascadeSubWindows();

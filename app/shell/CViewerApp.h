@@ -88,6 +88,8 @@ public:
     static inline ApplicationDialog aboutDialog;
     static inline ApplicationDialog tipDialog;
     static inline ApplicationDialog openLocationDialog;
+    // The printer's set-up, kept for the next print.
+    static inline ApplicationDialog printSetupDialog;
     // Shows a page or web address; false when nothing could show it.
     static inline std::function<bool(const QUrl&)> urlOpener;
     // Where "Help/Index.html" is looked for; the installed data folder when

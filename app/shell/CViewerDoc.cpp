@@ -3,6 +3,7 @@
 #include "app/shell/CDocumentSocket.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRegistry.h"
+#include "app/shell/ImportScript.h"
 #include "app/shell/MessageBox.h"
 #include "commands/CmdImport.h"
 #include "datamodel/objects/DescendentIterator.h"
@@ -69,6 +70,7 @@ CViewerDoc::CViewerDoc(const MoleculeIO& io) : m_io(io), m_previous(Active())
             ui.Enable(item.enabled);
         });
     RegisterDocumentMenuCommands();
+    RegisterDocumentDialogCommands();
 }
 
 CViewerDoc::~CViewerDoc()
@@ -146,9 +148,14 @@ bool CViewerDoc::IsUntouchedEmpty(const CViewerDoc* doc)
 bool CViewerDoc::ImportFile(const std::string& path)
 {
     CmdImport import(m_io, path.c_str(), CmdImport::loadMolecule);
+    const long endedReplays = ImportScript::GetEndedReplayCount();
     BeingImported() = this;
     const bool ok = ExecuteCommand(&import, false, false);
     BeingImported() = nullptr;
+    // A script whose document closed under it ends the open without a word,
+    // whatever another reader then made of the file.
+    if (ImportScript::GetEndedReplayCount() != endedReplays)
+        return false;
     if (!ok) {
         ShowMessage("Could not read file: " + path + "\r\n" + import.GetErrorMessage());
         return false;

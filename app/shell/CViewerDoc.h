@@ -256,6 +256,14 @@ private:
     bool OnlyBondsSelected() const;
     // Shows the parents of the visible objects alone.
     void ShowParentsOfVisible();
+    // The items that open a dialog on the document (DocumentDialogCommands.cpp).
+    void RegisterDocumentDialogCommands();
+    // One of the Display Style sheet's pages applies.
+    bool HasDisplayStylePage();
+    // The Properties dialog when one object is selected.
+    void OnProperties();
+    // The element picker, then the chosen element on the selected atoms.
+    void OnElementTable();
     bool OpenNativeDocument(const std::string& path);
     bool ImportFile(const std::string& path);
     static bool IsUntouchedEmpty(const CViewerDoc* doc);

@@ -1,6 +1,7 @@
 #include "app/shell/CViewerPrintDialog.h"
 
 #include <QGroupBox>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -29,4 +30,12 @@ void CViewerPrintDialog::Choose(int quality)
     m_quality = quality;
     for (int i = 0; i < 3; ++i)
         m_buttons[i]->setChecked(i == quality);
+}
+
+QPrinter& CViewerPrintDialog::GetPrinter()
+{
+    // Kept for the whole run: its print plug-in may be gone when statics are
+    // destroyed.
+    static QPrinter* const printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
 }

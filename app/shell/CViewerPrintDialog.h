@@ -12,6 +12,10 @@ public:
 
     int GetQuality() const { return m_quality; }
 
+    // The program's printer: Print Setup's choices stay on it for the next
+    // print.
+    static QPrinter& GetPrinter();
+
     QRadioButton* qualityButton(int quality) const { return m_buttons[quality]; }
 
 private:

@@ -713,7 +713,7 @@ bool CViewerView::OnPrint(QPrinter& printer, bool)
 
 void CViewerView::OnFilePrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = CViewerPrintDialog::GetPrinter();
     CViewerPrintDialog dialog(GetPrintQuality(), &printer, this);
     dialog.setMinMax(1, 65535);
     if (dialog.exec() != QDialog::Accepted)

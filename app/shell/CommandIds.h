@@ -36,6 +36,7 @@ constexpr unsigned gettingStarted = 32981;
 constexpr unsigned makerHomePage = 33079;
 constexpr unsigned productHomePage = 33080;
 constexpr unsigned helpTopics = 57667;
+constexpr unsigned printSetup = 57606;
 constexpr unsigned firstRecentFile = 57616;
 constexpr unsigned lastRecentFile = 57619;
 

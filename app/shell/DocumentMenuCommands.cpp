@@ -3,6 +3,7 @@
 // document change, so an idle turn without a change reads them from a table.
 
 #include "app/shell/CViewerDoc.h"
+#include "app/shell/DocumentDialogs.h"
 #include "app/shell/DocumentMenuIds.h"
 
 #include "commands/CmdAddMarker.h"
@@ -61,6 +62,7 @@
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -151,6 +153,18 @@ void RunCreateFeature(CViewerDoc& doc, const FeatureRow& row)
     if (row.suggested != nullptr && !row.suggested(selection, value))
         value.clear();
     RunNew<CmdCreateFeature>(doc, row.kind, value, row.kind);
+}
+
+// A kind word as a menu shows it: "ExclusionSphere" reads "Exclusion Sphere".
+std::string SpacedWords(const std::string& kind)
+{
+    std::string text;
+    for (char c : kind) {
+        if (c >= 'A' && c <= 'Z' && !text.empty())
+            text += ' ';
+        text += c;
+    }
+    return text;
 }
 
 CViewerDoc::ColorDialog& TheColorDialog()
@@ -427,9 +441,31 @@ void CViewerDoc::RegisterDocumentMenuCommands()
                 ui.Enable(test != map.end() && test->second(featureSelection()));
             });
     }
-    OnDocumentCommand(Ids::featuresAdd, {}, [featureSelection](CCmdUI& ui) {
-        ui.Enable(CanAddAnyFeature(featureSelection()));
-    });
+    // A popup of the kinds the selection allows, in the order "Add..." tries
+    // them; the one chosen runs its feature command.
+    OnDocumentCommand(
+        Ids::featuresAdd,
+        [this, featureSelection](unsigned) {
+            if (!DocumentDialogs::featurePopup)
+                return;
+            const auto& map = GetFeatureCanCreateMap();
+            DocumentDialogs::Items items;
+            for (unsigned classType : GetFeatureAddOrder()) {
+                const auto row = std::find_if(FeatureRows().begin(), FeatureRows().end(),
+                                              [classType](const FeatureRow& r) { return r.enabledBy == classType; });
+                const auto test = map.find(classType);
+                if (row != FeatureRows().end() && test != map.end() && test->second(featureSelection()))
+                    items.emplace_back(row->id, SpacedWords(row->kind));
+            }
+            // The popup's event loop may close the document.
+            const QPointer<CViewerDoc> alive(this);
+            const unsigned chosen = items.empty() ? 0 : DocumentDialogs::featurePopup(items);
+            if (chosen != 0 && alive != nullptr)
+                OnCmdMsg(chosen, nullptr);
+        },
+        [featureSelection](CCmdUI& ui) {
+            ui.Enable(DocumentDialogs::featurePopup && CanAddAnyFeature(featureSelection()));
+        });
 
     // Window.
     OnDocumentCommand(Ids::tileMolecules, [this](unsigned) { OnTileMolecules(); }, suitableOf(CmdTileMolecules()));

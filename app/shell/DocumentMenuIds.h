@@ -100,4 +100,15 @@ constexpr unsigned crystal = 32932;
 constexpr unsigned elementProperties = 32809;
 constexpr unsigned bondAromatic = 32883;
 
+// The items that open a dialog on the document.
+constexpr unsigned pasteFromLocation = 33076;
+constexpr unsigned selectFilter = 32796;
+constexpr unsigned group = 32944;
+constexpr unsigned properties = 32804;
+constexpr unsigned displayStyle = 32792;
+constexpr unsigned displayFilter = 32928;
+constexpr unsigned labelsAdd = 32793;
+constexpr unsigned crystalBuilder = 32932;
+constexpr unsigned elementProperties = 32809;
+
 } // namespace DocumentMenuIds

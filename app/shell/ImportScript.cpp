@@ -1,5 +1,6 @@
 #include "app/shell/ImportScript.h"
 
+#include "app/shell/CScriptError.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/MessageBox.h"
@@ -62,6 +63,20 @@ private:
     bool m_switched = false;
 };
 
+long& EndedReplays()
+{
+    static long count = 0;
+    return count;
+}
+
+// The document the last of them was read for: the file readers try a file
+// that failed once more, and the script must not play twice.
+QPointer<CViewerDoc>& EndedImport()
+{
+    static QPointer<CViewerDoc> doc;
+    return doc;
+}
+
 } // namespace
 
 bool ImportScript::IsFileType(const std::string& type) const
@@ -91,6 +106,11 @@ bool ImportScript::Import(CArchive& ar, Object*)
 {
     const CFile* file = ar.GetFile();
     const std::string path = file != nullptr ? file->GetFilePath() : std::string();
+    CViewerDoc* importing = CViewerDoc::GetDocumentBeingImported();
+    if (importing != nullptr && importing == EndedImport()) {
+        SetErrorMessage("Invalid script document");
+        return false;
+    }
     if (file != nullptr && dynamic_cast<const CStdioSocketFile*>(file) != nullptr &&
         AskYesNoCancel("Play the script " + path + " from the network?") != Answer::yes) {
         SetErrorMessage("The script was not played");
@@ -109,9 +129,20 @@ bool ImportScript::Import(CArchive& ar, Object*)
     }
     const bool update = StartsWithNoCase(firstLine, updateHeader);
     const FolderSwitch folder(path);
-    if (CViewerDoc::GetDocumentBeingImported() != nullptr && update)
-        return PlayIntoTarget(firstLine, lines, linesRead);
-    return PlayInto(nullptr, lines, linesRead);
+    try {
+        if (importing != nullptr && update)
+            return PlayIntoTarget(firstLine, lines, linesRead);
+        return PlayInto(nullptr, lines, linesRead);
+    } catch (const CScriptError&) {
+        ++EndedReplays();
+        EndedImport() = importing;
+        throw;
+    }
+}
+
+long ImportScript::GetEndedReplayCount()
+{
+    return EndedReplays();
 }
 
 bool ImportScript::PlayInto(CViewerDoc* doc, CTextArchiveParser& lines, int linesRead)

@@ -31,6 +31,10 @@ public:
     bool Test(CArchive& ar) override;
     // Plays the script; parent (the reader's scratch tree) gets nothing.
     bool Import(CArchive& ar, Object* parent) override;
+    // The replays that ended because their document closed (a CScriptError).
+    // The file readers take any error as a failed read, so File > Open
+    // compares this count around each file to end its loop.
+    static long GetEndedReplayCount();
 
 protected:
     // Into doc, else the document being imported, else the active one.

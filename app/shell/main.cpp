@@ -7,9 +7,11 @@
 #include "app/dialogs/CSaveImageDlg.h"
 #include "app/dialogs/CSmartDialog.h"
 #include "app/dialogs/CTipDlg.h"
+#include "app/dialogs/DocumentMenuDialogs.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerCommandLineInfo.h"
+#include "app/shell/CViewerPrintDialog.h"
 #include "app/shell/CViewerView.h"
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/NoGraphRun.h"
@@ -26,6 +28,7 @@
 #include "renderer/CRenderWGL.h"
 
 #include <QColorDialog>
+#include <QPageSetupDialog>
 #include <QSettings>
 #include <QTimer>
 
@@ -89,12 +92,17 @@ int main(int argc, char** argv)
     CViewerApp::optionsDialog = [] { COptionsSheet::ShowDefaultOptions(); };
     CViewerApp::tipDialog = [&app] { CTipDlg(app.GetMainFrame()).exec(); };
     CViewerApp::openLocationDialog = [&app] { COpenLocationDlg(app.GetMainFrame()).exec(); };
+    CViewerApp::printSetupDialog = [&app] {
+        QPageSetupDialog(&CViewerPrintDialog::GetPrinter(), app.GetMainFrame()).exec();
+    };
     CViewerDoc::SetColorDialog([]() -> std::optional<std::array<int, 3>> {
         const QColor color = QColorDialog::getColor(Qt::white, QApplication::activeWindow());
         if (!color.isValid())
             return std::nullopt;
         return std::array<int, 3>{color.red(), color.green(), color.blue()};
     });
+    // The document menu's dialogs.
+    SetDocumentMenuDialogs();
     // The user's element colours and radii, before any file is opened.
     QSettings elementSettings(QSettings::IniFormat, QSettings::UserScope, "Norvane", "Calyxor");
     CPeriodicTableDlg::LoadElementData(elementSettings);

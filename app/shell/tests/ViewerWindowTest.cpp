@@ -8,6 +8,7 @@
 #include "app/shell/CViewerView.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocTemplate.h"
+#include "app/shell/DocumentDialogs.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "import/formats/Importer.h"
@@ -120,11 +121,12 @@ TEST_F(Routing, RangesOfToolsAndToolbars)
 
 TEST_F(Routing, OptionsGoToTheDocumentBeforeTheApplication)
 {
-    doc->OnCommand(CommandIds::options, Record("document"));
+    DocumentDialogs::options = [this](CViewerDoc&) { calls.push_back("document"); };
     application.OnCommand(CommandIds::options, Record("application"));
     frame.RunCommand(CommandIds::options);
     doc->OnCloseDocument();
     frame.RunCommand(CommandIds::options);
+    DocumentDialogs::options = {};
     EXPECT_EQ(calls, (std::vector<std::string>{"document", "application"}));
 }
 

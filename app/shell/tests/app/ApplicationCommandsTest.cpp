@@ -5,7 +5,9 @@
 #include "app/shell/CAboutDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
+#include "app/shell/CViewerPrintDialog.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/CommandRegistry.h"
 #include "app/shell/MessageBox.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -21,6 +23,7 @@
 #include <QRegularExpression>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,8 +168,9 @@ TEST_F(ApplicationCommands, ApplicationItemsWorkWithoutADocumentAndEmptyOnesHide
         const unsigned id = item->data().toUInt();
         if (id == CommandIds::makerHomePage || id == CommandIds::productHomePage ||
             (id >= CommandIds::firstRecentFile + std::max<size_t>(App().GetRecentFiles().size(), 1) &&
-             id <= CommandIds::lastRecentFile))
+             id <= CommandIds::lastRecentFile)) {
             EXPECT_FALSE(item->isVisible()) << id;
+        }
     }
 }
 
@@ -186,6 +190,27 @@ TEST_F(ApplicationCommands, DialogCommandsShowTheirDialogs)
     CViewerApp::openLocationDialog = saved[2];
     CViewerApp::aboutDialog = saved[3];
     EXPECT_EQ(shown, (std::vector<std::string>{"options", "tip", "location", "about"}));
+}
+
+TEST_F(ApplicationCommands, PrintSetupShowsItsDialogAndThePrinterKeepsItsChoices)
+{
+    const CViewerApp::ApplicationDialog saved = CViewerApp::printSetupDialog;
+    CViewerApp::printSetupDialog = {};
+    CCmdUI without(CommandIds::printSetup);
+    ASSERT_TRUE(App().OnCmdMsg(CommandIds::printSetup, &without));
+    EXPECT_EQ(without.m_enabled, false);
+
+    int shown = 0;
+    CViewerApp::printSetupDialog = [&] {
+        ++shown;
+        CViewerPrintDialog::GetPrinter().setPageOrientation(QPageLayout::Landscape);
+    };
+    App().GetMainFrame()->RunCommand(CommandIds::printSetup);
+    CViewerApp::printSetupDialog = saved;
+    EXPECT_EQ(shown, 1);
+    // The print dialog opens on the same printer.
+    EXPECT_EQ(CViewerPrintDialog::GetPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+    CViewerPrintDialog::GetPrinter().setPageOrientation(QPageLayout::Portrait);
 }
 
 TEST_F(ApplicationCommands, OpenOpensEachChosenFileAndCascadesAboveOne)
@@ -208,6 +233,49 @@ TEST_F(ApplicationCommands, OpenOpensEachChosenFileAndCascadesAboveOne)
     CViewerApp::openDialog = [](const QString&, QString&) { return std::optional<std::vector<std::string>>(); };
     App().OnFileOpen();
     EXPECT_EQ(OpenCount(), 3u);
+}
+
+// "closedoc": closes the document it plays into, as a script command that
+// ends a document would.
+class CloseDocument : public Orlun_MolecularDataModel::Command {
+public:
+    static Command* Create(const char*) { return new CloseDocument; }
+    Command* Copy() const override { return new CloseDocument(*this); }
+    bool Do(Orlun_MolecularDataModel::ChemDoc* chemDoc) override
+    {
+        ++runs;
+        for (CViewerDoc* doc : GetApp()->GetDocuments()) {
+            if (&doc->GetChemDoc() == chemDoc) {
+                doc->OnCloseDocument();
+                return true;
+            }
+        }
+        return false;
+    }
+    std::string GetName() const override { return "Close"; }
+    static inline int runs = 0;
+};
+
+TEST_F(ApplicationCommands, AScriptErrorEndsOpenAndTheFilesBeforeItStayOpen)
+{
+    CommandRegistry::GetCommandRegistry()->Register("closedoc", CloseDocument::Create);
+    const std::string first = WriteMolecule("a.pdb");
+    const std::string second = WriteMolecule("b.pdb");
+    // An update script plays into the document of the title, and closes it.
+    QFile script(m_folder.filePath("s.ozc"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("# ORXUpdate b.pdb\nclosedoc\n");
+    script.close();
+    ChooseInOpen({first, second, script.fileName().toStdString(), WriteMolecule("c.pdb")});
+    App().OnFileOpen();
+    Settle();
+    std::vector<std::string> titles;
+    for (CViewerDoc* doc : App().GetDocTemplate(0).GetDocuments())
+        titles.push_back(doc->GetTitle());
+    EXPECT_EQ(titles, std::vector<std::string>{"a.pdb"});
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    // Played once: the readers' second try of the failed file plays nothing.
+    EXPECT_EQ(CloseDocument::runs, 1);
 }
 
 TEST_F(ApplicationCommands, RecentFilesKeepTheLastFourFilesAndNoUrl)
