@@ -456,6 +456,9 @@ bool CViewerView::RunViewCommand(unsigned id)
     case idSpin:
         ToggleSpin();
         return true;
+    case idPrint:
+        OnFilePrint();
+        return true;
     case idFitToScreen:
     case idCenter:
         if (m_renderer != nullptr) {
@@ -537,6 +540,8 @@ bool CViewerView::OnUpdateCmdUI(unsigned id, bool& enabled, bool& checked) const
     switch (id) {
     case idSpin:
         checked = m_spinning;
+        return true;
+    case idPrint:
         return true;
     case idFitToScreen:
     case idCenter:

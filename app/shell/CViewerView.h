@@ -40,6 +40,7 @@ public:
         idSpeedUp = 33058,
         idSlowDown = 33059,
         idSplitScreenStereo = 33075,
+        idPrint = 57607,
         firstToolId = 11000,
         lastToolId = 11998,
     };

@@ -88,16 +88,7 @@ constexpr unsigned markerTail = 32887;
 // Markers and features.
 constexpr unsigned featuresRemove = 32935;
 constexpr unsigned markersRemove = 32936;
-// The rows that open a dialog, and Bond > Aromatic, which no command serves.
-constexpr unsigned pasteFromLocation = 33076;
-constexpr unsigned selectDialog = 32796;
-constexpr unsigned group = 32944;
-constexpr unsigned properties = 32804;
-constexpr unsigned displayStyle = 32792;
-constexpr unsigned displayDialog = 32928;
-constexpr unsigned labelsAdd = 32793;
-constexpr unsigned crystal = 32932;
-constexpr unsigned elementProperties = 32809;
+// Bond > Aromatic, which no command serves.
 constexpr unsigned bondAromatic = 32883;
 
 // The items that open a dialog on the document.

@@ -3,6 +3,7 @@
 // directly on an equal document.
 
 #include "app/shell/CViewerDoc.h"
+#include "app/shell/DocumentDialogs.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocumentMenuIds.h"
 #include "app/shell/MessageBox.h"
@@ -116,12 +117,15 @@ protected:
         ScratchFolderTest::SetUp();
         RegisterFileFormats(io);
         m_savedMessage = SetMessageHook([](const std::string&) {});
+        // Features > Add... is offered with its popup; choosing nothing runs nothing.
+        DocumentDialogs::featurePopup = [](const DocumentDialogs::Items&) { return 0u; };
         std::ofstream(PathOf("butane.mol")) << butane;
         std::ofstream(PathOf("two.sdf")) << butane << "$$$$\n" << butane << "$$$$\n";
     }
     void TearDown() override
     {
         SetMessageHook(m_savedMessage);
+        DocumentDialogs::featurePopup = nullptr;
         ScratchFolderTest::TearDown();
     }
 
