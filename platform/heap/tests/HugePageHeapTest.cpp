@@ -74,20 +74,22 @@ TEST(HugePageHeap, TheSettingIsInEffect)
     EXPECT_EQ(oversize, 0u);
 }
 
-// Small blocks, as the model makes them, beyond the first arena chunk: each
-// lies in a mapping the kernel was asked to back with huge pages, and within
-// a whole aligned huge page of it (the only stretch a huge page can fill).
+// Small blocks, as the model makes them, beyond the first arena chunks (made
+// before the program's own start-up code ran): each lies in a mapping the
+// kernel was asked to back with huge pages, and within a whole aligned huge
+// page of it (the only stretch a huge page can fill).
 TEST(HugePageHeap, FreshBlocksLieInHugePages)
 {
     if (!KernelHasHugePages())
         GTEST_SKIP() << "the kernel has transparent huge pages off";
     constexpr uintptr_t hugePage = uintptr_t(2) << 20;
+    constexpr int firstChunks = 200000; // 9.6 MB
     std::vector<void*> blocks;
-    for (int i = 0; i < 400000; ++i)
+    for (int i = 0; i < 2 * firstChunks; ++i)
         blocks.push_back(malloc(48));
     const std::vector<Mapping> mappings = ReadMappings();
     int outside = 0;
-    for (void* block : blocks) {
+    for (void* block : std::vector<void*>(blocks.begin() + firstChunks, blocks.end())) {
         const Mapping* mapping = FindMapping(mappings, block);
         ASSERT_NE(mapping, nullptr);
         ASSERT_NE(mapping->flags.find(" hg"), std::string::npos) << mapping->flags;
@@ -95,7 +97,7 @@ TEST(HugePageHeap, FreshBlocksLieInHugePages)
         if (pageStart < mapping->start || pageStart + hugePage > mapping->end)
             ++outside;
     }
-    EXPECT_EQ(outside, 0) << "of " << blocks.size() << " blocks";
+    EXPECT_EQ(outside, 0) << "of " << firstChunks << " blocks";
     for (void* block : blocks)
         free(block);
 }
