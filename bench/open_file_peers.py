@@ -8,8 +8,9 @@ python3-gemmi, python3-rdkit, openbabel and pymol:
 
     /usr/bin/python3 bench/open_file_peers.py [runs] [build folder] [shared testdata folder]
 
-Prints per command the minimum and median CPU seconds (user + system), wall
-seconds, minor page faults and peak resident memory of the process."""
+Prints per command the CPU seconds (user + system) of the first run after the
+warm-up, their minimum and median, wall seconds, minor page faults and peak
+resident memory of the process."""
 
 import os
 import shutil
@@ -66,12 +67,12 @@ def measure(commands):
 def report(title, commands, startups):
     figures = measure({**commands, **startups})
     print(f"\n{title} ({RUNS} runs each; CPU = user + system seconds)")
-    print(f"{'command':34} {'CPU min':>8} {'CPU med':>8} {'net min':>8} {'wall med':>8} {'faults':>8} {'peak MB':>8}")
+    print(f"{'command':34} {'CPU 1st':>8} {'CPU min':>8} {'CPU med':>8} {'net min':>8} {'wall med':>8} {'faults':>8} {'peak MB':>8}")
     for name in commands:
         cpu = [f[0] for f in figures[name]]
         startup = name + " start-up"
         net = min(cpu) - min(f[0] for f in figures[startup]) if startup in startups else min(cpu)
-        print(f"{name:34} {min(cpu):8.3f} {statistics.median(cpu):8.3f} {net:8.3f} "
+        print(f"{name:34} {cpu[0]:8.3f} {min(cpu):8.3f} {statistics.median(cpu):8.3f} {net:8.3f} "
               f"{statistics.median(f[1] for f in figures[name]):8.3f} "
               f"{int(statistics.median(f[2] for f in figures[name])):8d} "
               f"{max(f[3] for f in figures[name]) / 1024:8.1f}")

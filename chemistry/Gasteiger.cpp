@@ -443,8 +443,10 @@ void Gasteiger::CalcGasteiger()
     // The bonds that carry charge, each once (a neighbour listed by only one
     // end counts as well): within a cycle the electronegativities stay fixed,
     // so what one end gains the other loses, the same factor at both ends.
-    // The cycles below run over the atoms and bonds many times: each atom
-    // holds its quadratic, and each bond the factors of its two ends.
+    // The cycles below run over the atoms and bonds many times: each bond
+    // holds the factors of its two ends, and each atom reaches its quadratic
+    // through its kind (the few kinds stay in cache; a copy per atom would be
+    // megabytes of fresh pages on a protein).
     struct Transfer {
         int l, k;
         double factorOfL, factorOfK;
@@ -462,10 +464,6 @@ void Gasteiger::CalcGasteiger()
             if (const int k = m_neighbours[slot]; k != l && exchanges(k) && (k > l || !lists(k, l)))
                 bonds.push_back({l, k, factor(l), factor(k)});
     }
-    std::vector<Quadratic> quadratics;
-    quadratics.reserve(n);
-    for (size_t atom = 0; atom < n; ++atom)
-        quadratics.push_back(kinds[kindOf[atom]].chi);
 
     // Each cycle writes every atom's before reading any.
     const std::unique_ptr<double[]> chi(new double[n]);
@@ -474,7 +472,7 @@ void Gasteiger::CalcGasteiger()
     for (int cycle = 0; cycle < m_numCycles; ++cycle) {
         damping *= m_damping;
         for (size_t atom = 0; atom < n; ++atom) {
-            const Quadratic& e = quadratics[atom];
+            const Quadratic& e = kinds[kindOf[atom]].chi;
             const double q = charges[atom];
             chi[atom] = e.a + q * (e.b + e.c * q);
         }

@@ -42,9 +42,11 @@ Counts CountObjects(const TreeNode* root)
         pending.pop_back();
         for (int i = 0; i < node->GetNumChildren(); ++i) {
             const TreeNode* child = node->GetChild(i);
-            if (child->IsA(Atom3d::classType))
+            // The common classes by one call, the others up their class chain.
+            const unsigned type = child->GetClassType();
+            if (type == Atom3d::classType || (type != Bond::classType && child->IsA(Atom3d::classType)))
                 ++counts.atoms;
-            else if (child->IsA(Bond::classType))
+            else if (type == Bond::classType || child->IsA(Bond::classType))
                 ++counts.bonds;
             else if (child->IsA(Molecule::classType))
                 ++counts.molecules;

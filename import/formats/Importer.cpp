@@ -5,10 +5,11 @@
 #include "chemistry/RingPerception.h"
 #include "datamodel/crystal/Cell3d.h"
 #include "datamodel/molecule/AminoAcid.h"
+#include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Conformation.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/NamedCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
@@ -21,6 +22,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Orlun_MolecularDataModel {
 
@@ -87,10 +90,26 @@ bool Importer::ExportChemDoc(CArchive& ar, ChemDoc& doc)
 void Importer::PostProcess(Object* parent)
 {
     // Collected first: hydrogens and the chemistry add to the tree they walk.
+    // Depth first in tree order, as a descendent walk; only nodes with
+    // children enter the stack, and atoms and bonds (nearly every node) are
+    // told by one call.
     std::vector<Molecule*> molecules;
-    DescendentIterator walk(parent, Molecule::classType, false);
-    for (Object* object = walk.GetNext(); object != nullptr; object = walk.GetNext())
-        molecules.push_back(static_cast<Molecule*>(object));
+    std::vector<std::pair<const TreeNode*, int>> pending{{parent, 0}};
+    while (!pending.empty()) {
+        auto& [node, next] = pending.back();
+        if (next == node->GetNumChildren()) {
+            pending.pop_back();
+            continue;
+        }
+        TreeNode* child = node->GetChild(next++);
+        if (child == nullptr)
+            continue;
+        const unsigned type = child->GetClassType();
+        if (type != Atom3d::classType && type != Bond::classType && child->IsA(Molecule::classType))
+            molecules.push_back(static_cast<Molecule*>(child));
+        if (child->GetNumChildren() > 0)
+            pending.emplace_back(child, 0);
+    }
 
     for (Molecule* molecule : molecules) {
         // Decided before hydrogens are added: they need not lie in the plane.

@@ -1,6 +1,6 @@
 // The executables' heap is jemalloc backed by transparent huge pages: the
-// setting compiled in is in effect, and fresh blocks lie in mappings the
-// kernel was asked to back with huge pages.
+// setting compiled in is in effect, and fresh blocks lie in aligned stretches
+// of mappings the kernel was asked to back with huge pages.
 
 #include <jemalloc/jemalloc.h>
 
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,42 +32,72 @@ bool KernelHasHugePages()
     return !modes.empty() && modes.find("[never]") == std::string::npos;
 }
 
-// The VmFlags line of the mapping of /proc/self/smaps that holds address.
-std::string MappingFlags(uintptr_t address)
+struct Mapping {
+    uintptr_t start = 0;
+    uintptr_t end = 0;
+    std::string flags;
+};
+
+// The mappings of /proc/self/smaps with their VmFlags lines.
+std::vector<Mapping> ReadMappings()
 {
     std::ifstream smaps("/proc/self/smaps");
+    std::vector<Mapping> mappings;
     std::string line;
-    bool inside = false;
     while (std::getline(smaps, line)) {
         unsigned long start = 0;
         unsigned long end = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2 && line.find(':') > line.find(' ')) {
-            inside = address >= start && address < end;
-            continue;
-        }
-        if (inside && line.rfind("VmFlags:", 0) == 0)
-            return line;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2 && line.find(':') > line.find(' '))
+            mappings.push_back({start, end, std::string()});
+        else if (!mappings.empty() && line.rfind("VmFlags:", 0) == 0)
+            mappings.back().flags = line;
     }
-    return std::string();
+    return mappings;
+}
+
+const Mapping* FindMapping(const std::vector<Mapping>& mappings, const void* block)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(block);
+    for (const Mapping& mapping : mappings)
+        if (address >= mapping.start && address < mapping.end)
+            return &mapping;
+    return nullptr;
 }
 
 TEST(HugePageHeap, TheSettingIsInEffect)
 {
     EXPECT_EQ(OptionText("opt.thp"), "always");
     EXPECT_EQ(OptionText("opt.metadata_thp"), "auto");
+    size_t oversize = 1;
+    size_t size = sizeof(oversize);
+    ASSERT_EQ(mallctl("opt.oversize_threshold", &oversize, &size, nullptr, 0), 0);
+    EXPECT_EQ(oversize, 0u);
 }
 
-TEST(HugePageHeap, FreshBlocksLieInHugePageMappings)
+// Small blocks, as the model makes them, beyond the first arena chunks (made
+// before the program's own start-up code ran): each lies in a mapping the
+// kernel was asked to back with huge pages, and within a whole aligned huge
+// page of it (the only stretch a huge page can fill).
+TEST(HugePageHeap, FreshBlocksLieInHugePages)
 {
     if (!KernelHasHugePages())
         GTEST_SKIP() << "the kernel has transparent huge pages off";
-    // Small blocks, as the model makes them, beyond the first arena chunk.
+    constexpr uintptr_t hugePage = uintptr_t(2) << 20;
+    constexpr int firstChunks = 200000; // 9.6 MB
     std::vector<void*> blocks;
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 2 * firstChunks; ++i)
         blocks.push_back(malloc(48));
-    for (void* block : {blocks.front(), blocks[blocks.size() / 2], blocks.back()})
-        EXPECT_NE(MappingFlags(reinterpret_cast<uintptr_t>(block)).find(" hg"), std::string::npos)
-            << MappingFlags(reinterpret_cast<uintptr_t>(block));
+    const std::vector<Mapping> mappings = ReadMappings();
+    int outside = 0;
+    for (void* block : std::vector<void*>(blocks.begin() + firstChunks, blocks.end())) {
+        const Mapping* mapping = FindMapping(mappings, block);
+        ASSERT_NE(mapping, nullptr);
+        ASSERT_NE(mapping->flags.find(" hg"), std::string::npos) << mapping->flags;
+        const uintptr_t pageStart = reinterpret_cast<uintptr_t>(block) / hugePage * hugePage;
+        if (pageStart < mapping->start || pageStart + hugePage > mapping->end)
+            ++outside;
+    }
+    EXPECT_EQ(outside, 0) << "of " << firstChunks << " blocks";
     for (void* block : blocks)
         free(block);
 }
