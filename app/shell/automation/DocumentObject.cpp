@@ -15,14 +15,69 @@
 
 #include <QMdiArea>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 using Orlun_MolecularDataModel::Base;
 using Orlun_MolecularDataModel::Object;
+using Orlun_MolecularDataModel::TreeNode;
 using Orlun_MolecularDataModel::TreeRoot;
+
+namespace {
+
+// The visible objects below root of prototype's class or a subclass, as
+// TreeRoot::GetNumVisible counts them. A tree holds few classes and very many
+// objects: each class is asked once whether it is one of prototype's.
+int CountVisible(const TreeRoot& root, const Base& prototype)
+{
+    const unsigned type = prototype.GetClassType();
+    std::vector<std::pair<unsigned, bool>> counted;
+    auto isCounted = [&counted, type](const TreeNode& node) {
+        const unsigned nodeType = node.GetClassType();
+        for (const auto& [known, answer] : counted) {
+            if (known == nodeType)
+                return answer;
+        }
+        const bool answer = node.IsA(Object::classType) && node.IsA(type);
+        counted.emplace_back(nodeType, answer);
+        return answer;
+    };
+    int count = 0;
+    // A stack of its own: trees read from files may be of any depth.
+    std::vector<const TreeNode*> pending;
+    pending.push_back(&root);
+    while (!pending.empty()) {
+        const TreeNode* node = pending.back();
+        pending.pop_back();
+        for (int i = node->GetNumChildren() - 1; i >= 0; --i) {
+            const TreeNode* child = node->GetChild(i);
+            if (child == nullptr)
+                continue;
+            if (isCounted(*child) && child->IsVisible())
+                ++count;
+            if (child->GetNumChildren() > 0)
+                pending.push_back(child);
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+struct DocumentObject::VisibleCounts {
+    long change = 0;
+    const TreeRoot* root = nullptr;
+    std::vector<std::pair<std::string, int>> byName;
+};
 
 DocumentObject::DocumentObject(CViewerDoc& doc, std::weak_ptr<DocEnumObject> parent, std::weak_ptr<ViewerObject> application)
     : m_doc(&doc), m_parent(std::move(parent)), m_application(std::move(application))
 {
 }
+
+DocumentObject::~DocumentObject() = default;
 
 void DocumentObject::Disconnect()
 {
@@ -83,8 +138,21 @@ AutomationResult DocumentObject::GetNumberOfObjects(const std::string& type, int
     const Base* prototype = Object::FindClassInstanceCommon(type);
     if (prototype == nullptr)
         return AutomationResult::False;
-    if (TreeRoot* root = doc->GetChemDoc().GetTreeRoot())
-        count = root->GetNumVisible(prototype->GetClassType(), TreeRoot::allObjects);
+    const TreeRoot* root = doc->GetChemDoc().GetTreeRoot();
+    if (root == nullptr)
+        return AutomationResult::Ok;
+    if (m_visibleCounts == nullptr)
+        m_visibleCounts = std::make_unique<VisibleCounts>();
+    VisibleCounts& known = *m_visibleCounts;
+    if (known.change != doc->GetChangeCount() || known.root != root)
+        known = {doc->GetChangeCount(), root, {}};
+    const auto found = std::ranges::find(known.byName, type, &std::pair<std::string, int>::first);
+    if (found != known.byName.end()) {
+        count = found->second;
+    } else {
+        count = CountVisible(*root, *prototype);
+        known.byName.emplace_back(type, count);
+    }
     return AutomationResult::Ok;
 }
 

@@ -18,6 +18,7 @@ class QWidget;
 class DocumentObject : public IDocument, public AutomationObject, public std::enable_shared_from_this<DocumentObject> {
 public:
     DocumentObject(CViewerDoc& doc, std::weak_ptr<DocEnumObject> parent, std::weak_ptr<ViewerObject> application);
+    ~DocumentObject() override;
 
     // The view objects too.
     void Disconnect() override;
@@ -55,6 +56,10 @@ private:
     // Keeps held the object of view, made anew when the view changed.
     std::shared_ptr<ViewObject>& ObjectOf(std::shared_ptr<ViewObject>& held, QWidget* view);
 
+    // Counts of visible objects by class name, kept while the document's
+    // change count and tree stay: a walk of a large tree takes milliseconds.
+    struct VisibleCounts;
+    std::unique_ptr<VisibleCounts> m_visibleCounts;
     QPointer<CViewerDoc> m_doc;
     std::weak_ptr<DocEnumObject> m_parent;
     std::weak_ptr<ViewerObject> m_application;

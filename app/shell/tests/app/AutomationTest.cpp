@@ -183,6 +183,38 @@ TEST_F(Automation, TheCollectionPutsANewDocumentFirstAndDropsClosedOnes)
     EXPECT_EQ(parent, viewer);
 }
 
+TEST_F(Automation, CloseActiveDocumentAsksOnlyWhenTold)
+{
+    std::shared_ptr<IDocument> active;
+    ASSERT_EQ(viewer->GetActiveDocument(active), Result::Ok);
+    EXPECT_EQ(active, nullptr);
+    EXPECT_EQ(documents->CloseActiveDocument(0), Result::False);
+
+    // An empty document is closed unasked.
+    const std::shared_ptr<IDocument> document = Open("1orc.pdb");
+    DocOf(document)->SetModifiedFlag(true);
+    ASSERT_EQ(viewer->GetActiveDocument(active), Result::Ok);
+    EXPECT_EQ(active, document);
+    // One document asks alone; all of them with the Save Changes dialog.
+    int asked = 0;
+    const QuestionHook savedQuestion = SetQuestionHook([&asked](const std::string&) {
+        ++asked;
+        return Answer::cancel;
+    });
+    CViewerDoc::SetSaveChangesDialog([&asked](const std::string&) {
+        ++asked;
+        return CViewerDoc::SaveChangesAnswer::cancel;
+    });
+    EXPECT_EQ(documents->CloseActiveDocument(1), Result::False);
+    EXPECT_EQ(documents->SaveAll(), Result::False);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Count(), 1);
+    ASSERT_EQ(documents->CloseActiveDocument(0), Result::Ok);
+    SetQuestionHook(savedQuestion);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Count(), 0);
+}
+
 TEST_F(Automation, ObjectsOfClosedDocumentsAndViewsAnswerFailed)
 {
     // Closed through the object, unasked.
@@ -555,6 +587,7 @@ TEST_F(Automation, NumberOfObjectsCountsTheVisibleObjectsOfTheClass)
             int count = -1;
             ASSERT_EQ(document->GetNumberOfObjects(className, count), Result::Ok);
             EXPECT_EQ(count, CountVisible(doc, className));
+            EXPECT_EQ(count, root.GetNumVisible(Object::FindClassTypeCommon(className), TreeRoot::allObjects));
         }
     };
     check("all shown");
