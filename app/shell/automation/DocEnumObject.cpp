@@ -21,7 +21,9 @@ void DocEnumObject::Disconnect()
 void DocEnumObject::BringUpToDate()
 {
     CViewerApp* app = GetApp();
-    const std::vector<CViewerDoc*> open = app != nullptr ? app->GetDocTemplate(0).GetDocuments() : std::vector<CViewerDoc*>();
+    std::vector<CViewerDoc*> open;
+    if (app != nullptr)
+        open = app->GetDocTemplate(0).GetDocuments();
     std::erase_if(m_documents, [&open](const std::shared_ptr<DocumentObject>& document) {
         const bool closed = std::ranges::find(open, document->GetViewerDoc()) == open.end();
         if (closed)
@@ -29,10 +31,10 @@ void DocEnumObject::BringUpToDate()
         return closed;
     });
     for (CViewerDoc* doc : open) {
-        const bool known = std::ranges::any_of(
-            m_documents, [doc](const std::shared_ptr<DocumentObject>& document) { return document->GetViewerDoc() == doc; });
-        if (!known)
-            m_documents.insert(m_documents.begin(), std::make_shared<DocumentObject>(*doc, weak_from_this(), m_application));
+        if (std::ranges::find(m_documents, doc, &DocumentObject::GetViewerDoc) == m_documents.end()) {
+            auto document = std::make_shared<DocumentObject>(*doc, weak_from_this(), m_application);
+            m_documents.insert(m_documents.begin(), std::move(document));
+        }
     }
 }
 
@@ -41,8 +43,7 @@ std::shared_ptr<DocumentObject> DocEnumObject::FindObject(const CViewerDoc* doc)
     BringUpToDate();
     if (doc == nullptr)
         return nullptr;
-    const auto found = std::ranges::find_if(
-        m_documents, [doc](const std::shared_ptr<DocumentObject>& document) { return document->GetViewerDoc() == doc; });
+    const auto found = std::ranges::find(m_documents, doc, &DocumentObject::GetViewerDoc);
     return found != m_documents.end() ? *found : nullptr;
 }
 

@@ -72,7 +72,8 @@ struct DocumentObject::VisibleCounts {
     std::vector<std::pair<std::string, int>> byName;
 };
 
-DocumentObject::DocumentObject(CViewerDoc& doc, std::weak_ptr<DocEnumObject> parent, std::weak_ptr<ViewerObject> application)
+DocumentObject::DocumentObject(CViewerDoc& doc, std::weak_ptr<DocEnumObject> parent,
+                               std::weak_ptr<ViewerObject> application)
     : m_doc(&doc), m_parent(std::move(parent)), m_application(std::move(application))
 {
 }

@@ -11,9 +11,9 @@
 
 class CViewerDoc;
 class DocEnumObject;
+class QWidget;
 class ViewObject;
 class ViewerObject;
-class QWidget;
 
 class DocumentObject : public IDocument, public AutomationObject, public std::enable_shared_from_this<DocumentObject> {
 public:

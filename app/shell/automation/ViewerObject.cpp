@@ -33,7 +33,9 @@ void RedrawDocuments()
 
 short ToShort(int value)
 {
-    return static_cast<short>(std::clamp<int>(value, std::numeric_limits<short>::min(), std::numeric_limits<short>::max()));
+    constexpr int lowest = std::numeric_limits<short>::min();
+    constexpr int highest = std::numeric_limits<short>::max();
+    return static_cast<short>(std::clamp(value, lowest, highest));
 }
 
 } // namespace

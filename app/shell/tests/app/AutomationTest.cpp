@@ -397,7 +397,8 @@ TEST_F(Automation, ASessionOpensRunsUndoesSavesAndCloses)
 
     std::string info;
     ASSERT_EQ(document->DoCommand("selectall", info), Result::Ok);
-    EXPECT_EQ(doc->GetChemDoc().GetTreeRoot()->GetNumSelected(Object::FindClassTypeCommon("Atom"), TreeRoot::allObjects), 1631);
+    const unsigned atom = Object::FindClassTypeCommon("Atom");
+    EXPECT_EQ(doc->GetChemDoc().GetTreeRoot()->GetNumSelected(atom, TreeRoot::allObjects), 1631);
     // The first atom of the file, N of PRO A 1, in the C locale's numbers
     // whatever the user's.
     const char* const query = "getpropertyvalue Atom id=1 : XYZ";
