@@ -19,6 +19,7 @@
 #include "app/shell/ScriptCommandTable.h"
 #include "app/shell/SelectionConnection.h"
 #include "app/shell/SettingsProfile.h"
+#include "app/shell/automation/Automation.h"
 #include "commands/ScriptWords.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "import/formats/Importer.h"
@@ -289,6 +290,8 @@ int CViewerApp::ExitInstance()
     // No work of the connections runs any more: delete them now.
     SelectionConnection::CloseAll();
     delete controlConnection.data();
+    // Automation objects still held answer Failed from now on.
+    DisconnectAutomationObjects();
     return 0;
 }
 

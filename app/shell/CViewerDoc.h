@@ -93,6 +93,9 @@ public:
     // selected, as of the last count: one object's common name and label,
     // "Multiple objects selected", or nothing.
     const std::string& GetSelectionText() const { return m_selectionText; }
+    // Rises at each count: what is known of the tree as of a count holds
+    // while it stays.
+    long GetChangeCount() const { return m_changeCount; }
 
     // The application's idle turn for the active document: count is 0 on the
     // first turn after input and rises while the turns return true. Closes
