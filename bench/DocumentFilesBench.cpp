@@ -1,8 +1,8 @@
 // Document files and the clipboard on GroEL-GroES (1aon, 58,870 atoms).
 // Targets: native Save <= 0.2 s, Open <= 0.3 s; Copy of all (the copy, the
 // clipboard document, its unselection) <= 0.25 s with the formats rendered
-// only when asked; Paste of the native data <= 0.2 s; the molfile data of a
-// small molecule <= 5 ms.
+// only when asked; Paste of the native data, and of the program's own copy,
+// <= 0.2 s; the molfile data of a small molecule <= 5 ms.
 
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CViewerSrvrItem.h"
@@ -107,6 +107,24 @@ void BM_PasteNative(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PasteNative)->Unit(benchmark::kMillisecond);
+
+// Paste within the program: the clipboard holds this program's own copy.
+void BM_PasteOwnCopy(benchmark::State& state)
+{
+    Setup& setup = TheSetup();
+    setup.doc->OnEditCopy();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<CViewerDoc>(setup.io);
+        state.ResumeTiming();
+        if (!target->PasteMimeData(*setup.clipboard))
+            std::abort();
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteOwnCopy)->Unit(benchmark::kMillisecond);
 
 void BM_SmallMolfile(benchmark::State& state)
 {

@@ -1,7 +1,8 @@
 // The "save" command on GroEL-GroES (1aon, 58,870 atoms) as PDB. Target:
 // within 5% of the bare writer, the same export into a plain stdio file at
 // the same place, overwritten; the command adds the file beside the old one,
-// its flush to disk and the rename over the old one.
+// its flush to disk and the rename over the old one. Saved to a new name, the
+// command has no old file to keep and skips the flush.
 
 #include "GroelDocument.h"
 
@@ -68,6 +69,22 @@ void BM_SaveCommand(benchmark::State& state)
             std::abort();
 }
 BENCHMARK(BM_SaveCommand)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Save As to a new name: no old file to keep, so no flush to disk.
+void BM_SaveCommandNewFile(benchmark::State& state)
+{
+    SaveSetup& setup = Setup();
+    const std::string path = (setup.folder / "new.pdb").string();
+    CmdExportMolecule save(setup.io, path, "pdb", 1, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        state.ResumeTiming();
+        if (!save.Do(setup.doc.get()))
+            std::abort();
+    }
+}
+BENCHMARK(BM_SaveCommandNewFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/CArchive.h"
 
 #include <memory>
+#include <new>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -37,13 +38,24 @@ bool CmdCopy::Do(ChemDoc* doc)
     // Nothing selected: the document is written as it is, which is what a copy
     // of it would write but for the selection, and a paste selects what it
     // pastes. No copy of a large tree is made for that.
-    if (!doc->GetTreeRoot()->IsAnySelected()) {
+    if (!doc->GetTreeRoot()->IsAnySelected())
         doc->Serialize(*m_archive);
-        return true;
+    else
+        CopyOf(*doc)->Serialize(*m_archive);
+    return true;
+}
+
+std::unique_ptr<ChemDoc> CmdCopy::CopyOf(const ChemDoc& doc)
+{
+    if (!doc.GetTreeRoot()->IsAnySelected()) {
+        std::unique_ptr<ChemDoc> whole(doc.CreateCheckpoint());
+        if (whole == nullptr)
+            throw std::bad_alloc();
+        return whole;
     }
     // The whole tree is copied so that the copied objects keep their references
     // to one another.
-    std::unique_ptr<TreeRoot> copy(static_cast<TreeRoot*>(doc->GetTreeRoot()->TreeCopy()));
+    std::unique_ptr<TreeRoot> copy(static_cast<TreeRoot*>(doc.GetTreeRoot()->TreeCopy()));
     OrdCollection topmost;
     copy->GetSelectionSet(topmost, TreeRoot::topmostObjects);
     for (int i = 0; i < topmost.GetSize(); ++i)
@@ -58,11 +70,10 @@ bool CmdCopy::Do(ChemDoc* doc)
         }
     }
 
-    ChemDoc written;
+    auto written = std::make_unique<ChemDoc>();
     DataModelOptions options;
-    doc->GetOptions(options);
-    written.SetOptions(options);
-    written.SetTreeRoot(std::move(copy));
-    written.Serialize(*m_archive);
-    return true;
+    doc.GetOptions(options);
+    written->SetOptions(options);
+    written->SetTreeRoot(std::move(copy));
+    return written;
 }

@@ -6,6 +6,8 @@
 
 #include "datamodel/objects/Command.h"
 
+#include <memory>
+
 class CArchive;
 
 class CmdCopy : public Orlun_MolecularDataModel::Command {
@@ -28,6 +30,11 @@ public:
     bool DisplayWaitCursor(ChemDoc*) const override { return true; }
     // The tree holds an Object.
     bool IsSuitable(const ChemDoc* doc) const override;
+
+    // What Do writes, as a document of its own: the selected objects lifted
+    // under a new root with the document's options, or the whole document
+    // when nothing is selected.
+    static std::unique_ptr<ChemDoc> CopyOf(const ChemDoc& doc);
 
 private:
     CArchive* m_archive = nullptr;

@@ -20,12 +20,15 @@ using namespace Orlun_MolecularDataModel;
 
 CmdPaste::CmdPaste(CArchive* ar) : m_archive(ar) {}
 
+CmdPaste::CmdPaste(std::unique_ptr<ChemDoc> pasted) : m_pasted(std::move(pasted)) {}
+
 CmdPaste::CmdPaste(const CmdPaste& other) : Command(other) {}
 
 CmdPaste& CmdPaste::operator=(const CmdPaste& other)
 {
     Command::operator=(other);
     m_archive = nullptr;
+    m_pasted.reset();
     return *this;
 }
 
@@ -36,10 +39,17 @@ Command* CmdPaste::Copy() const
 
 bool CmdPaste::Do(ChemDoc* doc)
 {
-    if (doc == nullptr || m_archive == nullptr || !m_archive->IsLoading())
+    if (doc == nullptr)
         return false;
-    ChemDoc pasted;
-    pasted.Serialize(*m_archive);
+    // A document given serves one run: its objects leave it.
+    std::unique_ptr<ChemDoc> owned = std::move(m_pasted);
+    if (owned == nullptr) {
+        if (m_archive == nullptr || !m_archive->IsLoading())
+            return false;
+        owned = std::make_unique<ChemDoc>();
+        owned->Serialize(*m_archive);
+    }
+    ChemDoc& pasted = *owned;
 
     TreeRoot* root = doc->GetTreeRoot();
     const bool wasEmpty = root->GetNumChildren() == 0;

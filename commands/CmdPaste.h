@@ -8,6 +8,8 @@
 
 #include "datamodel/objects/Command.h"
 
+#include <memory>
+
 class CArchive;
 
 class CmdPaste : public Orlun_MolecularDataModel::Command {
@@ -17,14 +19,18 @@ public:
     CmdPaste() = default;
     // ar is the caller's and must outlive the run.
     explicit CmdPaste(CArchive* ar);
-    // A copy holds no archive: the caller's would be gone when it ran, and the
-    // undo checkpoint serves instead.
+    // Pastes the objects of a document in memory (a copy made in this
+    // program), taken from it: nothing is written and read again.
+    explicit CmdPaste(std::unique_ptr<ChemDoc> pasted);
+    // A copy holds no archive nor document: the caller's archive would be gone
+    // when it ran, and the undo checkpoint serves instead.
     CmdPaste(const CmdPaste& other);
     CmdPaste& operator=(const CmdPaste& other);
 
     Command* Copy() const override;
-    // False without a loading archive. The archive is read before the document is
-    // touched: its exceptions pass to the caller with the document unchanged.
+    // False without a loading archive or a document to paste. The archive is
+    // read before the document is touched: its exceptions pass to the caller
+    // with the document unchanged.
     bool Do(ChemDoc* doc) override;
     std::string GetName() const override { return "Paste"; }
     UpdateHint GetUpdateHint() const override { return updateDisplayListsAndViewMatrix; }
@@ -33,4 +39,5 @@ public:
 
 private:
     CArchive* m_archive = nullptr;
+    std::unique_ptr<ChemDoc> m_pasted;
 };

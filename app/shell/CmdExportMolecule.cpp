@@ -56,15 +56,20 @@ std::unique_ptr<CStdioFile> OpenBeside(const std::string& path)
     }
     // The new file gets the old one's permissions, or the usual ones.
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    if (replacing) {
         ::fchmod(fd, old.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    auto commit = [path, temp](CStdioFile& spool) {
-        if (::fsync(::fileno(spool.GetStream())) != 0 || std::rename(temp.c_str(), path.c_str()) != 0)
+    // The new bytes reach the disk before they replace an old file, so that a
+    // crash leaves one of the two whole; with no old file there is nothing to
+    // lose and no wait.
+    auto commit = [path, temp, replacing](CStdioFile& spool) {
+        if ((replacing && ::fdatasync(::fileno(spool.GetStream())) != 0) ||
+            std::rename(temp.c_str(), path.c_str()) != 0)
             throw CFileException(CFileException::ErrnoToCause(errno), errno, path);
     };
     return std::make_unique<SpooledOutputFile>(stream, temp, commit);

@@ -13,12 +13,12 @@
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportSketch.h"
 #include "platform/CArchive.h"
-#include "platform/CException.h"
 #include "platform/CMemFile.h"
 
 #include <QByteArray>
 #include <QMimeData>
 
+#include <exception>
 #include <utility>
 
 using namespace Orlun_MolecularDataModel;
@@ -50,24 +50,17 @@ const char* const pasteFormats[] = {CViewerSrvrItem::nativeFormat, CViewerSrvrIt
 
 bool CViewerDoc::OnEditCopy()
 {
-    CMemFile file(1024);
-    {
-        CArchive ar(&file, CArchive::store);
-        CmdCopy copy(&ar);
-        if (!ExecuteCommand(&copy, false, true))
-            return false;
-        ar.Flush();
-    }
+    // What the copy command writes, arranged as a paste of it would arrange
+    // it, without writing and reading the objects again.
     auto clip = std::make_unique<ChemDoc>();
-    file.SeekToBegin();
     try {
-        CArchive ar(&file, CArchive::load);
-        CmdPaste paste(&ar);
+        CWaitCursor wait;
+        CmdPaste paste(CmdCopy::CopyOf(GetChemDoc()));
         if (!paste.Execute(clip.get()))
             return false;
         CmdUnSelectAll unselect;
         unselect.Execute(clip.get());
-    } catch (const CException& error) {
+    } catch (const std::exception& error) {
         ShowMessage(error.what());
         return false;
     }
@@ -101,6 +94,18 @@ bool CViewerDoc::PasteMimeData(const QMimeData& data)
     for (const char* format : pasteFormats) {
         if (!data.hasFormat(format))
             continue;
+        const std::string name = format;
+        // This program's own copy is pasted from its objects, unwritten.
+        const auto* own = dynamic_cast<const CViewerSrvrItem*>(&data);
+        if (own != nullptr && name == CViewerSrvrItem::nativeFormat) {
+            std::unique_ptr<ChemDoc> copy(own->GetChemDoc().CreateCheckpoint());
+            if (copy == nullptr) {
+                ShowMessage("Error with clipboard format");
+                return false;
+            }
+            CmdPaste paste(std::move(copy));
+            return ExecuteCommand(&paste, false, true);
+        }
         const QByteArray bytes = data.data(format);
         if (bytes.isEmpty()) {
             ShowMessage("Error with clipboard format");
@@ -109,7 +114,6 @@ bool CViewerDoc::PasteMimeData(const QMimeData& data)
         CMemFile file(bytes.constData(), static_cast<size_t>(bytes.size()));
         CArchive ar(&file, CArchive::load);
         std::unique_ptr<Command> command;
-        const std::string name = format;
         if (name == CViewerSrvrItem::nativeFormat)
             command = std::make_unique<CmdPaste>(&ar);
         else if (name == CViewerSrvrItem::molfileFormat)

@@ -11,6 +11,7 @@
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CException.h"
+#include "tests/support/DocumentText.h"
 
 #include <gtest/gtest.h>
 
@@ -248,4 +249,38 @@ TEST(CopyPaste, StoredCopiesHoldNoArchiveAndArchivesGoOneWay)
         EXPECT_FALSE(paste->Do(doc.get()));
     });
     EXPECT_TRUE(CommandDocs::Bytes(*doc) == before);
+}
+
+// The copy made in memory is the document the copy command writes, and
+// pasting it gives what pasting those bytes gives.
+TEST(CopyPaste, InMemoryCopyAndPasteMatchTheWrittenOnes)
+{
+    using CommandDocs::Selection;
+    for (const char* name : {"1orc.pdb", "1d66-old-names.pdb", "egfr-3.sdf"}) {
+        for (Selection selection : {Selection::nothing, Selection::part, Selection::all}) {
+            auto source = CommandDocs::Read(name);
+            source->SetViewSize(21.0);
+            CommandDocs::Select(*source, selection);
+            const Bytes bytes = CopyOf(*source);
+            std::unique_ptr<ChemDoc> copy = CmdCopy::CopyOf(*source);
+            EXPECT_EQ(DocumentText::FirstDifference(DocumentText::Describe(*copy),
+                                                    DocumentText::Describe(*Written(bytes))),
+                      "")
+                << name << " " << CommandDocs::NameOf(selection);
+
+            auto fromBytes = CommandDocs::Read("egfr-3.sdf");
+            auto fromCopy = CommandDocs::Read("egfr-3.sdf");
+            ASSERT_TRUE(Paste(*fromBytes, bytes));
+            CmdPaste paste(std::move(copy));
+            ASSERT_TRUE(paste.Do(fromCopy.get()));
+            EXPECT_EQ(DocumentText::FirstDifference(DocumentText::Describe(*fromCopy),
+                                                    DocumentText::Describe(*fromBytes)),
+                      "")
+                << name << " " << CommandDocs::NameOf(selection);
+            // The document given served its run; a copy of the command holds none.
+            EXPECT_FALSE(paste.Do(fromCopy.get()));
+            std::unique_ptr<Command> stored(paste.Copy());
+            EXPECT_FALSE(stored->Do(fromCopy.get()));
+        }
+    }
 }

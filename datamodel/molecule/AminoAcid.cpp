@@ -9,8 +9,13 @@
 #include "platform/CArchive.h"
 
 #include <array>
+#include <string_view>
 
 namespace Orlun_MolecularDataModel {
+
+// Property keys are compared as views: lengths first, in which most of the
+// keys that a read tries differ.
+using namespace std::string_view_literals;
 
 IMPLEMENT_MODEL_CLASS(AminoAcid, Residue)
 
@@ -95,9 +100,9 @@ void AminoAcid::GetSetObjectProperties(CArchive& ar, int mode, int& index, const
                                static_cast<int32_t>(m_secondaryStructure));
         PropertyStorageString scheme(m_colorScheme.String());
         Storage::WriteProperty(ar, index, "AminoAcid Color Scheme", scheme);
-    } else if (mode == modeValue && key == "AminoAcid Secondary Structure") {
+    } else if (mode == modeValue && key == "AminoAcid Secondary Structure"sv) {
         m_secondaryStructure = static_cast<SecondaryStructure>(storage->GetNumber<int32_t>());
-    } else if (mode == modeValue && key == "AminoAcid Color Scheme") {
+    } else if (mode == modeValue && key == "AminoAcid Color Scheme"sv) {
         m_colorScheme = storage->GetText();
     } else {
         Residue::GetSetObjectProperties(ar, mode, index, key, storage);

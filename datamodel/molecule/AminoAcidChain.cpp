@@ -8,8 +8,13 @@
 #include "platform/CArchive.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace Orlun_MolecularDataModel {
+
+// Property keys are compared as views: lengths first, in which most of the
+// keys that a read tries differ.
+using namespace std::string_view_literals;
 
 IMPLEMENT_MODEL_CLASS(AminoAcidChain, Chain)
 
@@ -96,15 +101,15 @@ void AminoAcidChain::GetSetObjectProperties(CArchive& ar, int mode, int& index, 
         Storage::WriteProperty(ar, index, "AminoAcid Color Scheme", scheme);
         return;
     }
-    if (mode == modeValue && key == "AminoAcid Has Secondary Structure") {
+    if (mode == modeValue && key == "AminoAcid Has Secondary Structure"sv) {
         m_hasSecondaryStructure = storage->GetNumber<bool>();
         return;
     }
-    if (mode == modeValue && key == "AminoAcid Display Size") {
+    if (mode == modeValue && key == "AminoAcid Display Size"sv) {
         m_displaySize = storage->GetNumber<float>();
         return;
     }
-    if (mode == modeValue && key == "AminoAcid Color Scheme") {
+    if (mode == modeValue && key == "AminoAcid Color Scheme"sv) {
         m_colorScheme = storage->GetText();
         return;
     }

@@ -6,8 +6,13 @@
 #include "platform/CArchive.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace Orlun_MolecularDataModel {
+
+// Property keys are compared as views: lengths first, in which most of the
+// keys that a read tries differ.
+using namespace std::string_view_literals;
 
 IMPLEMENT_MODEL_CLASS(Atom3d, Atom)
 
@@ -167,17 +172,17 @@ void Atom3d::GetSetObjectProperties(CArchive& ar, int mode, int& index, const st
         Atom::GetSetObjectProperties(ar, mode, index, key, storage);
         return;
     }
-    if (key == "Element")
+    if (key == "Element"sv)
         SetElement(static_cast<ElementType>(storage->GetNumber<int32_t>()));
-    else if (key == "Hybridization")
+    else if (key == "Hybridization"sv)
         m_hybridization = storage->GetNumber<uint8_t>();
-    else if (key == "Charge")
+    else if (key == "Charge"sv)
         m_charge = storage->GetNumber<float>();
-    else if (key == "CPKScale")
+    else if (key == "CPKScale"sv)
         m_cpkScale = storage->GetNumber<uint8_t>();
-    else if (key == "BallSize")
+    else if (key == "BallSize"sv)
         m_ballSize = storage->GetNumber<uint8_t>();
-    else if (key == "StickRadius")
+    else if (key == "StickRadius"sv)
         m_stickRadius = storage->GetNumber<uint8_t>();
     else
         Atom::GetSetObjectProperties(ar, mode, index, key, storage);

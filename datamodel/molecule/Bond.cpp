@@ -9,9 +9,14 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 namespace Orlun_MolecularDataModel {
+
+// Property keys are compared as views: lengths first, in which most of the
+// keys that a read tries differ.
+using namespace std::string_view_literals;
 
 IMPLEMENT_MODEL_CLASS_OWN_COPY(Bond, Geometric)
 
@@ -602,22 +607,22 @@ void Bond::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std:
         return;
     }
     if (mode == modeValue) {
-        if (key == "Atom1") {
+        if (key == "Atom1"sv) {
             m_atom1 = storage->GetObjectAs<Bondable>();
-        } else if (key == "Atom2") {
+        } else if (key == "Atom2"sv) {
             m_atom2 = storage->GetObjectAs<Bondable>();
-        } else if (key == "BondType") {
+        } else if (key == "BondType"sv) {
             m_type = static_cast<uint8_t>(storage->GetNumber<int32_t>());
-        } else if (key == "WedgeType") {
+        } else if (key == "WedgeType"sv) {
             m_wedge = static_cast<uint8_t>(storage->GetNumber<int32_t>());
-        } else if (key == "BondInRing") {
+        } else if (key == "BondInRing"sv) {
             SetIsInRing(storage->GetNumber<bool>());
-        } else if (key == "BondOrder") {
+        } else if (key == "BondOrder"sv) {
             if (index != 0)
                 ar.ThrowArchiveException(CArchiveException::badIndex);
             m_order = storage->GetNumber<float>();
             m_flags |= flagOrderStored;
-        } else if (key == "LatticeOffset") {
+        } else if (key == "LatticeOffset"sv) {
             if (index < 0 || index > 2)
                 ar.ThrowArchiveException(CArchiveException::badIndex);
             LatticeOffset offset = GetLatticeOffset();

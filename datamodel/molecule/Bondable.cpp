@@ -12,10 +12,15 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
+
+// Property keys are compared as views: lengths first, in which most of the
+// keys that a read tries differ.
+using namespace std::string_view_literals;
 
 IMPLEMENT_MODEL_CLASS(Bondable, Geometric)
 
@@ -563,14 +568,14 @@ void Bondable::GetSetObjectProperties(CArchive& ar, int mode, int& index, const 
         }
         return;
     }
-    if (mode == modeArraySize && key == "Bond Array") {
+    if (mode == modeArraySize && key == "Bond Array"sv) {
         // Given twice, or more than an object can carry.
         if (m_numBonds != 0 || index < 0 || index > maxBonds)
             ar.ThrowArchiveException(CArchiveException::badIndex);
         ResizeBonds(index);
         return;
     }
-    if (mode == modeValue && key == "Bond Array") {
+    if (mode == modeValue && key == "Bond Array"sv) {
         if (index < 0 || index >= m_numBonds || m_bonds[index] != nullptr)
             ar.ThrowArchiveException(CArchiveException::badIndex);
         m_bonds[index] = storage->GetObjectAs<Bond>();

@@ -4,7 +4,13 @@
 #include "datamodel/objects/PropertyStorageString.h"
 #include "platform/CArchive.h"
 
+#include <string_view>
+
 namespace Orlun_MolecularDataModel {
+
+// Property keys are compared as views: lengths first, in which most of the
+// keys that a read tries differ.
+using namespace std::string_view_literals;
 
 IMPLEMENT_MODEL_CLASS(NucleicAcid, Residue)
 
@@ -32,7 +38,7 @@ void NucleicAcid::GetSetObjectProperties(CArchive& ar, int mode, int& index, con
         Residue::GetSetObjectProperties(ar, mode, index, key, storage);
         PropertyStorageString scheme(m_colorScheme.String());
         Storage::WriteProperty(ar, index, "NucleicAcid Color Scheme", scheme);
-    } else if (mode == modeValue && key == "NucleicAcid Color Scheme") {
+    } else if (mode == modeValue && key == "NucleicAcid Color Scheme"sv) {
         m_colorScheme = storage->GetText();
     } else {
         Residue::GetSetObjectProperties(ar, mode, index, key, storage);

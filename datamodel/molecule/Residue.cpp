@@ -8,7 +8,13 @@
 #include "platform/CArchive.h"
 #include "platform/NumberText.h"
 
+#include <string_view>
+
 namespace Orlun_MolecularDataModel {
+
+// Property keys are compared as views: lengths first, in which most of the
+// keys that a read tries differ.
+using namespace std::string_view_literals;
 
 IMPLEMENT_MODEL_CLASS(Residue, SubUnit)
 
@@ -54,9 +60,9 @@ void Residue::GetSetObjectProperties(CArchive& ar, int mode, int& index, const s
         SubUnit::GetSetObjectProperties(ar, mode, index, key, storage);
         Storage::WriteProperty(ar, index, "Residue Type", Storage::IntStorage, static_cast<int32_t>(GetType()));
         Storage::WriteProperty(ar, index, "Ribbon Size", Storage::FloatStorage, m_ribbonSize);
-    } else if (mode == modeValue && key == "Residue Type") {
+    } else if (mode == modeValue && key == "Residue Type"sv) {
         SetType(static_cast<ResidueStuff::ResidueType>(storage->GetNumber<int32_t>()));
-    } else if (mode == modeValue && key == "Ribbon Size") {
+    } else if (mode == modeValue && key == "Ribbon Size"sv) {
         m_ribbonSize = storage->GetNumber<float>();
     } else {
         SubUnit::GetSetObjectProperties(ar, mode, index, key, storage);

@@ -3,7 +3,13 @@
 #include "datamodel/objects/PropertyStorageString.h"
 #include "platform/CArchive.h"
 
+#include <string_view>
+
 namespace Orlun_MolecularDataModel {
+
+// Property keys are compared as views: lengths first, in which most of the
+// keys that a read tries differ.
+using namespace std::string_view_literals;
 
 IMPLEMENT_MODEL_CLASS(SubUnit, Geometric)
 
@@ -30,7 +36,7 @@ void SubUnit::GetSetObjectProperties(CArchive& ar, int mode, int& index, const s
         Geometric::GetSetObjectProperties(ar, mode, index, key, storage);
         PropertyStorageString type(m_type.String());
         Storage::WriteProperty(ar, index, "SubUnit Type", type);
-    } else if (mode == modeValue && key == "SubUnit Type") {
+    } else if (mode == modeValue && key == "SubUnit Type"sv) {
         m_type = storage->GetText();
     } else {
         Geometric::GetSetObjectProperties(ar, mode, index, key, storage);

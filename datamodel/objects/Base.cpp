@@ -2,6 +2,7 @@
 
 #include "datamodel/objects/ClassHierarchy.h"
 #include "datamodel/objects/CompressionObject.h"
+#include "datamodel/objects/FlatHashMap.h"
 #include "datamodel/objects/KeyedReader.h"
 #include "datamodel/objects/PropertyStorageObject.h"
 #include "platform/CArchive.h"
@@ -10,7 +11,6 @@
 #include <array>
 #include <memory>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -87,14 +87,14 @@ PLATFORM_IMPLEMENT_ABSTRACT_RUNTIME_CLASS(Base, CObject, Base::className, modelC
 
 namespace {
 
-constexpr size_t hashSize = 4649;
 // Stack that one more nested record may need, with room to spare for the sanitizers.
 constexpr size_t minimumStackPerRecord = size_t(1) << 20;
 
 const std::string noKey;
 
-// The source -> copy map of the outermost Copy in progress.
-std::unordered_map<const Base*, Base*>* copyMap = nullptr;
+// Source -> copy of the outermost Copy in progress: every object and every
+// reference of a large tree passes through it.
+FlatHashMap<const Base*, Base*>* copyMap = nullptr;
 
 std::string WithoutPrefix(const char* name)
 {
@@ -222,7 +222,7 @@ Base* Base::Copy() const
         return CopyWithinCopy();
     Base* copy = nullptr;
     LargeStack::Run([&] {
-        std::unordered_map<const Base*, Base*> map(hashSize);
+        FlatHashMap<const Base*, Base*> map;
         copyMap = &map;
         try {
             copy = CopyWithinCopy();
@@ -239,19 +239,18 @@ Base* Base::FindCopy(const Base* object)
 {
     if (copyMap == nullptr)
         return nullptr;
-    auto it = copyMap->find(object);
-    return it != copyMap->end() ? it->second : nullptr;
+    Base* const* copy = copyMap->Find(object);
+    return copy != nullptr ? *copy : nullptr;
 }
 
 Base* Base::CopyWithinCopy() const
 {
-    auto it = copyMap->find(this);
-    if (it != copyMap->end())
-        return it->second;
+    if (Base* const* copied = copyMap->Find(this))
+        return *copied;
     Base* copy = ShallowCopy();
     if (copy == nullptr)
         return nullptr;
-    copyMap->emplace(this, copy);
+    copyMap->Set(this, copy);
     copy->DeepenShallowCopy();
     return copy;
 }

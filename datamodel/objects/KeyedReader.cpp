@@ -4,13 +4,13 @@
 #include "datamodel/objects/ClassHierarchy.h"
 #include "datamodel/objects/CompressionInteger.h"
 #include "datamodel/objects/CompressionObject.h"
+#include "datamodel/objects/FlatHashMap.h"
 #include "datamodel/objects/PropertyStorageObject.h"
 #include "datamodel/objects/PropertyStoragePair.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
 
 #include <unordered_map>
-#include <unordered_set>
 
 namespace Orlun_MolecularDataModel {
 
@@ -297,18 +297,20 @@ void KeyedReader::CheckTreeNodesOwned(const Base* root)
         return;
     const auto* top = static_cast<const TreeRoot*>(root);
     // The links were checked for cycles already; marks keep the walks linear.
-    std::unordered_set<const TreeNode*> owned{top};
+    FlatHashMap<const TreeNode*, bool> owned;
+    owned.Set(top, true);
     std::vector<const TreeNode*> walk;
     for (uint32_t i = 0; i < m_made.size(); ++i) {
         if (!IsAlive(i))
             continue;
         const auto* node = dynamic_cast<const TreeNode*>(m_made[i].object);
         walk.clear();
-        for (; node != nullptr && !owned.contains(node); node = node->GetParent())
+        for (; node != nullptr && owned.Find(node) == nullptr; node = node->GetParent())
             walk.push_back(node);
         if (node == nullptr && !walk.empty())
             m_ar.ThrowArchiveException(CArchiveException::badIndex);
-        owned.insert(walk.begin(), walk.end());
+        for (const TreeNode* reached : walk)
+            owned.Set(reached, true);
     }
 }
 

@@ -8,7 +8,13 @@
 #include "platform/CArchive.h"
 #include "platform/NumberText.h"
 
+#include <string_view>
+
 namespace Orlun_MolecularDataModel {
+
+// Property keys are compared as views: lengths first, in which most of the
+// keys that a read tries differ.
+using namespace std::string_view_literals;
 
 IMPLEMENT_MODEL_CLASS(Object, TreeNode)
 
@@ -137,21 +143,21 @@ void Object::GetSetObjectProperties(CArchive& ar, int mode, int& index, const st
         return;
     }
 
-    if (key == "Property") {
+    if (key == "Property"sv) {
         Property properties;
         storage->GetArchive().ReadEmbeddedArchive(ar, [&](CArchive& inner) { properties.Serialize(inner); });
         m_properties = std::move(properties);
-    } else if (key == "Color") {
+    } else if (key == "Color"sv) {
         Color color;
         storage->GetArchive().ReadEmbeddedArchive(ar, [&](CArchive& inner) { color.Serialize(inner); });
         m_color = color;
-    } else if (key == "Label") {
+    } else if (key == "Label"sv) {
         m_label = storage->GetText();
-    } else if (key == "LocalID") {
+    } else if (key == "LocalID"sv) {
         m_localID = static_cast<int32_t>(storage->GetNumber<uint32_t>());
-    } else if (key == "UserEventMask") {
+    } else if (key == "UserEventMask"sv) {
         m_userEventMask = storage->GetNumber<uint8_t>();
-    } else if (key == "DisplayStyle") {
+    } else if (key == "DisplayStyle"sv) {
         m_displayStyle = storage->GetNumber<uint8_t>();
     } else {
         TreeNode::GetSetObjectProperties(ar, mode, index, key, storage);

@@ -3,17 +3,19 @@
 #include "datamodel/objects/Base.h"
 #include "datamodel/objects/CompressionInteger.h"
 #include "datamodel/objects/CompressionObject.h"
+#include "datamodel/objects/FlatHashMap.h"
 #include "platform/CArchive.h"
 
-#include <unordered_map>
 
 namespace Orlun_MolecularDataModel {
 
 namespace {
 
-std::unordered_map<uint32_t, uint32_t>& OIDMap()
+// Stored identifier -> identifier now (reading), or written -> itself
+// (writing): an entry per object of a document.
+FlatHashMap<uint32_t, uint32_t>& OIDMap()
 {
-    static std::unordered_map<uint32_t, uint32_t> map;
+    static FlatHashMap<uint32_t, uint32_t> map;
     return map;
 }
 
@@ -21,16 +23,15 @@ std::unordered_map<uint32_t, uint32_t>& OIDMap()
 
 void PropertyStorageObject::AddOIDMapEntry(uint32_t stored, uint32_t current)
 {
-    OIDMap()[stored] = current;
+    OIDMap().Set(stored, current);
 }
 
 bool PropertyStorageObject::FindOIDMapEntry(uint32_t stored, uint32_t& current)
 {
-    const auto& map = OIDMap();
-    auto it = map.find(stored);
-    if (it == map.end())
+    const uint32_t* found = OIDMap().Find(stored);
+    if (found == nullptr)
         return false;
-    current = it->second;
+    current = *found;
     return true;
 }
 

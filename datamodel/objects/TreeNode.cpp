@@ -9,11 +9,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 namespace Orlun_MolecularDataModel {
+
+// Property keys are compared as views: lengths first, in which most of the
+// keys that a read tries differ.
+using namespace std::string_view_literals;
 
 IMPLEMENT_MODEL_CLASS(TreeNode, Base)
 
@@ -1211,19 +1216,19 @@ void TreeNode::GetSetObjectProperties(CArchive& ar, int mode, int& index, const 
         return;
     }
     if (mode == modeValue) {
-        if (key == "Selected")
+        if (key == "Selected"sv)
             SetFlag(flagSelected, storage->GetNumber<bool>());
-        else if (key == "Visible")
+        else if (key == "Visible"sv)
             SetFlag(flagVisible, storage->GetNumber<bool>());
-        else if (key == "Clip")
+        else if (key == "Clip"sv)
             SetFlag(flagClipped, storage->GetNumber<bool>());
-        else if (key == "Inactive")
+        else if (key == "Inactive"sv)
             m_deactivation = storage->GetNumber<int32_t>();
-        else if (key == "Parent")
+        else if (key == "Parent"sv)
             LoadParent(ar, storage->GetObjectAs<TreeNode>());
-        else if (key == "Children")
+        else if (key == "Children"sv)
             LoadChild(ar, index, storage->GetObjectAs<TreeNode>());
-        else if (key == "Hints")
+        else if (key == "Hints"sv)
             m_hints = storage->GetNumber<unsigned char>();
         else
             Base::GetSetObjectProperties(ar, mode, index, key, storage);
@@ -1235,7 +1240,7 @@ void TreeNode::GetSetObjectProperties(CArchive& ar, int mode, int& index, const 
         index += 7;
         break;
     case modeArraySize:
-        if (key == "Children") {
+        if (key == "Children"sv) {
             if (GetNumChildren() != 0)
                 ar.ThrowArchiveException(CArchiveException::badIndex); // the children given twice
             OwnChildArray(true);

@@ -140,6 +140,30 @@ TEST_F(Clipboard, CopyThenPasteAddsTheCopiedObjects)
     EXPECT_TRUE(m_messages.empty());
 }
 
+// Within the program Paste takes the copy's objects: the same as pasting its
+// native data, and undone like it.
+TEST_F(Clipboard, OwnCopyPastesAsItsNativeData)
+{
+    auto source = CopyAllOf1orc();
+    QMimeData native;
+    native.setData(CViewerSrvrItem::nativeFormat, m_clipboard->data(CViewerSrvrItem::nativeFormat));
+    CViewerDoc fromBytes(m_io);
+    ASSERT_TRUE(fromBytes.OnOpenDocument(ZYL_MDL_DIR "/FeCO5.mol"));
+    ASSERT_TRUE(fromBytes.PasteMimeData(native));
+    CViewerDoc fromCopy(m_io);
+    ASSERT_TRUE(fromCopy.OnOpenDocument(ZYL_MDL_DIR "/FeCO5.mol"));
+    const std::string before = Describe(fromCopy.GetChemDoc());
+    ASSERT_TRUE(fromCopy.PasteMimeData(*m_clipboard));
+    EXPECT_EQ(FirstDifference(Describe(fromCopy.GetChemDoc()), Describe(fromBytes.GetChemDoc())), "");
+    // Twice from the one copy.
+    ASSERT_TRUE(fromCopy.PasteMimeData(*m_clipboard));
+    EXPECT_EQ(CountOf(fromCopy.GetChemDoc(), Atom::classType), 11 + 2 * CountOf(source->GetChemDoc(), Atom::classType));
+    ASSERT_TRUE(fromCopy.GetProcessor().Undo());
+    ASSERT_TRUE(fromCopy.GetProcessor().Undo());
+    EXPECT_EQ(FirstDifference(Describe(fromCopy.GetChemDoc()), before), "");
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST_F(Clipboard, EachFormatPastesAlone)
 {
     auto source = CopyAllOf1orc();
