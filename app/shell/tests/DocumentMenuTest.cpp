@@ -2,6 +2,7 @@
 #include "app/shell/DocumentMenuIds.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
+#include "app/shell/tests/Butane.h"
 #include "commands/CmdChangeElement.h"
 #include "commands/CmdChangeFormalCharge.h"
 #include "commands/CmdDelete.h"
@@ -34,15 +35,6 @@ using namespace Orlun_MolecularDataModel;
 namespace Ids = DocumentMenuIds;
 
 namespace {
-
-// Butane's carbons in a zigzag, with its three bonds.
-constexpr const char* butane = "butane\n  test\n\n"
-                               "  4  3  0  0  0  0  0  0  0  0999 V2000\n"
-                               "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
-                               "    1.2500    0.8000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
-                               "    2.5000    0.0000    0.3000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
-                               "    3.7500    0.8000    1.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
-                               "  1  2  1  0\n  2  3  1  0\n  3  4  1  0\nM  END\n";
 
 struct SizedView : CViewerDoc::View {
     void OnUpdate(int) override {}

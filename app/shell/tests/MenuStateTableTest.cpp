@@ -3,11 +3,12 @@
 // directly on an equal document.
 
 #include "app/shell/CViewerDoc.h"
-#include "app/shell/DocumentDialogs.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/DocumentDialogs.h"
 #include "app/shell/DocumentMenuIds.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
+#include "app/shell/tests/Butane.h"
 #include "commands/CmdAddMarker.h"
 #include "commands/CmdAlign.h"
 #include "commands/CmdChangeBondType.h"
@@ -72,16 +73,6 @@ using namespace Orlun_MolecularDataModel;
 namespace Ids = DocumentMenuIds;
 
 namespace {
-
-// Butane's carbons in a zigzag, with its three bonds; the tether's document
-// holds two of them.
-constexpr const char* butane = "butane\n  test\n\n"
-                               "  4  3  0  0  0  0  0  0  0  0999 V2000\n"
-                               "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
-                               "    1.2500    0.8000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
-                               "    2.5000    0.0000    0.3000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
-                               "    3.7500    0.8000    1.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
-                               "  1  2  1  0\n  2  3  1  0\n  3  4  1  0\nM  END\n";
 
 // Every item the document serves.
 const unsigned documentItems[] = {
