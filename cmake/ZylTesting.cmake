@@ -19,6 +19,11 @@ endif()
 # name helpers after what their file tests.
 function(zyl_build_test_program_quickly target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  # GCC takes a batched source for a header, and a test of a fixture in an
+  # anonymous namespace for a class of a header deriving from a file-local type.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(ZYL_SANITIZE AND NOT ZYL_FUZZ)
     target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
   endif()
