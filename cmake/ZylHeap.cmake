@@ -13,5 +13,8 @@ function(zyl_use_huge_page_heap target)
     message(FATAL_ERROR "jemalloc not found: install libjemalloc-dev (scripts/setup.sh does)")
   endif()
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/heap/HugePageHeap.cpp)
+  # It declares jemalloc's setting as the library reads it, unlike jemalloc.h.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/heap/HugePageHeap.cpp TARGET_DIRECTORY ${target}
+                              PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_link_libraries(${target} PRIVATE ${ZYL_JEMALLOC})
 endfunction()

@@ -12,7 +12,18 @@ endif()
 # undefined behaviour than the libraries they check. Test sources are built
 # unoptimised and with AddressSanitizer alone: the libraries keep both
 # sanitizers, and the runtime of both is still linked in.
+# A test program's sources are compiled in batches (a unity build), since
+# each of them otherwise reads and instantiates GoogleTest and the model's
+# headers anew. So a name local to a test source (in its anonymous namespace,
+# or static) must not be defined again by another source of the same program:
+# name helpers after what their file tests.
 function(zyl_build_test_program_quickly target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+  # GCC takes a batched source for a header, and a test of a fixture in an
+  # anonymous namespace for a class of a header deriving from a file-local type.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(ZYL_SANITIZE AND NOT ZYL_FUZZ)
     target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
   endif()

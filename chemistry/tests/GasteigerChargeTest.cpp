@@ -17,7 +17,7 @@ namespace Orlun_MolecularDataModel {
 namespace {
 
 using namespace DrawnMolecule;
-constexpr Bond::BondType D = Bond::Double;
+constexpr Bond::BondType doubleBond = Bond::Double;
 
 // Methyl hydrogens on atom.
 void AddMethylHydrogens(std::vector<std::string>& atoms, std::vector<BondLine>& bonds, int atom)
@@ -63,9 +63,9 @@ TEST(GasteigerCharge, ChargedGroups)
         double total;
     } rows[] = {
         // Acetate with explicit methyl hydrogens: both oxygens -0.5.
-        {"carboxylate", {"C", "C", "O", "O-"}, {{0, 1}, {1, 2, D}, {1, 3}}, {1, 2, 3}, -1.0},
+        {"carboxylate", {"C", "C", "O", "O-"}, {{0, 1}, {1, 2, doubleBond}, {1, 3}}, {1, 2, 3}, -1.0},
         // Nitromethane: oxygens -0.5 each, nitrogen +1.
-        {"nitro", {"C", "N+", "O", "O-"}, {{0, 1}, {1, 2, D}, {1, 3}}, {1, 2, 3}, 0.0},
+        {"nitro", {"C", "N+", "O", "O-"}, {{0, 1}, {1, 2, doubleBond}, {1, 3}}, {1, 2, 3}, 0.0},
         // Methylammonium: a nitrogen with four single bonds, +1.
         {"ammonium", {"C", "N+"}, {{0, 1}}, {1}, 1.0},
         // Methoxide: an oxygen short of its valence, -1 with hydrogens about.
@@ -91,7 +91,7 @@ TEST(GasteigerCharge, TheOxygensOfACarboxylateAlike)
 {
     Object root;
     std::vector<std::string> atoms = {"C", "C", "O", "O-"};
-    std::vector<BondLine> bonds = {{0, 1}, {1, 2, D}, {1, 3}};
+    std::vector<BondLine> bonds = {{0, 1}, {1, 2, doubleBond}, {1, 3}};
     AddMethylHydrogens(atoms, bonds, 0);
     const Drawn drawn = Draw(root, atoms, bonds);
     const GasteigerCharge charges(drawn.molecule, true);
@@ -103,7 +103,7 @@ TEST(GasteigerCharge, NitroNitrogenGainsOneAndItsOxygensLoseHalfEach)
 {
     Object root;
     std::vector<std::string> atoms = {"C", "N+", "O", "O-"};
-    std::vector<BondLine> bonds = {{0, 1}, {1, 2, D}, {1, 3}};
+    std::vector<BondLine> bonds = {{0, 1}, {1, 2, doubleBond}, {1, 3}};
     AddMethylHydrogens(atoms, bonds, 0);
     const Drawn drawn = Draw(root, atoms, bonds);
     const GasteigerCharge charges(drawn.molecule, true);

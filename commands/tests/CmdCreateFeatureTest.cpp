@@ -34,11 +34,11 @@ std::vector<T*> Below(const Object* root)
     return found;
 }
 
-struct Chain {
+struct CarbonChain {
     ChemDoc doc;
     Molecule* molecule = nullptr;
     std::vector<Atom3d*> atoms;
-    Chain() { atoms = Carbons(doc, ZigZag(4), false, &molecule); }
+    CarbonChain() { atoms = Carbons(doc, ZigZag(4), false, &molecule); }
     TreeRoot* Root() { return doc.GetTreeRoot(); }
     void Select(int count)
     {
@@ -62,7 +62,7 @@ TEST(CmdCreateFeature, ADistanceOnTwoAtomsTakesItsBoundsAndMovesTheMolecule)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " \"" + c.parameters + "\"");
-        Chain chain;
+        CarbonChain chain;
         chain.Select(2);
         CmdCreateFeature command(c.kind, c.parameters, "");
         EXPECT_EQ(command.GetName(), c.kind);
@@ -82,7 +82,7 @@ TEST(CmdCreateFeature, ADistanceOnTwoAtomsTakesItsBoundsAndMovesTheMolecule)
 
 TEST(CmdCreateFeature, PercentAndNegativeRadius)
 {
-    Chain offset;
+    CarbonChain offset;
     offset.Select(2);
     ASSERT_TRUE(CmdCreateFeature("PointOffset", "50%", "").Do(&offset.doc));
     const std::vector<PointOffsetFeature*> offsets = Below<PointOffsetFeature>(offset.Root());
@@ -90,7 +90,7 @@ TEST(CmdCreateFeature, PercentAndNegativeRadius)
     EXPECT_EQ(offsets[0]->GetOffset(), 50.0f);
     EXPECT_TRUE(offsets[0]->GetIsPercent());
 
-    Chain sphere;
+    CarbonChain sphere;
     sphere.Select(1);
     ASSERT_TRUE(CmdCreateFeature("ExclusionSphere", "-3.0", "").Do(&sphere.doc));
     const std::vector<ExclusionFeature*> spheres = Below<ExclusionFeature>(sphere.Root());
@@ -100,7 +100,7 @@ TEST(CmdCreateFeature, PercentAndNegativeRadius)
 
 TEST(CmdCreateFeature, ALocationPerAtomTheLastSelected)
 {
-    Chain chain;
+    CarbonChain chain;
     chain.Select(2);
     ASSERT_TRUE(CmdCreateFeature("Location", "1.5", "").Do(&chain.doc));
     const std::vector<LocationFeature*> made = Below<LocationFeature>(chain.Root());
@@ -114,18 +114,18 @@ TEST(CmdCreateFeature, ALocationPerAtomTheLastSelected)
 // moved; a query that was there before stays, even empty.
 TEST(CmdCreateFeature, NothingBuiltLeavesTheDocumentAlone)
 {
-    Chain refused;
+    CarbonChain refused;
     refused.Select(1);
     EXPECT_FALSE(CmdCreateFeature("Distance", "2.5 4.0", "").Do(&refused.doc));
     EXPECT_TRUE(Below<Query>(refused.Root()).empty());
     EXPECT_EQ(refused.molecule->GetParent(), refused.Root());
 
-    Chain unknown;
+    CarbonChain unknown;
     unknown.Select(2);
     EXPECT_FALSE(CmdCreateFeature("Nonsense", "", "").Do(&unknown.doc));
     EXPECT_TRUE(Below<Query>(unknown.Root()).empty());
 
-    Chain earlier;
+    CarbonChain earlier;
     earlier.Select(2);
     auto* empty = new Query(earlier.Root());
     EXPECT_FALSE(CmdCreateFeature("Nonsense", "", "").Do(&earlier.doc));
@@ -140,7 +140,7 @@ TEST(CmdCreateFeature, CreateSplitsTheKindFromItsParameters)
 {
     std::unique_ptr<Command> command(CmdCreateFeature::Create("Distance 2.5 4.0"));
     EXPECT_EQ(command->GetName(), "Distance");
-    Chain chain;
+    CarbonChain chain;
     chain.Select(2);
     ASSERT_TRUE(command->Do(&chain.doc));
     const std::vector<DistanceFeature*> made = Below<DistanceFeature>(chain.Root());
@@ -153,7 +153,7 @@ TEST(CmdCreateFeature, ParametersIgnoreTheUserLocale)
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
         << "the test locale de_DE.UTF-8 is missing; the set-up script generates it";
-    Chain chain;
+    CarbonChain chain;
     chain.Select(2);
     const bool ran = CmdCreateFeature("Distance", "2.5 4,0", "").Do(&chain.doc);
     std::setlocale(LC_ALL, previous.c_str());
@@ -167,7 +167,7 @@ TEST(CmdCreateFeature, ParametersIgnoreTheUserLocale)
 // The normal hangs under its own plane, beside the centroid it is built on.
 TEST(CmdCreateFeature, ANormalMakesItsPlaneAndCentroid)
 {
-    Chain chain;
+    CarbonChain chain;
     chain.Select(4);
     ASSERT_TRUE(CmdCreateFeature("Normal", "", "").Do(&chain.doc));
     const std::vector<Query*> queries = Below<Query>(chain.Root());

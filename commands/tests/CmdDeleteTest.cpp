@@ -18,7 +18,7 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-constexpr ElementType carbon = static_cast<ElementType>(6);
+constexpr ElementType carbonType = static_cast<ElementType>(6);
 constexpr ElementType hydrogen = static_cast<ElementType>(1);
 constexpr ElementType oxygen = static_cast<ElementType>(8);
 
@@ -32,7 +32,7 @@ struct Methane {
 
     Methane()
     {
-        carbonAtom = new Atom3d(molecule, carbon);
+        carbonAtom = new Atom3d(molecule, carbonType);
         for (int i = 0; i < 4; ++i)
             carbonAtom->MakeBond(new Atom3d(molecule, hydrogen), Bond::Single);
         oxygenAtom = new Atom3d(molecule, oxygen);

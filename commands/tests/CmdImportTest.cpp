@@ -60,7 +60,7 @@ std::string ReadAll(const std::string& path)
     return text.str();
 }
 
-std::vector<Object*> AllOf(const Object* root, unsigned classType)
+std::vector<Object*> AllOfClass(const Object* root, unsigned classType)
 {
     std::vector<Object*> found;
     DescendentIterator walk(root, classType, false);
@@ -130,13 +130,13 @@ TEST_F(ImportTest, ModelsBecomeOneAnimationWhenAsked)
 {
     const std::string path = CommandDocs::PathOf("2jo4.pdb");
     ASSERT_TRUE(Load(doc, path));
-    EXPECT_TRUE(AllOf(doc.GetTreeRoot(), Animation::classType).empty());
+    EXPECT_TRUE(AllOfClass(doc.GetTreeRoot(), Animation::classType).empty());
     EXPECT_EQ(doc.GetTreeRoot()->GetNumDescendents(Molecule::classType), 10);
 
     Importer::SetCreateAnimation(true);
     ChemDoc animated;
     ASSERT_TRUE(Load(animated, path));
-    const std::vector<Object*> animations = AllOf(animated.GetTreeRoot(), Animation::classType);
+    const std::vector<Object*> animations = AllOfClass(animated.GetTreeRoot(), Animation::classType);
     ASSERT_EQ(animations.size(), 1u);
     EXPECT_EQ(static_cast<Animation*>(animations[0])->GetNumFrames(), 10);
 }
@@ -153,7 +153,7 @@ TEST_F(ImportTest, AtomsAreShownUnlessAChainStyleShowsTheStructure)
         Importer::SetProteinDisplayStyle(row.proteinStyle);
         ChemDoc target;
         ASSERT_TRUE(Load(target, CommandDocs::PathOf("1orc.pdb")));
-        for (Object* atom : AllOf(target.GetTreeRoot(), Atom::classType))
+        for (Object* atom : AllOfClass(target.GetTreeRoot(), Atom::classType))
             ASSERT_EQ(atom->GetDisplayStyle(), row.atomStyle);
     }
 }
@@ -168,7 +168,7 @@ TEST_F(ImportTest, StylesTouchOnlyWhatWasRead)
     TreeRoot* root = doc.GetTreeRoot();
     Object* protein = root->GetChild(0) ? static_cast<Object*>(root->GetChild(0)) : nullptr;
     ASSERT_NE(protein, nullptr);
-    std::vector<Object*> proteinAtoms = AllOf(protein, Atom::classType);
+    std::vector<Object*> proteinAtoms = AllOfClass(protein, Atom::classType);
     ASSERT_FALSE(proteinAtoms.empty());
     proteinAtoms[0]->Select(true);
     proteinAtoms[1]->SetDisplayStyle(Atom::Stick);
@@ -178,7 +178,7 @@ TEST_F(ImportTest, StylesTouchOnlyWhatWasRead)
     EXPECT_EQ(proteinAtoms[0]->GetDisplayStyle(), 0);
     EXPECT_EQ(proteinAtoms[1]->GetDisplayStyle(), Atom::Stick);
     for (int i = 1; i < root->GetNumChildren(); ++i)
-        for (Object* atom : AllOf(static_cast<Object*>(root->GetChild(i)), Atom::classType))
+        for (Object* atom : AllOfClass(static_cast<Object*>(root->GetChild(i)), Atom::classType))
             ASSERT_EQ(atom->GetDisplayStyle(), Atom::Line);
 }
 
@@ -195,7 +195,7 @@ TEST_F(ImportTest, PasteFromSelectsExactlyTheNewObjectsUnstyled)
     for (int i = 0; i < root->GetNumChildren(); ++i) {
         auto* child = static_cast<Object*>(root->GetChild(i));
         EXPECT_EQ(child->IsSelected(), i >= before) << i;
-        for (Object* atom : AllOf(child, Atom::classType))
+        for (Object* atom : AllOfClass(child, Atom::classType))
             ASSERT_NE(atom->GetDisplayStyle(), Atom::BallAndStick);
     }
 }
@@ -204,7 +204,7 @@ TEST_F(ImportTest, ANativeDocumentKeepsItsOptionsAndStyles)
 {
     ChemDoc stored;
     ASSERT_TRUE(Load(stored, CommandDocs::PathOf("egfr-3.sdf")));
-    for (Object* atom : AllOf(stored.GetTreeRoot(), Atom::classType))
+    for (Object* atom : AllOfClass(stored.GetTreeRoot(), Atom::classType))
         atom->SetDisplayStyle(Atom::Stick);
     stored.SetViewSize(42.0);
     stored.SetBkColor(Color(10, 20, 30));
@@ -218,7 +218,7 @@ TEST_F(ImportTest, ANativeDocumentKeepsItsOptionsAndStyles)
     ASSERT_TRUE(Load(doc, path)) << m_message;
     EXPECT_FLOAT_EQ(doc.GetViewSize(), 42.0f);
     EXPECT_EQ(doc.GetBkColor(), Color(10, 20, 30));
-    const std::vector<Object*> atoms = AllOf(doc.GetTreeRoot(), Atom::classType);
+    const std::vector<Object*> atoms = AllOfClass(doc.GetTreeRoot(), Atom::classType);
     ASSERT_FALSE(atoms.empty());
     for (Object* atom : atoms)
         ASSERT_EQ(atom->GetDisplayStyle(), Atom::Stick);
@@ -231,7 +231,7 @@ TEST_F(ImportTest, ScriptLoadsAreNeitherStyledNorFitted)
     ASSERT_TRUE(command->Do(&doc));
     EXPECT_EQ(command->GetName(), "Play Script");
     EXPECT_FLOAT_EQ(doc.GetViewSize(), ChemDoc().GetViewSize());
-    for (Object* atom : AllOf(doc.GetTreeRoot(), Atom::classType))
+    for (Object* atom : AllOfClass(doc.GetTreeRoot(), Atom::classType))
         ASSERT_NE(atom->GetDisplayStyle(), Atom::BallAndStick);
 }
 

@@ -40,7 +40,7 @@ struct ThreeAtoms {
 
 const char threeAtoms[] = "Molecule label=Three; Atom label=A1,label=A2,label=A3";
 
-std::string Query(Command& command, ChemDoc& doc, const char* separator)
+std::string RunQuery(Command& command, ChemDoc& doc, const char* separator)
 {
     EXPECT_TRUE(command.Do(&doc));
     return command.GetResultString(separator);
@@ -77,14 +77,14 @@ TEST(PropertyCommands, QueryListsOnlyTheObjectsWithTheProperty)
 {
     ThreeAtoms three;
     CmdGetProperty query(std::string(threeAtoms) + " : tag");
-    const std::string result = Query(query, three.doc, "\r\n");
+    const std::string result = RunQuery(query, three.doc, "\r\n");
     EXPECT_EQ(result, "Atom label=A1 ; id=" + three.atoms[0]->GetPropertyAsString("id") + " ; index=" +
                           three.atoms[0]->GetPropertyAsString("index") + " : tag=first\r\n" +
                           "Atom label=A3 ; id=" + three.atoms[2]->GetPropertyAsString("id") + " ; index=" +
                           three.atoms[2]->GetPropertyAsString("index") + " : tag=third");
     // Without a separator, one NUL between the entries.
     CmdGetTerseProperty terse(std::string(threeAtoms) + " : tag");
-    EXPECT_EQ(Query(terse, three.doc, nullptr), std::string("first\0third", 11));
+    EXPECT_EQ(RunQuery(terse, three.doc, nullptr), std::string("first\0third", 11));
     EXPECT_EQ(terse.GetResultString(""), std::string("first\0third", 11));
 }
 
@@ -92,14 +92,14 @@ TEST(PropertyCommands, ARunListsEachObjectOnceAndIdentifiesOnTheFirstRunOnly)
 {
     ThreeAtoms three;
     CmdGetTerseProperty query(std::string(threeAtoms) + " : tag");
-    const std::string first = Query(query, three.doc, "|");
-    EXPECT_EQ(Query(query, three.doc, "|"), first);
+    const std::string first = RunQuery(query, three.doc, "|");
+    EXPECT_EQ(RunQuery(query, three.doc, "|"), first);
     // The stored objects, even when the path would now find others.
     three.atoms[1]->SetProperty("tag", "second", 0);
     three.atoms[0]->SetLabel("renamed");
-    EXPECT_EQ(Query(query, three.doc, "|"), "first|second|third");
+    EXPECT_EQ(RunQuery(query, three.doc, "|"), "first|second|third");
     std::unique_ptr<Command> copy(query.Copy());
-    EXPECT_EQ(Query(*copy, three.doc, "|"), "first|second|third");
+    EXPECT_EQ(RunQuery(*copy, three.doc, "|"), "first|second|third");
 }
 
 TEST(PropertyCommands, QueriesRecordNothing)

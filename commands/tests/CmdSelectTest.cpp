@@ -31,7 +31,7 @@ std::vector<Object*> Descendants(TreeRoot& root)
     return objects;
 }
 
-std::set<const Object*> Selected(TreeRoot& root)
+std::set<const Object*> SelectedSet(TreeRoot& root)
 {
     std::set<const Object*> selected;
     for (const Object* object : Descendants(root))
@@ -103,13 +103,13 @@ TEST_F(SelectCommands, AMoleculeWithItsOwnAtomReplacesOrTogglesOnce)
     both.Add(atom);
     atom->Select(false);
     EXPECT_TRUE(Run(CmdSelect(both, 0, 0)));
-    EXPECT_EQ(Selected(*root), Subtree(molecule));
+    EXPECT_EQ(SelectedSet(*root), Subtree(molecule));
 
     // Toggled off once; the atom, inside the toggled subtree, is not toggled back.
     EXPECT_TRUE(Run(CmdSelect(both, 1, 0)));
-    EXPECT_TRUE(Selected(*root).empty());
+    EXPECT_TRUE(SelectedSet(*root).empty());
     EXPECT_TRUE(Run(CmdSelect(both, 1, 0)));
-    EXPECT_EQ(Selected(*root), Subtree(molecule));
+    EXPECT_EQ(SelectedSet(*root), Subtree(molecule));
 }
 
 // Replacing the selection clears it everywhere: single atoms, a whole
@@ -128,15 +128,15 @@ TEST_F(SelectCommands, ReplacingTheSelectionClearsItInsideInactiveBranchesToo)
     Object* kept = SomeAtoms().back();
     EXPECT_TRUE(Run(CmdSelect(kept, 0, 0)));
     hidden->Activate();
-    EXPECT_EQ(Selected(*root), std::set<const Object*>{kept});
+    EXPECT_EQ(SelectedSet(*root), std::set<const Object*>{kept});
 }
 
 TEST_F(SelectCommands, SelectAllAndUnSelectAll)
 {
     EXPECT_TRUE(Run(CmdSelectAll()));
-    EXPECT_EQ(Selected(*root).size(), Descendants(*root).size());
+    EXPECT_EQ(SelectedSet(*root).size(), Descendants(*root).size());
     EXPECT_TRUE(Run(CmdUnSelectAll()));
-    EXPECT_TRUE(Selected(*root).empty());
+    EXPECT_TRUE(SelectedSet(*root).empty());
     EXPECT_FALSE(CmdSelectAll().Do(nullptr));
 }
 
@@ -220,12 +220,12 @@ TEST_F(SelectCommands, ToggleSelectLeavesTheObjectAloneSelectedOrNothing)
     Object* other = SomeAtoms().back();
     other->Select(true);
     EXPECT_TRUE(Run(CmdToggleSelect(atom)));
-    EXPECT_EQ(Selected(*root), Subtree(atom));
+    EXPECT_EQ(SelectedSet(*root), Subtree(atom));
     EXPECT_TRUE(Run(CmdToggleSelect(atom)));
-    EXPECT_TRUE(Selected(*root).empty());
+    EXPECT_TRUE(SelectedSet(*root).empty());
     other->Select(true);
     EXPECT_TRUE(Run(CmdToggleSelect()));
-    EXPECT_TRUE(Selected(*root).empty());
+    EXPECT_TRUE(SelectedSet(*root).empty());
 }
 
 // The file's named groups (backbone, side chains) hold selected atoms too:
@@ -234,7 +234,7 @@ TEST_F(SelectCommands, InvertSelectionFlipsEveryAtomAndBond)
 {
     for (Object* object : SomeAtoms())
         object->Select(true);
-    const std::set<const Object*> before = Selected(*root);
+    const std::set<const Object*> before = SelectedSet(*root);
     std::unique_ptr<CmdSelect> invert(CmdSelect::CreateInvertSelection(doc.get()));
     EXPECT_TRUE(invert->Do(doc.get()));
     int atomsAndBonds = 0;
@@ -270,5 +270,5 @@ TEST_F(SelectCommands, SelectParentOfTheSelection)
     atom->Select(true);
     std::unique_ptr<CmdSelect> parents(CmdSelect::CreateSelectParent(doc.get(), 0));
     EXPECT_TRUE(parents->Do(doc.get()));
-    EXPECT_EQ(Selected(*root), Subtree(atom->GetParent()));
+    EXPECT_EQ(SelectedSet(*root), Subtree(atom->GetParent()));
 }

@@ -15,7 +15,7 @@ using BuiltMolecules::ZigZag;
 
 namespace {
 
-bool Watches(const Monitor& monitor, const Object* object)
+bool SurfaceWatches(const Monitor& monitor, const Object* object)
 {
     for (int i = 0; i < monitor.GetNumItemsMonitoring(); ++i)
         if (monitor.GetItem(i) == object)
@@ -61,7 +61,7 @@ TEST(CmdSurface, NothingSelectedCoversEveryVisibleAtomAndChargesAllButKept)
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->GetParent(), two.doc.GetTreeRoot());
     EXPECT_EQ(made[0]->GetNumItemsMonitoring(), 7);
-    EXPECT_FALSE(Watches(*made[0], two.a[3]));
+    EXPECT_FALSE(SurfaceWatches(*made[0], two.a[3]));
     EXPECT_EQ(made[0]->GetColorScheme(), "Electrostatic Potential");
     EXPECT_FALSE(made[0]->GetTransparent());
 

@@ -15,7 +15,7 @@ using BuiltMolecules::ZigZag;
 
 namespace {
 
-bool Watches(const Monitor& monitor, const Object* object)
+bool TupleWatches(const Monitor& monitor, const Object* object)
 {
     for (int i = 0; i < monitor.GetNumItemsMonitoring(); ++i)
         if (monitor.GetItem(i) == object)
@@ -114,7 +114,7 @@ TEST(CmdTupleMonitor, WhatATetherCanBeExtendedBy)
     three.c[0]->Select(false);
     ASSERT_TRUE(CmdTupleMonitor().Do(&three.doc));
     EXPECT_EQ(tether->GetNumItemsMonitoring(), 3);
-    EXPECT_TRUE(Watches(*tether, three.c[0]));
+    EXPECT_TRUE(TupleWatches(*tether, three.c[0]));
     EXPECT_EQ(three.Tethers().size(), 2u);
 }
 

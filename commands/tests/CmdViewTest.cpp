@@ -35,7 +35,7 @@ public:
     }
 };
 
-void ExpectNear(const Point3d& actual, const Point3d& expected, const char* what)
+void ExpectPointNear(const Point3d& actual, const Point3d& expected, const char* what)
 {
     EXPECT_NEAR(actual.GetX(), expected.GetX(), 1e-4) << what;
     EXPECT_NEAR(actual.GetY(), expected.GetY(), 1e-4) << what;
@@ -83,7 +83,7 @@ TEST_F(ViewDoc, FitWithOnlyAtomsSelectedLeavesTheAnnotations)
     atoms[0]->Select(false);
     atoms[1]->Select(false);
     ASSERT_TRUE(CmdFitView().Do(&doc));
-    ExpectNear(ViewOf(doc, Point3d(5, 2, 0)), Point3d::origin, "middle of the box");
+    ExpectPointNear(ViewOf(doc, Point3d(5, 2, 0)), Point3d::origin, "middle of the box");
     EXPECT_FLOAT_EQ(doc.GetViewSize(), 15.0f);
     EXPECT_EQ(pins[0]->GetXY().GetX(), 10.0);
 }
@@ -96,7 +96,7 @@ TEST_F(ViewDoc, FitWithOnlyAnnotationsSelected)
     EXPECT_EQ(pins[0]->GetXY().GetX(), -10.0);
     EXPECT_EQ(pins[1]->GetXY().GetY(), 20.0);
     EXPECT_FLOAT_EQ(doc.GetViewSize(), 45.0f);
-    ExpectNear(ViewOf(doc, Point3d(1, 2, 3)), Point3d(1, 2, 3), "the model stays");
+    ExpectPointNear(ViewOf(doc, Point3d(1, 2, 3)), Point3d(1, 2, 3), "the model stays");
 }
 
 TEST_F(ViewDoc, FitWithOneAnnotationSelectedKeepsTheSize)
@@ -123,7 +123,7 @@ TEST_F(ViewDoc, FitWithBothKindsOrNothingSelected)
         ASSERT_TRUE(CmdFitView().Do(&fresh.doc));
         // Selected: the atom at (10, 4) and the pin at (30, 50); else everything.
         const Point3d middle = both ? Point3d(20, 27, 0) : Point3d(15, 25, 0);
-        ExpectNear(ViewOf(fresh.doc, middle), Point3d::origin, "middle");
+        ExpectPointNear(ViewOf(fresh.doc, middle), Point3d::origin, "middle");
         EXPECT_FLOAT_EQ(fresh.doc.GetViewSize(), both ? 51.0f : 55.0f);
         EXPECT_EQ(fresh.pins[1]->GetXY().GetX(), 30.0 - middle.GetX());
         EXPECT_EQ(fresh.pins[0]->GetXY().GetX(), both ? 10.0 : 10.0 - middle.GetX());
@@ -146,7 +146,7 @@ TEST_F(ViewDoc, CenterTakesTheMeanFitTheMiddle)
     for (Pin2d* pin : pins)
         pin->SetInvisible(false);
     ASSERT_TRUE(CmdCenter().Do(&doc));
-    ExpectNear(ViewOf(doc, Point3d(2.625, 1.125, 0)), Point3d::origin, "mean of the atoms");
+    ExpectPointNear(ViewOf(doc, Point3d(2.625, 1.125, 0)), Point3d::origin, "mean of the atoms");
     EXPECT_FLOAT_EQ(doc.GetViewSize(), 77.0f);
     // Hidden annotations stay where they are.
     EXPECT_EQ(pins[0]->GetXY().GetX(), 10.0);

@@ -16,7 +16,7 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const Color& c)
+std::vector<uint8_t> StoredBytes(const Color& c)
 {
     return {c.GetR(), c.GetG(), c.GetB(), c.GetA()};
 }
@@ -71,7 +71,7 @@ TEST(Color, ParseTable)
     for (const Case& c : cases) {
         Color color = c.before;
         color.SetRGB(c.text);
-        EXPECT_EQ(Bytes(color), Bytes(c.after)) << '"' << c.text << '"';
+        EXPECT_EQ(StoredBytes(color), StoredBytes(c.after)) << '"' << c.text << '"';
     }
 }
 
@@ -93,7 +93,7 @@ TEST(Color, FloatToByteTruncatesAndWraps)
     }
     Color mixed;
     mixed.SetRGB(0.5f, 1.0f, 0.0f);
-    EXPECT_EQ(Bytes(mixed), (std::vector<uint8_t>{127, 255, 0, 0}));
+    EXPECT_EQ(StoredBytes(mixed), (std::vector<uint8_t>{127, 255, 0, 0}));
 }
 
 TEST(Color, ByteToFloatUsesTheSinglePrecisionConstant)
@@ -111,18 +111,18 @@ TEST(Color, ByteToFloatUsesTheSinglePrecisionConstant)
 TEST(Color, ScalingWrapsAroundAndKeepsOrDropsA)
 {
     const Color c(200, 100, 50, 9);
-    EXPECT_EQ(Bytes(c * 2.0), (std::vector<uint8_t>{144, 200, 100, 0}));
-    EXPECT_EQ(Bytes(c * 2.0f), (std::vector<uint8_t>{144, 200, 100, 0}));
-    EXPECT_EQ(Bytes(c / 2.0f), (std::vector<uint8_t>{100, 50, 25, 0}));
+    EXPECT_EQ(StoredBytes(c * 2.0), (std::vector<uint8_t>{144, 200, 100, 0}));
+    EXPECT_EQ(StoredBytes(c * 2.0f), (std::vector<uint8_t>{144, 200, 100, 0}));
+    EXPECT_EQ(StoredBytes(c / 2.0f), (std::vector<uint8_t>{100, 50, 25, 0}));
     // A huge factor stays defined: the product is a multiple of 256.
-    EXPECT_EQ(Bytes(c * 1e20), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(StoredBytes(c * 1e20), (std::vector<uint8_t>{0, 0, 0, 0}));
 
     Color scaled = c;
     scaled *= 2.0;
-    EXPECT_EQ(Bytes(scaled), (std::vector<uint8_t>{144, 200, 100, 9}));
+    EXPECT_EQ(StoredBytes(scaled), (std::vector<uint8_t>{144, 200, 100, 9}));
     scaled = c;
     scaled /= 2.0;
-    EXPECT_EQ(Bytes(scaled), (std::vector<uint8_t>{100, 50, 25, 9}));
+    EXPECT_EQ(StoredBytes(scaled), (std::vector<uint8_t>{100, 50, 25, 9}));
 
     EXPECT_EQ(c / 0.0, c);
     EXPECT_EQ(c / 0.0f, c);
@@ -134,7 +134,7 @@ TEST(Color, ScalingWrapsAroundAndKeepsOrDropsA)
 TEST(Color, WordFormsAndComparison)
 {
     const Color c(0x04030201u);
-    EXPECT_EQ(Bytes(c), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(StoredBytes(c), (std::vector<uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(c.GetRGB(), 0x04030201u);
     EXPECT_EQ(static_cast<uint32_t>(c), 0x030201u);
 
@@ -146,7 +146,7 @@ TEST(Color, WordFormsAndComparison)
     // The three-component setters keep A; the int forms keep the low byte.
     Color k(1, 2, 3, 77);
     k.SetRGB(300, 20, 30);
-    EXPECT_EQ(Bytes(k), (std::vector<uint8_t>{44, 20, 30, 77}));
+    EXPECT_EQ(StoredBytes(k), (std::vector<uint8_t>{44, 20, 30, 77}));
 }
 
 TEST(Color, TextForms)
@@ -166,12 +166,12 @@ TEST(Color, TextForms)
     std::istringstream good("10 20 300 40");
     Color read(5, 6, 7, 8);
     good >> read;
-    EXPECT_EQ(Bytes(read), (std::vector<uint8_t>{10, 20, 44, 40}));
+    EXPECT_EQ(StoredBytes(read), (std::vector<uint8_t>{10, 20, 44, 40}));
 
     std::istringstream bad("10 20 x 40");
     bad >> read;
     EXPECT_TRUE(bad.fail());
-    EXPECT_EQ(Bytes(read), (std::vector<uint8_t>{10, 20, 44, 40}));
+    EXPECT_EQ(StoredBytes(read), (std::vector<uint8_t>{10, 20, 44, 40}));
 }
 
 TEST(Color, StreamFormIgnoresTheStreamLocale)

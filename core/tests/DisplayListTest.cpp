@@ -17,7 +17,7 @@ public:
     using DisplayList3D::GetNumPrim;
 };
 
-class MeshProbe : public TriangleMeshPrimitive {
+class ListedMeshProbe : public TriangleMeshPrimitive {
 public:
     using TriangleMeshPrimitive::TriangleMeshPrimitive;
     int RefCount() const { return m_data->refCount; }
@@ -322,7 +322,7 @@ TEST(DisplayListTest, TranslateOIDs)
 
     // The model's mesh shares its block with the list's copies; one copy is
     // in the list twice.
-    MeshProbe model(Vertices(3), {TriangleIndex(0, 1, 2)}, OIDArray{1, 2, 7});
+    ListedMeshProbe model(Vertices(3), {TriangleIndex(0, 1, 2)}, OIDArray{1, 2, 7});
     model.SetID(6);
     list.Add(model);
     list.Add(list);
@@ -351,7 +351,7 @@ TEST(DisplayListTest, TranslateOIDs)
 
     // A mesh whose per-vertex IDs do not change keeps sharing.
     DisplayList3D other;
-    MeshProbe untouched(Vertices(3), {}, OIDArray{7, 8, 9});
+    ListedMeshProbe untouched(Vertices(3), {}, OIDArray{7, 8, 9});
     other.Add(untouched);
     other.TranslateOIDs(map);
     EXPECT_EQ(untouched.RefCount(), 2);
@@ -363,7 +363,7 @@ TEST(DisplayListTest, AppendingAndClearing)
     list.SetRenderMode(DisplayList3D::Fast);
     list.Add(SpherePrimitive(Point3d(), 1, Color(0, 0, 0, 1), 1));
     list.Add(LineSegmentPrimitive(Point2d(), Point2d(1, 1), Color(), 1, 2));
-    MeshProbe mesh(Vertices(2), {}, 3u);
+    ListedMeshProbe mesh(Vertices(2), {}, 3u);
     list.Add(mesh);
 
     DisplayList3D other;

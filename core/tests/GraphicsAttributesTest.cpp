@@ -14,28 +14,28 @@ using namespace Orlun_MolecularDataModel;
 namespace {
 
 // Little-endian bytes in the order the test states them.
-struct Bytes {
+struct StatedBytes {
     std::vector<uint8_t> data;
-    Bytes& U32(uint32_t v)
+    StatedBytes& U32(uint32_t v)
     {
         for (int i = 0; i < 4; ++i)
             data.push_back(static_cast<uint8_t>(v >> (8 * i)));
         return *this;
     }
-    Bytes& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
-    Bytes& F(float v) { return U32(std::bit_cast<uint32_t>(v)); }
-    Bytes& D(double v)
+    StatedBytes& I32(int32_t v) { return U32(static_cast<uint32_t>(v)); }
+    StatedBytes& F(float v) { return U32(std::bit_cast<uint32_t>(v)); }
+    StatedBytes& D(double v)
     {
         const uint64_t bits = std::bit_cast<uint64_t>(v);
         U32(static_cast<uint32_t>(bits));
         return U32(static_cast<uint32_t>(bits >> 32));
     }
-    Bytes& B(uint8_t v)
+    StatedBytes& B(uint8_t v)
     {
         data.push_back(v);
         return *this;
     }
-    Bytes& Light(const LightSource& l)
+    StatedBytes& Light(const LightSource& l)
     {
         U32(l.GetColor().GetRGB());
         F(static_cast<float>(l.GetPosition().GetX()));
@@ -137,7 +137,7 @@ uint64_t Load(const std::vector<uint8_t>& bytes, uint32_t schema, GraphicsAttrib
 }
 
 // The fields after the lights, in their stored order.
-Bytes& Tail(Bytes& b, const GraphicsAttributes& a)
+StatedBytes& Tail(StatedBytes& b, const GraphicsAttributes& a)
 {
     b.F(static_cast<float>(a.GetViewSize())).I32(a.GetQuality()).I32(a.GetProjection());
     b.I32(a.GetFog()).I32(a.GetStereo()).F(static_cast<float>(a.GetStereoAngle()));
@@ -179,7 +179,7 @@ TEST(GraphicsAttributes, LightIndexOutsideTheFour)
 TEST(GraphicsAttributes, StoredFormAtSchema8)
 {
     const GraphicsAttributes a = Sample();
-    Bytes expected;
+    StatedBytes expected;
     expected.U32(0x04030201).I32(4);
     for (int i = 0; i < 4; ++i)
         expected.Light(SampleLight(i));
@@ -217,7 +217,7 @@ TEST(GraphicsAttributes, UnsetSchemaReadsBackWhatItWrote)
 TEST(GraphicsAttributes, ExtraLightsAreReadAndDropped)
 {
     const GraphicsAttributes a = Sample();
-    Bytes stored;
+    StatedBytes stored;
     stored.U32(0x04030201).I32(5);
     for (int i = 0; i < 5; ++i)
         stored.Light(SampleLight(i));
@@ -227,7 +227,7 @@ TEST(GraphicsAttributes, ExtraLightsAreReadAndDropped)
     ExpectSame(read, a);
 
     // Fewer than four replace only the first ones.
-    Bytes two;
+    StatedBytes two;
     two.U32(0x04030201).I32(2).Light(SampleLight(0)).Light(SampleLight(1));
     Tail(two, a);
     GraphicsAttributes partial;
@@ -243,7 +243,7 @@ TEST(GraphicsAttributes, BadInputThrowsAndChangesNothing)
     bad.emplace_back(good.begin(), good.end() - 1);
     bad.emplace_back(good.begin(), good.begin() + 30);
     for (int32_t count : {-1, 0x7FFFFFFF}) {
-        Bytes b;
+        StatedBytes b;
         b.U32(0x04030201).I32(count);
         Tail(b, Sample());
         bad.push_back(b.data);

@@ -196,7 +196,7 @@ TextCalloutPrimitive MakeTextCallout()
     return t;
 }
 
-TriangleMeshPrimitive MakeMesh()
+TriangleMeshPrimitive MakeTriangleMesh()
 {
     const TriangleMeshPrimitive::VertexArray vertices = {
         VertexNormal(Point3d(0, 0, 0), Point3d(0, 0, 1), kTinted),
@@ -288,7 +288,7 @@ TEST(PrimitiveArchiveTest, EveryClassRoundTrips)
         {"TextBoxPrimitive", 8, 68, With(MakeTextBox)},
         {"TextCalloutPrimitive", 8, 96, With(MakeTextCallout)},
         {"TextCalloutPrimitive", 6, 108, With(MakeTextCallout)},
-        {"TriangleMeshPrimitive", 8, 120, With(MakeMesh)},
+        {"TriangleMeshPrimitive", 8, 120, With(MakeTriangleMesh)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " at schema " << c.schema);

@@ -29,7 +29,7 @@ using PointExpectations::ExpectPointNear;
 constexpr double ringBond = 1.39;
 constexpr float overlap = 0.5f;
 
-struct Counts {
+struct FusionCounts {
     std::string formula;
     int atoms = 0;
     int bonds = 0;
@@ -38,17 +38,17 @@ struct Counts {
     int aromaticBonds = 0;
 };
 
-std::map<std::string, Counts> ReadFixture()
+std::map<std::string, FusionCounts> ReadFixture()
 {
     std::ifstream in(ZYL_TEST_DATA_DIR "/sketch/fused_rings.txt");
-    std::map<std::string, Counts> molecules;
+    std::map<std::string, FusionCounts> molecules;
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream fields(line);
         std::string name;
-        Counts counts;
+        FusionCounts counts;
         fields >> name >> counts.formula >> counts.atoms >> counts.bonds >> counts.rings >> counts.ringBonds >>
             counts.aromaticBonds;
         molecules[name] = counts;
@@ -102,9 +102,9 @@ protected:
     void ExpectMolecule(const std::string& name)
     {
         SCOPED_TRACE(name);
-        static const std::map<std::string, Counts> fixture = ReadFixture();
+        static const std::map<std::string, FusionCounts> fixture = ReadFixture();
         ASSERT_EQ(fixture.count(name), 1u);
-        const Counts& expected = fixture.at(name);
+        const FusionCounts& expected = fixture.at(name);
         const std::vector<Atom*> atoms = AtomsOf(*molecule);
         const std::vector<Bond*> bonds = BondsOf(*molecule);
 

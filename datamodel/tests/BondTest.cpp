@@ -75,7 +75,7 @@ TEST(Bond, TheTypeByName)
     }
 }
 
-void Record(Event& event)
+void RecordBondEvent(Event& event)
 {
     static_cast<std::vector<unsigned>*>(event.GetData())->push_back(event.GetClassType() * 1000 + event.GetEventType());
 }
@@ -84,8 +84,8 @@ TEST(Bond, SettingTheTypeNotifiesAndPerceivesTheAtoms)
 {
     Pair pair;
     std::vector<unsigned> events;
-    pair.bond->RegisterEvent(Object::classType, Object::eventPropertySet, &Record, false, &events);
-    pair.bond->RegisterEvent(Bond::classType, Bond::eventTypeChanged, &Record, false, &events);
+    pair.bond->RegisterEvent(Object::classType, Object::eventPropertySet, &RecordBondEvent, false, &events);
+    pair.bond->RegisterEvent(Bond::classType, Bond::eventTypeChanged, &RecordBondEvent, false, &events);
     pair.bond->SetType(Bond::Triple);
     EXPECT_EQ(events, (std::vector<unsigned>{Object::classType * 1000 + 16, Bond::classType * 1000 + 1}));
     EXPECT_EQ(pair.a->GetHybridization(), Atom::Sp);

@@ -277,7 +277,7 @@ std::vector<Metrics> ReadMetrics()
     return rows;
 }
 
-double Dot(const Matrix3x3& m, int i, int j)
+double RowDot(const Matrix3x3& m, int i, int j)
 {
     return m.Get(i, 0) * m.Get(j, 0) + m.Get(i, 1) * m.Get(j, 1) + m.Get(i, 2) * m.Get(j, 2);
 }
@@ -304,7 +304,7 @@ TEST(Cell3d, MetricTensorAndVolumeAsGemmiGivesThem)
             const Matrix3x3 m = cell->GetFracToCart();
             const int pairs[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
             for (int k = 0; k < 6; ++k)
-                EXPECT_NEAR(Dot(m, pairs[k][0], pairs[k][1]), row.tensor[k], 1e-9 * row.tensor[0]) << k;
+                EXPECT_NEAR(RowDot(m, pairs[k][0], pairs[k][1]), row.tensor[k], 1e-9 * row.tensor[0]) << k;
             EXPECT_NEAR(Determinant(m), row.volume, 1e-9 * row.volume);
             ExpectInverses(*cell);
         }
@@ -414,11 +414,11 @@ TEST(Cell3d, PropertiesAreReadOnlyTextsInTheCLocale)
 }
 
 // Counts of what one drawing of the cell adds.
-struct Drawn {
+struct DrawnBoxes {
     int lines, cylinders, spheres, texts;
 };
 
-Drawn Draw(Cell3d& cell, DisplayList3D::RenderMode mode)
+DrawnBoxes Draw(Cell3d& cell, DisplayList3D::RenderMode mode)
 {
     DisplayList3D list;
     list.SetRenderMode(mode);
@@ -440,7 +440,7 @@ TEST(Cell3d, DrawsABoxPerTiledCell)
         DisplayList3D::RenderMode mode;
         int aux;
         LatticeOffset tile;
-        Drawn expected;
+        DrawnBoxes expected;
     } rows[] = {
         {"not drawn", 0, DisplayList3D::Normal, 1, LatticeOffset(1, 1, 1), {0, 0, 0, 0}},
         {"lines", 1, DisplayList3D::Normal, 0, LatticeOffset(1, 1, 1), {12, 0, 0, 0}},
@@ -460,7 +460,7 @@ TEST(Cell3d, DrawsABoxPerTiledCell)
         cell->SetDisplayStyle(row.style);
         cell->SetAuxDisplay(row.aux);
         ASSERT_TRUE(cell->SetTileSettings(row.tile));
-        const Drawn drawn = Draw(*cell, row.mode);
+        const DrawnBoxes drawn = Draw(*cell, row.mode);
         EXPECT_EQ(drawn.lines, row.expected.lines);
         EXPECT_EQ(drawn.cylinders, row.expected.cylinders);
         EXPECT_EQ(drawn.spheres, row.expected.spheres);

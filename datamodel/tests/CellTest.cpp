@@ -17,9 +17,9 @@ using PointExpectations::ExpectPointNear;
 
 // A monoclinic cell of the given dimensionality: a = 10 along x, b = 12 along
 // y, c = 15 tilted over a.
-class TestCell : public Cell {
+class CellUnderTest : public Cell {
 public:
-    explicit TestCell(Object* parent, int dimensionality = 3) : Cell(parent), m_dimensionality(dimensionality)
+    explicit CellUnderTest(Object* parent, int dimensionality = 3) : Cell(parent), m_dimensionality(dimensionality)
     {
         m_fracToCart.Set(10, 0, 0, 0, 12, 0, 3, 0, 15);
         m_cartToFrac = m_fracToCart;
@@ -87,7 +87,7 @@ TEST(Cell, OwnsItsSymmetry)
 TEST(Cell, NormalizeOffsetBringsAnIndexBack)
 {
     Object root;
-    TestCell cell(&root);
+    CellUnderTest cell(&root);
     cell.SetClip(3, 1, 2);
     const struct {
         LatticeOffset index;
@@ -116,7 +116,7 @@ TEST(Cell, NormalizeOffsetBringsAnIndexBack)
 TEST(Cell, MatricesAndClipExtents)
 {
     Object root;
-    TestCell cell(&root);
+    CellUnderTest cell(&root);
     Matrix3x3 m;
     cell.GetFracToCart(m);
     EXPECT_EQ(m.Get(2, 0), 3.0);
@@ -138,7 +138,7 @@ TEST(Cell, MatricesAndClipExtents)
 TEST(Cell, InsideWithinEpsilonOfTheFaces)
 {
     Object root;
-    TestCell cell(&root);
+    CellUnderTest cell(&root);
     cell.SetClip(2, 1, 1);
     const struct {
         Point3d p;
@@ -168,7 +168,7 @@ TEST(Cell, InsideWithinEpsilonOfTheFaces)
         }
     }
     // Only the periodic axes count.
-    TestCell slab(&root, 2);
+    CellUnderTest slab(&root, 2);
     Point3d above(0.5, 0.5, 7);
     EXPECT_TRUE(slab.InsideCell(above, true, false));
     EXPECT_EQ(slab.OnCellEdge(above, true), 0);
@@ -177,7 +177,7 @@ TEST(Cell, InsideWithinEpsilonOfTheFaces)
 TEST(Cell, TheCellIndexOfAPointOutside)
 {
     Object root;
-    TestCell cell(&root);
+    CellUnderTest cell(&root);
     const struct {
         Point3d p;
         bool inside;
@@ -211,7 +211,7 @@ TEST(Cell, TheCellIndexOfAPointOutside)
 TEST(Cell, PointsOnTheFaces)
 {
     Object root;
-    TestCell cell(&root);
+    CellUnderTest cell(&root);
     const struct {
         Point3d p;
         int faces;
@@ -240,7 +240,7 @@ TEST(Cell, PointsOnTheFaces)
 TEST(Cell, WhereASegmentLeavesTheClipBox)
 {
     Object root;
-    TestCell cell(&root);
+    CellUnderTest cell(&root);
     const struct {
         Point3d from, to, expected;
     } rows[] = {

@@ -37,7 +37,7 @@ Atom3d* NewCentre(Object& parent, const char* centre, bool mirror, const Point3d
     return atom;
 }
 
-int Count(const ChiralityMonitor& monitor)
+int ChiralityCount(const ChiralityMonitor& monitor)
 {
     return std::stoi(monitor.GetPropertyAsString("Chiral atoms"));
 }
@@ -56,7 +56,7 @@ TEST(ChiralityMonitor, LabelsChiralCarbonsOnly)
     auto* monitor = new ChiralityMonitor(molecule);
     EXPECT_TRUE(monitor->IsTreeMonitor());
     // Counted before any drawing.
-    EXPECT_EQ(Count(*monitor), 2);
+    EXPECT_EQ(ChiralityCount(*monitor), 2);
 
     DisplayList3D list;
     monitor->Display(list);
@@ -77,7 +77,7 @@ TEST(ChiralityMonitor, LabelsChiralCarbonsOnly)
 
     // Hidden atoms are neither drawn nor counted.
     right->SetInvisible(false);
-    EXPECT_EQ(Count(*monitor), 1);
+    EXPECT_EQ(ChiralityCount(*monitor), 1);
 }
 
 TEST(ChiralityMonitor, ADeletedChiralAtomLeavesTheSetBeforeTheNextDrawing)
@@ -95,10 +95,10 @@ TEST(ChiralityMonitor, ADeletedChiralAtomLeavesTheSetBeforeTheNextDrawing)
     DisplayList3D after;
     monitor->Display(after);
     EXPECT_EQ(after.GetNumText3D(), 1);
-    EXPECT_EQ(Count(*monitor), 1);
+    EXPECT_EQ(ChiralityCount(*monitor), 1);
     // A whole molecule deleted: the monitor stays under the root.
     delete molecule;
-    EXPECT_EQ(Count(*monitor), 0);
+    EXPECT_EQ(ChiralityCount(*monitor), 0);
     EXPECT_EQ(root.GetNumChildren(), 1);
 }
 
@@ -108,13 +108,13 @@ TEST(ChiralityMonitor, ChangesBelowTheParentAreSeen)
     auto* molecule = new Molecule(&root);
     Atom3d* centre = NewCentre(*molecule, "C", false);
     auto* monitor = new ChiralityMonitor(&root);
-    EXPECT_EQ(Count(*monitor), 1);
+    EXPECT_EQ(ChiralityCount(*monitor), 1);
     centre->SetElement(std::string("N"));
-    EXPECT_EQ(Count(*monitor), 0);
+    EXPECT_EQ(ChiralityCount(*monitor), 0);
     centre->SetElement(std::string("C"));
-    EXPECT_EQ(Count(*monitor), 1);
+    EXPECT_EQ(ChiralityCount(*monitor), 1);
     NewCentre(*new Molecule(&root), "C", true, Point3d(10, 0, 0));
-    EXPECT_EQ(Count(*monitor), 2);
+    EXPECT_EQ(ChiralityCount(*monitor), 2);
 }
 
 TEST(ChiralityMonitor, PropertiesStoredFormsAndNames)
@@ -137,9 +137,9 @@ TEST(ChiralityMonitor, PropertiesStoredFormsAndNames)
         auto* readMonitor = static_cast<ChiralityMonitor*>(copy->GetChild(1));
         ASSERT_TRUE(readMonitor->IsA(ChiralityMonitor::classType));
         EXPECT_TRUE(readMonitor->IsTreeMonitor());
-        EXPECT_EQ(Count(*readMonitor), 1);
+        EXPECT_EQ(ChiralityCount(*readMonitor), 1);
         delete copy->GetChild(0);
-        EXPECT_EQ(Count(*readMonitor), 0);
+        EXPECT_EQ(ChiralityCount(*readMonitor), 0);
     }
     const KeyedTest::Bytes bytes = KeyedTest::WriteKeyed(root);
     EXPECT_NE(KeyedTest::Find(bytes, KeyedTest::Text("ChiralityMonitor Tree Monitor")), std::string::npos);

@@ -30,7 +30,7 @@ namespace {
 
 using KeyedTest::Bytes;
 
-std::vector<Object*> Walk(const BaseCollection& collection)
+std::vector<Object*> WalkCollection(const BaseCollection& collection)
 {
     std::vector<Object*> objects;
     for (POSITION pos = collection.GetStartPosition(); pos != nullptr;)
@@ -41,7 +41,7 @@ std::vector<Object*> Walk(const BaseCollection& collection)
 std::vector<std::string> Labels(const BaseCollection& collection)
 {
     std::vector<std::string> labels;
-    for (Object* object : Walk(collection))
+    for (Object* object : WalkCollection(collection))
         labels.push_back(object != nullptr ? object->GetLabel() : "null");
     return labels;
 }
@@ -357,7 +357,7 @@ TEST(SetCollection, AValidatingSetYieldsNullForADeletedMember)
         set.Add(object);
     delete doomed;
 
-    EXPECT_EQ(Walk(set), (std::vector<Object*>{m.a, nullptr, m.b}));
+    EXPECT_EQ(WalkCollection(set), (std::vector<Object*>{m.a, nullptr, m.b}));
     EXPECT_EQ(Labels(OrdCollection(set)), (std::vector<std::string>{"a", "null", "b"}));
     OrdCollection copied;
     set.Copy(copied);
@@ -437,7 +437,7 @@ TEST(NamedCollection, AGroupSelectsAndShowsItsLiveMembers)
     EXPECT_EQ(copy.GetLabel(), "G");
     EXPECT_EQ(Labels(copy), (std::vector<std::string>{"a", "b"}));
     delete m.a;
-    EXPECT_EQ(Walk(copy), (std::vector<Object*>{nullptr, m.b}));
+    EXPECT_EQ(WalkCollection(copy), (std::vector<Object*>{nullptr, m.b}));
 }
 
 TEST(NamedCollection, AListenerThatDeletesTheGroupEndsItsWork)
@@ -529,8 +529,8 @@ TEST(Collection, ATreeCopyRemapsTheMembersUnderTheCopiedRoot)
     ASSERT_EQ(copy->GetNumChildren(), 5);
     auto* groupCopy = static_cast<NamedCollection*>(copy->GetChild(3));
     auto* orderedCopy = static_cast<OrdCollection*>(copy->GetChild(4));
-    EXPECT_EQ(Walk(*groupCopy), (std::vector<Object*>{copy->GetChild(2), copy->GetChild(0)}));
-    EXPECT_EQ(Walk(*orderedCopy), (std::vector<Object*>{copy->GetChild(2), copy->GetChild(0)}));
+    EXPECT_EQ(WalkCollection(*groupCopy), (std::vector<Object*>{copy->GetChild(2), copy->GetChild(0)}));
+    EXPECT_EQ(WalkCollection(*orderedCopy), (std::vector<Object*>{copy->GetChild(2), copy->GetChild(0)}));
     EXPECT_EQ(groupCopy->GetLabel(), "G");
 
     // The copy validates: its members are looked up afresh.
@@ -559,10 +559,10 @@ TEST(Collection, KeyedFormRoundTrip)
     auto* readGroup = static_cast<NamedCollection*>(read->GetChild(3));
     auto* readOrdered = static_cast<OrdCollection*>(read->GetChild(4));
     // The dead member was dropped before writing; the order is kept.
-    EXPECT_EQ(Walk(*readGroup), (std::vector<Object*>{read->GetChild(2), read->GetChild(0)}));
+    EXPECT_EQ(WalkCollection(*readGroup), (std::vector<Object*>{read->GetChild(2), read->GetChild(0)}));
     EXPECT_EQ(group->GetSize(), 2);
     EXPECT_EQ(readGroup->GetLabel(), "G");
-    EXPECT_EQ(Walk(*readOrdered),
+    EXPECT_EQ(WalkCollection(*readOrdered),
               (std::vector<Object*>{read->GetChild(1), nullptr, read->GetChild(1), read->GetChild(0)}));
 }
 
@@ -590,9 +590,9 @@ TEST(Collection, TheKeyedFormOfACollectionInATreeKeepsOnlyThatTree)
         std::unique_ptr<Base> read(KeyedTest::ReadKeyed(KeyedTest::WriteKeyed(root)));
         const auto& readRoot = static_cast<const TreeRoot&>(*read);
         ASSERT_EQ(readRoot.GetNumChildren(), 3);
-        EXPECT_EQ(Walk(*static_cast<NamedCollection*>(readRoot.GetChild(1))),
+        EXPECT_EQ(WalkCollection(*static_cast<NamedCollection*>(readRoot.GetChild(1))),
                   (std::vector<Object*>{readRoot.GetChild(0)}));
-        EXPECT_EQ(Walk(*static_cast<OrdCollection*>(readRoot.GetChild(2))),
+        EXPECT_EQ(WalkCollection(*static_cast<OrdCollection*>(readRoot.GetChild(2))),
                   (std::vector<Object*>{readRoot.GetChild(0)}));
     }
     EXPECT_EQ(KeyedTest::AliveSince(from), 0);
@@ -637,13 +637,13 @@ TEST(Collection, LegacyFormRoundTripAndTruncation)
         readSet.reset(static_cast<SetCollection*>(ar.ReadObject(&SetCollection::runtimeClass)));
         readOrdered.reset(static_cast<OrdCollection*>(ar.ReadObject(&OrdCollection::runtimeClass)));
     }
-    const std::vector<Object*> members = Walk(*readSet);
+    const std::vector<Object*> members = WalkCollection(*readSet);
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0]->GetLabel(), "b");
     EXPECT_EQ(members[1]->GetLabel(), "a");
     std::unique_ptr<Object> readRoot(members[0]->GetParent());
     ASSERT_NE(readRoot, nullptr);
-    EXPECT_EQ(Walk(*readOrdered), (std::vector<Object*>{readRoot->GetChild(2), nullptr}));
+    EXPECT_EQ(WalkCollection(*readOrdered), (std::vector<Object*>{readRoot->GetChild(2), nullptr}));
 
 }
 

@@ -365,11 +365,11 @@ TEST(Conformation, BondsAddedLaterAreSeenByTheRotatableTest)
 
 // ---- Deletion
 
-enum class Stage { live, afterKeyedReload, afterCheckpointCopy };
+enum class ConformationStage { live, afterKeyedReload, afterCheckpointCopy };
 
 struct DeletionCase {
     std::string name;
-    Stage stage;
+    ConformationStage stage;
     // Deletes a member of the structure (the molecule is child 0 of root).
     std::function<void(Object& root)> remove;
     // Whether the molecule's conformations go.
@@ -404,14 +404,14 @@ std::unique_ptr<Object> MakeStructure()
     return root;
 }
 
-std::unique_ptr<Object> Staged(std::unique_ptr<Object> root, Stage stage)
+std::unique_ptr<Object> Staged(std::unique_ptr<Object> root, ConformationStage stage)
 {
     switch (stage) {
-    case Stage::live:
+    case ConformationStage::live:
         return root;
-    case Stage::afterKeyedReload:
+    case ConformationStage::afterKeyedReload:
         return std::unique_ptr<Object>(static_cast<Object*>(ReadKeyed(WriteKeyed(*root))));
-    case Stage::afterCheckpointCopy:
+    case ConformationStage::afterCheckpointCopy:
         return std::unique_ptr<Object>(root->TreeCopy());
     }
     return nullptr;
@@ -445,9 +445,9 @@ TEST_P(ConformationDeletion, DeletingAMemberOfTheReferenceDeletesItsConformation
 std::vector<DeletionCase> DeletionCases()
 {
     std::vector<DeletionCase> cases;
-    const std::pair<const char*, Stage> stages[] = {
-        {"Live", Stage::live}, {"AfterKeyedReload", Stage::afterKeyedReload},
-        {"AfterCheckpointCopy", Stage::afterCheckpointCopy}};
+    const std::pair<const char*, ConformationStage> stages[] = {
+        {"Live", ConformationStage::live}, {"AfterKeyedReload", ConformationStage::afterKeyedReload},
+        {"AfterCheckpointCopy", ConformationStage::afterCheckpointCopy}};
     for (const auto& [suffix, stage] : stages) {
         auto name = [suffix = suffix](const char* what) { return std::string(what) + suffix; };
         cases.push_back({name("AnAtom"), stage, [](Object& root) { delete AtomOf(root, 2); }, true});

@@ -51,7 +51,7 @@ double ClosedForm(const Point3d& p0, const Point3d& p1, const Point3d& p2, const
 }
 
 // A free point, drawn (a plain Geometric has no display style).
-Geometric* NewPoint(Object& parent)
+Geometric* NewDihedralPoint(Object& parent)
 {
     auto* point = new Geometric(&parent);
     point->SetDisplayStyle(1);
@@ -61,7 +61,7 @@ Geometric* NewPoint(Object& parent)
 // Four free points at a dihedral of degrees about the z axis.
 struct FourPoints {
     TreeRoot root;
-    Geometric* g[4] = {NewPoint(root), NewPoint(root), NewPoint(root), NewPoint(root)};
+    Geometric* g[4] = {NewDihedralPoint(root), NewDihedralPoint(root), NewDihedralPoint(root), NewDihedralPoint(root)};
 
     explicit FourPoints(double degrees)
     {
@@ -78,7 +78,7 @@ TEST(DihedralMonitor, MeasuresRandomPointsWithItsSign)
     RandomInteger generator(11);
     UniformRandomSequence coordinate(generator, -5.0, 5.0);
     TreeRoot root;
-    Geometric* points[4] = {NewPoint(root), NewPoint(root), NewPoint(root), NewPoint(root)};
+    Geometric* points[4] = {NewDihedralPoint(root), NewDihedralPoint(root), NewDihedralPoint(root), NewDihedralPoint(root)};
     auto* monitor = new OpenDihedral(&root, points[0], points[1], points[2], points[3]);
     for (int i = 0; i < 300; ++i) {
         for (Geometric* point : points)

@@ -28,7 +28,7 @@ namespace {
 using namespace KeyedTest;
 
 // A small model with labels, every kind of user property, a group and a list.
-void Populate(TreeRoot& root)
+void PopulateFuzzed(TreeRoot& root)
 {
     auto* mol = new Object(&root);
     mol->SetLabel("mol");
@@ -63,12 +63,12 @@ void Populate(TreeRoot& root)
     list->Add(a2);
 }
 
-Bytes Write(ChemDoc& doc)
+Bytes WriteFuzzed(ChemDoc& doc)
 {
     return ArchiveBytes::Store([&](CArchive& ar) { doc.Serialize(ar); });
 }
 
-Bytes Header(int32_t version)
+Bytes FuzzedHeader(int32_t version)
 {
     return Text("Orlun Viewer Version: ") + Int32(version);
 }
@@ -78,7 +78,7 @@ Bytes WriteOldForm(const TreeRoot& root)
 {
     Bytes view(4 * 4 + 2, 0);
     Bytes matrix = ArchiveBytes::Store([](CArchive& ar) { ar << Matrix4x4(Matrix4x4::IdentityMatrix); });
-    return Header(0x30000) + ArchiveBytes::Store([&](CArchive& ar) { ar.WriteObject(&root); }, 8) + view + matrix;
+    return FuzzedHeader(0x30000) + ArchiveBytes::Store([&](CArchive& ar) { ar.WriteObject(&root); }, 8) + view + matrix;
 }
 
 // Every parent lists each child once and every child names the parent that lists it.
@@ -137,8 +137,8 @@ void FlipAndCutEverywhere(const Bytes& stream, const char* form)
 TEST(DocumentFuzz, TheUndamagedStreamsReadBack)
 {
     ChemDoc source;
-    Populate(*source.GetTreeRoot());
-    for (const Bytes& stream : {Write(source), WriteOldForm(*source.GetTreeRoot())}) {
+    PopulateFuzzed(*source.GetTreeRoot());
+    for (const Bytes& stream : {WriteFuzzed(source), WriteOldForm(*source.GetTreeRoot())}) {
         ChemDoc doc;
         ArchiveBytes::Load(stream, [&](CArchive& ar) { doc.Serialize(ar); });
         ExpectSoundTree(*doc.GetTreeRoot(), "undamaged");
@@ -149,14 +149,14 @@ TEST(DocumentFuzz, TheUndamagedStreamsReadBack)
 TEST(DocumentFuzz, DamagedKeyedStreamsFailCleanly)
 {
     ChemDoc source;
-    Populate(*source.GetTreeRoot());
-    FlipAndCutEverywhere(Write(source), "keyed");
+    PopulateFuzzed(*source.GetTreeRoot());
+    FlipAndCutEverywhere(WriteFuzzed(source), "keyed");
 }
 
 TEST(DocumentFuzz, DamagedOldStreamsFailCleanly)
 {
     ChemDoc source;
-    Populate(*source.GetTreeRoot());
+    PopulateFuzzed(*source.GetTreeRoot());
     FlipAndCutEverywhere(WriteOldForm(*source.GetTreeRoot()), "old form");
 }
 

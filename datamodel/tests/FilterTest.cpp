@@ -37,7 +37,7 @@ namespace {
 //     shown "V" (visible)
 //   leaf "X" (a plain object)
 // lone (no parent, selected)
-struct Model {
+struct FilterModel {
     Object root;
     Object* mol = new Object(&root);
     Geometric* ca = new Geometric(mol);
@@ -49,7 +49,7 @@ struct Model {
     Object* leaf = new Object(&root);
     Object lone;
 
-    Model()
+    FilterModel()
     {
         mol->SetLabel("MOL");
         ca->SetLabel("CA");
@@ -83,15 +83,15 @@ struct Model {
     }
 };
 
-using MakeFilter = std::function<std::unique_ptr<Filter>(const Model&, Filter::FilterMode)>;
+using MakeFilter = std::function<std::unique_ptr<Filter>(const FilterModel&, Filter::FilterMode)>;
 
 template <typename F, typename... Args>
 MakeFilter Make(Args... args)
 {
-    return [=](const Model&, Filter::FilterMode mode) { return std::make_unique<F>(args..., mode); };
+    return [=](const FilterModel&, Filter::FilterMode mode) { return std::make_unique<F>(args..., mode); };
 }
 
-struct Case {
+struct FilterCase {
     const char* filter;
     MakeFilter make;
     const char* object;
@@ -101,7 +101,7 @@ struct Case {
 // Centres given by name, taken from the model when the filter is built.
 MakeFilter Radius(std::vector<std::string> names, double radius)
 {
-    return [=](const Model& m, Filter::FilterMode mode) {
+    return [=](const FilterModel& m, Filter::FilterMode mode) {
         OrdCollection centres;
         for (const std::string& name : names)
             centres.Add(m[name]);
@@ -109,14 +109,14 @@ MakeFilter Radius(std::vector<std::string> names, double radius)
     };
 }
 
-const std::vector<Case>& Cases()
+const std::vector<FilterCase>& Cases()
 {
     const FilterType geometric(Geometric::classType, Filter::include);
     const FilterLabel labelC("\"C\"", Filter::include);
     const FilterLabel labelZ("\"ZZ\"", Filter::include);
     static const unsigned twoTypes[] = {Geometric2d::classType, Geometric::classType};
     static const int ids[] = {5, 7};
-    static const std::vector<Case> cases = {
+    static const std::vector<FilterCase> cases = {
         // Types: IsA, so an Object filter takes geometric objects as well.
         {"type Geometric", Make<FilterType>(Geometric::classType), "CA", true},
         {"type Geometric", Make<FilterType>(Geometric::classType), "mol", false},
@@ -243,8 +243,8 @@ const std::vector<Case>& Cases()
 
 TEST(Filter, EveryFilterOnEveryObjectInBothModes)
 {
-    Model model;
-    for (const Case& c : Cases()) {
+    FilterModel model;
+    for (const FilterCase& c : Cases()) {
         SCOPED_TRACE(std::string(c.filter) + " on " + c.object);
         const Object* object = model[c.object];
         auto include = c.make(model, Filter::include);
@@ -277,7 +277,7 @@ private:
 
 TEST(Filter, AnExpressionEvaluatesTheSecondFilterOnlyWhenNeeded)
 {
-    Model model;
+    FilterModel model;
     int count = 0;
     const FilterType geometric(Geometric::classType, Filter::include);
     const FilterExpression orFilter(geometric, FilterExpression::Or, CountingFilter(&count), Filter::include);
@@ -298,7 +298,7 @@ TEST(Filter, AnExpressionEvaluatesTheSecondFilterOnlyWhenNeeded)
 
 TEST(Filter, CopiesAndAssignmentsOwnTheirSubFilters)
 {
-    Model model;
+    FilterModel model;
     auto original = std::make_unique<FilterLabel>(FilterType(Geometric::classType, Filter::include), "C",
                                                   Filter::include);
     FilterLabel copy(*original);
@@ -324,7 +324,7 @@ TEST(Filter, CopiesAndAssignmentsOwnTheirSubFilters)
 
 TEST(Filter, TypeListAssignmentKeepsTheMode)
 {
-    Model model;
+    FilterModel model;
     FilterType filter(Geometric::classType, Filter::exclude);
     EXPECT_FALSE(filter(model.ca));
     filter = ClassTypeArray{Geometric2d::classType};
@@ -334,7 +334,7 @@ TEST(Filter, TypeListAssignmentKeepsTheMode)
 
 TEST(Filter, RadiusTakesThePositionsWhenBuilt)
 {
-    Model model;
+    FilterModel model;
     OrdCollection centres;
     centres.Add(model.ca);
     const FilterRadius filter(centres, 0.5, Filter::include);
@@ -345,7 +345,7 @@ TEST(Filter, RadiusTakesThePositionsWhenBuilt)
 
 TEST(Filter, ObjectSearchesTakeAFilter)
 {
-    Model model;
+    FilterModel model;
     const FilterLabel caPrefix("CA", Filter::include);
     const FilterType geometric(Geometric::classType, Filter::include);
     const FilterType notGeometric(Geometric::classType, Filter::exclude);

@@ -18,7 +18,7 @@
 namespace Orlun_MolecularDataModel {
 namespace {
 
-void Count(Event& event)
+void CountGeometricEvent(Event& event)
 {
     ++*static_cast<int*>(event.GetData());
 }
@@ -34,7 +34,7 @@ TEST(Geometric, MovesRaiseTheMovedEventOnce)
 {
     int moved = 0;
     Geometric g;
-    g.RegisterEvent(Geometric::classType, Geometric::eventMoved, &Count, false, &moved);
+    g.RegisterEvent(Geometric::classType, Geometric::eventMoved, &CountGeometricEvent, false, &moved);
     g.SetXYZ(Point3d(1, 0, 0));
     EXPECT_EQ(moved, 1);
     g.Translate(Point3d(1, 2, 3));
@@ -79,7 +79,7 @@ TEST(Geometric, PositionByName)
         int moved = 0;
         Geometric g;
         g.SetXYZ(Point3d(1, 2, 3));
-        g.RegisterEvent(Geometric::classType, Geometric::eventMoved, &Count, false, &moved);
+        g.RegisterEvent(Geometric::classType, Geometric::eventMoved, &CountGeometricEvent, false, &moved);
         EXPECT_EQ(g.SetPropertyFromString(row.key, row.value), row.ok);
         EXPECT_EQ(g.GetXYZ(), row.after);
         EXPECT_EQ(moved, row.ok ? 1 : 0);
@@ -142,7 +142,7 @@ TEST(Geometric, ACopyKeepsThePositionButNotTheMask)
     int moved = 0;
     Probe original;
     original.SetXYZ(Point3d(1, 2, 3));
-    original.RegisterEvent(Geometric::classType, Geometric::eventMoved, &Count, false, &moved);
+    original.RegisterEvent(Geometric::classType, Geometric::eventMoved, &CountGeometricEvent, false, &moved);
     EXPECT_TRUE(original.Wants(Geometric::eventMoved));
     const Probe copy(original);
     EXPECT_EQ(copy.GetXYZ(), Point3d(1, 2, 3));
@@ -212,7 +212,7 @@ TEST(Geometric2d, MovesAndPositionByName)
 {
     int moved = 0;
     Geometric2d g;
-    g.RegisterEvent(Geometric2d::classType, Geometric2d::eventMoved, &Count, false, &moved);
+    g.RegisterEvent(Geometric2d::classType, Geometric2d::eventMoved, &CountGeometricEvent, false, &moved);
     g.SetXY(Point2d(1, 2));
     EXPECT_EQ(moved, 1);
     // Translation is silent.

@@ -22,7 +22,7 @@
 namespace Orlun_MolecularDataModel {
 namespace {
 
-struct PropertyCase {
+struct GraphicPropertyCase {
     const char* name;
     const char* value;
     bool taken;
@@ -39,9 +39,9 @@ std::vector<std::string> PropertyNames(const Object& object)
     return names;
 }
 
-void ExpectPropertyCases(Object& object, const std::vector<PropertyCase>& cases)
+void ExpectPropertyCases(Object& object, const std::vector<GraphicPropertyCase>& cases)
 {
-    for (const PropertyCase& c : cases) {
+    for (const GraphicPropertyCase& c : cases) {
         EXPECT_EQ(object.SetPropertyFromString(c.name, c.value), c.taken) << c.name << " = " << c.value;
         EXPECT_EQ(object.GetPropertyAsString(c.name), c.shown) << c.name << " = " << c.value;
     }

@@ -78,7 +78,7 @@ std::vector<Ends> Drawn(HBondMonitor& monitor)
     return DashedLines(list);
 }
 
-int Count(const HBondMonitor& monitor)
+int HBondCount(const HBondMonitor& monitor)
 {
     return std::stoi(monitor.GetPropertyAsString("Hydrogen Bonds"));
 }
@@ -93,7 +93,7 @@ TEST_P(HBondMonitorFiles, AgreeWithAllPairs)
     auto* monitor = new HBondMonitor(&root);
     const std::vector<Ends> expected = AllPairsHBonds(AtomsBelow(root));
     ASSERT_GT(expected.size(), 30u);
-    EXPECT_EQ(Count(*monitor), static_cast<int>(expected.size()));
+    EXPECT_EQ(HBondCount(*monitor), static_cast<int>(expected.size()));
     const std::vector<Ends> drawn = Drawn(*monitor);
     EXPECT_EQ(UnorderedLines(drawn), expected);
 
@@ -102,7 +102,7 @@ TEST_P(HBondMonitorFiles, AgreeWithAllPairs)
     for (size_t i = 0; i < atoms.size(); i += 2)
         atoms[i]->SetInvisible(false);
     EXPECT_EQ(UnorderedLines(Drawn(*monitor)), AllPairsHBonds(atoms));
-    EXPECT_LT(Count(*monitor), static_cast<int>(expected.size()));
+    EXPECT_LT(HBondCount(*monitor), static_cast<int>(expected.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Structures, HBondMonitorFiles, ::testing::Values("pdb1ejg.pdb", "1orc.pdb"));
@@ -190,7 +190,7 @@ TEST(HBondMonitor, TheCriteriaOfHydrogenAndHeavyDonors)
         const Atom3d* donor = std::string(row.donor) == "H" ? partners.Hydroxyl() : NewAtom(*partners.first, "N");
         const Atom3d* acceptor = partners.Carbonyl(*partners.second, row.distance);
         auto* monitor = new HBondMonitor(&partners.root);
-        EXPECT_EQ(Count(*monitor), row.bonds);
+        EXPECT_EQ(HBondCount(*monitor), row.bonds);
         const std::vector<Ends> drawn = Drawn(*monitor);
         ASSERT_EQ(static_cast<int>(drawn.size()), row.bonds);
         if (row.bonds == 1) {
@@ -229,7 +229,7 @@ TEST(HBondMonitor, AtomsThreeBondsApartAreNeverPaired)
     c1->MakeBond(c2, Bond::Single);
     c2->MakeBond(oxygen, Bond::Double);
     ASSERT_LT(Distance(nitrogen->GetXYZ(), oxygen->GetXYZ()), 3.2);
-    EXPECT_EQ(Count(*new HBondMonitor(&root)), 0);
+    EXPECT_EQ(HBondCount(*new HBondMonitor(&root)), 0);
 }
 
 TEST(HBondMonitor, AnAtomThatBothGivesAndTakesIsPairedOnce)
@@ -239,7 +239,7 @@ TEST(HBondMonitor, AnAtomThatBothGivesAndTakesIsPairedOnce)
     NewAtom(*partners.first, "O", 0, 0, 0)->MakeBond(NewAtom(*partners.first, "C", -1.4, 0, 0), Bond::Single);
     NewAtom(*partners.second, "O", 2.8, 0, 0)->MakeBond(NewAtom(*partners.second, "C", 4.2, 0, 0), Bond::Single);
     auto* monitor = new HBondMonitor(&partners.root);
-    EXPECT_EQ(Count(*monitor), 1);
+    EXPECT_EQ(HBondCount(*monitor), 1);
     EXPECT_EQ(Drawn(*monitor).size(), 1u);
 }
 
@@ -260,10 +260,10 @@ TEST(HBondMonitor, ASelectionMeetsTheRestAndItselfWhenAsked)
     EXPECT_EQ(drawn[0], EndsOf(nitrogen->GetXYZ(), outside->GetXYZ()));
     monitor->SetDisplayInternalHBonds(true);
     EXPECT_TRUE(monitor->GetDisplayInternalHBonds());
-    EXPECT_EQ(Count(*monitor), 2);
+    EXPECT_EQ(HBondCount(*monitor), 2);
     // A partner outside the selection moving away is seen too.
     outside->SetXYZ(Point3d(-3.3, 0, 0));
-    EXPECT_EQ(Count(*monitor), 1);
+    EXPECT_EQ(HBondCount(*monitor), 1);
 }
 
 TEST(HBondMonitor, CountsWithoutADrawingAndFollowsRoleChanges)
@@ -274,14 +274,14 @@ TEST(HBondMonitor, CountsWithoutADrawingAndFollowsRoleChanges)
     oxygen->MakeBond(NewAtom(*partners.first, "C", -1.4, 0, 0), Bond::Single);
     partners.Carbonyl(*partners.second, 2.9);
     auto* monitor = new HBondMonitor(&partners.root);
-    EXPECT_EQ(Count(*monitor), 1);
+    EXPECT_EQ(HBondCount(*monitor), 1);
     oxygen->SetFormalCharge(-1, 1);
-    EXPECT_EQ(Count(*monitor), 0);
+    EXPECT_EQ(HBondCount(*monitor), 0);
     oxygen->SetFormalCharge(0, 0);
-    EXPECT_EQ(Count(*monitor), 1);
+    EXPECT_EQ(HBondCount(*monitor), 1);
     // Deleted atoms leave no pair behind.
     delete partners.second;
-    EXPECT_EQ(Count(*monitor), 0);
+    EXPECT_EQ(HBondCount(*monitor), 0);
     EXPECT_TRUE(Drawn(*monitor).empty());
 }
 
@@ -383,8 +383,8 @@ TEST(HBondMonitor, BothStoredFormsKeepTheModes)
         const bool keyed = form == 0;
         EXPECT_DOUBLE_EQ(readTree->GetDistanceCriterion(), keyed ? 9.0 : 6.25);
         EXPECT_EQ(readSelection->GetDisplayInternalHBonds(), keyed);
-        EXPECT_EQ(Count(*readTree), 1);
-        EXPECT_EQ(Count(*readSelection), keyed ? 1 : 0);
+        EXPECT_EQ(HBondCount(*readTree), 1);
+        EXPECT_EQ(HBondCount(*readSelection), keyed ? 1 : 0);
     }
     const KeyedTest::Bytes bytes = KeyedTest::WriteKeyed(root);
     for (const char* key : {"HBondMonitor Tree Monitor", "HBondMonitor Internal HBs", "HBondMonitor DistCriterion",

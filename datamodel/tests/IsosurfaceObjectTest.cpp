@@ -23,7 +23,7 @@
 namespace Orlun_MolecularDataModel {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double isoPi = 3.14159265358979323846;
 
 class CountingIsosurface : public IsosurfaceObject {
 public:
@@ -54,7 +54,7 @@ NComponentVolume<float> Ball(int n, float h, const Point3d& origin, const Point3
 double AngleDegrees(const Point3d& a, const Point3d& b)
 {
     const double cosine = a.Dot(b) / (a.Length() * b.Length());
-    return std::acos(std::fmin(1.0, std::fmax(-1.0, cosine))) * 180.0 / pi;
+    return std::acos(std::fmin(1.0, std::fmax(-1.0, cosine))) * 180.0 / isoPi;
 }
 
 // Every vertex on the sphere within the relative tolerance and every normal
@@ -251,7 +251,7 @@ TEST(IsosurfaceObject, DrawingMarksNothingModified)
     EXPECT_FALSE(surface->IsModified());
 }
 
-struct PropertyCase {
+struct IsosurfacePropertyCase {
     const char* name;
     const char* value;
     bool taken;
@@ -272,7 +272,7 @@ TEST(IsosurfaceObject, PropertyTable)
     for (const ObjectProperty& property : properties)
         EXPECT_NE(property.GetName(), "XYZ");
 
-    const PropertyCase cases[] = {
+    const IsosurfacePropertyCase cases[] = {
         {"IsoValue", "0.25", true, "0.25000"},
         {"isovalue", "abc", false, "0.25000"},
         {"IsoValue", "nan", false, "0.25000"},
@@ -289,7 +289,7 @@ TEST(IsosurfaceObject, PropertyTable)
         {"Wire Mesh", "False", true, "False"},
         {"Wire Mesh", "01", false, "False"},
     };
-    for (const PropertyCase& c : cases) {
+    for (const IsosurfacePropertyCase& c : cases) {
         EXPECT_EQ(surface->SetPropertyFromString(c.name, c.value), c.taken) << c.name << " = " << c.value;
         EXPECT_EQ(surface->GetPropertyAsString(c.name), c.shown) << c.name << " = " << c.value;
     }

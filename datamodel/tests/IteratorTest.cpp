@@ -62,7 +62,7 @@ std::string Labels(Iterator& iterator)
     return labels;
 }
 
-struct Walk {
+struct IteratorWalk {
     const char* name;
     std::function<std::unique_ptr<Iterator>(const Tree&)> make;
     const char* labels;
@@ -82,12 +82,12 @@ std::function<std::unique_ptr<Iterator>(const Tree&)> MakeAtRoot(Args... args)
 
 const unsigned geometric = Geometric::classType;
 
-const std::vector<Walk>& Walks()
+const std::vector<IteratorWalk>& Walks()
 {
     const FilterLabel prefixA("A", Filter::include);
     const FilterType isGeometric(Geometric::classType, Filter::include);
     const FilterType isObject(Object::classType, Filter::include);
-    static const std::vector<Walk> walks = {
+    static const std::vector<IteratorWalk> walks = {
         {"children", MakeAtRoot<ChildIterator>(true), "R A B C"},
         {"children, root excluded", MakeAtRoot<ChildIterator>(false), "A B C"},
         {"children of A", Make<ChildIterator>(&Tree::a, false), "A1 A2"},
@@ -134,7 +134,7 @@ const std::vector<Walk>& Walks()
 TEST(Iterator, TraversalOrderWithResetAndCopy)
 {
     Tree tree;
-    for (const Walk& walk : Walks()) {
+    for (const IteratorWalk& walk : Walks()) {
         SCOPED_TRACE(walk.name);
         std::unique_ptr<Iterator> iterator = walk.make(tree);
         EXPECT_EQ(Labels(*iterator), walk.labels);

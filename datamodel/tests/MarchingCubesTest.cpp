@@ -76,7 +76,7 @@ Point3d Cross(const Point3d& a, const Point3d& b)
 {
     return Point3d(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]);
 }
-double Dot(const Point3d& a, const Point3d& b) { return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2]; }
+double InnerProduct(const Point3d& a, const Point3d& b) { return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2]; }
 
 double Area(const Mesh& m)
 {
@@ -84,7 +84,7 @@ double Area(const Mesh& m)
     for (const TriangleIndex& t : m.triangles) {
         const Point3d& a = m.vertices[t.a].GetPoint();
         const Point3d c = Cross(m.vertices[t.b].GetPoint() - a, m.vertices[t.c].GetPoint() - a);
-        area += 0.5 * std::sqrt(Dot(c, c));
+        area += 0.5 * std::sqrt(InnerProduct(c, c));
     }
     return area;
 }
@@ -94,7 +94,7 @@ double Volume(const Mesh& m)
 {
     double volume = 0.0;
     for (const TriangleIndex& t : m.triangles)
-        volume += Dot(m.vertices[t.a].GetPoint(),
+        volume += InnerProduct(m.vertices[t.a].GetPoint(),
                       Cross(m.vertices[t.b].GetPoint(), m.vertices[t.c].GetPoint())) / 6.0;
     return volume;
 }
@@ -186,7 +186,7 @@ TEST(MarchingCubesTable, RowsUseTheCrossedEdgesAndFaceTheInside)
                 gradient[1] += sign[c] * weight[0] * slope[1] * weight[2];
                 gradient[2] += sign[c] * weight[0] * weight[1] * slope[2];
             }
-            EXPECT_GT(Dot(normal, Point3d(gradient[0], gradient[1], gradient[2])), 0.0)
+            EXPECT_GT(InnerProduct(normal, Point3d(gradient[0], gradient[1], gradient[2])), 0.0)
                 << "case " << cubeCase << " triangle " << t;
         }
         EXPECT_EQ(used, crossed) << "case " << cubeCase;
@@ -244,7 +244,7 @@ TEST(MarchingCubes, SphereMeetsItsClosedForms)
         EXPECT_EQ(EulerCharacteristic(outward), 2);
         for (const VertexNormal& v : outward.vertices) {
             const Point3d radial = v.GetPoint() - centre;
-            const double cosine = Dot(v.GetNormal(), radial) / v.GetPoint().Distance(centre);
+            const double cosine = InnerProduct(v.GetNormal(), radial) / v.GetPoint().Distance(centre);
             ASSERT_GT(cosine, std::cos(pi / 180.0)) << radius;
         }
         const Mesh inward = Contour(grid, 0.0f, false);
@@ -337,7 +337,7 @@ TEST(MarchingCubes, NegativeSpacingKeepsTrianglesFacingTheirNormals)
         for (const TriangleIndex& t : mesh.triangles) {
             const Point3d& a = mesh.vertices[t.a].GetPoint();
             const Point3d face = Cross(mesh.vertices[t.b].GetPoint() - a, mesh.vertices[t.c].GetPoint() - a);
-            ASSERT_GE(Dot(face, mesh.vertices[t.a].GetNormal()), 0.0);
+            ASSERT_GE(InnerProduct(face, mesh.vertices[t.a].GetNormal()), 0.0);
         }
     }
 }

@@ -25,7 +25,7 @@ constexpr float hydrogen = 1.008f;
 constexpr float carbon = 12.011f;
 constexpr float oxygen = 16.0f;
 
-struct Tree {
+struct MoleculeTree {
     Object root;
     Molecule* molecule = new Molecule(&root);
 };
@@ -80,7 +80,7 @@ TEST(Molecule, FormulaCompositionAndWeights)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Tree tree;
+        MoleculeTree tree;
         row.build(*tree.molecule);
         EXPECT_EQ(tree.molecule->CalculateMolFormula(), row.formula);
         EXPECT_EQ(tree.molecule->CalculateComposition(), row.composition);
@@ -92,7 +92,7 @@ TEST(Molecule, FormulaCompositionAndWeights)
 
 TEST(Molecule, ExactWeightCountsPrincipalIsotopes)
 {
-    Tree tree;
+    MoleculeTree tree;
     Ethanol(*tree.molecule, false);
     EXPECT_NEAR(tree.molecule->CalculateExactWeight(), 2 * 12.0 + 6 * 1.007825037 + 15.99491464, 1e-9);
     EXPECT_EQ(tree.molecule->GetPropertyAsString("Exact Mol. Weight"), "46.0418649");
@@ -109,7 +109,7 @@ TEST(Molecule, UserElementsOfAnyTypeAreCounted)
     std::unique_ptr<Element> negative(ElementTestAccess::Copy(8));
     ElementTestAccess::SetType(negative.get(), ElementType(-3));
     {
-        Tree tree;
+        MoleculeTree tree;
         Atom3d* q = new Atom3d(tree.molecule, far.get());
         q->MakeBond(NewAtom(*tree.molecule, "O", 1.4), Bond::Single);
         new Atom3d(tree.molecule, negative.get());
@@ -140,24 +140,24 @@ TEST(Molecule, VolumeLessTheOverlapOfBondedAtoms)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        Tree tree;
+        MoleculeTree tree;
         Atom3d* a = NewAtom(*tree.molecule, "C");
         if (row.distance >= 0)
             a->MakeBond(NewAtom(*tree.molecule, "C", row.distance), Bond::Single);
         EXPECT_NEAR(tree.molecule->CalculateFastVolume(), row.expected, 1e-4);
     }
-    Tree one;
+    MoleculeTree one;
     NewAtom(*one.molecule, "C");
     EXPECT_EQ(one.molecule->GetPropertyAsString("Molecular Volume"), "19.6");
     ElementFactory::GetElementFactory()->ResetElementData(ElementType(6));
 
-    Tree empty;
+    MoleculeTree empty;
     EXPECT_EQ(empty.molecule->CalculateFastVolume(), 0.0);
 }
 
 TEST(Molecule, FlatWhenEveryAtomLiesAtZ0)
 {
-    Tree tree;
+    MoleculeTree tree;
     EXPECT_TRUE(tree.molecule->Is2D());
     Ethanol(*tree.molecule, false);
     EXPECT_TRUE(tree.molecule->Is2D());
@@ -169,7 +169,7 @@ TEST(Molecule, FlatWhenEveryAtomLiesAtZ0)
 
 TEST(Molecule, AtomsUnderResiduesCount)
 {
-    Tree tree;
+    MoleculeTree tree;
     Object* chain = new Object(tree.molecule);
     Object* residue = new Object(chain);
     NewAtom(*residue, "O");
@@ -193,7 +193,7 @@ TEST(Molecule, WithoutAtomsItsCentreIsItsOwnPosition)
 
 TEST(Molecule, AddingAndRemovingHydrogens)
 {
-    Tree tree;
+    MoleculeTree tree;
     std::vector<Atom3d*> chain = NewChain(*tree.molecule, 4);
     chain[1]->MakeBond(NewAtom(*tree.molecule, "O", 1.5, 1.4), Bond::Single);
     tree.molecule->AddHydrogens(Atom::CarbonOnly);
@@ -226,7 +226,7 @@ void DeleteOnce(Event& event)
 
 TEST(Molecule, AtomsDeletedWhileHydrogensAreAddedAreSkipped)
 {
-    Tree tree;
+    MoleculeTree tree;
     std::vector<Atom3d*> chain = NewChain(*tree.molecule, 6);
     Victim victim{&tree.root, chain[4]};
     tree.root.RegisterEvent(TreeNode::classType, TreeNode::eventCreated, &DeleteOnce, true, &victim);
@@ -239,7 +239,7 @@ TEST(Molecule, AtomsDeletedWhileHydrogensAreAddedAreSkipped)
 
 TEST(Molecule, ComputedPropertiesAreReadOnly)
 {
-    Tree tree;
+    MoleculeTree tree;
     Ethanol(*tree.molecule, false);
     ObjectProperty::Array properties;
     const int count = tree.molecule->GetProperties(properties);

@@ -23,7 +23,7 @@ using PointExpectations::ExpectPointNear;
 
 namespace {
 
-const std::string dataDir = ZYL_TEST_DATA_DIR "/pdb";
+const std::string nucleicDataDir = ZYL_TEST_DATA_DIR "/pdb";
 
 // The two DNA strands of the GAL4 complex (1d66), 19 nucleotides each.
 struct Gal4Dna {
@@ -32,7 +32,7 @@ struct Gal4Dna {
 
     Gal4Dna()
     {
-        for (Chain* chain : PdbChains::ReadFile(dataDir + "/1d66.pdb", root).chains)
+        for (Chain* chain : PdbChains::ReadFile(nucleicDataDir + "/1d66.pdb", root).chains)
             if (chain->IsA(NucleicAcidChain::classType))
                 strands.push_back(static_cast<NucleicAcidChain*>(chain));
     }

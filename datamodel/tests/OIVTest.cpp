@@ -25,7 +25,7 @@ namespace {
 // root
 //   mol "M": atom "A1", atom "A2", bond "B" (Geometric2d)
 //   other "O": atom "A3"
-struct Model {
+struct OIVModel {
     TreeRoot root;
     Object* mol = new Object(&root);
     Geometric* a1 = new Geometric(mol);
@@ -34,7 +34,7 @@ struct Model {
     Object* other = new Object(&root);
     Geometric* a3 = new Geometric(other);
 
-    Model()
+    OIVModel()
     {
         mol->SetLabel("M");
         a1->SetLabel("A1");
@@ -46,9 +46,9 @@ struct Model {
 };
 
 // Records what it is fed.
-class Recorder : public Enumerator {
+class OIVRecorder : public Enumerator {
 public:
-    Recorder() : Enumerator(nullptr) {}
+    OIVRecorder() : Enumerator(nullptr) {}
     bool Enumerate(Object* object, int index) override
     {
         fed.emplace_back(object->GetLabel(), index);
@@ -81,7 +81,7 @@ std::vector<OIV> Loaded(const std::vector<uint8_t>& bytes, size_t count)
 
 TEST(OIV, AReferenceResolvesInATreeCopyAndNotAfterDeletion)
 {
-    Model m;
+    OIVModel m;
     const OIV reference(m.a2);
     EXPECT_EQ(reference.GetObject(m.root), m.a2);
     EXPECT_EQ(reference.GetOID(m.root), m.a2->GetOID());
@@ -107,7 +107,7 @@ TEST(OIV, AReferenceResolvesInATreeCopyAndNotAfterDeletion)
 
 TEST(OIV, ClassTypedResolution)
 {
-    Model m;
+    OIVModel m;
     const OIV toBond(m.bond);
     EXPECT_EQ(toBond.GetObject(m.root, Geometric::classType), nullptr);
     EXPECT_EQ(toBond.GetObject(m.root, Geometric2d::classType), m.bond);
@@ -118,8 +118,8 @@ TEST(OIV, ClassTypedResolution)
 
 TEST(OIV, ReferencesByIdentifierStayInTheirTree)
 {
-    Model m;
-    Model elsewhere;
+    OIVModel m;
+    OIVModel elsewhere;
     EXPECT_TRUE(OIV(m.root, m.a1->GetOID()).IsValid(m.root));
     EXPECT_EQ(OIV(m.root, m.root.GetOID()).GetObject(m.root), &m.root);
     EXPECT_EQ(OIV(m.root, elsewhere.a1->GetOID()), OIV());
@@ -130,7 +130,7 @@ TEST(OIV, ReferencesByIdentifierStayInTheirTree)
 
 TEST(OIV, Equality)
 {
-    Model m;
+    OIVModel m;
     const OIV first(m.a1);
     const OIV second(m.a1);
     EXPECT_EQ(first, second);
@@ -147,7 +147,7 @@ TEST(OIV, Equality)
 
 TEST(OIV, LoadedReferencesHaveAnIdentityOfTheirOwn)
 {
-    Model m;
+    OIVModel m;
     std::vector<OIV> references{OIV(m.a1), OIV(m.a3), OIV(m.a1), OIV()};
     OIV shared = references[0]; // a use count of 2 goes into the archive
     const std::vector<OIV> loaded = Loaded(Stored(references), references.size());
@@ -174,14 +174,14 @@ TEST(OIV, LoadedReferencesHaveAnIdentityOfTheirOwn)
 
 TEST(OIV, ArrayEnumerationSkipsWhatNoLongerResolves)
 {
-    Model m;
+    OIVModel m;
     OIV::Array references;
     EXPECT_EQ(references.AddObjects(m.root, OIDArray{m.a1->GetOID(), m.a3->GetOID(), 0}), 3);
     EXPECT_EQ(references[2], OIV());
     references[2] = OIV(m.a2); // A1, A3, A2
     delete m.other;            // A3 goes: its path now leads nowhere
 
-    Recorder recorder;
+    OIVRecorder recorder;
     EXPECT_EQ(references.Enumerate(m.root, recorder), 1);
     EXPECT_EQ(recorder.fed, (std::vector<std::pair<std::string, int>>{{"A1", 0}, {"A2", 2}}));
 
@@ -196,7 +196,7 @@ TEST(OIV, ArrayEnumerationSkipsWhatNoLongerResolves)
 
 TEST(OIV, ArrayOfIdentifiersEqualsOneReferenceEach)
 {
-    Model m;
+    OIVModel m;
     TreeRoot elsewhere;
     const Object* outside = new Object(&elsewhere);
     // Siblings out of order and repeated, parents changing back and forth.
@@ -218,7 +218,7 @@ TEST(OIV, ArrayOfIdentifiersEqualsOneReferenceEach)
 
 TEST(OIV, ArraysFromCollectionsAndIterators)
 {
-    Model m;
+    OIVModel m;
     OrdCollection ordered;
     for (Object* object : {static_cast<Object*>(m.a2), static_cast<Object*>(m.bond), static_cast<Object*>(nullptr),
                            static_cast<Object*>(m.a1)})

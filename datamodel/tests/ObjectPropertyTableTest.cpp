@@ -13,19 +13,19 @@ namespace {
 
 using EventLog = std::vector<std::pair<unsigned, unsigned short>>;
 
-void Record(Event& event)
+void RecordTableEvent(Event& event)
 {
     static_cast<EventLog*>(event.GetData())->emplace_back(event.GetClassType(), event.GetEventType());
 }
 
 // root / molecule (a Geometric) / atom, with a second atom after it.
-struct Tree {
+struct TableTree {
     Object root;
     Geometric* molecule = new Geometric(&root);
     Object* atom = new Object(molecule);
     Object* atom2 = new Object(molecule);
 
-    Tree()
+    TableTree()
     {
         root.SetLabel("doc");
         molecule->SetLabel("water");
@@ -38,7 +38,7 @@ struct Tree {
 
 TEST(ObjectPropertyTable, ReadingByName)
 {
-    Tree t;
+    TableTree t;
     t.atom2->SetProperty("charge", -0.25f, DataStorage::Readable);
     t.atom2->Select(false);
     const struct {
@@ -114,12 +114,12 @@ TEST(ObjectPropertyTable, SettingByName)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.key) + " = " + row.value);
-        Tree t;
+        TableTree t;
         EXPECT_EQ(t.atom->SetPropertyFromString(row.key, row.value), row.ok);
         EXPECT_EQ(t.atom->GetPropertyAsString(row.readKey), row.after);
     }
 
-    Tree t;
+    TableTree t;
     ASSERT_TRUE(t.atom->SetPropertyFromString("Color", "1 2 3"));
     EXPECT_EQ(t.atom->GetColor(), Color(1, 2, 3, 9)); // A is kept
     ASSERT_TRUE(t.atom->SetPropertyFromString("Index", "5"));
@@ -130,8 +130,8 @@ TEST(ObjectPropertyTable, SettingByName)
 TEST(ObjectPropertyTable, UserValuesSetByName)
 {
     EventLog log;
-    Tree t;
-    t.atom->RegisterEvent(Object::classType, Object::eventPropertyCreated, &Record, false, &log);
+    TableTree t;
+    t.atom->RegisterEvent(Object::classType, Object::eventPropertyCreated, &RecordTableEvent, false, &log);
     t.atom->SetProperty("charge", 0.0f, DataStorage::Readable);
     ASSERT_TRUE(t.atom->SetPropertyFromString("charge", "1.5"));
     EXPECT_EQ(t.atom->GetPropertyAsString("charge"), "1.500000");
@@ -166,7 +166,7 @@ TEST(ObjectPropertyTable, SelectionByName)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.value);
-        Tree t;
+        TableTree t;
         auto* child = new Object(t.atom);
         if (row.moleculeSelected)
             t.molecule->Select(true);
@@ -183,7 +183,7 @@ TEST(ObjectPropertyTable, SelectionByName)
 
 TEST(ObjectPropertyTable, VisibilityAndStyleByName)
 {
-    Tree t;
+    TableTree t;
     auto* child = new Object(t.atom);
     ASSERT_TRUE(t.atom->SetPropertyFromString("visible", "OFF"));
     EXPECT_FALSE(t.atom->IsVisible());
@@ -202,7 +202,7 @@ TEST(ObjectPropertyTable, VisibilityAndStyleByName)
 
 TEST(ObjectPropertyTable, AsObjectProperties)
 {
-    Tree t;
+    TableTree t;
     const struct {
         const Object* object;
         const char* key;

@@ -25,7 +25,7 @@ using KeyedTest::Bytes;
 // Events as the wildcard registration sees them: (class type, code).
 using EventLog = std::vector<std::pair<unsigned, unsigned short>>;
 
-void Record(Event& event)
+void RecordObjectEvent(Event& event)
 {
     static_cast<EventLog*>(event.GetData())->emplace_back(event.GetClassType(), event.GetEventType());
 }
@@ -48,7 +48,7 @@ public:
     void NormalDisplay(DisplayList3D& list) override { list.Add(DotPrimitive(Point3d(), Color(), 1, GetOID())); }
 };
 
-std::vector<unsigned> DotIDs(const DisplayList3D& list)
+std::vector<unsigned> ObjectDotIDs(const DisplayList3D& list)
 {
     std::vector<unsigned> ids;
     for (int i = 0; i < list.GetNumDots(); ++i)
@@ -73,7 +73,7 @@ TEST(Object, ChangesRaiseTheirEvents)
 {
     EventLog log; // outlives the object, which reports its destruction
     Object object;
-    object.RegisterEvent(TreeNode::classType, TreeNode::eventAny, &Record, false, &log);
+    object.RegisterEvent(TreeNode::classType, TreeNode::eventAny, &RecordObjectEvent, false, &log);
     const unsigned O = Object::classType;
     const struct {
         const char* what;
@@ -108,8 +108,8 @@ TEST(Object, PropertyEventsCarryTheName)
     EventLog any;
     EventLog removed;
     Object object;
-    object.RegisterEvent(Object::classType, Object::eventPropertySet, &Record, false, &charge, "charge");
-    object.RegisterEvent(Object::classType, Object::eventPropertySet, &Record, false, &any);
+    object.RegisterEvent(Object::classType, Object::eventPropertySet, &RecordObjectEvent, false, &charge, "charge");
+    object.RegisterEvent(Object::classType, Object::eventPropertySet, &RecordObjectEvent, false, &any);
     object.SetProperty("charge", 0.5f, 2);
     object.SetProperty("mass", 12.0f, 2);
     object.SetProperty("charge");
@@ -117,7 +117,7 @@ TEST(Object, PropertyEventsCarryTheName)
     EXPECT_EQ(charge.size(), 3u);
     EXPECT_EQ(any.size(), 4u);
 
-    object.RegisterEvent(Object::classType, Object::eventPropertyRemoved, &Record, false, &removed, "mass");
+    object.RegisterEvent(Object::classType, Object::eventPropertyRemoved, &RecordObjectEvent, false, &removed, "mass");
     object.RemoveProperty("charge");
     object.RemoveProperty("mass");
     EXPECT_EQ(removed.size(), 1u);
@@ -400,7 +400,7 @@ TEST(Object, DisplayNeedsActiveVisibleStyledAndUnclipped)
     DisplayList3D fast;
     fast.SetRenderMode(DisplayList3D::Fast);
     object.Display(fast);
-    EXPECT_EQ(DotIDs(fast), std::vector<unsigned>{object.GetOID()});
+    EXPECT_EQ(ObjectDotIDs(fast), std::vector<unsigned>{object.GetOID()});
 }
 
 TEST(Object, DisplayAllFollowsHintsAndSelection)
@@ -417,27 +417,27 @@ TEST(Object, DisplayAllFollowsHintsAndSelection)
 
     DisplayList3D all;
     root.DisplayAll(all, false);
-    EXPECT_EQ(DotIDs(all), (std::vector<unsigned>{R, M, A1, A2, O}));
+    EXPECT_EQ(ObjectDotIDs(all), (std::vector<unsigned>{R, M, A1, A2, O}));
 
     atom2->Select(false);
     DisplayList3D selected;
     root.DisplayAll(selected, true);
-    EXPECT_EQ(DotIDs(selected), std::vector<unsigned>{A2});
+    EXPECT_EQ(ObjectDotIDs(selected), std::vector<unsigned>{A2});
 
     molecule->ClearHint(1);
     DisplayList3D hidden;
     root.DisplayAll(hidden, false);
-    EXPECT_EQ(DotIDs(hidden), (std::vector<unsigned>{R, O}));
+    EXPECT_EQ(ObjectDotIDs(hidden), (std::vector<unsigned>{R, O}));
     DisplayList3D fromAtom;
     atom1->DisplayAll(fromAtom, false);
     EXPECT_EQ(fromAtom.GetNumDots(), 0);
     // Extents ignore the hints.
     DisplayList3D extents;
     root.DisplayAllExtents(extents, false);
-    EXPECT_EQ(DotIDs(extents), (std::vector<unsigned>{R, M, A1, A2, O}));
+    EXPECT_EQ(ObjectDotIDs(extents), (std::vector<unsigned>{R, M, A1, A2, O}));
     DisplayList3D selectedExtents;
     root.DisplayAllExtents(selectedExtents, true);
-    EXPECT_EQ(DotIDs(selectedExtents), std::vector<unsigned>{A2});
+    EXPECT_EQ(ObjectDotIDs(selectedExtents), std::vector<unsigned>{A2});
 }
 
 // Marks its extent with a dot, whatever its state.

@@ -17,14 +17,14 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-const std::string dataDir = ZYL_TEST_DATA_DIR "/pdb";
+const std::string chainsDataDir = ZYL_TEST_DATA_DIR "/pdb";
 
 } // namespace
 
 TEST(PdbChains, BuildsProteinAndNucleicAcidChainsOfTypedResidues)
 {
     TreeRoot root;
-    const PdbChains::Structure structure = PdbChains::ReadFile(dataDir + "/1d66.pdb", root);
+    const PdbChains::Structure structure = PdbChains::ReadFile(chainsDataDir + "/1d66.pdb", root);
     ASSERT_EQ(structure.chains.size(), 4u);
     EXPECT_EQ(structure.atoms, 1707);
     const struct {
@@ -57,7 +57,7 @@ TEST(PdbChains, BuildsProteinAndNucleicAcidChainsOfTypedResidues)
 TEST(PdbChains, ReadsTheFirstModelAndTheFirstAlternateLocation)
 {
     TreeRoot models;
-    EXPECT_EQ(PdbChains::ReadFile(dataDir + "/2jo4.pdb", models).atoms, 1108);
+    EXPECT_EQ(PdbChains::ReadFile(chainsDataDir + "/2jo4.pdb", models).atoms, 1108);
     TreeRoot alternates;
-    EXPECT_EQ(PdbChains::ReadFile(dataDir + "/1orc.pdb", alternates).atoms, 496);
+    EXPECT_EQ(PdbChains::ReadFile(chainsDataDir + "/1orc.pdb", alternates).atoms, 496);
 }

@@ -187,7 +187,7 @@ TEST(NamedProperty, ParsingAndCopies)
 // molecule "M" (Geometric, Element O)
 //   O1, C1, group (Object) { O2 }, O3
 // other (Geometric, Element O, outside the collection)
-struct Molecule {
+struct ExpressionMolecule {
     Object root;
     Geometric* molecule = Make(&root, "M", "O");
     Geometric* o1 = Make(molecule, "O1", "O");
@@ -216,7 +216,7 @@ std::vector<Object*> Items(const OrdCollection& collection)
 
 TEST(Specification, SelectsBelowTheGivenObjects)
 {
-    Molecule m;
+    ExpressionMolecule m;
     const struct {
         const char* text;
         std::vector<Object*> expected;
@@ -249,7 +249,7 @@ TEST(Specification, SelectsBelowTheGivenObjects)
 
 TEST(Specification, AddsToTheTargetForEachMember)
 {
-    Molecule m;
+    ExpressionMolecule m;
     OrdCollection source;
     source.Add(m.group);
     source.Add(m.molecule);

@@ -33,7 +33,7 @@ namespace {
 
 using namespace AtomTest;
 
-OrdCollection Collect(const std::vector<Object*>& objects)
+OrdCollection QueryCollection(const std::vector<Object*>& objects)
 {
     OrdCollection collection;
     for (Object* object : objects)
@@ -200,26 +200,26 @@ TEST(QueryAtom, StaticTests)
     std::vector<Atom3d*> atoms = NewChain(root, 3);
     Bond* bond = atoms[0]->FindBond(atoms[1]);
     Bond* bond2 = atoms[1]->FindBond(atoms[2]);
-    EXPECT_TRUE(QueryAtom::CanCreate(Collect({atoms[0], bond, bond2})));
-    EXPECT_FALSE(QueryAtom::CanCreate(Collect({atoms[0], atoms[1]})));
+    EXPECT_TRUE(QueryAtom::CanCreate(QueryCollection({atoms[0], bond, bond2})));
+    EXPECT_FALSE(QueryAtom::CanCreate(QueryCollection({atoms[0], atoms[1]})));
     EXPECT_FALSE(QueryAtom::CanCreate(OrdCollection()));
     std::string text;
-    EXPECT_TRUE(QueryAtom::SuggestedValue(Collect({atoms[0]}), text));
+    EXPECT_TRUE(QueryAtom::SuggestedValue(QueryCollection({atoms[0]}), text));
     EXPECT_EQ(text, "C ");
-    EXPECT_FALSE(QueryAtom::SuggestedValue(Collect({bond}), text));
+    EXPECT_FALSE(QueryAtom::SuggestedValue(QueryCollection({bond}), text));
 
-    EXPECT_TRUE(QueryBond::CanCreate(Collect({bond, atoms[0]})));
-    EXPECT_FALSE(QueryBond::CanCreate(Collect({bond, bond2})));
+    EXPECT_TRUE(QueryBond::CanCreate(QueryCollection({bond, atoms[0]})));
+    EXPECT_FALSE(QueryBond::CanCreate(QueryCollection({bond, bond2})));
     text = "x";
-    EXPECT_TRUE(QueryBond::SuggestedValue(Collect({atoms[0]}), text));
+    EXPECT_TRUE(QueryBond::SuggestedValue(QueryCollection({atoms[0]}), text));
     EXPECT_EQ(text, "Single double");
-    EXPECT_FALSE(QueryBond::SuggestedValue(Collect({bond, bond2}), text));
+    EXPECT_FALSE(QueryBond::SuggestedValue(QueryCollection({bond, bond2}), text));
 
-    EXPECT_TRUE(QueryPoint::CanCreate(Collect({atoms[0]})));
-    EXPECT_FALSE(QueryPoint::CanCreate(Collect({bond})));
-    EXPECT_FALSE(QueryPoint::CanCreate(Collect({atoms[0], atoms[1]})));
+    EXPECT_TRUE(QueryPoint::CanCreate(QueryCollection({atoms[0]})));
+    EXPECT_FALSE(QueryPoint::CanCreate(QueryCollection({bond})));
+    EXPECT_FALSE(QueryPoint::CanCreate(QueryCollection({atoms[0], atoms[1]})));
     text = "x";
-    EXPECT_TRUE(QueryPoint::SuggestedValue(Collect({bond}), text));
+    EXPECT_TRUE(QueryPoint::SuggestedValue(QueryCollection({bond}), text));
     EXPECT_EQ(text, "x");
     EXPECT_FALSE(QueryPoint::SuggestedValue(OrdCollection(), text));
 }
@@ -400,7 +400,7 @@ TEST(QueryNodes, KeyedFormKeys)
     Object root;
     std::vector<Atom3d*> atoms = NewChain(root, 3);
     Bond* bond = atoms[0]->FindBond(atoms[1]);
-    auto* plane = new PlaneMonitor(&root, Collect({atoms[0], atoms[1], atoms[2]}));
+    auto* plane = new PlaneMonitor(&root, QueryCollection({atoms[0], atoms[1], atoms[2]}));
     const struct {
         Object* object;
         std::vector<const char*> keys;

@@ -29,7 +29,7 @@ namespace {
 
 using namespace AtomTest;
 
-OrdCollection Collect(const std::vector<Object*>& objects)
+OrdCollection RangeCollection(const std::vector<Object*>& objects)
 {
     OrdCollection collection;
     for (Object* object : objects)
@@ -73,9 +73,9 @@ TEST(RangeFeature, SuggestedValues)
     Atom3d* b = NewAtom(root, "C");
     const double radians = 109.47 * M_PI / 180.0;
     Atom3d* c = NewAtom(root, "C", 1.5 * std::cos(radians), 1.5 * std::sin(radians), 0);
-    const OrdCollection two = Collect({a, b});
-    const OrdCollection three = Collect({a, b, c});
-    const OrdCollection one = Collect({a});
+    const OrdCollection two = RangeCollection({a, b});
+    const OrdCollection three = RangeCollection({a, b, c});
+    const OrdCollection one = RangeCollection({a});
     const struct {
         const char* name;
         bool (*suggest)(const OrdCollection&, std::string&);
@@ -106,7 +106,7 @@ TEST(RangeFeature, SuggestedValues)
     p1->MakeBond(p2, Bond::Single);
     p2->MakeBond(p3, Bond::Single);
     std::string text;
-    ASSERT_TRUE(DihedralFeature::SuggestedValue(Collect({p0, p1, p2, p3}), text));
+    ASSERT_TRUE(DihedralFeature::SuggestedValue(RangeCollection({p0, p1, p2, p3}), text));
     EXPECT_TRUE(text == "80.00 - 100.00" || text == "-100.00 - -80.00") << text;
 }
 
@@ -138,7 +138,7 @@ TEST(RangeFeature, RangeTextsPropertiesAndAnnotation)
     atoms[3]->SetXYZ(Point3d(4.5, 1, 0));
     auto* distance = new DistanceFeature(&root, atoms[0], atoms[1], 99.47f, 119.47f);
     auto* angle = new AngleFeature(&root, atoms[0], atoms[1], atoms[2], 99.47f, 119.47f);
-    auto* dihedral = new DihedralFeature(&root, Collect({atoms[0], atoms[1], atoms[2], atoms[3]}), 99.47f, 119.47f);
+    auto* dihedral = new DihedralFeature(&root, RangeCollection({atoms[0], atoms[1], atoms[2], atoms[3]}), 99.47f, 119.47f);
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
     const std::string texts[] = {distance->GetPropertyAsString("Range"), angle->GetPropertyAsString("RANGE"),
@@ -168,7 +168,7 @@ TEST(RangeFeature, SettingTheDistanceRecentresTheRangeOnlyWhenItMoves)
     TreeRoot root;
     Atom3d* a = NewAtom(root, "C");
     Atom3d* b = NewAtom(root, "C", 3);
-    auto* feature = new DistanceFeature(&root, Collect({a, b}), 2.5f, 3.5f);
+    auto* feature = new DistanceFeature(&root, RangeCollection({a, b}), 2.5f, 3.5f);
     ASSERT_TRUE(feature->SetDistance(4.0));
     EXPECT_NEAR(feature->GetDistance(), 4.0, 1e-5);
     EXPECT_FLOAT_EQ(feature->GetLower(), 3.5f);
@@ -186,15 +186,15 @@ TEST(RangeFeature, DeletionPolicy)
     std::vector<Atom3d*> atoms = NewChain(root, 4);
     new DistanceFeature(&root, atoms[0], atoms[1], 1, 2);
     new AngleFeature(&root, atoms[0], atoms[1], atoms[2], 1, 2);
-    new DihedralFeature(&root, Collect({atoms[0], atoms[1], atoms[2], atoms[3]}), 1, 2);
-    new LineFeature(&root, Collect({atoms[0], atoms[1], atoms[2]}));
+    new DihedralFeature(&root, RangeCollection({atoms[0], atoms[1], atoms[2], atoms[3]}), 1, 2);
+    new LineFeature(&root, RangeCollection({atoms[0], atoms[1], atoms[2]}));
     auto* plane = new PlaneFeature(&root, atoms[0], atoms[1], atoms[3]);
     atoms[3]->SetXYZ(Point3d(4.5, 1, 0));
     Atom3d* above = NewAtom(root, "C", 1, 1, 3);
-    auto* normal = new NormalFeature(&root, Collect({plane, above}));
+    auto* normal = new NormalFeature(&root, RangeCollection({plane, above}));
     EXPECT_EQ(normal->GetLabel(), "PointNormal");
     EXPECT_EQ(normal->GetNumItemsMonitoring(), 2);
-    auto* centroid = new CentroidFeature(&root, Collect({atoms[0], atoms[1], atoms[2]}));
+    auto* centroid = new CentroidFeature(&root, RangeCollection({atoms[0], atoms[1], atoms[2]}));
     EXPECT_TRUE(centroid->GetXYZ().Compare(Point3d(1.5, 0, 0), 1e-6));
 
     delete atoms[0];
@@ -215,11 +215,11 @@ TEST(RangeFeature, BoundsAndIdentityRoundTripThroughBothForms)
     atoms[3]->SetXYZ(Point3d(4.5, 1, 0));
     new DistanceFeature(&root, atoms[0], atoms[1], 1.25f, 2.5f);
     new AngleFeature(&root, atoms[0], atoms[1], atoms[2], 100.5f, 120.25f);
-    new DihedralFeature(&root, Collect({atoms[0], atoms[1], atoms[2], atoms[3]}), -30.5f, 30.25f);
+    new DihedralFeature(&root, RangeCollection({atoms[0], atoms[1], atoms[2], atoms[3]}), -30.5f, 30.25f);
     auto* plane = new PlaneFeature(&root, atoms[0], atoms[1], atoms[3]);
-    new NormalFeature(&root, Collect({plane, atoms[2]}));
-    new CentroidFeature(&root, Collect({atoms[0], atoms[1]}));
-    new LineFeature(&root, Collect({atoms[0], atoms[1], atoms[2]}));
+    new NormalFeature(&root, RangeCollection({plane, atoms[2]}));
+    new CentroidFeature(&root, RangeCollection({atoms[0], atoms[1]}));
+    new LineFeature(&root, RangeCollection({atoms[0], atoms[1], atoms[2]}));
 
     const StoredFormsTest::Bytes keyed = KeyedTest::WriteKeyed(root);
     for (const char* key : {"DistanceFeature Lower Bound", "DistanceFeature Upper Bound", "AngleFeature Lower",

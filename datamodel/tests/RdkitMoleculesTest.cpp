@@ -44,7 +44,7 @@ struct FixtureMolecule {
     std::vector<FixtureBond> bonds;
 };
 
-std::vector<FixtureMolecule> ReadFixture()
+std::vector<FixtureMolecule> ReadRdkitFixture()
 {
     std::ifstream in(ZYL_TEST_DATA_DIR "/chemistry/rdkit_molecules.txt");
     std::vector<FixtureMolecule> molecules;
@@ -171,7 +171,7 @@ protected:
 
 TEST_F(RdkitMolecules, EveryMoleculeOfTheFixture)
 {
-    const std::vector<FixtureMolecule> fixture = ReadFixture();
+    const std::vector<FixtureMolecule> fixture = ReadRdkitFixture();
     ASSERT_EQ(fixture.size(), 10u) << "rdkit_molecules.txt";
     for (const FixtureMolecule& m : fixture) {
         SCOPED_TRACE(m.name);

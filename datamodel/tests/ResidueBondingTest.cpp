@@ -29,7 +29,7 @@ ResiduePool& Pool()
     return *ResiduePool::GetResiduePool();
 }
 
-struct AtomAt {
+struct TemplateAtom {
     const char* label;
     Point3d position;
 };
@@ -43,17 +43,17 @@ Atom3d* AddAtom(Residue* residue, const std::string& label, const Point3d& posit
     return atom;
 }
 
-Residue* NewResidue(Object* parent, const char* name, const std::vector<AtomAt>& atoms)
+Residue* NewResidue(Object* parent, const char* name, const std::vector<TemplateAtom>& atoms)
 {
     Residue* residue = Pool().CreateResidue(parent, name);
-    for (const AtomAt& atom : atoms)
+    for (const TemplateAtom& atom : atoms)
         AddAtom(residue, atom.label, atom.position);
     return residue;
 }
 
 // Alanine 28 and aspartate 29 of chain A of 1hpv: the C of the one 1.33
 // angstrom from the N of the other.
-const std::vector<AtomAt> kAlanine = {{"N", {13.219, 19.883, 5.107}},
+const std::vector<TemplateAtom> kAlanine = {{"N", {13.219, 19.883, 5.107}},
                                       {"CA", {12.506, 19.270, 3.981}},
                                       {"C", {13.238, 19.546, 2.671}},
                                       {"O", {13.470, 20.699, 2.321}},
@@ -147,7 +147,7 @@ TEST(ResidueBonding, AlanineWithAndWithoutBetaCarbon)
     EXPECT_EQ(AtomOf(alanine, "C")->GetBond(1)->GetParent(), alanine);
 
 
-    const std::vector<AtomAt> withoutBeta(kAlanine.begin(), kAlanine.end() - 1);
+    const std::vector<TemplateAtom> withoutBeta(kAlanine.begin(), kAlanine.end() - 1);
     Residue* glycineLike = NewResidue(&root, "ALA", withoutBeta);
     EXPECT_EQ(BondAla(glycineLike), 0);
     EXPECT_EQ(BondCount(glycineLike), 3);

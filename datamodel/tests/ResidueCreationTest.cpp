@@ -17,7 +17,7 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-ResiduePool& Pool()
+ResiduePool& CreationPool()
 {
     return *ResiduePool::GetResiduePool();
 }
@@ -37,7 +37,7 @@ TEST(ResidueCreation, ChainClassFollowsTheKindOfTheName)
         {nullptr, Chain::classType},
     };
     for (const auto& c : cases) {
-        const Chain* chain = Pool().CreateChain(molecule, c.name);
+        const Chain* chain = CreationPool().CreateChain(molecule, c.name);
         ASSERT_NE(chain, nullptr);
         EXPECT_EQ(chain->GetClassType(), c.classType) << (c.name != nullptr ? c.name : "null");
         EXPECT_EQ(chain->GetParent(), molecule);
@@ -64,7 +64,7 @@ TEST(ResidueCreation, ResidueClassFollowsTheNameElseTheParent)
         {molecule, nullptr, Residue::classType, "UNK"},
     };
     for (const auto& c : cases) {
-        const Residue* residue = Pool().CreateResidue(c.parent, c.name);
+        const Residue* residue = CreationPool().CreateResidue(c.parent, c.name);
         const std::string name = c.name != nullptr ? c.name : "null";
         ASSERT_NE(residue, nullptr);
         EXPECT_EQ(residue->GetClassType(), c.classType) << name;
@@ -103,8 +103,8 @@ TEST(ResidueCreation, OneLetterCodesTypeByKindAndKeepTheColour)
         {false, "W", 0, "UNK"},
     };
     for (const auto& c : cases) {
-        Residue* residue = c.aminoAcid ? static_cast<Residue*>(Pool().CreateAminoAcid(protein, c.name))
-                                       : Pool().CreateNucleicAcid(nucleic, c.name);
+        Residue* residue = c.aminoAcid ? static_cast<Residue*>(CreationPool().CreateAminoAcid(protein, c.name))
+                                       : CreationPool().CreateNucleicAcid(nucleic, c.name);
         EXPECT_EQ(residue->GetParent(), c.aminoAcid ? static_cast<Object*>(protein) : nucleic);
         EXPECT_EQ(residue->GetType(), c.type) << c.name;
         EXPECT_EQ(residue->GetPDBName(), c.pdbName) << c.name;
@@ -117,16 +117,16 @@ TEST(ResidueCreation, LongerNamesTypeByName)
     TreeRoot root;
     auto* protein = new AminoAcidChain(&root);
     auto* nucleic = new NucleicAcidChain(&root);
-    const AminoAcid* alanine = Pool().CreateAminoAcid(protein, "ALA");
+    const AminoAcid* alanine = CreationPool().CreateAminoAcid(protein, "ALA");
     EXPECT_EQ(alanine->GetPDBName(), "ALA");
     EXPECT_EQ(alanine->GetColor(), Color(200, 200, 200));
-    EXPECT_EQ(Pool().CreateAminoAcid(protein, "")->GetPDBName(), "UNK");
-    EXPECT_EQ(Pool().CreateAminoAcid(protein, nullptr)->GetPDBName(), "UNK");
-    const NucleicAcid* adenosine = Pool().CreateNucleicAcid(nucleic, "A3'");
+    EXPECT_EQ(CreationPool().CreateAminoAcid(protein, "")->GetPDBName(), "UNK");
+    EXPECT_EQ(CreationPool().CreateAminoAcid(protein, nullptr)->GetPDBName(), "UNK");
+    const NucleicAcid* adenosine = CreationPool().CreateNucleicAcid(nucleic, "A3'");
     EXPECT_EQ(adenosine->GetPDBName(), "A3'");
     EXPECT_EQ(adenosine->GetColor(), Color(255, 0, 0));
     // By name the nucleotide "A" is its own template; by code it is the first
     // adenosine template in the map's order.
-    EXPECT_EQ(Pool().CreateResidue(nucleic, "A")->GetPDBName(), "A");
-    EXPECT_EQ(Pool().CreateNucleicAcid(nucleic, "A")->GetPDBName(), "A5'");
+    EXPECT_EQ(CreationPool().CreateResidue(nucleic, "A")->GetPDBName(), "A");
+    EXPECT_EQ(CreationPool().CreateNucleicAcid(nucleic, "A")->GetPDBName(), "A5'");
 }

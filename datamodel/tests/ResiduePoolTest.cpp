@@ -16,14 +16,14 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-ResiduePool& Pool()
+ResiduePool& TestedPool()
 {
     return *ResiduePool::GetResiduePool();
 }
 
-ResidueData* ByType(int type)
+ResidueData* ResidueByType(int type)
 {
-    return Pool().GetResidueData(static_cast<ResidueStuff::ResidueType>(type));
+    return TestedPool().GetResidueData(static_cast<ResidueStuff::ResidueType>(type));
 }
 
 std::vector<uint8_t> Store(ResidueData& data)
@@ -73,15 +73,15 @@ TEST(ResiduePool, LookupByName)
         {"", "UNK", 0, 0},      {"A5*", "UNK", 0, 0},
     };
     for (const Case& c : cases) {
-        const ResidueData* data = Pool().GetResidueData(c.name);
+        const ResidueData* data = TestedPool().GetResidueData(c.name);
         ASSERT_NE(data, nullptr) << c.name;
         EXPECT_EQ(data->GetPDBName(), c.pdbName) << "\"" << c.name << "\"";
-        EXPECT_EQ(Pool().GetResidueType(c.name), c.type) << "\"" << c.name << "\"";
-        EXPECT_EQ(Pool().GetLSType(c.name), c.lsType) << "\"" << c.name << "\"";
+        EXPECT_EQ(TestedPool().GetResidueType(c.name), c.type) << "\"" << c.name << "\"";
+        EXPECT_EQ(TestedPool().GetLSType(c.name), c.lsType) << "\"" << c.name << "\"";
     }
-    EXPECT_EQ(Pool().GetResidueData(nullptr)->GetPDBName(), "UNK");
-    EXPECT_EQ(Pool().GetResidueType(nullptr), 0);
-    EXPECT_EQ(Pool().GetLSType(nullptr), 0);
+    EXPECT_EQ(TestedPool().GetResidueData(nullptr)->GetPDBName(), "UNK");
+    EXPECT_EQ(TestedPool().GetResidueType(nullptr), 0);
+    EXPECT_EQ(TestedPool().GetLSType(nullptr), 0);
 }
 
 TEST(ResiduePool, LookupByTypeTakesTheFirstInMapOrder)
@@ -100,14 +100,14 @@ TEST(ResiduePool, LookupByTypeTakesTheFirstInMapOrder)
         {41, "UNK"}, {-1, "UNK"}, {1000, "UNK"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ByType(c.type)->GetPDBName(), c.pdbName) << c.type;
+        EXPECT_EQ(ResidueByType(c.type)->GetPDBName(), c.pdbName) << c.type;
 }
 
 TEST(ResiduePool, EveryTemplateIsEnteredUnderItsName)
 {
     std::vector<const ResidueData*> seen;
     for (const char* name : kAllNames) {
-        const ResidueData* data = Pool().GetResidueData(name);
+        const ResidueData* data = TestedPool().GetResidueData(name);
         EXPECT_EQ(data->GetPDBName(), name);
         EXPECT_EQ(data->GetColor().GetA(), 0) << name;
         EXPECT_NE(data->GetBondMethod(), nullptr) << name;
@@ -120,12 +120,12 @@ TEST(ResiduePool, EveryTemplateIsEnteredUnderItsName)
 
 TEST(ResiduePool, TemplateValues)
 {
-    const ResidueData* unknown = Pool().GetResidueData("UNK");
+    const ResidueData* unknown = TestedPool().GetResidueData("UNK");
     EXPECT_EQ(unknown->GetColor(), Color(125, 125, 125));
     EXPECT_EQ(unknown->GetSymbol(), "?");
     EXPECT_EQ(unknown->GetBondMethod(), &BondNull);
 
-    const ResidueData* arginine = Pool().GetResidueData("ARG");
+    const ResidueData* arginine = TestedPool().GetResidueData("ARG");
     EXPECT_EQ(arginine->GetSymbol(), "R");
     EXPECT_EQ(arginine->GetAbbreviation(), "Arg");
     EXPECT_EQ(arginine->GetName(), "Arginine");
@@ -134,21 +134,21 @@ TEST(ResiduePool, TemplateValues)
     EXPECT_EQ(arginine->GetColor(), Color(20, 220, 255));
     EXPECT_EQ(arginine->GetBondMethod(), &BondArg);
 
-    EXPECT_EQ(Pool().GetResidueData("ASP")->GetName(), "AsparticAcid");
-    EXPECT_EQ(Pool().GetResidueData("HIS")->GetpKa(), 6.0f);
-    EXPECT_EQ(Pool().GetResidueData("AIB")->GetSymbol(), "X");
-    EXPECT_EQ(Pool().GetResidueData("2MG")->GetName(), "2-methyl Guanosine");
-    EXPECT_EQ(Pool().GetResidueData("5MC")->GetName(), "5-methyl Cytosine");
+    EXPECT_EQ(TestedPool().GetResidueData("ASP")->GetName(), "AsparticAcid");
+    EXPECT_EQ(TestedPool().GetResidueData("HIS")->GetpKa(), 6.0f);
+    EXPECT_EQ(TestedPool().GetResidueData("AIB")->GetSymbol(), "X");
+    EXPECT_EQ(TestedPool().GetResidueData("2MG")->GetName(), "2-methyl Guanosine");
+    EXPECT_EQ(TestedPool().GetResidueData("5MC")->GetName(), "5-methyl Cytosine");
     // The modified nucleotides use their parent base's method.
-    EXPECT_EQ(Pool().GetResidueData("7MG")->GetBondMethod(), &BondGua);
-    EXPECT_EQ(Pool().GetResidueData("1MA")->GetBondMethod(), &BondAde);
-    EXPECT_EQ(Pool().GetResidueData("H2U")->GetBondMethod(), &BondH2U);
-    EXPECT_EQ(Pool().GetResidueData("PSU")->GetBondMethod(), &BondPSU);
+    EXPECT_EQ(TestedPool().GetResidueData("7MG")->GetBondMethod(), &BondGua);
+    EXPECT_EQ(TestedPool().GetResidueData("1MA")->GetBondMethod(), &BondAde);
+    EXPECT_EQ(TestedPool().GetResidueData("H2U")->GetBondMethod(), &BondH2U);
+    EXPECT_EQ(TestedPool().GetResidueData("PSU")->GetBondMethod(), &BondPSU);
 
     // The nucleotides' four names share everything but the name.
-    const ResidueData* a = Pool().GetResidueData("A");
+    const ResidueData* a = TestedPool().GetResidueData("A");
     for (const char* name : {"ADE", "A5'", "A3'"}) {
-        const ResidueData* other = Pool().GetResidueData(name);
+        const ResidueData* other = TestedPool().GetResidueData(name);
         EXPECT_EQ(other->GetType(), a->GetType());
         EXPECT_EQ(other->GetSymbol(), a->GetSymbol());
         EXPECT_EQ(other->GetAbbreviation(), a->GetAbbreviation());
@@ -173,7 +173,7 @@ TEST(ResidueData, DefaultIsEmpty)
 TEST(ResidueData, AssignmentCopiesEveryField)
 {
     ResidueData copy;
-    copy = *Pool().GetResidueData("TYR");
+    copy = *TestedPool().GetResidueData("TYR");
     EXPECT_EQ(copy.GetType(), 19);
     EXPECT_EQ(copy.GetLSType(), 1);
     EXPECT_EQ(copy.GetPDBName(), "TYR");
@@ -192,7 +192,7 @@ TEST(ResidueData, AssignmentCopiesEveryField)
 TEST(ResidueData, StoredForm)
 {
     ResidueData arginine;
-    arginine = *Pool().GetResidueData("ARG");
+    arginine = *TestedPool().GetResidueData("ARG");
     std::vector<uint8_t> expected;
     AppendWord(expected, 2);
     AppendWord(expected, 1);
@@ -211,7 +211,7 @@ TEST(ResidueData, RoundTripKeepsTheStoredFields)
 {
     for (const char* name : {"UNK", "ARG", "7MG", "2MG"}) {
         ResidueData source;
-        source = *Pool().GetResidueData(name);
+        source = *TestedPool().GetResidueData(name);
         ResidueData read;
         Load(Store(source), read);
         EXPECT_EQ(read.GetType(), source.GetType()) << name;
@@ -242,7 +242,7 @@ TEST(ResidueData, ReadingTakesTheAlphaAndNeverAStoredAddress)
     AppendWord(bytes, 0x12345678u); // some process's code address
 
     ResidueData read;
-    read = *Pool().GetResidueData("GLU");
+    read = *TestedPool().GetResidueData("GLU");
     Load(bytes, read);
     EXPECT_EQ(read.GetColor(), Color(1, 2, 3, 9));
     // The method read is dropped; the one the template had stays.
@@ -258,11 +258,11 @@ TEST(ResidueData, ReadingTakesTheAlphaAndNeverAStoredAddress)
 TEST(ResidueData, TruncatedInputThrowsAndLeavesTheTemplateAsItWas)
 {
     ResidueData source;
-    source = *Pool().GetResidueData("LYS");
+    source = *TestedPool().GetResidueData("LYS");
     const std::vector<uint8_t> good = Store(source);
     for (size_t length = 0; length < good.size(); ++length) {
         ResidueData read;
-        read = *Pool().GetResidueData("GLY");
+        read = *TestedPool().GetResidueData("GLY");
         EXPECT_THROW(Load(std::vector<uint8_t>(good.begin(), good.begin() + length), read), CArchiveException)
             << length;
         EXPECT_EQ(read.GetType(), 8) << length;

@@ -24,7 +24,7 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-const std::string dataDir = ZYL_TEST_DATA_DIR "/pdb";
+const std::string templateDataDir = ZYL_TEST_DATA_DIR "/pdb";
 
 // An atom by file, chain, residue number and name.
 using AtomKey = std::string;
@@ -48,7 +48,7 @@ AtomKey Key(const std::string& file, const std::string& chain, int number, const
 std::map<BondKey, Order> ReadOpenBabelBonds()
 {
     std::map<BondKey, Order> bonds;
-    std::ifstream in(dataDir + "/obabel-bonds.txt");
+    std::ifstream in(templateDataDir + "/obabel-bonds.txt");
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -81,7 +81,7 @@ std::map<BondKey, Order> ReadOpenBabelBonds()
 std::set<std::string> ReadListedDifferences()
 {
     std::set<std::string> differences;
-    std::ifstream in(dataDir + "/obabel-bonds-differences.txt");
+    std::ifstream in(templateDataDir + "/obabel-bonds-differences.txt");
     std::string line;
     while (std::getline(in, line))
         if (!line.empty() && line[0] != '#')
@@ -134,7 +134,7 @@ TEST(ResidueTemplateBonds, AgreeWithOpenBabel)
     std::map<BondKey, int> ours;
     TreeRoot root;
     for (const char* file : {"1hpv.pdb", "1d66-nucleotides.pdb"}) {
-        const PdbChains::Structure structure = PdbChains::ReadFile(dataDir + "/" + file, *new Molecule(&root));
+        const PdbChains::Structure structure = PdbChains::ReadFile(templateDataDir + "/" + file, *new Molecule(&root));
         ASSERT_FALSE(structure.residues.empty()) << file;
         ours.merge(OurBonds(file, structure));
     }

@@ -26,7 +26,7 @@ Atom3d* NewAtom(Object& parent, const char* symbol, const Point3d& position)
     return atom;
 }
 
-std::vector<std::string> PropertyNames(const Object& object)
+std::vector<std::string> ResiduePropertyNames(const Object& object)
 {
     ObjectProperty::Array properties;
     object.GetProperties(properties);
@@ -94,7 +94,7 @@ TEST(Residue, ListsItsPropertiesAfterThoseOfObject)
     auto* residue = new Residue(&parent);
     residue->SetType("ARG");
     residue->SetRibbonSize(2.0f);
-    EXPECT_EQ(PropertyNames(*residue), (std::vector<std::string>{"Name", "ID", "Color", "Parent", "Type", "1-Letter",
+    EXPECT_EQ(ResiduePropertyNames(*residue), (std::vector<std::string>{"Name", "ID", "Color", "Parent", "Type", "1-Letter",
                                                                  "1-Letter & ID#", "3-Letter", "Hydrophobicity",
                                                                  "Ribbon Size"}));
     const struct {

@@ -24,7 +24,7 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-const std::string dataDir = ZYL_TEST_DATA_DIR "/pdb";
+const std::string dsspDataDir = ZYL_TEST_DATA_DIR "/pdb";
 
 struct DsspResidue {
     char chain;
@@ -34,10 +34,10 @@ struct DsspResidue {
 };
 
 // The fixture's rows by file, in file order.
-std::map<std::string, std::vector<DsspResidue>> ReadFixture()
+std::map<std::string, std::vector<DsspResidue>> ReadDsspFixture()
 {
     std::map<std::string, std::vector<DsspResidue>> rows;
-    std::ifstream in(dataDir + "/dssp-letters.txt");
+    std::ifstream in(dsspDataDir + "/dssp-letters.txt");
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
@@ -94,13 +94,13 @@ struct Agreement {
 
 TEST(SecondaryPredictDssp, AgreesBroadlyWithDsspOnEveryFileItAccepts)
 {
-    const auto fixture = ReadFixture();
+    const auto fixture = ReadDsspFixture();
     ASSERT_FALSE(fixture.empty());
     Agreement overall;
     for (const auto& [file, rows] : fixture) {
         SCOPED_TRACE(file);
         TreeRoot root;
-        const PdbChains::Structure structure = PdbChains::ReadFile(dataDir + "/" + file + ".pdb", root);
+        const PdbChains::Structure structure = PdbChains::ReadFile(dsspDataDir + "/" + file + ".pdb", root);
         for (Chain* chain : structure.chains)
             if (chain->IsA(AminoAcidChain::classType))
                 static_cast<AminoAcidChain*>(chain)->CalcSecondaryStructure();

@@ -47,7 +47,7 @@ struct PredictCase {
     const char* expected;
 };
 
-std::vector<PredictCase> Cases()
+std::vector<PredictCase> PredictCases()
 {
     const std::vector<ResidueAtoms> helix = IdealBackbone(Repeat(12, alphaPhi, alphaPsi));
     const auto none = [](AminoAcidChain&) {};
@@ -90,7 +90,7 @@ std::string Predicted(const PredictCase& test, const Point3d& offset, bool bonde
 // hydrogen cannot be placed, nothing stands at the origin to bond to it.
 TEST(SecondaryPredict, AssignsFromTheGeometryWhereverTheChainLies)
 {
-    for (const PredictCase& test : Cases()) {
+    for (const PredictCase& test : PredictCases()) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(Predicted(test, Point3d(30, -20, 40), true), test.expected);
         const Point3d nearOrigin = Point3d(0.3, 0.2, 0.1) - test.backbone[static_cast<size_t>(test.oxygenNearOrigin)].o;
@@ -101,7 +101,7 @@ TEST(SecondaryPredict, AssignsFromTheGeometryWhereverTheChainLies)
 // Without bonds the hydrogen is placed from the peptide bond's atoms.
 TEST(SecondaryPredict, PlacesHydrogensOfAnUnbondedChainFromThePeptideBond)
 {
-    for (const PredictCase& test : Cases()) {
+    for (const PredictCase& test : PredictCases()) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(Predicted(test, Point3d(30, -20, 40), false), test.expected);
     }
@@ -181,7 +181,7 @@ TEST(SecondaryPredict, ReplacesEveryAssignmentAndGivesTheSameResultTwice)
 
 namespace {
 
-void CountEvent(Event& event)
+void CountPredictEvent(Event& event)
 {
     ++*static_cast<int*>(event.GetData());
 }
@@ -194,7 +194,7 @@ TEST(SecondaryPredict, RaisesAnEventForEveryAssignment)
     TreeRoot root;
     AminoAcidChain* chain = NewChain(root, IdealBackbone(Repeat(12, alphaPhi, alphaPsi)));
     int events = 0;
-    chain->RegisterEvent(Object::classType, Object::eventPropertySet, CountEvent, true, &events);
+    chain->RegisterEvent(Object::classType, Object::eventPropertySet, CountPredictEvent, true, &events);
     chain->CalcSecondaryStructure();
     EXPECT_EQ(events, 12 + 9);
 }

@@ -26,9 +26,9 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-const std::string dataDir = ZYL_TEST_DATA_DIR "/pdb";
+const std::string sequenceDataDir = ZYL_TEST_DATA_DIR "/pdb";
 
-ResiduePool& Pool()
+ResiduePool& SequencePool()
 {
     return *ResiduePool::GetResiduePool();
 }
@@ -37,7 +37,7 @@ Residue* AddResidues(Object* chain, std::initializer_list<const char*> names)
 {
     Residue* last = nullptr;
     for (const char* name : names)
-        last = Pool().CreateResidue(chain, name);
+        last = SequencePool().CreateResidue(chain, name);
     return last;
 }
 
@@ -54,7 +54,7 @@ struct Protein {
     {
         AddResidues(chainA, {"ALA", "GLY", "SER"});
         tryptophan = AddResidues(chainB, {"TRP"});
-        Pool().CreateResidue(molecule, "HOH");
+        SequencePool().CreateResidue(molecule, "HOH");
         sequence = new ProteinSequence(molecule);
     }
 };
@@ -86,7 +86,7 @@ TEST(ProteinSequence, ReadsTheChainsOfItsMolecule)
 TEST(ProteinSequence, CountsAminoAcidsOutsideChainsButReadsOnlyChains)
 {
     Protein protein;
-    Pool().CreateResidue(protein.molecule, "LYS");
+    SequencePool().CreateResidue(protein.molecule, "LYS");
     EXPECT_EQ(protein.sequence->GetSequence(), "AGSW");
     EXPECT_EQ(protein.sequence->GetNumberOfResidues(), 5);
     EXPECT_EQ(protein.sequence->GetResidue(5), nullptr);
@@ -153,7 +153,7 @@ TEST(DNASequence, ReadsTheNucleicAcidChains)
     auto* chain = new NucleicAcidChain(molecule);
     AddResidues(chain, {"ADE", "C", "G3'"});
     // Outside the chains: counted and indexed, but not in the text.
-    Residue* loose = Pool().CreateResidue(molecule, "T");
+    Residue* loose = SequencePool().CreateResidue(molecule, "T");
     new AminoAcidChain(molecule);
     auto* sequence = new DNASequence(molecule);
     EXPECT_EQ(sequence->GetSequence(), "ACG");
@@ -182,7 +182,7 @@ struct ChainSequence {
 std::map<std::string, std::vector<ChainSequence>> ReadBiopythonSequences()
 {
     std::map<std::string, std::vector<ChainSequence>> files;
-    std::ifstream in(dataDir + "/sequences.txt");
+    std::ifstream in(sequenceDataDir + "/sequences.txt");
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#')
@@ -207,7 +207,7 @@ TEST(ProteinSequence, SequencesOfRealFilesAsBiopythonReadsThem)
         TreeRoot root;
         auto* molecule = new Molecule(&root);
         auto* sequence = new ProteinSequence(molecule);
-        const PdbChains::Structure structure = PdbChains::ReadFile(dataDir + "/" + file, *molecule);
+        const PdbChains::Structure structure = PdbChains::ReadFile(sequenceDataDir + "/" + file, *molecule);
         ASSERT_EQ(structure.chains.size(), chains.size());
         std::string expected;
         int residues = 0;

@@ -29,7 +29,7 @@ using KeyedTest::Int32;
 using KeyedTest::Text;
 using KeyedTest::operator+;
 
-Bytes KeyEntry(const std::string& key, int type)
+Bytes ShapeKeyEntry(const std::string& key, int type)
 {
     return Text(key) + Bytes{0, static_cast<uint8_t>(type)};
 }
@@ -59,7 +59,7 @@ Shape* FirstChild(const std::unique_ptr<Base>& root)
 // bytes) by another.
 Bytes ReplaceBlock(Bytes stream, const std::string& key, int type, const Bytes& block)
 {
-    const Bytes entry = KeyEntry(key, type);
+    const Bytes entry = ShapeKeyEntry(key, type);
     const size_t at = KeyedTest::Find(stream, entry);
     EXPECT_NE(at, std::string::npos);
     const size_t start = at + entry.size();
@@ -152,7 +152,7 @@ TEST(ShapePoints, FewerThanTwoPointsKeepALineOrRectangle)
 
 // ---- Properties
 
-struct PropertyCase {
+struct ShapePropertyCase {
     const char* name;
     const char* value;
     bool taken;
@@ -161,12 +161,12 @@ struct PropertyCase {
 
 TEST(ShapeProperties, LineParseRows)
 {
-    const PropertyCase cases[] = {
+    const ShapePropertyCase cases[] = {
         {"LineWidth", "0.5", true, "0.5000"},
         {"linewidth", "-2", true, "-2.0000"},
         {"LineWidth", "wide", false, "1.0000"},
     };
-    for (const PropertyCase& c : cases) {
+    for (const ShapePropertyCase& c : cases) {
         LineAnnotation line;
         PolylineAnnotation polyline;
         EXPECT_EQ(line.SetPropertyFromString(c.name, c.value), c.taken) << c.value;
@@ -178,14 +178,14 @@ TEST(ShapeProperties, LineParseRows)
 
 TEST(ShapeProperties, DecoratedParseRows)
 {
-    const PropertyCase cases[] = {
+    const ShapePropertyCase cases[] = {
         {"Line Width", "0.5", false, "1.0"},       {"Line Width", "2.25", true, "2.2"},
         {"line width", "x", false, "1.0"},         {"Outlined", "yes", true, "False"},
         {"Outlined", "TRUE", true, "True"},        {"Outlined", "1", true, "True"},
         {"Filled", "true", true, "True"},          {"Filled", "0", true, "False"},
         {"Fill Color", "255 0 0", true, nullptr},
     };
-    for (const PropertyCase& c : cases) {
+    for (const ShapePropertyCase& c : cases) {
         TreeRoot root;
         auto* rectangle = new RectangleAnnotation(&root);
         EXPECT_EQ(rectangle->SetPropertyFromString(c.name, c.value), c.taken) << c.name << " " << c.value;
@@ -248,13 +248,13 @@ TEST(ShapeKeyed, LinePointsAndWidthBytes)
     TreeRoot root;
     LineAnnotation::Create(&root, Point2d(1, 2), Point2d(3, 4), Color(), 2.5f);
     const Bytes bytes = KeyedTest::WriteKeyed(root);
-    const Bytes points = KeyEntry("Points", 2) + Int32(2 + 32) + Uint16(2) + Double(1) + Double(2) + Double(3) +
+    const Bytes points = ShapeKeyEntry("Points", 2) + Int32(2 + 32) + Uint16(2) + Double(1) + Double(2) + Double(3) +
                          Double(4);
     EXPECT_NE(KeyedTest::Find(bytes, points), std::string::npos);
     float width = 2.5f;
     Bytes widthBytes(4);
     std::memcpy(widthBytes.data(), &width, 4);
-    EXPECT_NE(KeyedTest::Find(bytes, KeyEntry("LineWidth", 11) + widthBytes), std::string::npos);
+    EXPECT_NE(KeyedTest::Find(bytes, ShapeKeyEntry("LineWidth", 11) + widthBytes), std::string::npos);
 }
 
 TEST(ShapeKeyed, PolylineOf65536PointsTakesTheLongCount)
@@ -263,7 +263,7 @@ TEST(ShapeKeyed, PolylineOf65536PointsTakesTheLongCount)
     Point2d::Array many(65536, Point2d(0.5, -0.5));
     PolylineAnnotation::Create(&root, many, Color(), 1.0f);
     const Bytes bytes = KeyedTest::WriteKeyed(root);
-    const Bytes head = KeyEntry("Points", 2) + Int32(2 + 4 + 65536 * 16) + Uint16(0xFFFF) + Int32(65536) +
+    const Bytes head = ShapeKeyEntry("Points", 2) + Int32(2 + 4 + 65536 * 16) + Uint16(0xFFFF) + Int32(65536) +
                        Double(0.5) + Double(-0.5);
     EXPECT_NE(KeyedTest::Find(bytes, head), std::string::npos);
     std::unique_ptr<Base> back(KeyedTest::ReadKeyed(bytes));
@@ -278,11 +278,11 @@ TEST(ShapeKeyed, DecoratedAndSizeBytes)
     EllipseAnnotation::Create(&root, Point2d(0, 0), Point2d(2, 3), 1.0f, Color(), true, Color(0x10, 0x20, 0x30, 0x40),
                               false);
     const Bytes bytes = KeyedTest::WriteKeyed(root);
-    EXPECT_NE(KeyedTest::Find(bytes, KeyEntry("FillColor", 2) + Int32(4) + Bytes{0x10, 0x20, 0x30, 0x40}),
+    EXPECT_NE(KeyedTest::Find(bytes, ShapeKeyEntry("FillColor", 2) + Int32(4) + Bytes{0x10, 0x20, 0x30, 0x40}),
               std::string::npos);
-    EXPECT_NE(KeyedTest::Find(bytes, KeyEntry("IsOutlined", 13) + Bytes{1}), std::string::npos);
-    EXPECT_NE(KeyedTest::Find(bytes, KeyEntry("IsFilled", 13) + Bytes{0}), std::string::npos);
-    EXPECT_NE(KeyedTest::Find(bytes, KeyEntry("Size", 2) + Int32(16) + Double(2) + Double(3)), std::string::npos);
+    EXPECT_NE(KeyedTest::Find(bytes, ShapeKeyEntry("IsOutlined", 13) + Bytes{1}), std::string::npos);
+    EXPECT_NE(KeyedTest::Find(bytes, ShapeKeyEntry("IsFilled", 13) + Bytes{0}), std::string::npos);
+    EXPECT_NE(KeyedTest::Find(bytes, ShapeKeyEntry("Size", 2) + Int32(16) + Double(2) + Double(3)), std::string::npos);
 }
 
 TEST(ShapeKeyed, EveryShapeRoundTrips)

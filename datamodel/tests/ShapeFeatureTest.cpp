@@ -23,7 +23,7 @@ namespace {
 
 using namespace AtomTest;
 
-OrdCollection Collect(const std::vector<Atom3d*>& atoms)
+OrdCollection ShapeCollection(const std::vector<Atom3d*>& atoms)
 {
     OrdCollection items;
     for (Atom3d* atom : atoms)
@@ -41,7 +41,7 @@ TEST(ShapeFeatureTest, SpheresLeaveOutHydrogensOnCarbon)
         atoms.push_back(NewAtom(*methane, "H", i == 0 ? 1.1 : -0.4, i == 1 ? 1.0 : 0.0, i > 1 ? 1.0 : 0.0));
         carbon->MakeBond(atoms.back(), Bond::Single);
     }
-    ShapeFeature shape(&root, Collect(atoms));
+    ShapeFeature shape(&root, ShapeCollection(atoms));
     ASSERT_EQ(shape.GetRadii().size(), 1u);
     EXPECT_NEAR(shape.GetRadii()[0], 2.269f, 1e-5f);
     EXPECT_EQ(shape.GetLabel(), "Shape");
@@ -50,7 +50,7 @@ TEST(ShapeFeatureTest, SpheresLeaveOutHydrogensOnCarbon)
     Atom3d* oxygen = NewAtom(*water, "O", 5, 0, 0);
     Atom3d* hydrogen = NewAtom(*water, "H", 6, 0, 0);
     oxygen->MakeBond(hydrogen, Bond::Single);
-    ShapeFeature hydroxyl(&root, Collect({oxygen, hydrogen}));
+    ShapeFeature hydroxyl(&root, ShapeCollection({oxygen, hydrogen}));
     ASSERT_EQ(hydroxyl.GetRadii().size(), 2u);
     EXPECT_FLOAT_EQ(hydroxyl.GetRadii()[1], 1.2f);
 }
@@ -70,7 +70,7 @@ TEST(ShapeFeatureTest, CanCreateOnWholeMoleculesOnly)
         {"all", chain, true},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(ShapeFeature::CanCreate(Collect(row.atoms)), row.expected) << row.name;
+        EXPECT_EQ(ShapeFeature::CanCreate(ShapeCollection(row.atoms)), row.expected) << row.name;
     OrdCollection noAtoms;
     noAtoms.Add(molecule);
     EXPECT_FALSE(ShapeFeature::CanCreate(noAtoms));

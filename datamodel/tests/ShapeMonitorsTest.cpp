@@ -30,7 +30,7 @@ namespace {
 
 using namespace AtomTest;
 
-OrdCollection Collect(const std::vector<Object*>& objects)
+OrdCollection MonitorCollection(const std::vector<Object*>& objects)
 {
     OrdCollection collection;
     for (Object* object : objects)
@@ -38,7 +38,7 @@ OrdCollection Collect(const std::vector<Object*>& objects)
     return collection;
 }
 
-std::vector<Object*> Positions(Object& parent, const std::vector<Point3d>& points)
+std::vector<Object*> PointPositions(Object& parent, const std::vector<Point3d>& points)
 {
     std::vector<Object*> objects;
     for (const Point3d& p : points) {
@@ -49,7 +49,7 @@ std::vector<Object*> Positions(Object& parent, const std::vector<Point3d>& point
     return objects;
 }
 
-void ExpectNear(const Point3d& actual, const Point3d& expected, double tolerance = 1e-4)
+void ExpectMonitorNear(const Point3d& actual, const Point3d& expected, double tolerance = 1e-4)
 {
     EXPECT_NEAR(actual.GetX(), expected.GetX(), tolerance);
     EXPECT_NEAR(actual.GetY(), expected.GetY(), tolerance);
@@ -64,15 +64,15 @@ TEST(CentroidMonitor, FollowsTheMeanOfItsItems)
     std::vector<Atom3d*> ring;
     for (int i = 0; i < 6; ++i)
         ring.push_back(NewAtom(root, "C", 1.4 * std::cos(i * M_PI / 3) + 2, 1.4 * std::sin(i * M_PI / 3), 1));
-    auto* centroid = new CentroidMonitor(&root, Collect({ring.begin(), ring.end()}));
-    ExpectNear(centroid->GetCenter(), Point3d(2, 0, 1));
-    ExpectNear(centroid->GetXYZ(), Point3d(2, 0, 1));
-    ExpectNear(centroid->GetAnnotationXYZ(), Point3d(2, 0, 1.3));
+    auto* centroid = new CentroidMonitor(&root, MonitorCollection({ring.begin(), ring.end()}));
+    ExpectMonitorNear(centroid->GetCenter(), Point3d(2, 0, 1));
+    ExpectMonitorNear(centroid->GetXYZ(), Point3d(2, 0, 1));
+    ExpectMonitorNear(centroid->GetAnnotationXYZ(), Point3d(2, 0, 1.3));
     ring[0]->SetXYZ(ring[0]->GetXYZ() + Point3d(6, 0, 0));
-    ExpectNear(centroid->GetXYZ(), Point3d(3, 0, 1));
+    ExpectMonitorNear(centroid->GetXYZ(), Point3d(3, 0, 1));
     // With items, setting the position does nothing.
     centroid->SetXYZ(Point3d(9, 9, 9));
-    ExpectNear(centroid->GetXYZ(), Point3d(3, 0, 1));
+    ExpectMonitorNear(centroid->GetXYZ(), Point3d(3, 0, 1));
 
     DisplayList3D list;
     centroid->Display(list);
@@ -137,7 +137,7 @@ TEST(BestFit, LinesAndPlanesMatchTheSvdOfNoisyPoints)
     ASSERT_EQ(cases.size(), 12u);
     for (const FitCase& fit : cases) {
         TreeRoot root;
-        const OrdCollection items = Collect(Positions(root, fit.points));
+        const OrdCollection items = MonitorCollection(PointPositions(root, fit.points));
         if (fit.kind == "line") {
             auto* line = new LineMonitor(&root, items);
             const Point3d direction = Normalize(line->GetP1() - line->GetP0());
@@ -158,17 +158,17 @@ TEST(LineMonitor, ReachesOneBeyondEachAtomWithItsLabelBeside)
 {
     TreeRoot root;
     std::vector<Atom3d*> atoms = NewChain(root, 2);
-    auto* line = new LineMonitor(&root, Collect({atoms[0], atoms[1]}));
+    auto* line = new LineMonitor(&root, MonitorCollection({atoms[0], atoms[1]}));
     line->SetLabel("axis");
     const double ends[2] = {std::min(line->GetP0().GetX(), line->GetP1().GetX()),
                             std::max(line->GetP0().GetX(), line->GetP1().GetX())};
     EXPECT_NEAR(ends[0], -1.0, 1e-5);
     EXPECT_NEAR(ends[1], 2.5, 1e-5);
-    ExpectNear(line->GetXYZ(), Point3d(0.75, 0, 0));
+    ExpectMonitorNear(line->GetXYZ(), Point3d(0.75, 0, 0));
     EXPECT_NEAR(Distance(line->GetAnnotationXYZ(), line->GetXYZ()), 0.2, 1e-5);
     EXPECT_EQ(line->GetAnnotation(), "axis");
     line->SetXYZ(Point3d(7, 7, 7));
-    ExpectNear(line->GetXYZ(), Point3d(0.75, 0, 0));
+    ExpectMonitorNear(line->GetXYZ(), Point3d(0.75, 0, 0));
 
     DisplayList3D list;
     line->NormalDisplay(list);
@@ -183,7 +183,7 @@ TEST(LineMonitor, ExactlyCollinearPointsGiveTheirLine)
 {
     TreeRoot root;
     const OrdCollection items =
-        Collect(Positions(root, {Point3d(1, 1, 1), Point3d(2, 2, 2), Point3d(4, 4, 4), Point3d(3, 3, 3)}));
+        MonitorCollection(PointPositions(root, {Point3d(1, 1, 1), Point3d(2, 2, 2), Point3d(4, 4, 4), Point3d(3, 3, 3)}));
     auto* line = new LineMonitor(&root, items);
     EXPECT_NEAR(std::fabs(DotProduct(Normalize(line->GetP1() - line->GetP0()), Normalize(Point3d(1, 1, 1)))), 1.0,
                 1e-6);
@@ -195,7 +195,7 @@ TEST(LineMonitor, ExactlyCollinearPointsGiveTheirLine)
 TEST(PlaneMonitor, ThreeAtomsGiveAPerpendicularNormalAndATranslucentTwoSidedMesh)
 {
     TreeRoot root;
-    const OrdCollection items = Collect(Positions(root, {Point3d(0, 0, 2), Point3d(3, 0, 2), Point3d(0, 2, 2)}));
+    const OrdCollection items = MonitorCollection(PointPositions(root, {Point3d(0, 0, 2), Point3d(3, 0, 2), Point3d(0, 2, 2)}));
     auto* plane = new PlaneMonitor(&root, items);
     plane->SetColor(Color(10, 20, 30, 0));
     EXPECT_NEAR(std::fabs(plane->GetNormal().GetZ()), 1.0, 1e-6);
@@ -214,7 +214,7 @@ TEST(PlaneMonitor, ThreeAtomsGiveAPerpendicularNormalAndATranslucentTwoSidedMesh
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(mesh.GetVertexAt(i).GetNormal(), plane->GetNormal());
         EXPECT_EQ(mesh.GetVertexAt(i + 4).GetNormal(), -plane->GetNormal());
-        ExpectNear(mesh.GetVertexAt(i + 4).GetPoint(), mesh.GetVertexAt(i).GetPoint() - 0.01 * plane->GetNormal(), 1e-6);
+        ExpectMonitorNear(mesh.GetVertexAt(i + 4).GetPoint(), mesh.GetVertexAt(i).GetPoint() - 0.01 * plane->GetNormal(), 1e-6);
     }
     EXPECT_EQ(mesh.GetTriangleAt(2).a, 5);
     DisplayList3D fast;
@@ -242,11 +242,11 @@ TEST(PlaneMonitor, TwoPointPlanes)
     };
     for (const auto& row : rows) {
         TreeRoot root;
-        std::vector<Object*> ends = Positions(root, {row.q0, row.q1});
+        std::vector<Object*> ends = PointPositions(root, {row.q0, row.q1});
         auto* plane = new PlaneMonitor(&root, ends[0], ends[1]);
         const Point3d d = Normalize(row.q1 - row.q0);
-        ExpectNear(plane->GetNormal(), d, 1e-6);
-        ExpectNear(plane->GetCenter(), row.q0, 1e-5);
+        ExpectMonitorNear(plane->GetNormal(), d, 1e-6);
+        ExpectMonitorNear(plane->GetCenter(), row.q0, 1e-5);
         const Point3d corners[4] = {plane->GetP0(), plane->GetP1(), plane->GetP2(), plane->GetP3()};
         for (const Point3d& corner : corners) {
             EXPECT_NEAR(Distance(corner, row.q0), 1.0, 1e-5);
@@ -261,7 +261,7 @@ TEST(PlaneMonitor, TwoPointPlanes)
 TEST(NormalMonitor, StandsItsLengthAboveTheFootOfThePoint)
 {
     TreeRoot root;
-    const OrdCollection items = Collect(Positions(root, {Point3d(0, 0, 0), Point3d(4, 0, 0), Point3d(0, 4, 0)}));
+    const OrdCollection items = MonitorCollection(PointPositions(root, {Point3d(0, 0, 0), Point3d(4, 0, 0), Point3d(0, 4, 0)}));
     auto* plane = new PlaneMonitor(&root, items);
     auto* point = new Geometric(&root);
     point->SetXYZ(Point3d(1, 1, 5));
@@ -269,14 +269,14 @@ TEST(NormalMonitor, StandsItsLengthAboveTheFootOfThePoint)
     ASSERT_TRUE(normal->SetPropertyFromString("length", "2.5"));
     EXPECT_EQ(normal->GetPropertyAsString("Length"), "2.5");
     const Point3d n = plane->GetNormal();
-    ExpectNear(normal->GetXYZ(), Point3d(1, 1, 0) + 2.5 * n);
-    ExpectNear(normal->GetAnnotationXYZ(), normal->GetXYZ() + 0.2 * n);
+    ExpectMonitorNear(normal->GetXYZ(), Point3d(1, 1, 0) + 2.5 * n);
+    ExpectMonitorNear(normal->GetAnnotationXYZ(), normal->GetXYZ() + 0.2 * n);
 
     DisplayList3D list;
     normal->NormalDisplay(list);
     ASSERT_EQ(list.GetNumOpaqueCylinders(), 1);
-    ExpectNear(list.GetOpaqueCylinder(0).GetEnd1(), Point3d(1, 1, 0));
-    ExpectNear(list.GetOpaqueCylinder(0).GetEnd2(), normal->GetXYZ());
+    ExpectMonitorNear(list.GetOpaqueCylinder(0).GetEnd1(), Point3d(1, 1, 0));
+    ExpectMonitorNear(list.GetOpaqueCylinder(0).GetEnd2(), normal->GetXYZ());
     ASSERT_EQ(list.GetNumOpaqueSpheres(), 1);
     EXPECT_FLOAT_EQ(list.GetOpaqueSphere(0).GetRadius(), 0.2f);
     DisplayList3D fast;
@@ -298,8 +298,8 @@ TEST(NormalMonitor, RefusesLengthsThatAreNoFiniteNumber)
 TEST(NormalMonitor, WithoutAPlaneItDrawsNothing)
 {
     TreeRoot root;
-    std::vector<Object*> points = Positions(root, {Point3d(0, 0, 0), Point3d(1, 1, 1)});
-    auto* normal = new NormalMonitor(&root, Collect(points));
+    std::vector<Object*> points = PointPositions(root, {Point3d(0, 0, 0), Point3d(1, 1, 1)});
+    auto* normal = new NormalMonitor(&root, MonitorCollection(points));
     auto* forced = new NormalMonitor(&root, static_cast<PlaneMonitor*>(nullptr), static_cast<Geometric*>(points[1]));
     for (NormalMonitor* monitor : {normal, forced}) {
         EXPECT_EQ(monitor->GetNormal(), Point3d());
@@ -347,22 +347,22 @@ TEST(VectorMonitor, DrawsAnArrowFromTheTailToTheHead)
     TreeRoot root;
     std::vector<Atom3d*> atoms = NewChain(root, 2);
     auto* vector = new VectorMonitor(&root, atoms[0], atoms[1]);
-    ExpectNear(vector->GetXYZ(), Point3d(0.75, 0, 0));
+    ExpectMonitorNear(vector->GetXYZ(), Point3d(0.75, 0, 0));
     DisplayList3D list;
     vector->NormalDisplay(list);
     ASSERT_EQ(list.GetNumCones(), 1);
-    ExpectNear(list.GetCone(0).GetTip(), atoms[0]->GetXYZ());
-    ExpectNear(list.GetCone(0).GetBase(), Point3d(1.35, 0, 0));
+    ExpectMonitorNear(list.GetCone(0).GetTip(), atoms[0]->GetXYZ());
+    ExpectMonitorNear(list.GetCone(0).GetBase(), Point3d(1.35, 0, 0));
     EXPECT_FLOAT_EQ(list.GetCone(0).GetRadius(), 0.5f);
     ASSERT_EQ(list.GetNumOpaqueCylinders(), 1);
-    ExpectNear(list.GetOpaqueCylinder(0).GetEnd1(), atoms[1]->GetXYZ());
+    ExpectMonitorNear(list.GetOpaqueCylinder(0).GetEnd1(), atoms[1]->GetXYZ());
 
     auto* fromPoint = new VectorMonitor(&root, Point3d(0, 0, 4), atoms[1]);
-    ExpectNear(fromPoint->GetXYZ(), Point3d(0.75, 0, 2));
+    ExpectMonitorNear(fromPoint->GetXYZ(), Point3d(0.75, 0, 2));
     auto* free = new VectorMonitor(&root, Point3d(0, 0, 4), Point3d(0, 2, 0));
-    ExpectNear(free->GetXYZ(), Point3d(0, 1, 2));
+    ExpectMonitorNear(free->GetXYZ(), Point3d(0, 1, 2));
     free->SetXYZ(Point3d(5, 5, 5));
-    ExpectNear(free->GetXYZ(), Point3d(0, 1, 2));
+    ExpectMonitorNear(free->GetXYZ(), Point3d(0, 1, 2));
 }
 
 // The fixed ends of a vector are kept by the stored form, so that a vector
@@ -380,7 +380,7 @@ TEST(VectorMonitor, FixedEndsSurviveTheKeyedForm)
     auto* free = static_cast<VectorMonitor*>(copy->GetChild(1));
     EXPECT_EQ(free->GetE1(), Point3d(1, 2, 3));
     EXPECT_EQ(free->GetE2(), Point3d(4, 5, 6));
-    ExpectNear(free->GetXYZ(), Point3d(2.5, 3.5, 4.5));
+    ExpectMonitorNear(free->GetXYZ(), Point3d(2.5, 3.5, 4.5));
     auto* half = static_cast<VectorMonitor*>(copy->GetChild(2));
     EXPECT_EQ(half->GetE1(), Point3d(7, 8, 9));
     ASSERT_EQ(half->GetNumItemsMonitoring(), 1);
@@ -394,13 +394,13 @@ TEST(ShapeMonitors, StaticTestsOnSelections)
     TreeRoot root;
     std::vector<Atom3d*> atoms = NewChain(root, 4);
     auto* point = new Geometric(&root);
-    auto* plane = new PlaneMonitor(&root, Collect({atoms[0], atoms[1], atoms[2]}));
-    const OrdCollection one = Collect({atoms[0]});
-    const OrdCollection twoAtoms = Collect({atoms[0], atoms[1]});
-    const OrdCollection atomAndPoint = Collect({atoms[0], point});
-    const OrdCollection three = Collect({atoms[0], atoms[1], atoms[2]});
-    const OrdCollection four = Collect({atoms[0], atoms[1], atoms[2], atoms[3]});
-    const OrdCollection planeAndPoint = Collect({plane, point});
+    auto* plane = new PlaneMonitor(&root, MonitorCollection({atoms[0], atoms[1], atoms[2]}));
+    const OrdCollection one = MonitorCollection({atoms[0]});
+    const OrdCollection twoAtoms = MonitorCollection({atoms[0], atoms[1]});
+    const OrdCollection atomAndPoint = MonitorCollection({atoms[0], point});
+    const OrdCollection three = MonitorCollection({atoms[0], atoms[1], atoms[2]});
+    const OrdCollection four = MonitorCollection({atoms[0], atoms[1], atoms[2], atoms[3]});
+    const OrdCollection planeAndPoint = MonitorCollection({plane, point});
     const struct {
         const char* name;
         bool (*canCreate)(const OrdCollection&);
@@ -445,9 +445,9 @@ TEST(ShapeMonitors, RoundTripThroughBothFormsAndFollowTheirItems)
     std::vector<Atom3d*> atoms = NewChain(root, 4);
     atoms[2]->SetXYZ(Point3d(1, 2, 0));
     atoms[3]->SetXYZ(Point3d(0, 1, 3));
-    auto* centroid = new CentroidMonitor(&root, Collect({atoms[0], atoms[1], atoms[2]}));
-    auto* line = new LineMonitor(&root, Collect({atoms[0], atoms[1], atoms[2]}));
-    auto* plane = new PlaneMonitor(&root, Collect({atoms[0], atoms[1], atoms[2]}));
+    auto* centroid = new CentroidMonitor(&root, MonitorCollection({atoms[0], atoms[1], atoms[2]}));
+    auto* line = new LineMonitor(&root, MonitorCollection({atoms[0], atoms[1], atoms[2]}));
+    auto* plane = new PlaneMonitor(&root, MonitorCollection({atoms[0], atoms[1], atoms[2]}));
     auto* normal = new NormalMonitor(&root, plane, atoms[3]);
     normal->SetNormalLength(2.5f);
     auto* vector = new VectorMonitor(&root, centroid, atoms[3]);
@@ -461,7 +461,7 @@ TEST(ShapeMonitors, RoundTripThroughBothFormsAndFollowTheirItems)
         for (size_t m = 0; m < originals.size(); ++m) {
             auto* monitor = static_cast<GeometryMonitor*>(copy->GetChild(static_cast<int>(7 + m)));
             EXPECT_STREQ(monitor->GetClassName(), originals[m]->GetClassName());
-            ExpectNear(monitor->GetXYZ(), originals[m]->GetXYZ());
+            ExpectMonitorNear(monitor->GetXYZ(), originals[m]->GetXYZ());
         }
         EXPECT_FLOAT_EQ(static_cast<NormalMonitor*>(copy->GetChild(10))->GetNormalLength(), 2.5f);
         static_cast<Geometric*>(copy->GetChild(0))->SetXYZ(Point3d(0, 0, -3));
@@ -477,8 +477,8 @@ TEST(ShapeMonitors, ACycleOfCentroidsAnswersItsLastPositions)
 {
     TreeRoot root;
     std::vector<Atom3d*> atoms = NewChain(root, 2);
-    auto* a = new CentroidMonitor(&root, Collect({atoms[0]}));
-    auto* b = new CentroidMonitor(&root, Collect({atoms[1], a}));
+    auto* a = new CentroidMonitor(&root, MonitorCollection({atoms[0]}));
+    auto* b = new CentroidMonitor(&root, MonitorCollection({atoms[1], a}));
     a->AddMonitoredItem(b);
     const Point3d pa = a->GetXYZ();
     const Point3d pb = b->GetXYZ();
@@ -505,19 +505,19 @@ TEST(ShapeMonitors, ADeepChainOfCentroidsIsReadDrawnAndDeleted)
     for (int i = 0; i < depth; ++i) {
         if (i % perHolder == 0)
             holder = new Object(&root);
-        previous = new CentroidMonitor(holder, Collect({previous}));
+        previous = new CentroidMonitor(holder, MonitorCollection({previous}));
     }
     auto* last = static_cast<CentroidMonitor*>(previous);
-    ExpectNear(last->GetXYZ(), Point3d(1, 2, 3));
+    ExpectMonitorNear(last->GetXYZ(), Point3d(1, 2, 3));
     atom->SetXYZ(Point3d(4, 5, 6));
-    ExpectNear(last->GetXYZ(), Point3d(4, 5, 6));
+    ExpectMonitorNear(last->GetXYZ(), Point3d(4, 5, 6));
 
     const std::unique_ptr<Base> read(KeyedTest::ReadKeyed(KeyedTest::WriteKeyed(root)));
     ASSERT_NE(read, nullptr);
     auto* copy = static_cast<Object*>(read.get());
     ASSERT_EQ(copy->GetNumChildren(), depth / perHolder + 1);
     Object* lastHolder = copy->GetChild(depth / perHolder);
-    ExpectNear(static_cast<Geometric*>(lastHolder->GetChild(perHolder - 1))->GetXYZ(), Point3d(4, 5, 6));
+    ExpectMonitorNear(static_cast<Geometric*>(lastHolder->GetChild(perHolder - 1))->GetXYZ(), Point3d(4, 5, 6));
     DisplayList3D list;
     copy->DisplayAll(list, false);
     EXPECT_EQ(list.GetNumOpaqueSpheres(), depth);

@@ -24,7 +24,7 @@ using namespace AtomTest;
 using namespace SketchTest;
 using PointExpectations::ExpectPointNear;
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double sketchPi = 3.14159265358979323846;
 
 int CountHydrogens(const Object& parent)
 {
@@ -74,11 +74,11 @@ TEST(RingCoords, RegularPolygonsAgainstTheCircumradius)
         Point3d::Array points;
         Atom3d::GetRingCoords(c.side, c.n, points);
         ASSERT_EQ(points.size(), static_cast<size_t>(c.n));
-        const double radius = c.side / (2.0 * std::sin(pi / c.n));
+        const double radius = c.side / (2.0 * std::sin(sketchPi / c.n));
         ExpectPointNear(points[0], Point3d(0, radius, 0), 1e-5);
         for (int k = 0; k < c.n; ++k) {
             const Point3d& p = points[static_cast<size_t>(k)];
-            ExpectPointNear(p, Point3d(radius * std::sin(2 * pi * k / c.n), radius * std::cos(2 * pi * k / c.n), 0),
+            ExpectPointNear(p, Point3d(radius * std::sin(2 * sketchPi * k / c.n), radius * std::cos(2 * sketchPi * k / c.n), 0),
                             1e-5);
             EXPECT_NEAR(Distance(p, points[static_cast<size_t>((k + 1) % c.n)]), c.side, 1e-5);
         }

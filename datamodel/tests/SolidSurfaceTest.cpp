@@ -29,7 +29,7 @@ namespace {
 
 using namespace AtomTest;
 
-OrdCollection Collect(const std::vector<Atom3d*>& atoms)
+OrdCollection SurfaceCollection(const std::vector<Atom3d*>& atoms)
 {
     OrdCollection items;
     for (Atom3d* atom : atoms)
@@ -116,7 +116,7 @@ TEST(SolidSurface, EachStyleBuildsItsSurfaceAroundOneAtom)
         Object* molecule = new Object(&root);
         Atom3d* carbon = NewAtom(*molecule, "C", 1, 2, 3);
         const double r = carbon->GetVDWRadius();
-        auto* surface = new SolidSurface(&root, Collect({carbon}));
+        auto* surface = new SolidSurface(&root, SurfaceCollection({carbon}));
         surface->SetDisplayStyle(row.style);
         const double expected = row.radiusOfR > 0 ? row.radiusOfR * r : std::sqrt(r * r + 0.2);
         const TriangleMeshPrimitive drawn = Drawn(*surface);
@@ -139,7 +139,7 @@ TEST(SolidSurface, VolumeAndAreaAreBuiltWithoutAView)
 {
     TreeRoot root;
     Atom3d* atom = NewAtom(root, "O");
-    auto* surface = new SolidSurface(&root, Collect({atom}));
+    auto* surface = new SolidSurface(&root, SurfaceCollection({atom}));
     root.ClearModified();
     const double volume = NumberText::ToDouble(surface->GetPropertyAsString("Volume").c_str(), nullptr);
     const double area = NumberText::ToDouble(surface->GetPropertyAsString("Surface Area").c_str(), nullptr);
@@ -161,7 +161,7 @@ TEST(SolidSurface, EdgeInputsDrawNothingOrSomethingSound)
     Atom3d* lost = NewAtom(root, "C", std::nan(""), 0, 0);
     Atom3d* near = NewAtom(root, "C");
     Atom3d* far = NewAtom(root, "C", 1e5, 0, 0);
-    auto* surface = new SolidSurface(&root, Collect({lost, near, far}));
+    auto* surface = new SolidSurface(&root, SurfaceCollection({lost, near, far}));
     surface->SetDisplayStyle(3);
     surface->SetColorScheme("Electrostatic Potential");
     const TriangleMeshPrimitive drawn = Drawn(*surface);
@@ -175,7 +175,7 @@ TEST(SolidSurface, HiddenSurfacesWaitForTheirNextDrawing)
 {
     TreeRoot root;
     Atom3d* atom = NewAtom(root, "N");
-    auto* surface = new SolidSurface(&root, Collect({atom}));
+    auto* surface = new SolidSurface(&root, SurfaceCollection({atom}));
     surface->SetInvisible(false);
     DisplayList3D list;
     surface->Display(list);
@@ -199,7 +199,7 @@ TEST(SolidSurface, DrawingColoursBySchemeAndMarksNothingModified)
     left->SetColor(Color(255, 0, 0));
     right->SetColor(Color(0, 0, 255));
     molecule->SetColor(Color(0, 255, 0));
-    auto* surface = new SolidSurface(&root, Collect({left, right}));
+    auto* surface = new SolidSurface(&root, SurfaceCollection({left, right}));
     surface->SetDisplayStyle(3);
     surface->SetColor(Color(10, 20, 30));
 
@@ -266,7 +266,7 @@ TEST(SolidSurface, ChargeRangesAreSymmetricAndWidened)
             atoms.push_back(NewAtom(root, "C", 20.0 * static_cast<double>(i)));
             atoms.back()->SetCharge(row.charges[i]);
         }
-        auto* surface = new SolidSurface(&root, Collect(atoms));
+        auto* surface = new SolidSurface(&root, SurfaceCollection(atoms));
         surface->SetDisplayStyle(3);
         surface->SetTransparent(false);
         surface->SetColorScheme(row.scheme);
@@ -290,7 +290,7 @@ TEST(SolidSurface, HiddenHydrogensLendTheirChargeToTheirAtom)
         other->SetCharge(0.2);
         if (hidden)
             hydrogen->SetInvisible(false);
-        auto* surface = new SolidSurface(&root, Collect({oxygen, other}));
+        auto* surface = new SolidSurface(&root, SurfaceCollection({oxygen, other}));
         surface->SetDisplayStyle(3);
         surface->SetTransparent(false);
         surface->SetColorScheme("Atom Charge");
@@ -309,7 +309,7 @@ TEST(SolidSurface, PotentialOnAnAtomCentreStaysANumber)
     a->SetCharge(-0.5);
     Atom3d* b = NewAtom(root, "C", 4, 0, 0);
     b->SetCharge(0.5);
-    auto* surface = new SolidSurface(&root, Collect({a, b}));
+    auto* surface = new SolidSurface(&root, SurfaceCollection({a, b}));
     surface->SetColorScheme("Electrostatic Potential");
     surface->SetTransparent(false);
     const TriangleMeshPrimitive before = Drawn(*surface);
@@ -333,7 +333,7 @@ TEST(SolidSurface, TranslateAndTransformMoveTheMeshOnly)
 {
     TreeRoot root;
     Atom3d* atom = NewAtom(root, "C");
-    auto* surface = new SolidSurface(&root, Collect({atom}));
+    auto* surface = new SolidSurface(&root, SurfaceCollection({atom}));
     const TriangleMeshPrimitive built = Drawn(*surface);
     ASSERT_GT(built.GetNumVertices(), 0);
     surface->Translate(Point3d(1, 2, 3));
@@ -357,7 +357,7 @@ struct OpenFixture {
     Atom3d* b = NewAtom(root, "C", 1.5, 0, 0);
     Atom3d* outside = NewAtom(root, "C", 2.7, 0, 0);
     Atom3d* far = NewAtom(root, "C", 9, 0, 0);
-    SolidSurface* surface = new SolidSurface(&root, Collect({a, b}));
+    SolidSurface* surface = new SolidSurface(&root, SurfaceCollection({a, b}));
 };
 
 TEST(SolidSurface, OpenModeCutsTrianglesNearOutsideAtoms)
@@ -422,7 +422,7 @@ TEST(SolidSurface, SurfacesOutliveTheirAtoms)
     TreeRoot root;
     Atom3d* a = NewAtom(root, "C");
     Atom3d* b = NewAtom(root, "C", 1.5, 0, 0);
-    auto* surface = new SolidSurface(&root, Collect({a, b}));
+    auto* surface = new SolidSurface(&root, SurfaceCollection({a, b}));
     const uint32_t oid = surface->GetOID();
     delete a;
     EXPECT_EQ(Base::GetObject(oid), surface);
@@ -430,7 +430,7 @@ TEST(SolidSurface, SurfacesOutliveTheirAtoms)
     EXPECT_GT(Drawn(*surface).GetNumTriangles(), 0);
 }
 
-struct PropertyCase {
+struct SurfacePropertyCase {
     const char* name;
     const char* value;
     bool taken;
@@ -450,7 +450,7 @@ TEST(SolidSurface, PropertyTable)
     EXPECT_EQ(last, (std::vector<std::string>{"Transparency", "Display As WireMesh", "Volume", "Surface Area",
                                               "Probe Radius"}));
 
-    const PropertyCase cases[] = {
+    const SurfacePropertyCase cases[] = {
         {"Transparency", "FALSE", true, "False"},
         {"Transparency", "tRuE", true, "True"},
         {"transparency", "yes", true, "False"},
@@ -465,7 +465,7 @@ TEST(SolidSurface, PropertyTable)
         {"Probe Radius", "5", true, "5.00"},
         {"Volume", "1", false, "0.000000"},
     };
-    for (const PropertyCase& c : cases) {
+    for (const SurfacePropertyCase& c : cases) {
         EXPECT_EQ(surface->SetPropertyFromString(c.name, c.value), c.taken) << c.name << " = " << c.value;
         EXPECT_EQ(surface->GetPropertyAsString(c.name), c.shown) << c.name << " = " << c.value;
     }
@@ -507,7 +507,7 @@ TEST(SolidSurface, CopiesAreBuiltAndHaveNoNeighbours)
     // A surface copied undrawn is copied built.
     TreeRoot root;
     Atom3d* atom = NewAtom(root, "C");
-    new SolidSurface(&root, Collect({atom}));
+    new SolidSurface(&root, SurfaceCollection({atom}));
     std::unique_ptr<Object> undrawn(root.TreeCopy());
     EXPECT_GT(static_cast<SolidSurface*>(undrawn->GetChild(1))->GetTriangleMesh().GetNumTriangles(), 0);
 }
@@ -519,7 +519,7 @@ TEST(SolidSurface, RoundTripKeepsMeshColoursAndSettings)
     Atom3d* right = NewAtom(root, "O", 2, 0, 0);
     left->SetColor(Color(255, 0, 0));
     right->SetColor(Color(0, 0, 255));
-    auto* surface = new SolidSurface(&root, Collect({left, right}));
+    auto* surface = new SolidSurface(&root, SurfaceCollection({left, right}));
     surface->SetDisplayStyle(1);
     surface->SetProbeRadius(1.2);
     surface->SetColorScheme("Atom Color");
@@ -572,7 +572,7 @@ TEST(SolidSurface, UndrawnAndHiddenSurfacesReloadBuilt)
     for (const bool hidden : {false, true}) {
         Object root;
         Atom3d* atom = NewAtom(root, "C");
-        auto* surface = new SolidSurface(&root, Collect({atom}));
+        auto* surface = new SolidSurface(&root, SurfaceCollection({atom}));
         if (hidden)
             surface->SetInvisible(false);
         StoredFormsTest::ReadBack read(root);

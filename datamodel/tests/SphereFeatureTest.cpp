@@ -25,7 +25,7 @@ namespace {
 
 using namespace AtomTest;
 
-OrdCollection Collect(const std::vector<Object*>& objects)
+OrdCollection SphereCollection(const std::vector<Object*>& objects)
 {
     OrdCollection collection;
     for (Object* object : objects)
@@ -38,10 +38,10 @@ TEST(ExclusionFeature, CanCreateWithExactlyOneAtom)
     TreeRoot root;
     std::vector<Atom3d*> atoms = NewChain(root, 2);
     Bond* bond = atoms[0]->GetBond(0);
-    EXPECT_TRUE(ExclusionFeature::CanCreate(Collect({atoms[0]})));
-    EXPECT_TRUE(ExclusionFeature::CanCreate(Collect({atoms[0], bond})));
-    EXPECT_FALSE(ExclusionFeature::CanCreate(Collect({atoms[0], atoms[1]})));
-    EXPECT_FALSE(ExclusionFeature::CanCreate(Collect({bond})));
+    EXPECT_TRUE(ExclusionFeature::CanCreate(SphereCollection({atoms[0]})));
+    EXPECT_TRUE(ExclusionFeature::CanCreate(SphereCollection({atoms[0], bond})));
+    EXPECT_FALSE(ExclusionFeature::CanCreate(SphereCollection({atoms[0], atoms[1]})));
+    EXPECT_FALSE(ExclusionFeature::CanCreate(SphereCollection({bond})));
     std::string text;
     EXPECT_TRUE(ExclusionFeature::SuggestedValue(OrdCollection(), text));
     EXPECT_EQ(text, "3.0");
@@ -53,7 +53,7 @@ TEST(ExclusionFeature, FollowsItsAtomAndOutlivesIt)
 {
     TreeRoot root;
     Atom3d* atom = NewAtom(root, "C", 1, 2, 3);
-    auto* sphere = new ExclusionFeature(&root, Collect({atom}), 3.0f);
+    auto* sphere = new ExclusionFeature(&root, SphereCollection({atom}), 3.0f);
     EXPECT_EQ(sphere->GetColor(), Color(127, 127, 127, 0));
     EXPECT_EQ(sphere->GetXYZ(), Point3d(1, 2, 3));
     sphere->SetXYZ(Point3d(9, 9, 9));
@@ -113,7 +113,7 @@ TEST(LocationFeature, LabelColourAndRadiusFromTheObject)
         EXPECT_EQ(location->GetObjectA(), row.object) << row.name;
         EXPECT_EQ(location->GetXYZ(), row.object->GetXYZ()) << row.name;
     }
-    auto* location = new LocationFeature(&root, Collect({atom}), 1.0f, false);
+    auto* location = new LocationFeature(&root, SphereCollection({atom}), 1.0f, false);
     location->SetIsExcluded(true);
     EXPECT_EQ(location->GetLabel(), "Excluded");
     EXPECT_EQ(location->GetColor(), Color(10, 20, 30, 0));
@@ -133,15 +133,15 @@ TEST(LocationFeature, FiltersAndCanCreate)
     TreeRoot root;
     std::vector<Atom3d*> atoms = NewChain(root, 3);
     auto* plane = new PlaneFeature(&root, atoms[0], atoms[1], atoms[2]);
-    auto* centroid = new CentroidFeature(&root, Collect({atoms[0], atoms[1]}));
+    auto* centroid = new CentroidFeature(&root, SphereCollection({atoms[0], atoms[1]}));
     auto* point = new PointFeature(&root);
-    OrdCollection selection = Collect({plane, atoms[0]});
+    OrdCollection selection = SphereCollection({plane, atoms[0]});
     EXPECT_EQ(LocationFeature::ApplyFilters(selection), 1);
     EXPECT_EQ(selection.GetAt(0), atoms[0]);
-    selection = Collect({plane, centroid, point, atoms[1]});
+    selection = SphereCollection({plane, centroid, point, atoms[1]});
     EXPECT_EQ(LocationFeature::ApplyFilters(selection), 3);
-    EXPECT_TRUE(LocationFeature::CanCreate(Collect({plane, atoms[1]})));
-    EXPECT_FALSE(LocationFeature::CanCreate(Collect({plane})));
+    EXPECT_TRUE(LocationFeature::CanCreate(SphereCollection({plane, atoms[1]})));
+    EXPECT_FALSE(LocationFeature::CanCreate(SphereCollection({plane})));
     EXPECT_FALSE(LocationFeature::CanCreate(OrdCollection()));
 }
 

@@ -21,7 +21,7 @@ namespace Orlun_MolecularDataModel {
 namespace {
 
 using namespace AtomTest;
-constexpr double pi = 3.14159265358979323846;
+constexpr double meshPi = 3.14159265358979323846;
 
 struct Built {
     TriangleMeshPrimitive mesh;
@@ -145,7 +145,7 @@ TEST(SurfaceMeshTest, ShapeSurfaceOfOneSphere)
         }, cell);
         // Float rounding may move a point lying on the surface.
         EXPECT_NEAR(built.volume, static_cast<float>(inside) * cell, 1.01 * cell);
-        EXPECT_NEAR(built.area, 4.0 * pi * r * r, row.areaTolerance * 4.0 * pi * r * r);
+        EXPECT_NEAR(built.area, 4.0 * meshPi * r * r, row.areaTolerance * 4.0 * meshPi * r * r);
     }
 }
 
@@ -155,7 +155,7 @@ TEST(SurfaceMeshTest, ShapeSurfaceOfTwoSpheresIsTheirUnion)
     Built built;
     BuildShapeFeatureMesh({Point3d(0, 0, 0), Point3d(d, 0, 0)}, {4.0f, 4.0f}, built.mesh, built.volume, built.area);
     ExpectClosedOutward(built.mesh);
-    const double unionArea = 2.0 * 2.0 * pi * r * (r + d / 2.0);
+    const double unionArea = 2.0 * 2.0 * meshPi * r * (r + d / 2.0);
     EXPECT_NEAR(built.area, unionArea, 0.015 * unionArea);
 }
 
@@ -184,9 +184,9 @@ TEST(SurfaceMeshTest, SurfacesOfOneAtom)
         const Point3d centre = atom->GetXYZ();
         for (const VertexNormal& v : built.mesh.GetVertexArray())
             ASSERT_NEAR(v.GetPoint().Distance(centre), row.radius, 0.06);
-        const double sphere = 4.0 * pi * row.radius * row.radius;
+        const double sphere = 4.0 * meshPi * row.radius * row.radius;
         EXPECT_NEAR(built.area, sphere, 0.06 * sphere);
-        const double ball = 4.0 / 3.0 * pi * std::pow(row.radius, 3);
+        const double ball = 4.0 / 3.0 * meshPi * std::pow(row.radius, 3);
         EXPECT_NEAR(built.volume, ball, 0.1 * ball);
     }
 }
@@ -204,8 +204,8 @@ TEST(SurfaceMeshTest, SolventSurfaceOfTwoAtomsMatchesCapsAndBand)
     const double rho = std::sqrt(big * big - d * d / 4); // the probe circle's radius
     const double contactX = d / 2 - (d / 2) * r / big;  // the contact circles' |x|
     const double phi = std::asin(contactX / p);
-    const double band = 2.0 * pi * p * (2.0 * rho * phi - 2.0 * p * std::sin(phi));
-    const double caps = 2.0 * 2.0 * pi * r * r * (1.0 + (d / 2) / big);
+    const double band = 2.0 * meshPi * p * (2.0 * rho * phi - 2.0 * p * std::sin(phi));
+    const double caps = 2.0 * 2.0 * meshPi * r * r * (1.0 + (d / 2) / big);
 
     Built built;
     BuildSolventSurfaceMesh({a, b}, static_cast<float>(p), built.mesh, built.volume, built.area);
@@ -259,14 +259,14 @@ TEST(SurfaceMeshTest, AccessibleAreaOfCaffeineMatchesShrakeRupley)
         for (int k = 0; k < dots; ++k) {
             const double zk = 1.0 - (2.0 * k + 1.0) / dots;
             const double ring = std::sqrt(1.0 - zk * zk);
-            const double phi = k * pi * (3.0 - std::sqrt(5.0));
+            const double phi = k * meshPi * (3.0 - std::sqrt(5.0));
             const Point3d p = centres[i] + Point3d(ring * std::cos(phi), ring * std::sin(phi), zk) * accessible[i];
             bool buried = false;
             for (size_t j = 0; j < centres.size() && !buried; ++j)
                 buried = j != i && p.Distance2(centres[j]) < accessible[j] * accessible[j];
             exposed += buried ? 0 : 1;
         }
-        expected += 4.0 * pi * accessible[i] * accessible[i] * exposed / dots;
+        expected += 4.0 * meshPi * accessible[i] * accessible[i] * exposed / dots;
     }
 
     Built built;

@@ -27,7 +27,7 @@ using KeyedTest::Bytes;
 using KeyedTest::Text;
 using KeyedTest::operator+;
 
-Bytes KeyEntry(const std::string& key, int type)
+Bytes TextKeyEntry(const std::string& key, int type)
 {
     return Text(key) + Bytes{0, static_cast<uint8_t>(type)};
 }
@@ -177,7 +177,7 @@ TEST(TextKeyed, KeysTypesAndRoundTrip)
                                     {"FontSize", 7},
                                     {"BoxWidth", 11},
                                     {"Target Object", 0}})
-        EXPECT_NE(KeyedTest::Find(bytes, KeyEntry(key, type)), std::string::npos) << key;
+        EXPECT_NE(KeyedTest::Find(bytes, TextKeyEntry(key, type)), std::string::npos) << key;
 
     std::unique_ptr<Base> back(KeyedTest::ReadKeyed(bytes));
     auto* root = static_cast<TreeRoot*>(back.get());

@@ -292,18 +292,18 @@ TEST(TrajectoryFrame, AppliesItsPairsInTheOrderTheyWereAdded)
 
 // ---- Lifetimes
 
-enum class Stage { live, afterKeyedReload, afterCheckpointCopy };
+enum class TrajectoryStage { live, afterKeyedReload, afterCheckpointCopy };
 
-std::unique_ptr<Played> Staged(Stage stage)
+std::unique_ptr<Played> StagedTrajectory(TrajectoryStage stage)
 {
     auto run = std::make_unique<Played>();
     run->trajectory->SetIndexedFrame(run->steps[1]);
     switch (stage) {
-    case Stage::live:
+    case TrajectoryStage::live:
         return run;
-    case Stage::afterKeyedReload:
+    case TrajectoryStage::afterKeyedReload:
         return std::make_unique<Played>(std::unique_ptr<Object>(static_cast<Object*>(ReadKeyed(WriteKeyed(*run->root)))));
-    case Stage::afterCheckpointCopy:
+    case TrajectoryStage::afterCheckpointCopy:
         return std::make_unique<Played>(std::unique_ptr<Object>(run->root->TreeCopy()));
     }
     return nullptr;
@@ -311,7 +311,7 @@ std::unique_ptr<Played> Staged(Stage stage)
 
 struct MemberLoss {
     std::string name;
-    Stage stage;
+    TrajectoryStage stage;
     std::function<void(Played&)> remove;
     int pairsLeft;  // in step 0
     int stepsLeft;
@@ -322,7 +322,7 @@ class TrajectoryMemberLoss : public testing::TestWithParam<MemberLoss> {};
 TEST_P(TrajectoryMemberLoss, LeavesNoPointerToTheMember)
 {
     const MemberLoss& c = GetParam();
-    auto run = Staged(c.stage);
+    auto run = StagedTrajectory(c.stage);
     ASSERT_EQ(run->trajectory->GetNumFrames(), 3);
     ASSERT_EQ(run->steps[0]->GetNumFrames(), 3);
     EXPECT_EQ(IndexOf(*run), 1);
@@ -341,15 +341,15 @@ TEST_P(TrajectoryMemberLoss, LeavesNoPointerToTheMember)
 std::vector<MemberLoss> MemberLossCases()
 {
     const std::vector<MemberLoss> losses = {
-        {"AnObject", Stage::live, [](Played& r) { delete r.atoms[1]; }, 2, 3},
-        {"AState", Stage::live, [](Played& r) { delete r.steps[0]->FindFrame(r.atoms[2]); }, 2, 3},
-        {"AListedStep", Stage::live, [](Played& r) { delete r.steps[2]; }, 3, 2},
-        {"TheIndexedStep", Stage::live, [](Played& r) { delete r.steps[1]; }, 3, 2},
-        {"TheMolecule", Stage::live, [](Played& r) { delete r.root->GetChild(0); }, 0, 3},
+        {"AnObject", TrajectoryStage::live, [](Played& r) { delete r.atoms[1]; }, 2, 3},
+        {"AState", TrajectoryStage::live, [](Played& r) { delete r.steps[0]->FindFrame(r.atoms[2]); }, 2, 3},
+        {"AListedStep", TrajectoryStage::live, [](Played& r) { delete r.steps[2]; }, 3, 2},
+        {"TheIndexedStep", TrajectoryStage::live, [](Played& r) { delete r.steps[1]; }, 3, 2},
+        {"TheMolecule", TrajectoryStage::live, [](Played& r) { delete r.root->GetChild(0); }, 0, 3},
     };
-    const std::pair<std::string, Stage> stages[] = {
-        {"Live", Stage::live}, {"AfterKeyedReload", Stage::afterKeyedReload},
-        {"AfterCheckpointCopy", Stage::afterCheckpointCopy}};
+    const std::pair<std::string, TrajectoryStage> stages[] = {
+        {"Live", TrajectoryStage::live}, {"AfterKeyedReload", TrajectoryStage::afterKeyedReload},
+        {"AfterCheckpointCopy", TrajectoryStage::afterCheckpointCopy}};
     std::vector<MemberLoss> cases;
     for (const auto& [stageName, stage] : stages)
         for (MemberLoss loss : losses) {

@@ -43,7 +43,7 @@ std::unique_ptr<TreeNode> MakeTree()
 
 // The subtree as text, one node per line: its path, class, flags, hints, and
 // whether it is its children's parent.
-std::string Describe(const TreeNode& node)
+std::string DescribeNode(const TreeNode& node)
 {
     std::string text = node.GetInvariant() + " " + node.GetClassName() + (node.IsSelected() ? " selected" : "") +
                        (node.IsVisible() ? "" : " invisible") + (node.IsClipped() ? " clipped" : "") +
@@ -53,7 +53,7 @@ std::string Describe(const TreeNode& node)
         const TreeNode* child = node.GetChild(i);
         if (child->GetParent() != &node)
             text += "child " + std::to_string(i) + " has another parent\n";
-        text += Describe(*child);
+        text += DescribeNode(*child);
     }
     return text;
 }
@@ -67,7 +67,7 @@ TEST(TreeNodeKeyed, RoundTrip)
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(back->IsA(TreeNode::classType));
     auto& root = static_cast<TreeNode&>(*back);
-    EXPECT_EQ(Describe(root), Describe(*tree));
+    EXPECT_EQ(DescribeNode(root), DescribeNode(*tree));
     EXPECT_EQ(root.GetParent(), nullptr);
     // The counter, not a flag.
     TreeNode* a3 = root.FindInvariant("/0/2/");
@@ -186,7 +186,7 @@ Bytes WriteLegacy(const TreeNode& node)
     return ArchiveBytes::Store([&](CArchive& ar) { ar.WriteObject(&node); }, 8);
 }
 
-std::unique_ptr<TreeNode> ReadLegacy(const Bytes& bytes)
+std::unique_ptr<TreeNode> ReadLegacyNode(const Bytes& bytes)
 {
     std::unique_ptr<TreeNode> node;
     ArchiveBytes::Load(bytes, [&](CArchive& ar) {
@@ -207,21 +207,21 @@ std::string WithoutCounterAndHints(std::string text)
 TEST(TreeNodeLegacy, RoundTrip)
 {
     const auto tree = MakeTree();
-    const auto back = ReadLegacy(WriteLegacy(*tree));
+    const auto back = ReadLegacyNode(WriteLegacy(*tree));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetParent(), nullptr);
-    EXPECT_EQ(Describe(*back), WithoutCounterAndHints(Describe(*tree)));
+    EXPECT_EQ(DescribeNode(*back), WithoutCounterAndHints(DescribeNode(*tree)));
     EXPECT_EQ(static_cast<TestLeaf*>(back->FindInvariant("/0/2/"))->m_number, 9);
 }
 
 TEST(TreeNodeLegacy, WrittenFromAChildTheParentComesFirst)
 {
     const auto tree = MakeTree();
-    auto back = ReadLegacy(WriteLegacy(*tree->FindInvariant("/0/2/0/")));
+    auto back = ReadLegacyNode(WriteLegacy(*tree->FindInvariant("/0/2/0/")));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetInvariant(), "/0/2/0/");
     std::unique_ptr<TreeNode> root(back.release()->GetRoot());
-    EXPECT_EQ(Describe(*root), WithoutCounterAndHints(Describe(*tree)));
+    EXPECT_EQ(DescribeNode(*root), WithoutCounterAndHints(DescribeNode(*tree)));
 }
 
 TEST(TreeNodeLegacy, ATreeDeeperThanAnOrdinaryStackAllows)
@@ -231,7 +231,7 @@ TEST(TreeNodeLegacy, ATreeDeeperThanAnOrdinaryStackAllows)
     TreeNode* node = root.get();
     for (int i = 0; i < depth; ++i)
         node = new TreeNode(node);
-    const auto back = ReadLegacy(WriteLegacy(*root));
+    const auto back = ReadLegacyNode(WriteLegacy(*root));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetNumDescendents(), depth);
 }
@@ -243,7 +243,7 @@ TEST(TreeNodeLegacy, CutAnywhereFailsAndLeavesNothing)
         const Bytes bytes = WriteLegacy(*start);
         for (size_t cut = 0; cut < bytes.size(); ++cut) {
             const uint32_t from = NextOID();
-            EXPECT_THROW(ReadLegacy(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut))),
+            EXPECT_THROW(ReadLegacyNode(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut))),
                          CArchiveException)
                 << cut;
             EXPECT_EQ(AliveSince(from), 0) << cut;
@@ -350,14 +350,14 @@ TEST_P(HandMadeLegacyTree, ReadsWhenSoundElseFailsAndLeavesNothing)
     const LegacyCase& c = GetParam();
     const uint32_t from = NextOID();
     if (c.rootChildren >= 0) {
-        auto node = ReadLegacy(c.bytes);
+        auto node = ReadLegacyNode(c.bytes);
         ASSERT_NE(node, nullptr);
         std::unique_ptr<TreeNode> root(node.release()->GetRoot());
         EXPECT_EQ(root->GetNumChildren(), c.rootChildren);
         EXPECT_EQ(root->GetChild(0)->GetParent(), root.get());
         return;
     }
-    EXPECT_THROW(ReadLegacy(c.bytes), CArchiveException);
+    EXPECT_THROW(ReadLegacyNode(c.bytes), CArchiveException);
     EXPECT_EQ(AliveSince(from), 0);
 }
 

@@ -61,7 +61,7 @@ namespace {
 // root
 //   m1 "M1": a1 "A1", a2 "A2", a3 "A3", b1 "B1", b2 "B2"
 //   m2 "M2": a4 "A4"
-struct Model {
+struct RootModel {
     TreeRoot root;
     RootTestMolecule* m1 = new RootTestMolecule(&root);
     RootTestAtom* a1 = new RootTestAtom(m1);
@@ -72,7 +72,7 @@ struct Model {
     RootTestMolecule* m2 = new RootTestMolecule(&root);
     RootTestAtom* a4 = new RootTestAtom(m2);
 
-    Model()
+    RootModel()
     {
         const char* labels[] = {"M1", "A1", "A2", "A3", "B1", "B2", "M2", "A4"};
         int i = 0;
@@ -82,7 +82,7 @@ struct Model {
     std::vector<Object*> All() const { return {m1, a1, a2, a3, b1, b2, m2, a4}; }
 };
 
-std::vector<std::string> Labels(const BaseCollection& collection)
+std::vector<std::string> RootLabels(const BaseCollection& collection)
 {
     std::vector<std::string> labels;
     for (POSITION pos = collection.GetStartPosition(); pos != nullptr;) {
@@ -96,15 +96,15 @@ using Names = std::vector<std::string>;
 
 TEST(TreeRoot, ApplicableObjectsWithAndWithoutASelection)
 {
-    Model m;
+    RootModel m;
     m.a2->SetInvisible(false);
 
     OrdCollection atoms;
     EXPECT_EQ(m.root.GetApplicableObjects(atoms, RootTestAtom::classType), 3);
-    EXPECT_EQ(Labels(atoms), (Names{"A1", "A3", "A4"}));
+    EXPECT_EQ(RootLabels(atoms), (Names{"A1", "A3", "A4"}));
     OrdCollection everything;
     m.root.GetApplicableObjects(everything);
-    EXPECT_EQ(Labels(everything), (Names{"M1", "A1", "A3", "B1", "B2", "M2", "A4"}));
+    EXPECT_EQ(RootLabels(everything), (Names{"M1", "A1", "A3", "B1", "B2", "M2", "A4"}));
     EXPECT_EQ(m.root.GetFirstOneOf(FilterLabel("A", Filter::include)), m.a1);
     EXPECT_TRUE(m.root.CheckForObjects(FilterLabel("B2", Filter::include)));
 
@@ -114,7 +114,7 @@ TEST(TreeRoot, ApplicableObjectsWithAndWithoutASelection)
     EXPECT_EQ(m.root.GetApplicableObjects(none, RootTestAtom::classType), 0);
     OrdCollection selection;
     EXPECT_EQ(m.root.GetApplicableObjects(selection), 1);
-    EXPECT_EQ(Labels(selection), (Names{"A2"}));
+    EXPECT_EQ(RootLabels(selection), (Names{"A2"}));
     // The first one of what applies, else of everything.
     EXPECT_EQ(m.root.GetFirstOneOf(FilterLabel("A", Filter::include)), m.a1);
     EXPECT_FALSE(m.root.CheckForObjects(FilterLabel("B2", Filter::include)));
@@ -122,20 +122,20 @@ TEST(TreeRoot, ApplicableObjectsWithAndWithoutASelection)
     m.a3->Select(false);
     OrdCollection selectedAtoms;
     EXPECT_EQ(m.root.GetApplicableObjects(selectedAtoms, RootTestAtom::classType), 1);
-    EXPECT_EQ(Labels(selectedAtoms), (Names{"A3"}));
+    EXPECT_EQ(RootLabels(selectedAtoms), (Names{"A3"}));
     EXPECT_EQ(m.root.GetFirstOneOf(FilterLabel("A", Filter::include)), m.a3);
 }
 
 TEST(TreeRoot, SelectionSetTypes)
 {
-    Model m;
+    RootModel m;
     m.m1->Select(true);
     OrdCollection all;
     m.root.GetSelectionSet(all, TreeRoot::allObjects);
-    EXPECT_EQ(Labels(all), (Names{"M1", "A1", "A2", "A3", "B1", "B2"}));
+    EXPECT_EQ(RootLabels(all), (Names{"M1", "A1", "A2", "A3", "B1", "B2"}));
     OrdCollection topmost;
     m.root.GetSelectionSet(topmost, TreeRoot::topmostObjects);
-    EXPECT_EQ(Labels(topmost), (Names{"M1"}));
+    EXPECT_EQ(RootLabels(topmost), (Names{"M1"}));
     EXPECT_EQ(m.root.GetNumSelected(TreeRoot::allObjects), 6);
     EXPECT_EQ(m.root.GetNumSelected(RootTestAtom::classType, TreeRoot::allObjects), 3);
     EXPECT_EQ(m.root.GetNumSelected(FilterLabel("B", Filter::include), TreeRoot::allObjects), 2);
@@ -143,7 +143,7 @@ TEST(TreeRoot, SelectionSetTypes)
     OrdCollection bondsAndAtoms;
     m.root.GetSelectionSet(bondsAndAtoms, ClassTypeArray{RootTestBond::classType, RootTestAtom::classType},
                            TreeRoot::allObjects);
-    EXPECT_EQ(Labels(bondsAndAtoms), (Names{"A1", "A2", "A3", "B1", "B2"}));
+    EXPECT_EQ(RootLabels(bondsAndAtoms), (Names{"A1", "A2", "A3", "B1", "B2"}));
 
     OIDArray oids{42};
     m.root.GetSelectionSetOIDArray(oids);
@@ -158,24 +158,24 @@ TEST(TreeRoot, SelectionSetTypes)
 
 TEST(TreeRoot, UnselectedAndInvisibleSets)
 {
-    Model m;
+    RootModel m;
     delete m.m2; // one molecule
     m.a2->Select(false);
     OrdCollection unselected;
     EXPECT_TRUE(m.root.GetUnselectedSet(unselected, ClassTypeArray{RootTestAtom::classType, RootTestBond::classType},
                                         TreeRoot::allObjects));
-    EXPECT_EQ(Labels(unselected), (Names{"M1", "A1", "A3", "B1", "B2"}));
+    EXPECT_EQ(RootLabels(unselected), (Names{"M1", "A1", "A3", "B1", "B2"}));
 
     m.a3->SetInvisible(false);
     OrdCollection invisible;
     m.root.GetInvisibleSet(invisible, ClassTypeArray{RootTestAtom::classType}, TreeRoot::allObjects);
-    EXPECT_EQ(Labels(invisible), (Names{"M1", "A3", "B1", "B2"}));
+    EXPECT_EQ(RootLabels(invisible), (Names{"M1", "A3", "B1", "B2"}));
 
     EXPECT_EQ(m.root.GetNumVisible(TreeRoot::allObjects), 5);
     m.m1->SetInvisible(false);
     OrdCollection topmostVisible;
     m.root.GetVisibleSet(topmostVisible, TreeRoot::topmostObjects);
-    EXPECT_EQ(Labels(topmostVisible), (Names{"A1", "A2", "B1", "B2"}));
+    EXPECT_EQ(RootLabels(topmostVisible), (Names{"A1", "A2", "B1", "B2"}));
     OIDArray oids;
     m.root.GetVisibleSetOIDArray(oids);
     EXPECT_EQ(oids, (OIDArray{m.a1->GetOID(), m.a2->GetOID(), m.b1->GetOID(), m.b2->GetOID()}));
@@ -183,7 +183,7 @@ TEST(TreeRoot, UnselectedAndInvisibleSets)
 
 TEST(TreeRoot, WholeModelSelectionAndVisibility)
 {
-    Model m;
+    RootModel m;
     m.a1->SetInvisible(false);
     m.root.Select(false);
     for (Object* object : m.All())
@@ -199,7 +199,7 @@ TEST(TreeRoot, WholeModelSelectionAndVisibility)
 
 TEST(TreeRoot, ClassListings)
 {
-    Model m;
+    RootModel m;
     ClassTypeArray types;
     EXPECT_EQ(m.root.GetClasses(types, true), 4);
     EXPECT_EQ(types, (ClassTypeArray{TreeRoot::classType, RootTestMolecule::classType, RootTestAtom::classType,
@@ -220,13 +220,13 @@ TEST(TreeRoot, ClassListings)
 
 TEST(TreeRoot, NamedGroups)
 {
-    Model m;
+    RootModel m;
     for (Object* atom : {m.a1, m.a3, m.a4})
         atom->Select(false);
     NamedCollection* group = m.root.CreateNamedCollection("Site");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetParent(), &m.root);
-    EXPECT_EQ(Labels(*group), (Names{"A1", "A3", "A4"}));
+    EXPECT_EQ(RootLabels(*group), (Names{"A1", "A3", "A4"}));
     EXPECT_EQ(m.root.FindNamedCollection("Site"), group);
     EXPECT_EQ(m.root.FindNamedCollection("site"), nullptr);
 
@@ -236,7 +236,7 @@ TEST(TreeRoot, NamedGroups)
     auto* copiedRoot = static_cast<TreeRoot*>(copy.get());
     NamedCollection* copiedGroup = copiedRoot->FindNamedCollection("Site");
     ASSERT_NE(copiedGroup, nullptr);
-    EXPECT_EQ(Labels(*copiedGroup), (Names{"A1", "A3", "A4"}));
+    EXPECT_EQ(RootLabels(*copiedGroup), (Names{"A1", "A3", "A4"}));
     EXPECT_FALSE(copiedGroup->IsMember(m.a1));
     EXPECT_TRUE(copiedGroup->IsMember(copiedRoot->GetChild(0)->GetChild(0)));
 }
@@ -248,7 +248,7 @@ void CountDestroyed(Event& event)
 
 TEST(TreeRoot, EmptyDeletesEveryChildOnce)
 {
-    Model m;
+    RootModel m;
     int destroyed = 0;
     m.root.RegisterEvent(TreeNode::classType, TreeNode::eventDestroyed, CountDestroyed, true, &destroyed);
     // A child that takes a later sibling with it.

@@ -32,7 +32,7 @@ namespace {
 
 using namespace AtomTest;
 
-OrdCollection Collect(const std::vector<Object*>& objects)
+OrdCollection VectorCollection(const std::vector<Object*>& objects)
 {
     OrdCollection collection;
     for (Object* object : objects)
@@ -40,7 +40,7 @@ OrdCollection Collect(const std::vector<Object*>& objects)
     return collection;
 }
 
-bool Holds(const StoredFormsTest::Bytes& bytes, const std::string& text)
+bool VectorHolds(const StoredFormsTest::Bytes& bytes, const std::string& text)
 {
     return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
 }
@@ -153,7 +153,7 @@ TEST(VectorFeature, CanCreate)
         {{}, false, false},
     };
     for (const auto& row : rows) {
-        const OrdCollection selection = Collect(row.selection);
+        const OrdCollection selection = VectorCollection(row.selection);
         EXPECT_EQ(AcceptorFeature::CanCreate(selection), row.acceptor) << row.selection.size();
         EXPECT_EQ(DonorFeature::CanCreate(selection), row.donor) << row.selection.size();
     }
@@ -454,22 +454,22 @@ TEST(RingAromaticFeature, CanCreate)
     TreeRoot root;
     std::vector<Atom3d*> ring = NewBenzene(root);
     std::vector<Object*> all(ring.begin(), ring.end());
-    EXPECT_TRUE(RingAromaticFeature::CanCreate(Collect(all)));
-    EXPECT_FALSE(RingAromaticFeature::CanCreate(Collect({ring[0]})));
+    EXPECT_TRUE(RingAromaticFeature::CanCreate(VectorCollection(all)));
+    EXPECT_FALSE(RingAromaticFeature::CanCreate(VectorCollection({ring[0]})));
     Atom3d* outside = NewAtom(root, "C", 9);
     outside->SetHybridization(Atom::Sp2);
-    EXPECT_FALSE(RingAromaticFeature::CanCreate(Collect({ring[0], outside})));
+    EXPECT_FALSE(RingAromaticFeature::CanCreate(VectorCollection({ring[0], outside})));
     ring[3]->SetHybridization(Atom::Sp3);
-    EXPECT_FALSE(RingAromaticFeature::CanCreate(Collect(all)));
+    EXPECT_FALSE(RingAromaticFeature::CanCreate(VectorCollection(all)));
     auto* point = new PointFeature(&root);
-    EXPECT_FALSE(RingAromaticFeature::CanCreate(Collect({point, new PointFeature(&root)})));
+    EXPECT_FALSE(RingAromaticFeature::CanCreate(VectorCollection({point, new PointFeature(&root)})));
 }
 
 TEST(RingAromaticFeature, BenzeneCentroidAndNormal)
 {
     TreeRoot root;
     std::vector<Atom3d*> ring = NewBenzene(root);
-    auto* feature = new RingAromaticFeature(&root, Collect(std::vector<Object*>(ring.begin(), ring.end())));
+    auto* feature = new RingAromaticFeature(&root, VectorCollection(std::vector<Object*>(ring.begin(), ring.end())));
     EXPECT_EQ(feature->GetLabel(), "RingAromatic");
     EXPECT_EQ(feature->GetColor(), Color(255, 162, 0, 0));
     ASSERT_EQ(feature->GetNumChildren(), 3);
@@ -510,7 +510,7 @@ TEST(VectorFeature, TreeCopiesKeepEveryField)
     acceptor->SetOrientation(AcceptorFeature::SecondLonePair);
     acceptor->SetLength(2.0);
     std::vector<Atom3d*> ring = NewBenzene(root);
-    auto* aromatic = new RingAromaticFeature(&root, Collect(std::vector<Object*>(ring.begin(), ring.end())));
+    auto* aromatic = new RingAromaticFeature(&root, VectorCollection(std::vector<Object*>(ring.begin(), ring.end())));
     aromatic->SetLength(2.0);
 
     std::unique_ptr<Object> copy(root.TreeCopy());
@@ -548,7 +548,7 @@ TEST(VectorFeature, AFeatureCopiedWithoutItsAtomIsFree)
     auto* acceptor = new AcceptorFeature(&root, carbonyl[1]);
     acceptor->SetOrientation(AcceptorFeature::FirstLonePair);
     std::vector<Atom3d*> ring = NewBenzene(root);
-    auto* aromatic = new RingAromaticFeature(&root, Collect(std::vector<Object*>(ring.begin(), ring.end())));
+    auto* aromatic = new RingAromaticFeature(&root, VectorCollection(std::vector<Object*>(ring.begin(), ring.end())));
     const size_t before = Base::GetNumObjects();
     {
         std::unique_ptr<Object> copy(acceptor->TreeCopy());
@@ -583,7 +583,7 @@ TEST(VectorFeature, RoundTripThroughBothForms)
     auto* donor = new DonorFeature(&root, hydrogen);
     donor->SetLength(1.5);
     std::vector<Atom3d*> ring = NewBenzene(root);
-    auto* aromatic = new RingAromaticFeature(&root, Collect(std::vector<Object*>(ring.begin(), ring.end())));
+    auto* aromatic = new RingAromaticFeature(&root, VectorCollection(std::vector<Object*>(ring.begin(), ring.end())));
     aromatic->SetLength(2.0);
     const int children = root.GetNumChildren();
 
@@ -595,7 +595,7 @@ TEST(VectorFeature, RoundTripThroughBothForms)
           "DonorFeature Atom", "DonorFeature Length", "RingAromaticFeature Centroid", "RingAromaticFeature Normal",
           "RingAromaticFeature Centroid Object", "RingAromaticFeature Normal Object",
           "RingAromaticFeature Plane Object", "RingAromaticFeature Length"})
-        EXPECT_TRUE(Holds(keyed, key)) << key;
+        EXPECT_TRUE(VectorHolds(keyed, key)) << key;
 
     StoredFormsTest::ReadBack read(root);
     ASSERT_EQ(read.Roots().size(), 2u);

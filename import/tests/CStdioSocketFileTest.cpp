@@ -25,7 +25,7 @@ std::unique_ptr<CStdioSocketFile> OverBytes(const std::string& bytes, size_t pie
     return std::make_unique<CStdioSocketFile>(std::make_unique<MemoryStream>(bytes, piece), 1024);
 }
 
-std::vector<std::string> Lines(CStdioSocketFile& file)
+std::vector<std::string> SocketLines(CStdioSocketFile& file)
 {
     std::vector<std::string> lines;
     std::string line;
@@ -47,12 +47,12 @@ TEST(CStdioSocketFileTest, ReadsBytesToTheEnd)
 TEST(CStdioSocketFileTest, ReadsLinesWithEitherLineEndAndALastOneWithout)
 {
     using Rows = std::vector<std::string>;
-    EXPECT_EQ(Lines(*OverBytes("abc")), Rows{"abc"});
-    EXPECT_EQ(Lines(*OverBytes("one\r\ntwo\n")), (Rows{"one", "two"}));
-    EXPECT_EQ(Lines(*OverBytes("a\n\nb\r")), (Rows{"a", "", "b\r"}));
-    EXPECT_EQ(Lines(*OverBytes(std::string(3000, 'x') + "\r\n")), Rows{std::string(3000, 'x')});
-    EXPECT_EQ(Lines(*OverBytes(std::string(1023, 'y') + "\r\nz", 1024)), (Rows{std::string(1023, 'y'), "z"}));
-    EXPECT_EQ(Lines(*OverBytes("")), Rows{});
+    EXPECT_EQ(SocketLines(*OverBytes("abc")), Rows{"abc"});
+    EXPECT_EQ(SocketLines(*OverBytes("one\r\ntwo\n")), (Rows{"one", "two"}));
+    EXPECT_EQ(SocketLines(*OverBytes("a\n\nb\r")), (Rows{"a", "", "b\r"}));
+    EXPECT_EQ(SocketLines(*OverBytes(std::string(3000, 'x') + "\r\n")), Rows{std::string(3000, 'x')});
+    EXPECT_EQ(SocketLines(*OverBytes(std::string(1023, 'y') + "\r\nz", 1024)), (Rows{std::string(1023, 'y'), "z"}));
+    EXPECT_EQ(SocketLines(*OverBytes("")), Rows{});
 }
 
 TEST(CStdioSocketFileTest, ReadsLinesIntoABuffer)
@@ -108,9 +108,9 @@ TEST(CStdioSocketFileTest, SpoolsToATemporaryFileThatSeeks)
     EXPECT_TRUE(file->IsKindOf(&CStdioSocketFile::runtimeClass));
     EXPECT_EQ(file->GetPosition(), 0u);
     EXPECT_EQ(file->GetLength(), 12u);
-    EXPECT_EQ(Lines(*file), (std::vector<std::string>{"line2", "line3"}));
+    EXPECT_EQ(SocketLines(*file), (std::vector<std::string>{"line2", "line3"}));
     file->Seek(0, CFile::begin);
-    EXPECT_EQ(Lines(*file), (std::vector<std::string>{"line2", "line3"}));
+    EXPECT_EQ(SocketLines(*file), (std::vector<std::string>{"line2", "line3"}));
     file->Seek(2, CFile::begin);
     EXPECT_EQ(file->ReadChar(), 'n');
     EXPECT_EQ(file->GetPosition(), 3u);

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string ReadToEnd(CStdioFile& file)
+std::string ReadFtpToEnd(CStdioFile& file)
 {
     std::string bytes;
     char piece[4096];
@@ -48,7 +48,7 @@ TEST_F(CURLFTPProtoTest, ReadsAnonymouslyFromTheControlHost)
     ScriptedPeer peer({server.Script()});
     std::unique_ptr<CStdioFile> file(m_handler.OpenInputURL(At(peer, "", "/pub/a.pdb")));
     EXPECT_TRUE(file->IsKindOf(&CFTPDataSocketFile::runtimeClass));
-    EXPECT_EQ(ReadToEnd(*file), server.files["/pub/a.pdb"]);
+    EXPECT_EQ(ReadFtpToEnd(*file), server.files["/pub/a.pdb"]);
     file->Close();
     file.reset();
     peer.Join();

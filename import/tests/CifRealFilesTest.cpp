@@ -104,7 +104,7 @@ std::map<std::string, Expected> ReadFixture()
 }
 
 template <typename T>
-std::vector<T*> All(const Object* root)
+std::vector<T*> RealCifObjects(const Object* root)
 {
     std::vector<T*> found;
     DescendentIterator walk(root, T::classType, false);
@@ -155,7 +155,7 @@ void CompareBlock(const Cell3d& cell, const Block& block)
         if (!shared)
             sites.push_back(site);
     }
-    const std::vector<Atom3d*> atoms = All<Atom3d>(&cell);
+    const std::vector<Atom3d*> atoms = RealCifObjects<Atom3d>(&cell);
     ASSERT_EQ(atoms.size(), sites.size());
     for (size_t i = 0; i < atoms.size(); ++i) {
         EXPECT_EQ(atoms[i]->GetLabel(), sites[i].label);
@@ -166,7 +166,7 @@ void CompareBlock(const Cell3d& cell, const Block& block)
 
     // Every atom of the built cell, images too, wrapped into it: each place once.
     std::vector<Point3d> places;
-    for (const Atom* atom : All<Atom>(&cell)) {
+    for (const Atom* atom : RealCifObjects<Atom>(&cell)) {
         Point3d fractional = atom->GetXYZ() * cartToFrac;
         for (int axis = 0; axis < 3; ++axis)
             fractional[axis] = Wrapped(fractional[axis]);
@@ -196,8 +196,8 @@ void CompareBlock(const Cell3d& cell, const Block& block)
 void CompareModel(const Molecule& molecule, const Model& model)
 {
     Model counts;
-    counts.residues = static_cast<int>(All<Residue>(&molecule).size());
-    for (const Atom3d* atom : All<Atom3d>(&molecule)) {
+    counts.residues = static_cast<int>(RealCifObjects<Residue>(&molecule).size());
+    for (const Atom3d* atom : RealCifObjects<Atom3d>(&molecule)) {
         ++counts.atoms;
         const Point3d position = atom->GetXYZ();
         for (int axis = 0; axis < 3; ++axis)
@@ -232,7 +232,7 @@ TEST_P(CifRealFiles, ReadAsGemmiReadsThem)
     }
     ASSERT_TRUE(read) << reader.GetErrorMessage();
     if (!expected->second.blocks.empty()) {
-        const std::vector<Cell3d*> cells = All<Cell3d>(&root);
+        const std::vector<Cell3d*> cells = RealCifObjects<Cell3d>(&root);
         ASSERT_EQ(cells.size(), expected->second.blocks.size());
         EXPECT_EQ(root.GetNumChildren(), static_cast<int>(cells.size()));
         for (size_t i = 0; i < cells.size(); ++i)

@@ -20,7 +20,7 @@ namespace {
 
 // Each token as a word: T tag, V bare value, Q quoted value or text field,
 // L loop_, D data_ with its name, O a frame word; then its text.
-std::vector<std::string> Tokens(const std::string& text)
+std::vector<std::string> TokenTexts(const std::string& text)
 {
     CMemFile file(text.data(), text.size());
     CArchive ar(&file, CArchive::load);
@@ -47,7 +47,7 @@ class CifTokens : public testing::TestWithParam<TokenCase> {};
 
 TEST_P(CifTokens, ReadAsCifSaysTheyAre)
 {
-    EXPECT_EQ(Tokens(GetParam().text), GetParam().tokens) << GetParam().text;
+    EXPECT_EQ(TokenTexts(GetParam().text), GetParam().tokens) << GetParam().text;
 }
 
 const TokenCase tokenCases[] = {
@@ -95,7 +95,7 @@ TEST(CifTokenizer, AnUnclosedQuoteOrTextFieldFailsNamingItsLine)
     };
     for (const auto& [text, line] : cases) {
         try {
-            Tokens(text);
+            TokenTexts(text);
             ADD_FAILURE() << text;
         } catch (const CStrException& e) {
             EXPECT_EQ(e.GetMessage().rfind(line, 0), 0u) << e.GetMessage();

@@ -50,7 +50,7 @@ std::string Export(ClipboardMOL& handler, Object* root, bool& ok)
 
 // What the molfile writer writes of the molecules below root: everything the
 // reader kept of them.
-std::string Written(Object* root)
+std::string WrittenClipboard(Object* root)
 {
     ImportMOL writer;
     bool ok = false;
@@ -77,7 +77,7 @@ protected:
         TreeRoot pasted;
         EXPECT_EQ(ReadText::Import(m_handler, packed, &pasted), read) << what;
         EXPECT_EQ(m_handler.GetErrorMessage(), reader.GetErrorMessage()) << what;
-        EXPECT_EQ(Written(&pasted), Written(&direct)) << what;
+        EXPECT_EQ(WrittenClipboard(&pasted), WrittenClipboard(&direct)) << what;
     }
 };
 
@@ -116,7 +116,7 @@ TEST_P(ClipboardMOLFileTest, EveryRecordCarriedBothWays)
     // ... and what was pasted, packed again, is the lines of the molfile text
     // of what was read directly.
     bool ok = false;
-    EXPECT_EQ(Export(m_handler, &pasted, ok), Pack(Written(&direct)));
+    EXPECT_EQ(Export(m_handler, &pasted, ok), Pack(WrittenClipboard(&direct)));
     EXPECT_TRUE(ok) << m_handler.GetErrorMessage();
 }
 

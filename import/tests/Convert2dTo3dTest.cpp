@@ -26,15 +26,15 @@
 namespace Orlun_MolecularDataModel {
 namespace {
 
-const std::filesystem::path dataDir = std::filesystem::path(ZYL_TEST_DATA_DIR) / "mdl";
+const std::filesystem::path mdlDir = std::filesystem::path(ZYL_TEST_DATA_DIR) / "mdl";
 
-std::string ReadFile(const std::filesystem::path& path)
+std::string ReadMdlFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<Atom3d*> AtomsOf(const Molecule* molecule)
+std::vector<Atom3d*> ConvertedAtoms(const Molecule* molecule)
 {
     std::vector<Atom3d*> atoms;
     DescendentIterator walk(molecule, Atom3d::classType, false);
@@ -55,7 +55,7 @@ protected:
     {
         Importer::SetConvert2DMoleculesTo3D(to3d);
         ImportMOL reader;
-        EXPECT_TRUE(MolText::Read(reader, ReadFile(dataDir / file), &root)) << file;
+        EXPECT_TRUE(MolText::Read(reader, ReadMdlFile(mdlDir / file), &root)) << file;
         return MolText::Molecules(&root);
     }
 
@@ -73,8 +73,8 @@ TEST_F(Convert2dTo3d, FlatRecordsComeOutIn3d)
     for (size_t m = 0; m < converted.size(); ++m) {
         ASSERT_TRUE(flat[m]->Is2D()) << m;
         EXPECT_FALSE(converted[m]->Is2D()) << m;
-        const std::vector<Atom3d*> atoms = AtomsOf(converted[m]);
-        EXPECT_EQ(atoms.size(), AtomsOf(flat[m]).size()) << m;
+        const std::vector<Atom3d*> atoms = ConvertedAtoms(converted[m]);
+        EXPECT_EQ(atoms.size(), ConvertedAtoms(flat[m]).size()) << m;
         for (Atom3d* atom : atoms) {
             if (atom->GetAtomicNumber() == 1)
                 continue;
@@ -93,7 +93,7 @@ TEST_F(Convert2dTo3d, FlatRecordsComeOutIn3d)
 }
 
 // One line of the fixture.
-struct Centre {
+struct ConvertedCentre {
     std::string file;
     int record = 0;
     int atoms = 0;
@@ -102,13 +102,13 @@ struct Centre {
     int sign = 0;
 };
 
-std::vector<Centre> ReadCentres()
+std::vector<ConvertedCentre> ReadCentres()
 {
-    std::vector<Centre> centres;
-    std::istringstream in(ReadFile(dataDir / "wedge_stereo.txt"));
+    std::vector<ConvertedCentre> centres;
+    std::istringstream in(ReadMdlFile(mdlDir / "wedge_stereo.txt"));
     std::string word;
     while (in >> word) {
-        Centre c;
+        ConvertedCentre c;
         in >> c.file >> c.record >> c.atoms >> c.centre >> c.neighbours[0] >> c.neighbours[1] >> c.neighbours[2] >>
             c.sign;
         centres.push_back(c);
@@ -128,18 +128,18 @@ double SignedVolume(const Point3d& c, const Point3d& a, const Point3d& b, const 
 
 TEST_F(Convert2dTo3d, WedgedCentresHaveTheHandednessOfRdkitsEmbedding)
 {
-    const std::vector<Centre> centres = ReadCentres();
+    const std::vector<ConvertedCentre> centres = ReadCentres();
     ASSERT_GT(centres.size(), 88u);
     std::map<std::string, TreeRoot> roots;
     std::map<std::string, std::vector<Molecule*>> molecules;
     int largemol = 0;
-    for (const Centre& c : centres) {
+    for (const ConvertedCentre& c : centres) {
         if (!molecules.count(c.file))
             molecules[c.file] = Import(c.file, true, roots[c.file]);
         const std::vector<Molecule*>& read = molecules[c.file];
         ASSERT_LE(static_cast<size_t>(c.record), read.size()) << c.file;
         // The file's atoms come first, in file order.
-        const std::vector<Atom3d*> atoms = AtomsOf(read[static_cast<size_t>(c.record) - 1]);
+        const std::vector<Atom3d*> atoms = ConvertedAtoms(read[static_cast<size_t>(c.record) - 1]);
         ASSERT_GE(atoms.size(), static_cast<size_t>(c.atoms)) << c.file << " " << c.record;
         auto at = [&atoms](int number) { return atoms[static_cast<size_t>(number) - 1]->GetXYZ(); };
         const double volume =

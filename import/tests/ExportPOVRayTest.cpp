@@ -44,8 +44,8 @@ public:
     }
 };
 
-const Color red(255, 0, 0);
-const Color blue(0, 0, 255);
+const Color pureRed(255, 0, 0);
+const Color pureBlue(0, 0, 255);
 
 class ExportPOVRayTest : public ::testing::Test {
 protected:
@@ -144,18 +144,18 @@ TEST_F(ExportPOVRayTest, EveryPrimitiveKindAsText)
         std::function<void(DisplayList3D&)> fill;
         std::string expected;
     } cases[] = {
-        {"line with its end spheres", [](DisplayList3D& l) { l.Add(LinePrimitive(Point3d(0, 0, 0), Point3d(1, 0, 0), red, 1, 0)); },
+        {"line with its end spheres", [](DisplayList3D& l) { l.Add(LinePrimitive(Point3d(0, 0, 0), Point3d(1, 0, 0), pureRed, 1, 0)); },
          thin + endSphere("0.000000,0.000000,0.000000") + endSphere("1.000000,0.000000,0.000000")},
-        {"dashed line", [](DisplayList3D& l) { l.Add(DashedLinePrimitive(Point3d(0, 0, 0), Point3d(3, 0, 0), red, 1, 2, false, 0)); },
+        {"dashed line", [](DisplayList3D& l) { l.Add(DashedLinePrimitive(Point3d(0, 0, 0), Point3d(3, 0, 0), pureRed, 1, 2, false, 0)); },
          dash("0.000000,0.000000,0.000000", "1.000000,0.000000,0.000000") +
              dash("2.000000,0.000000,0.000000", "3.000000,0.000000,0.000000")},
-        {"dashed line with a start blank", [](DisplayList3D& l) { l.Add(DashedLinePrimitive(Point3d(0, 0, 0), Point3d(5, 0, 0), red, 1, 2, true, 0)); },
+        {"dashed line with a start blank", [](DisplayList3D& l) { l.Add(DashedLinePrimitive(Point3d(0, 0, 0), Point3d(5, 0, 0), pureRed, 1, 2, true, 0)); },
          dash("1.000000,0.000000,0.000000", "2.000000,0.000000,0.000000") +
              dash("3.000000,0.000000,0.000000", "4.000000,0.000000,0.000000")},
-        {"dot", [](DisplayList3D& l) { l.Add(DotPrimitive(Point3d(1, 2, 3), blue, 1, 0)); },
+        {"dot", [](DisplayList3D& l) { l.Add(DotPrimitive(Point3d(1, 2, 3), pureBlue, 1, 0)); },
          "sphere { \n<0,0,0>, _OLTS_dot_size\ntranslate <1.000000,2.000000,3.000000>\n"
          "pigment { rgb <0.000000,0.000000,1.000000> }\n" + std::string(finish)},
-        {"text, quote and backslash escaped", [](DisplayList3D& l) { l.Add(Text3DPrimitive("a\"b\\c", Point3d(0.3, 0, 0), 0, blue, TextPrimitive::Times, 8, 0)); },
+        {"text, quote and backslash escaped", [](DisplayList3D& l) { l.Add(Text3DPrimitive("a\"b\\c", Point3d(0.3, 0, 0), 0, pureBlue, TextPrimitive::Times, 8, 0)); },
          "text { \nttf \"timrom.ttf\" \"a\\\"b\\\\c\" 0 0\n\npigment { rgb <0.000000,0.000000,1.000000> }\n"
          "translate <0.300000/_OLTS_text_scale,0.000000/_OLTS_text_scale,0.000000/_OLTS_text_scale>\n"
          "scale _OLTS_text_scale\n" + std::string(finish)},
@@ -163,7 +163,7 @@ TEST_F(ExportPOVRayTest, EveryPrimitiveKindAsText)
          "sphere { \n<0,0,0>, 1.500000\ntranslate <1.000000,0.000000,0.000000>\n"
          "pigment { rgbt <0.000000,0.000000,1.000000,0.501961> }\n" + std::string(finish)},
         {"bicoloured open cylinder", [](DisplayList3D& l) {
-             CylinderPrimitive c(Point3d(0, 0, 0), red, Point3d(0, 2, 0), blue, 0.25, 0);
+             CylinderPrimitive c(Point3d(0, 0, 0), pureRed, Point3d(0, 2, 0), pureBlue, 0.25, 0);
              c.SetIsCapped(false);
              l.Add(c);
          },
@@ -171,18 +171,18 @@ TEST_F(ExportPOVRayTest, EveryPrimitiveKindAsText)
          "pigment { rgbt <1.000000,0.000000,0.000000,0.000000> }\n" + std::string(finish) +
              "cylinder { \n<0.000000,1.000000,0.000000>, <0.000000,2.000000,0.000000>, 0.250000 open\n"
              "pigment { rgbt <0.000000,0.000000,1.000000,0.000000> }\n" + finish},
-        {"cone", [](DisplayList3D& l) { l.Add(ConePrimitive(Point3d(0, 0, 0), Point3d(0, 0, 1), red, 0.5, 0)); },
+        {"cone", [](DisplayList3D& l) { l.Add(ConePrimitive(Point3d(0, 0, 0), Point3d(0, 0, 1), pureRed, 0.5, 0)); },
          "cone { \n<0.000000,0.000000,0.000000>, 0.500000, <0.000000,0.000000,1.000000>, 0.0 open\n"
          "pigment { rgbt <1.000000,0.000000,0.000000,0.000000> }\n" + std::string(finish)},
-        {"triangle", [](DisplayList3D& l) { l.Add(TrianglePrimitive(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 1, 0), Point3d(0, 0, 1), red, 0)); },
+        {"triangle", [](DisplayList3D& l) { l.Add(TrianglePrimitive(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 1, 0), Point3d(0, 0, 1), pureRed, 0)); },
          "smooth_triangle { \n<0.000000,0.000000,0.000000>, <0.000000,0.000000,1.000000>, \n"
          "<1.000000,0.000000,0.000000>, <0.000000,0.000000,1.000000>, \n"
          "<0.000000,1.000000,0.000000>, <0.000000,0.000000,1.000000>\n"
          "pigment { rgb <1.000000,0.000000,0.000000> }\n" + std::string(finish)},
         {"mesh", [](DisplayList3D& l) {
-             const TriangleMeshPrimitive::VertexArray v = {VertexNormal(Point3d(0, 0, 0), Point3d(0, 0, 1), red),
-                                                           VertexNormal(Point3d(1, 0, 0), Point3d(0, 0, 1), blue),
-                                                           VertexNormal(Point3d(0, 1, 0), Point3d(0, 0, 1), red)};
+             const TriangleMeshPrimitive::VertexArray v = {VertexNormal(Point3d(0, 0, 0), Point3d(0, 0, 1), pureRed),
+                                                           VertexNormal(Point3d(1, 0, 0), Point3d(0, 0, 1), pureBlue),
+                                                           VertexNormal(Point3d(0, 1, 0), Point3d(0, 0, 1), pureRed)};
              l.Add(TriangleMeshPrimitive(v, {TriangleIndex(0, 1, 2), TriangleIndex(0, 1, 3), TriangleIndex(0, 0, 1)}, 0));
          },
          "colored_smooth_triangle ( \n"
@@ -200,11 +200,11 @@ TEST_F(ExportPOVRayTest, EveryPrimitiveKindAsText)
 TEST_F(ExportPOVRayTest, OnlyMeshesBringTheMacros)
 {
     DisplayList3D list;
-    list.Add(SpherePrimitive(Point3d(0, 0, 0), 1, red, 0));
+    list.Add(SpherePrimitive(Point3d(0, 0, 0), 1, pureRed, 0));
     EXPECT_EQ(m_writer.Text(list).find("#macro"), std::string::npos);
-    const TriangleMeshPrimitive::VertexArray v = {VertexNormal(Point3d(0, 0, 0), Point3d(0, 0, 1), red),
-                                                  VertexNormal(Point3d(1, 0, 0), Point3d(0, 0, 1), red),
-                                                  VertexNormal(Point3d(0, 1, 0), Point3d(0, 0, 1), red)};
+    const TriangleMeshPrimitive::VertexArray v = {VertexNormal(Point3d(0, 0, 0), Point3d(0, 0, 1), pureRed),
+                                                  VertexNormal(Point3d(1, 0, 0), Point3d(0, 0, 1), pureRed),
+                                                  VertexNormal(Point3d(0, 1, 0), Point3d(0, 0, 1), pureRed)};
     list.Add(TriangleMeshPrimitive(v, {TriangleIndex(0, 1, 2)}, 0));
     const std::string text = m_writer.Text(list);
     EXPECT_NE(text.find("#macro colored_smooth_triangle (P1, N1, C1, P2, N2, C2, P3, N3, C3) \n"), std::string::npos);
@@ -215,15 +215,15 @@ TEST_F(ExportPOVRayTest, WhatPovRayWouldRefuseIsLeftOut)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     DisplayList3D list;
-    list.Add(LinePrimitive(Point3d(1, 1, 1), Point3d(1, 1, 1), red, 1, 0));
-    list.Add(LinePrimitive(Point3d(nan, 0, 0), Point3d(1, 1, 1), red, 1, 0));
-    list.Add(CylinderPrimitive(Point3d(1, 1, 1), red, Point3d(1, 1, 1), blue, 0.2, 0));
-    list.Add(CylinderPrimitive(Point3d(1, 1, 1), red, Point3d(1, 1, 1), red, 0.2, 0));
-    list.Add(ConePrimitive(Point3d(0, 0, 0), Point3d(0, 0, 0), red, 0.5, 0));
-    list.Add(SpherePrimitive(Point3d(0, nan, 0), 1, red, 0));
-    list.Add(DotPrimitive(Point3d(0, 0, nan), red, 1, 0));
-    list.Add(TrianglePrimitive(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 1, 0), Point3d(nan, 0, 1), red, 0));
-    Text3DPrimitive annotation("note", Point3d(0, 0, 0), red, 0);
+    list.Add(LinePrimitive(Point3d(1, 1, 1), Point3d(1, 1, 1), pureRed, 1, 0));
+    list.Add(LinePrimitive(Point3d(nan, 0, 0), Point3d(1, 1, 1), pureRed, 1, 0));
+    list.Add(CylinderPrimitive(Point3d(1, 1, 1), pureRed, Point3d(1, 1, 1), pureBlue, 0.2, 0));
+    list.Add(CylinderPrimitive(Point3d(1, 1, 1), pureRed, Point3d(1, 1, 1), pureRed, 0.2, 0));
+    list.Add(ConePrimitive(Point3d(0, 0, 0), Point3d(0, 0, 0), pureRed, 0.5, 0));
+    list.Add(SpherePrimitive(Point3d(0, nan, 0), 1, pureRed, 0));
+    list.Add(DotPrimitive(Point3d(0, 0, nan), pureRed, 1, 0));
+    list.Add(TrianglePrimitive(Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 1, 0), Point3d(nan, 0, 1), pureRed, 0));
+    Text3DPrimitive annotation("note", Point3d(0, 0, 0), pureRed, 0);
     annotation.SetIsAnnotation(true);
     list.Add(annotation);
     list.Add(EllipsoidPrimitive());

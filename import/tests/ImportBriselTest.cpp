@@ -364,7 +364,7 @@ std::string BigEndian(uint32_t value)
             static_cast<char>(value)};
 }
 
-std::string Header(const std::string& keyword)
+std::string BriselHeader(const std::string& keyword)
 {
     std::string header = keyword;
     header.resize(14, ' ');
@@ -377,13 +377,13 @@ std::string Header(const std::string& keyword)
 TEST_F(ImportBriselTest, BlankFramedBValuesAreSkippedByTheirOwnLength)
 {
     std::string bytes = Fixture("thr2.qrf");
-    bytes += BigEndian(118) + Header("BVALUE") + BigEndian(118) + "    ";
+    bytes += BigEndian(118) + BriselHeader("BVALUE") + BigEndian(118) + "    ";
     // Padding: two blanks, then the 8 bytes of the skip.
     bytes += "  " + std::string(8, '\0');
     bytes += std::string("\x00\x10\x00\x00", 4) + std::string(16, 'b');
     std::string line = "CELL 10 11 12 90 90 90 1 1 P1";
     line.resize(80, ' ');
-    bytes += BigEndian(16) + BigEndian(118) + Header("SYMMETRY") + BigEndian(118) + BigEndian(80) + line + BigEndian(80);
+    bytes += BigEndian(16) + BigEndian(118) + BriselHeader("SYMMETRY") + BigEndian(118) + BigEndian(80) + line + BigEndian(80);
     TreeRoot root;
     ASSERT_TRUE(ReadText::Import(m_handler, bytes, &root));
     EXPECT_EQ(All<Cell3d>(&root).size(), 1u);
@@ -393,7 +393,7 @@ TEST_F(ImportBriselTest, BlankFramedBValuesAreSkippedByTheirOwnLength)
 // records instead of being read forever.
 TEST_F(ImportBriselTest, BlankPaddingToTheEndEndsTheRecords)
 {
-    const std::string bytes = Fixture("thr2.qrf") + BigEndian(118) + Header("ORDER") + std::string(9, ' ');
+    const std::string bytes = Fixture("thr2.qrf") + BigEndian(118) + BriselHeader("ORDER") + std::string(9, ' ');
     TreeRoot root;
     ASSERT_TRUE(ReadText::Import(m_handler, bytes, &root));
     EXPECT_EQ(BondList(&root).size(), 13u);

@@ -61,7 +61,7 @@ private:
     std::string m_mdf;
 };
 
-std::string AtomLine(const char* name, double x, double y, double z, const char* element = "C",
+std::string CarAtomLine(const char* name, double x, double y, double z, const char* element = "C",
                      const char* residue = "XXX", const char* number = "1")
 {
     char line[128];
@@ -271,11 +271,11 @@ TEST_F(ImportCARTest, BondsAcrossCellFacesAreAsLongAsInside)
     // partner is the image of B under operator 2 (-x, y+1/2, -z+1/2), one cell along a.
     const Case cases[] = {
         {"P1 across a", "PBC   10.0000   10.0000   10.0000   90.0000   90.0000   90.0000 (P1)",
-         AtomLine("A", 0.5, 5.0, 5.0) + AtomLine("B", 9.3, 5.0, 5.0), "B%-100"},
+         CarAtomLine("A", 0.5, 5.0, 5.0) + CarAtomLine("B", 9.3, 5.0, 5.0), "B%-100"},
         {"P1 identity", "PBC   10.0000   10.0000   10.0000   90.0000   90.0000   90.0000",
-         AtomLine("A", 0.5, 5.0, 5.0) + AtomLine("B", 9.3, 5.0, 5.0), "B%-100#1"},
+         CarAtomLine("A", 0.5, 5.0, 5.0) + CarAtomLine("B", 9.3, 5.0, 5.0), "B%-100#1"},
         {"P21/c operator 2", "PBC   10.0000   10.0000   10.0000   90.0000   90.0000   90.0000 (P21/c)",
-         AtomLine("A", 8.2, 7.0, 2.0) + AtomLine("B", 3.0, 2.0, 3.0), "B#2%100"},
+         CarAtomLine("A", 8.2, 7.0, 2.0) + CarAtomLine("B", 3.0, 2.0, 3.0), "B#2%100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,11 +300,11 @@ TEST_F(ImportCARTest, BondsAcrossCellFacesAreAsLongAsInside)
 
 TEST_F(ImportCARTest, ConnectivityTroublesLeaveTheStructureAndANote)
 {
-    const std::string archive = Archive("PBC=OFF", AtomLine("A", 0.0, 0.0, 0.0) + AtomLine("B", 1.5, 0.0, 0.0) +
-                                                       AtomLine("C", 9.0, 0.0, 0.0));
+    const std::string archive = Archive("PBC=OFF", CarAtomLine("A", 0.0, 0.0, 0.0) + CarAtomLine("B", 1.5, 0.0, 0.0) +
+                                                       CarAtomLine("C", 9.0, 0.0, 0.0));
     const std::string cell =
         Archive("PBC=ON", "PBC   10.0000   10.0000   10.0000   90.0000   90.0000   90.0000 (P1)\n" +
-                              AtomLine("A", 0.5, 5.0, 5.0) + AtomLine("B", 9.3, 5.0, 5.0));
+                              CarAtomLine("A", 0.5, 5.0, 5.0) + CarAtomLine("B", 9.3, 5.0, 5.0));
     struct Case {
         std::string archive;
         std::string mdf;
@@ -368,14 +368,14 @@ TEST_F(ImportCARTest, MoleculesEndAtEndLinesAndTheCellTakesTheSymbolInParenthese
 TEST_F(ImportCARTest, AminoAcidsFormChainsAndFillTheResidueGroups)
 {
     // A new chain where the residue number's letter changes.
-    const std::string atoms = AtomLine("N", 0.0, 0.0, 0.0, "N", "ALA", "A1") +
-                              AtomLine("CA", 1.4, 0.0, 0.0, "C", "ALA", "A1") +
-                              AtomLine("CB", 1.9, 1.4, 0.0, "C", "ALA", "A1") +
-                              AtomLine("C", 2.0, -1.2, 0.7, "C", "ALA", "A1") +
-                              AtomLine("O", 1.4, -2.2, 1.0, "O", "ALA", "A1") +
-                              AtomLine("N", 3.3, -1.1, 0.9, "N", "LYS", "A2") +
-                              AtomLine("N", 9.3, -1.1, 0.9, "N", "GLY", "B1") +
-                              AtomLine("O", 20.0, 0.0, 0.0, "O", "HOH", "7");
+    const std::string atoms = CarAtomLine("N", 0.0, 0.0, 0.0, "N", "ALA", "A1") +
+                              CarAtomLine("CA", 1.4, 0.0, 0.0, "C", "ALA", "A1") +
+                              CarAtomLine("CB", 1.9, 1.4, 0.0, "C", "ALA", "A1") +
+                              CarAtomLine("C", 2.0, -1.2, 0.7, "C", "ALA", "A1") +
+                              CarAtomLine("O", 1.4, -2.2, 1.0, "O", "ALA", "A1") +
+                              CarAtomLine("N", 3.3, -1.1, 0.9, "N", "LYS", "A2") +
+                              CarAtomLine("N", 9.3, -1.1, 0.9, "N", "GLY", "B1") +
+                              CarAtomLine("O", 20.0, 0.0, 0.0, "O", "HOH", "7");
     ASSERT_TRUE(ReadWith(Archive("PBC=OFF", atoms), ""));
     const Molecule* molecule = Molecules(m_doc.GetTreeRoot()).at(0);
     EXPECT_EQ(molecule->GetNumDescendents(Chain::classType), 2);
@@ -416,9 +416,9 @@ TEST_F(ImportCARTest, AVersionTwoLineWithoutElementReadsAsUnknown)
 
 TEST_F(ImportCARTest, ArchivesThatDoNotReadFailNamingTheLine)
 {
-    std::string junk = AtomLine("A", 0.0, 0.0, 0.0);
+    std::string junk = CarAtomLine("A", 0.0, 0.0, 0.0);
     junk.replace(8, 3, "1x2");
-    const std::string good = AtomLine("B", 1.0, 0.0, 0.0);
+    const std::string good = CarAtomLine("B", 1.0, 0.0, 0.0);
     struct Case {
         std::string text;
         const char* message;
@@ -431,7 +431,7 @@ TEST_F(ImportCARTest, ArchivesThatDoNotReadFailNamingTheLine)
          "Line 6 of the archive: the atom's coordinates do not read as three numbers."},
         {Archive("PBC=OFF", good + good.substr(0, 53) + "\n"),
          "Line 6 of the archive: the line is too short for the atom's residue."},
-        {Archive("PBC=ON", "PBC 0.01 0.01 0.01 90 90 90\n" + good + AtomLine("F", 99999.0, 0.0, 0.0)),
+        {Archive("PBC=ON", "PBC 0.01 0.01 0.01 90 90 90\n" + good + CarAtomLine("F", 99999.0, 0.0, 0.0)),
          "Line 7 of the archive: the atom lies too far outside the cell."},
         {Archive("PBC=OFF", good.substr(0, 74) + "1,5\n"),
          "Line 5 of the archive: the atom's charge does not read as a number."},

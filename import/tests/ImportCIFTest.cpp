@@ -23,7 +23,7 @@ namespace Orlun_MolecularDataModel {
 namespace {
 
 template <typename T>
-std::vector<T*> All(const Object* root)
+std::vector<T*> CifObjects(const Object* root)
 {
     std::vector<T*> found;
     DescendentIterator walk(root, T::classType, false);
@@ -36,7 +36,7 @@ template <typename T>
 std::vector<std::string> LabelsOf(const Object* root)
 {
     std::vector<std::string> labels;
-    for (const T* object : All<T>(root))
+    for (const T* object : CifObjects<T>(root))
         labels.push_back(object->GetLabel());
     return labels;
 }
@@ -61,8 +61,8 @@ const std::string twoAtoms = "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom
 class ImportCIFTest : public ReadText::ReaderTest<ImportCIF> {
 protected:
     TreeRoot* Root() { return m_doc.GetTreeRoot(); }
-    std::vector<Cell3d*> Cells() { return All<Cell3d>(Root()); }
-    std::vector<Atom3d*> Atoms() { return All<Atom3d>(Root()); }
+    std::vector<Cell3d*> Cells() { return CifObjects<Cell3d>(Root()); }
+    std::vector<Atom3d*> Atoms() { return CifObjects<Atom3d>(Root()); }
     std::string Message() { return m_handler.GetErrorMessage(); }
     void Clear()
     {
@@ -152,11 +152,11 @@ TEST_F(ImportCIFTest, EachBlockHasItsOwnCellAndGroup)
     ASSERT_EQ(molecules.size(), 2u);
     EXPECT_EQ(molecules[0]->GetParent(), Root());
     // Without a cell, the coordinates stay as the file gives them.
-    ExpectNear(All<Atom3d>(molecules[0])[0]->GetXYZ(), Point3d(0.1, 0.2, 0.3));
+    ExpectNear(CifObjects<Atom3d>(molecules[0])[0]->GetXYZ(), Point3d(0.1, 0.2, 0.3));
     ASSERT_EQ(Cells().size(), 1u);
     EXPECT_EQ(molecules[1]->GetParent(), Cells()[0]);
     EXPECT_EQ(Cells()[0]->GetSymmetry()->GetTableNumber(), 1);
-    ExpectNear(Fractional(*All<Atom3d>(molecules[1])[0], *Cells()[0]), Point3d(0.1, 0.2, 0.3));
+    ExpectNear(Fractional(*CifObjects<Atom3d>(molecules[1])[0], *Cells()[0]), Point3d(0.1, 0.2, 0.3));
 }
 
 TEST_F(ImportCIFTest, PlaceholderCellsMakeNoCell)
@@ -219,7 +219,7 @@ TEST_F(ImportCIFTest, MmcifResiduesStartOnANewChainNumberInsertionCodeOrName)
     // Cartesian as written, and no cell.
     ExpectNear(Atoms()[1]->GetXYZ(), Point3d(1.4, 0, 0));
     EXPECT_TRUE(Cells().empty());
-    EXPECT_EQ(All<Residue>(Root())[0]->GetID(), 52);
+    EXPECT_EQ(CifObjects<Residue>(Root())[0]->GetID(), 52);
 }
 
 TEST_F(ImportCIFTest, MmcifNumbersFromLabelSeqIdWithoutAuthSeqId)

@@ -29,7 +29,7 @@ namespace {
 using ReadText::Molecules;
 using ReadText::TestFile;
 
-std::vector<const Atom3d*> AtomsOf(const Object* parent)
+std::vector<const Atom3d*> CambridgeAtoms(const Object* parent)
 {
     std::vector<const Atom3d*> atoms;
     DescendentIterator walk(parent, Atom3d::classType, false);
@@ -103,9 +103,9 @@ TEST_F(ImportCambridgeTest, DistancesMatchTheSameCrystalReadFromMol2)
     ImportTripos tripos;
     ASSERT_TRUE(ReadText::Import(tripos, TestFile("mol2/dmim-ntf2.mol2"), mol2.GetTreeRoot()));
     std::map<std::string, Point3d> expected;
-    for (const Atom3d* atom : AtomsOf(mol2.GetTreeRoot()))
+    for (const Atom3d* atom : CambridgeAtoms(mol2.GetTreeRoot()))
         expected[atom->GetLabel()] = atom->GetXYZ();
-    const std::vector<const Atom3d*> atoms = AtomsOf(cells[0]);
+    const std::vector<const Atom3d*> atoms = CambridgeAtoms(cells[0]);
     ASSERT_EQ(atoms.size(), 62u);
     ASSERT_EQ(expected.size(), 62u);
     for (size_t i = 0; i < atoms.size(); ++i)
@@ -127,7 +127,7 @@ TEST_F(ImportCambridgeTest, EntriesOfAFileEachGetTheirCellAndAnEntryWithoutAtoms
     ASSERT_EQ(cells.size(), 2u);
     // 132 atoms: 26 connectivity values a line, left unbuilt.
     EXPECT_EQ(Molecules(cells[0]).at(0)->GetLabel(), "#BOPHAP");
-    EXPECT_EQ(AtomsOf(cells[0]).size(), 132u);
+    EXPECT_EQ(CambridgeAtoms(cells[0]).size(), 132u);
     EXPECT_EQ(cells[0]->GetOrientation(false), CellUtil::DefaultOrientation);
     EXPECT_EQ(cells[0]->GetSymmetry()->GetTableNumber(), 19);
     // Decimals digits 3, 3, 3, 0, 2, 0.
@@ -136,7 +136,7 @@ TEST_F(ImportCambridgeTest, EntriesOfAFileEachGetTheirCellAndAnEntryWithoutAtoms
     EXPECT_NEAR(cells[1]->GetAlpha(), 90.0, 1e-9);
     EXPECT_NEAR(cells[1]->GetBeta(), 114.79, 1e-9);
     EXPECT_EQ(cells[1]->GetOrientation(false), CellUtil::CAlongZ);
-    const std::vector<const Atom3d*> atoms = AtomsOf(cells[1]);
+    const std::vector<const Atom3d*> atoms = CambridgeAtoms(cells[1]);
     ASSERT_EQ(atoms.size(), 14u);
     EXPECT_EQ(atoms[0]->GetLabel(), "AS1");
     EXPECT_EQ(atoms[0]->GetElementSymbol(), "As");
@@ -157,13 +157,13 @@ TEST_F(ImportCambridgeTest, OnlyEntriesBelowOneHundredAtomsAreBuilt)
             << atomCount << m_handler.GetErrorMessage();
         const std::vector<const Cell3d*> cells = CellsOf(doc.GetTreeRoot());
         ASSERT_EQ(cells.size(), 1u);
-        ASSERT_EQ(AtomsOf(cells[0]).size(), static_cast<size_t>(atomCount));
+        ASSERT_EQ(CambridgeAtoms(cells[0]).size(), static_cast<size_t>(atomCount));
         const bool built = atomCount < ioCellAutobondLimit;
         EXPECT_EQ(cells[0]->GetOrientation(false), built ? CellUtil::CAlongZ : CellUtil::DefaultOrientation);
         EXPECT_EQ(cells[0]->GetBuildInfo() == Cell3d::BuildInfo(Cell::SourceOnly, 0.05, false, LatticeOffset(1, 1, 1)),
                   built);
         // The last atom sits where its fractional position says in the cell's frame.
-        const Point3d fractional = AtomsOf(cells[0]).back()->GetXYZ() * cells[0]->GetCartToFrac();
+        const Point3d fractional = CambridgeAtoms(cells[0]).back()->GetXYZ() * cells[0]->GetCartToFrac();
         const double f = (1000 + 900 * (atomCount - 1)) / 100000.0;
         EXPECT_NEAR(fractional.GetX(), f, 1e-5) << atomCount;
     }

@@ -43,7 +43,7 @@ protected:
 };
 
 // A header for intervals (nx, ny, nz) in a box of lengths 10 and the layout.
-std::string Header(const std::string& intervals, const std::string& layout)
+std::string GridHeader(const std::string& intervals, const std::string& layout)
 {
     return "title\n(1p,e12.5)\n 10 10 10 90 90 90\n" + intervals + "\n" + layout + "\n";
 }
@@ -56,7 +56,7 @@ TEST_F(ImportGRDTest, HandlerAnswers)
     EXPECT_EQ(m_handler.GetFilterString(), "ObrenixII Grid Files (*.grd) |*.grd|");
     EXPECT_FALSE(m_handler.IsExporter());
     EXPECT_FALSE(m_handler.IsBinary());
-    const std::string text = Header("1 1 1", "1 0 1 0 1 0 1") + "0 1 2 3 4 5 6 7\n";
+    const std::string text = GridHeader("1 1 1", "1 0 1 0 1 0 1") + "0 1 2 3 4 5 6 7\n";
     CMemFile file(text.data(), text.size());
     CArchive ar(&file, CArchive::load);
     EXPECT_FALSE(m_handler.Test(ar));
@@ -107,7 +107,7 @@ TEST_F(ImportGRDTest, ValuesLandAtTheirPointInBothOrders)
 {
     const int n[3] = {3, 2, 1}; // points along x and y; intervals along z
     for (const bool xFastest : {true, false}) {
-        std::string text = Header("2 1 1", xFastest ? "1 0 2 0 1 0 1" : "3 0 2 0 1 0 1");
+        std::string text = GridHeader("2 1 1", xFastest ? "1 0 2 0 1 0 1" : "3 0 2 0 1 0 1");
         int written = 0;
         auto write = [&](int i, int j, int k) {
             text += std::to_string(100 * i + 10 * j + k) + (++written % 7 == 0 ? "\n" : " ");
@@ -137,7 +137,7 @@ TEST_F(ImportGRDTest, ValuesLandAtTheirPointInBothOrders)
 
 TEST_F(ImportGRDTest, MeanOfEightValuesAndTheBoxOrigin)
 {
-    ASSERT_TRUE(Read(Header("1 1 1", "0 -1 1 -2 1 -4 1 0") + "0 1 2\n3 4 5 6\n7\n")) << m_handler.GetErrorMessage();
+    ASSERT_TRUE(Read(GridHeader("1 1 1", "0 -1 1 -2 1 -4 1 0") + "0 1 2\n3 4 5 6\n7\n")) << m_handler.GetErrorMessage();
     EXPECT_FLOAT_EQ(Surfaces()[0]->GetIsovalue(), 3.5f);
     EXPECT_EQ(Grid().GetOrigin(), Point3d(-10, -20, -40));
 
@@ -169,17 +169,17 @@ TEST_F(ImportGRDTest, UnsoundFilesAreRefusedWithAMessageAndBuildNothing)
         {"length nan", "t\nf\nnan 10 10 90 90 90\n1 1 1\n" + layout + "\n" + eight, "Grid File not read properly (line 3)."},
         {"flat cell", "t\nf\n10 10 10 90 90 180\n1 1 1\n" + layout + "\n" + eight, "Grid File not read properly (line 3)."},
         {"angles make no cell", "t\nf\n10 10 10 120 120 120\n1 1 1\n" + layout + "\n" + eight, "Grid File not read properly (line 3)."},
-        {"count 0", Header("0 1 1", layout) + eight, "Grid File not read properly (line 4)."},
-        {"count -1", Header("1 -1 1", layout) + eight, "Grid File not read properly (line 4)."},
-        {"count 2^31", Header("1 1 2147483648", layout) + eight, "Grid File not read properly (line 4)."},
-        {"two counts", Header("1 1", layout) + eight, "Grid File not read properly (line 4)."},
-        {"short layout", Header("1 1 1", "1 0 1 0 1") + eight, "Grid File not read properly (line 5)."},
-        {"huge counts", Header("2147483647 2147483647 2147483647", layout) + eight, "Grid File not read properly"},
-        {"one value too many", Header("1 1 1", layout) + eight + "8\n", "Grid File not read properly"},
-        {"one value short", Header("1 1 1", layout) + "0 1 2 3 4 5 6\n", "Grid File not read properly"},
-        {"value inf", Header("1 1 1", layout) + "0 1 2 3 4 inf 6 7\n", "Grid File not read properly"},
-        {"value past float", Header("1 1 1", layout) + "0 1 2 3 4 1e39 6 7\n", "Grid File not read properly"},
-        {"value nan", Header("1 1 1", layout) + "0 1 2 3 4 5 6 nan\n", "Grid File not read properly"},
+        {"count 0", GridHeader("0 1 1", layout) + eight, "Grid File not read properly (line 4)."},
+        {"count -1", GridHeader("1 -1 1", layout) + eight, "Grid File not read properly (line 4)."},
+        {"count 2^31", GridHeader("1 1 2147483648", layout) + eight, "Grid File not read properly (line 4)."},
+        {"two counts", GridHeader("1 1", layout) + eight, "Grid File not read properly (line 4)."},
+        {"short layout", GridHeader("1 1 1", "1 0 1 0 1") + eight, "Grid File not read properly (line 5)."},
+        {"huge counts", GridHeader("2147483647 2147483647 2147483647", layout) + eight, "Grid File not read properly"},
+        {"one value too many", GridHeader("1 1 1", layout) + eight + "8\n", "Grid File not read properly"},
+        {"one value short", GridHeader("1 1 1", layout) + "0 1 2 3 4 5 6\n", "Grid File not read properly"},
+        {"value inf", GridHeader("1 1 1", layout) + "0 1 2 3 4 inf 6 7\n", "Grid File not read properly"},
+        {"value past float", GridHeader("1 1 1", layout) + "0 1 2 3 4 1e39 6 7\n", "Grid File not read properly"},
+        {"value nan", GridHeader("1 1 1", layout) + "0 1 2 3 4 5 6 nan\n", "Grid File not read properly"},
     };
     for (const auto& c : cases) {
         TreeRoot root;
@@ -198,7 +198,7 @@ TEST_F(ImportGRDTest, AnotherDialectIsRefusedNamingItsLine)
 
 TEST_F(ImportGRDTest, ReadingEndsAtALineWithoutNumbers)
 {
-    ASSERT_TRUE(Read(Header("1 1 1", "1 0 1 0 1 0 1") + "0 1 2 3\n\n4 5 6 7 x\nend\n8 9\n")) << m_handler.GetErrorMessage();
+    ASSERT_TRUE(Read(GridHeader("1 1 1", "1 0 1 0 1 0 1") + "0 1 2 3\n\n4 5 6 7 x\nend\n8 9\n")) << m_handler.GetErrorMessage();
     EXPECT_FLOAT_EQ(Surfaces()[0]->GetIsovalue(), 3.5f);
 }
 

@@ -36,8 +36,8 @@ namespace {
 
 using namespace MolText;
 
-struct Reading {
-    explicit Reading(const std::string& text) { ok = Read(reader, text, &root); }
+struct FeatureReading {
+    explicit FeatureReading(const std::string& text) { ok = Read(reader, text, &root); }
     RecordsOnly reader;
     TreeRoot root;
     bool ok = false;
@@ -152,7 +152,7 @@ TEST(ImportMOLFeature, EveryKindIsWrittenAndReadBackEqual)
                              "M  $3D  4  0  1    2.5000\nM  $3D  4\n", "M  $3D-17  2 onatom\nM  $3D  1\nM  $3D  2\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 
-    Reading reading(text);
+    FeatureReading reading(text);
     ASSERT_TRUE(reading.ok) << reading.reader.GetErrorMessage();
     EXPECT_EQ(reading.reader.GetErrorMessage(), "");
     const std::vector<Molecule*> read = Molecules(&reading.root);
@@ -180,7 +180,7 @@ TEST(ImportMOLFeature, RecordsIgnoreTheLocale)
     ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
     bool localOk = false;
     const std::string local = Write(writer, &root, localOk);
-    Reading reading(text);
+    FeatureReading reading(text);
     std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_EQ(local, text);
     ASSERT_TRUE(reading.ok);
@@ -238,7 +238,7 @@ TEST(ImportMOLFeature, DamagedRecordsFailWhole)
     for (const auto& c : bad) {
         const std::string record = Header("bad", 2, 1) + AtomLine(0, 0, 0, "C") + AtomLine(1.4, 0, 0, "O") +
                                    BondLine(1, 2, 1) + "M  $3D  3\n" + before + c.record + "M  END\n$$$$\n";
-        Reading reading(record + Small("after"));
+        FeatureReading reading(record + Small("after"));
         EXPECT_TRUE(reading.ok) << c.record;
         const std::vector<Molecule*> molecules = Molecules(&reading.root);
         ASSERT_EQ(molecules.size(), 1u) << c.record;
@@ -254,7 +254,7 @@ TEST(ImportMOLFeature, ListsSkipIdentifiersThatNameNothing)
                                AtomLine(0, 2, 0, "C") + "M  $3D  2\n" +
                                "M  $3D-7  2 c\nM  $3D  4\nM  $3D  1 77  3\n" +
                                "M  $3D-16  2 x\nM  $3D  9  0  1    2.0000\nM  $3D 55\n" + "M  END\n";
-    Reading reading(record);
+    FeatureReading reading(record);
     ASSERT_TRUE(reading.ok) << reading.reader.GetErrorMessage();
     const Molecule* molecule = Molecules(&reading.root).front();
     const std::vector<CentroidFeature*> centroids = ChildrenOf<CentroidFeature>(molecule);

@@ -54,7 +54,7 @@ std::vector<std::string> DataFiles()
 }
 
 // One record of the RDKit fixture.
-struct Expected {
+struct ExpectedMol {
     int number = 0;
     bool v3000 = false;
     std::string title;
@@ -65,11 +65,11 @@ struct Expected {
     std::map<std::string, std::string> items;
 };
 
-std::map<std::string, std::vector<Expected>> LoadFixture()
+std::map<std::string, std::vector<ExpectedMol>> LoadFixture()
 {
-    std::map<std::string, std::vector<Expected>> byFile;
+    std::map<std::string, std::vector<ExpectedMol>> byFile;
     std::ifstream in(dataDir / "rdkit_records.txt");
-    Expected* current = nullptr;
+    ExpectedMol* current = nullptr;
     for (std::string line; std::getline(in, line);) {
         const size_t blank = line.find(' ');
         const std::string key = line.substr(0, std::min(blank, line.find('\t')));
@@ -154,7 +154,7 @@ bool IsNameItem(const std::string& name)
     return lower == "name" || lower == "molname";
 }
 
-void CompareWithRDKit(const std::string& file, const Molecule* molecule, const Expected& expected)
+void CompareWithRDKit(const std::string& file, const Molecule* molecule, const ExpectedMol& expected)
 {
     SCOPED_TRACE(file + " record " + std::to_string(expected.number));
     std::string label = expected.title;
@@ -191,18 +191,18 @@ void CompareWithRDKit(const std::string& file, const Molecule* molecule, const E
 
 TEST(ImportMOLFiles, EveryRecordReadsAsRDKitReadsIt)
 {
-    const std::map<std::string, std::vector<Expected>> fixture = LoadFixture();
+    const std::map<std::string, std::vector<ExpectedMol>> fixture = LoadFixture();
     const std::vector<std::string> files = DataFiles();
     ASSERT_EQ(files.size(), fixture.size());
     for (const std::string& file : files) {
         ASSERT_TRUE(fixture.count(file)) << file;
-        const std::vector<Expected>& records = fixture.at(file);
+        const std::vector<ExpectedMol>& records = fixture.at(file);
         TreeRoot root;
         RecordsOnly reader;
         const bool ok = Read(reader, ReadFile(dataDir / file), &root);
-        std::vector<const Expected*> read;
+        std::vector<const ExpectedMol*> read;
         std::string skipped;
-        for (const Expected& record : records) {
+        for (const ExpectedMol& record : records) {
             if (!record.v3000) {
                 read.push_back(&record);
                 continue;

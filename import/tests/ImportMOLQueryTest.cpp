@@ -28,7 +28,7 @@ namespace {
 
 using namespace MolText;
 
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> QueryLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -37,7 +37,7 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-std::string ReadFile(const std::string& path)
+std::string ReadQueryFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
@@ -70,8 +70,8 @@ int QueryType(const std::string& list)
     return 0;
 }
 
-struct Reading {
-    explicit Reading(const std::string& text) { ok = Read(reader, text, &root); }
+struct QueryReading {
+    explicit QueryReading(const std::string& text) { ok = Read(reader, text, &root); }
     RecordsOnly reader;
     TreeRoot root;
     bool ok = false;
@@ -83,7 +83,7 @@ struct Reading {
 // RDKit reads from them.
 TEST(ImportMOLQuery, RdkitQueryFilesReadAsRdkitReadsThem)
 {
-    Reading reading(ReadFile(ZYL_TEST_DATA_DIR "/mdl/queries/rdkit_queries.sdf"));
+    QueryReading reading(ReadQueryFile(ZYL_TEST_DATA_DIR "/mdl/queries/rdkit_queries.sdf"));
     ASSERT_TRUE(reading.ok) << reading.reader.GetErrorMessage();
     const std::vector<Molecule*> molecules = Molecules(&reading.root);
     std::ostringstream actual;
@@ -115,7 +115,7 @@ TEST(ImportMOLQuery, RdkitQueryFilesReadAsRdkitReadsThem)
         }
         actual << "end\n";
     }
-    EXPECT_EQ(actual.str(), ReadFile(ZYL_TEST_DATA_DIR "/mdl/queries/rdkit_queries.txt"));
+    EXPECT_EQ(actual.str(), ReadQueryFile(ZYL_TEST_DATA_DIR "/mdl/queries/rdkit_queries.txt"));
 }
 
 TEST(ImportMOLQuery, AtomListsBecomeQueryAtoms)
@@ -127,7 +127,7 @@ TEST(ImportMOLQuery, AtomListsBecomeQueryAtoms)
                              AtomLine(2, 0, 0, "L") + AtomLine(3, 0, 0, "C") + AtomLine(4, 0, 0, "L") +
                              "  1 F    2   7   8\n  3 T    5  16\n  3 F    1   9\n  4 F    2   0 999\n" +
                              "M  ALS   1  2 F O   N   \nM  ALS   2  2 t Cl  Br  \nM  ALS   5  2 F Xx  P   \nM  END\n";
-    Reading reading(text);
+    QueryReading reading(text);
     ASSERT_TRUE(reading.ok) << reading.reader.GetErrorMessage();
     EXPECT_EQ(reading.reader.GetErrorMessage(), "");
     const std::vector<Atom3d*> atoms = ChildrenOf<Atom3d>(Molecules(&reading.root).front());
@@ -162,7 +162,7 @@ TEST(ImportMOLQuery, QueryBondTypes)
     const std::string text = Header("bonds", 5, 4) + AtomLine(0, 0, 0, "C") + AtomLine(1, 0, 0, "C") +
                              AtomLine(2, 0, 0, "C") + AtomLine(3, 0, 0, "C") + AtomLine(4, 0, 0, "C") +
                              BondLine(1, 2, 5) + BondLine(2, 3, 6) + BondLine(3, 4, 7) + BondLine(4, 5, 8) + "M  END\n";
-    Reading reading(text);
+    QueryReading reading(text);
     ASSERT_TRUE(reading.ok) << reading.reader.GetErrorMessage();
     const std::vector<Bond*> bonds = ChildrenOf<Bond>(Molecules(&reading.root).front());
     ASSERT_EQ(bonds.size(), 4u);
@@ -195,7 +195,7 @@ TEST(ImportMOLQuery, PointOffsetsAreBuiltAndNumberedAmongOtherFeatures)
                                  "M  $3D -1  2\nM  $3D  2  3    1.0000\n";
     const std::string record = Header("features", 3, 1) + AtomLine(0, 0, 0, "C") + AtomLine(4, 0, 0, "O") +
                                AtomLine(0, 4, 0, "N") + BondLine(1, 2, 1) + features + "M  END\n";
-    Reading reading(record);
+    QueryReading reading(record);
     ASSERT_TRUE(reading.ok) << reading.reader.GetErrorMessage();
     EXPECT_EQ(reading.reader.GetErrorMessage(), "");
     const std::vector<PointOffsetFeature*> offsets = ChildrenOf<PointOffsetFeature>(Molecules(&reading.root).front());
@@ -236,7 +236,7 @@ TEST(ImportMOLQuery, DamagedPointOffsetsFailTheRecordWhole)
     for (const auto& c : bad) {
         const std::string record = Header("bad", 2, 1) + AtomLine(0, 0, 0, "C") + AtomLine(1.4, 0, 0, "O") +
                                    BondLine(1, 2, 1) + c.block + "M  END\n$$$$\n";
-        Reading reading(record + Small("after"));
+        QueryReading reading(record + Small("after"));
         EXPECT_TRUE(reading.ok) << c.block;
         const std::vector<Molecule*> molecules = Molecules(&reading.root);
         ASSERT_EQ(molecules.size(), 1u) << c.block;
@@ -258,7 +258,7 @@ TEST(ImportMOLQuery, AnExcludedListIsWrittenInBothForms)
     ASSERT_TRUE(query->SetList("C N O S P Cl"));
     RecordsOnly writer;
     bool ok = false;
-    const std::vector<std::string> lines = Lines(Write(writer, &root, ok));
+    const std::vector<std::string> lines = QueryLines(Write(writer, &root, ok));
     ASSERT_TRUE(ok) << writer.GetErrorMessage();
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[3], "  1  0  1  0  0  0  0  0  0  0999 V2000");
@@ -280,7 +280,7 @@ TEST(ImportMOLQuery, AListOfAnyElementIsNamedNotWritten)
     ASSERT_TRUE(query->SetList("any"));
     RecordsOnly writer;
     bool ok = false;
-    const std::vector<std::string> lines = Lines(Write(writer, &root, ok));
+    const std::vector<std::string> lines = QueryLines(Write(writer, &root, ok));
     EXPECT_TRUE(ok);
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[3].substr(0, 9), "  1  0  0");
@@ -322,9 +322,9 @@ TEST(ImportMOLQuery, QueriesRoundTrip)
     const std::string text = Write(writer, &root, ok);
     ASSERT_TRUE(ok) << writer.GetErrorMessage();
     EXPECT_EQ(writer.GetErrorMessage(), "");
-    EXPECT_EQ(Lines(text).front(), "QueryRoot");
+    EXPECT_EQ(QueryLines(text).front(), "QueryRoot");
 
-    Reading reading(text);
+    QueryReading reading(text);
     ASSERT_TRUE(reading.ok) << reading.reader.GetErrorMessage();
     const std::vector<Molecule*> molecules = Molecules(&reading.root);
     ASSERT_EQ(molecules.size(), 2u);
@@ -382,7 +382,7 @@ TEST(ImportMOLQuery, OffsetsIgnoreTheLocale)
     RecordsOnly writer;
     bool ok = false;
     const std::string text = Write(writer, &root, ok);
-    Reading reading(text);
+    QueryReading reading(text);
     std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_NE(text.find("M  $3D  1  2    0.5000\n"), std::string::npos) << text;
     ASSERT_TRUE(reading.ok);

@@ -26,7 +26,7 @@ namespace {
 
 using namespace MolText;
 
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> WrittenLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -43,7 +43,7 @@ Atom3d* AddAtom(Object* parent, const char* symbol, double x, double y, double z
 }
 
 // A chain of count carbons one apart along x.
-Molecule* Chain(Object* parent, const char* label, int count)
+Molecule* LabelledChain(Object* parent, const char* label, int count)
 {
     auto* molecule = new Molecule(parent);
     molecule->SetLabel(label);
@@ -98,7 +98,7 @@ TEST(ImportMOLWrite, OneMoleculeRecordLineByLine)
         "M  CHG  1   3  -1",
         "M  END",
     };
-    EXPECT_EQ(Lines(text), expected);
+    EXPECT_EQ(WrittenLines(text), expected);
     // No data items and one record: no separator.
     EXPECT_EQ(text.substr(text.size() - 7), "M  END\n");
 }
@@ -111,7 +111,7 @@ TEST(ImportMOLWrite, FlatMoleculesSay2D)
     AddAtom(molecule, "N", 3, 4, 0);
     RecordsOnly writer;
     bool ok = false;
-    const std::vector<std::string> lines = Lines(Write(writer, &root, ok));
+    const std::vector<std::string> lines = WrittenLines(Write(writer, &root, ok));
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1], "  Tessalyne         2D                             0");
     // An unlabelled molecule is named by its place.
@@ -126,7 +126,7 @@ TEST(ImportMOLWrite, UnlabelledMoleculesAreNamedByTheirPlace)
     AddAtom(new Molecule(&root), "C", 0, 0, 1);
     RecordsOnly writer;
     bool ok = false;
-    EXPECT_EQ(Lines(Write(writer, &root, ok)).front(), "Molecule-3");
+    EXPECT_EQ(WrittenLines(Write(writer, &root, ok)).front(), "Molecule-3");
 }
 
 TEST(ImportMOLWrite, TitlesThatWouldBreakTheRecordAreMended)
@@ -138,7 +138,7 @@ TEST(ImportMOLWrite, TitlesThatWouldBreakTheRecordAreMended)
     const Case cases[] = {{"$$$$", "Molecule-1"}, {"two\nlines\r", "two lines "}};
     for (const Case& c : cases) {
         TreeRoot root;
-        Chain(&root, c.label, 2);
+        LabelledChain(&root, c.label, 2);
         TreeRoot again;
         const std::vector<Molecule*> molecules = WrittenAndReadBack(&root, again);
         ASSERT_EQ(molecules.size(), 1u) << c.title;
@@ -157,7 +157,7 @@ TEST(ImportMOLWrite, SymbolsThatOthersCanRead)
     new RGroup(molecule);
     RecordsOnly writer;
     bool ok = false;
-    const std::vector<std::string> lines = Lines(Write(writer, &root, ok));
+    const std::vector<std::string> lines = WrittenLines(Write(writer, &root, ok));
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[4].substr(31, 3), "*  ");
     EXPECT_EQ(lines[5].substr(31, 3), "J2 ");
@@ -179,7 +179,7 @@ TEST(ImportMOLWrite, SeparatorsOnlyBetweenRecordsAndAfterDataItems)
     for (const Case& c : cases) {
         TreeRoot root;
         for (int i = 0; i < c.molecules; ++i)
-            Chain(&root, "chain", 2);
+            LabelledChain(&root, "chain", 2);
         if (c.property)
             static_cast<Object*>(root.GetChild(0))->SetProperty("note", "x", DataStorage::Readable);
         RecordsOnly writer;
@@ -198,10 +198,10 @@ TEST(ImportMOLWrite, SeparatorsOnlyBetweenRecordsAndAfterDataItems)
 TEST(ImportMOLWrite, RecordsBeyondTheFormatAreLeftOutAndNamed)
 {
     TreeRoot root;
-    Chain(&root, "first", 3);
-    Chain(&root, "huge", 1000);
-    Chain(&root, "largest", 999);
-    auto* far = Chain(&root, "far", 2);
+    LabelledChain(&root, "first", 3);
+    LabelledChain(&root, "huge", 1000);
+    LabelledChain(&root, "largest", 999);
+    auto* far = LabelledChain(&root, "far", 2);
     static_cast<Atom3d*>(far->GetChild(1))->SetXYZ(Point3d(100000, 0, 0));
     auto* bonds = new Molecule(&root);
     bonds->SetLabel("bonds");
@@ -221,7 +221,7 @@ TEST(ImportMOLWrite, RecordsBeyondTheFormatAreLeftOutAndNamed)
                                         "\"far\" left out: Molecule has coordinates too large for an MDL MOL file.\n"
                                         "\"bonds\" left out: Molecule has too many bonds for an MDL MOL file.");
     // The two records written, one separator between them, one after.
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = WrittenLines(text);
     EXPECT_EQ(lines.front(), "first");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "$$$$"), 2);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "$$$$"), lines.end());
@@ -232,7 +232,7 @@ TEST(ImportMOLWrite, RecordsBeyondTheFormatAreLeftOutAndNamed)
 TEST(ImportMOLWrite, DataValuesAreCutIntoLines)
 {
     TreeRoot root;
-    Molecule* molecule = Chain(&root, "values", 1);
+    Molecule* molecule = LabelledChain(&root, "values", 1);
     molecule->SetProperty("pair", "a\\nb", DataStorage::Readable);
     molecule->SetProperty("long", std::string(450, 'v').c_str(), DataStorage::Readable);
     molecule->SetProperty("leading", "\\nx\\n\\ny", DataStorage::Readable);
@@ -259,7 +259,7 @@ TEST(ImportMOLWrite, WritingIgnoresTheLocale)
     AddAtom(new Molecule(&root), "C", 1.25, -0.5, 2);
     RecordsOnly writer;
     bool ok = false;
-    const std::vector<std::string> lines = Lines(Write(writer, &root, ok));
+    const std::vector<std::string> lines = WrittenLines(Write(writer, &root, ok));
     std::setlocale(LC_NUMERIC, previous.c_str());
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[4].substr(0, 30), "    1.2500   -0.5000    2.0000");
@@ -362,7 +362,7 @@ struct Centre {
     {
         RecordsOnly writer;
         bool ok = false;
-        return std::stoi(Lines(Write(writer, &root, ok))[4].substr(39, 3));
+        return std::stoi(WrittenLines(Write(writer, &root, ok))[4].substr(39, 3));
     }
 
     TreeRoot root;

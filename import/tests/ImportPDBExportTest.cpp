@@ -54,7 +54,7 @@ TEST(ImportPDBExport, WritesRemarksCellModelsAndTer)
     ImportPDB handler;
     handler.SetParseRemarks(true);
     handler.SetRemarks({"HEADER    KEPT"});
-    const std::string text = Write(handler, doc.GetTreeRoot());
+    const std::string text = WritePdb(handler, doc.GetTreeRoot());
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -76,7 +76,7 @@ TEST(ImportPDBExport, WritesRemarksCellModelsAndTer)
     EXPECT_EQ(Columns(lines[12], 18, 26), "MOL     2");
     EXPECT_EQ(lines[14], "ENDMDL");
     // The kept remarks are written once.
-    EXPECT_EQ(Write(handler, doc.GetTreeRoot()).find("KEPT"), std::string::npos);
+    EXPECT_EQ(WritePdb(handler, doc.GetTreeRoot()).find("KEPT"), std::string::npos);
 }
 
 TEST(ImportPDBExport, OneMoleculeHasNoModelAndNoCellNoCryst1)
@@ -84,7 +84,7 @@ TEST(ImportPDBExport, OneMoleculeHasNoModelAndNoCellNoCryst1)
     ChemDoc doc;
     NewAtom(new Molecule(doc.GetTreeRoot()), "N", "N");
     ImportPDB handler;
-    const std::string text = Write(handler, doc.GetTreeRoot());
+    const std::string text = WritePdb(handler, doc.GetTreeRoot());
     EXPECT_TRUE(Records(text, "MODEL").empty());
     EXPECT_TRUE(Records(text, "ENDMDL").empty());
     EXPECT_TRUE(Records(text, "CRYST1").empty());
@@ -110,7 +110,7 @@ TEST(ImportPDBExport, AtomNamesKeepTheirColumns)
         ChemDoc doc;
         NewAtom(NewResidue(new Chain(new Molecule(doc.GetTreeRoot())), "ALA", "ALA1", 1), c.element, c.label);
         ImportPDB handler;
-        const std::vector<std::string> atoms = Records(Write(handler, doc.GetTreeRoot()), "ATOM");
+        const std::vector<std::string> atoms = Records(WritePdb(handler, doc.GetTreeRoot()), "ATOM");
         ASSERT_EQ(atoms.size(), 1u);
         EXPECT_EQ(Columns(atoms[0], 13, 16), c.columns13to16);
         EXPECT_EQ(Columns(atoms[0], 17, 17), " ");
@@ -130,7 +130,7 @@ TEST(ImportPDBExport, WideFieldsKeepTheirColumns)
     atom->SetProperty("Occupancy", 0.5f, 6u);
     atom->SetProperty("B-factor", 1234.5f, 6u);
     ImportPDB handler;
-    const std::vector<std::string> atoms = Records(Write(handler, doc.GetTreeRoot()), "ATOM");
+    const std::vector<std::string> atoms = Records(WritePdb(handler, doc.GetTreeRoot()), "ATOM");
     ASSERT_EQ(atoms.size(), 1u);
     const std::string& line = atoms[0];
     EXPECT_EQ(Columns(line, 7, 11), "A0000");
@@ -149,7 +149,7 @@ TEST(ImportPDBExport, ANumberNoFieldHoldsFailsWritingNothing)
     NewAtom(new Molecule(doc.GetTreeRoot()), "C", "C1", 1.0e9);
     ImportPDB handler;
     bool written = true;
-    EXPECT_EQ(Write(handler, doc.GetTreeRoot(), &written), "");
+    EXPECT_EQ(WritePdb(handler, doc.GetTreeRoot(), &written), "");
     EXPECT_FALSE(written);
     EXPECT_NE(handler.GetErrorMessage().find("coordinate"), std::string::npos);
 }
@@ -175,7 +175,7 @@ TEST(ImportPDBExport, ResiduesAreNamedNumberedAndPlacedInTheirChains)
     Atom3d* unlabelled = NewAtom(third, "O", "");
 
     ImportPDB handler;
-    const std::vector<std::string> atoms = Records(Write(handler, doc.GetTreeRoot()), "ATOM");
+    const std::vector<std::string> atoms = Records(WritePdb(handler, doc.GetTreeRoot()), "ATOM");
     ASSERT_EQ(atoms.size(), 7u);
     EXPECT_EQ(Columns(atoms[0], 18, 27), " MG B 550 ");
     EXPECT_EQ(Columns(atoms[1], 18, 27), " DG B  12 ");
@@ -194,7 +194,7 @@ TEST(ImportPDBExport, ClashingIdsAreNumberedFromOne)
     NewAtom(molecule, "C", "C1")->SetID(5);
     NewAtom(molecule, "C", "C2")->SetID(5);
     ImportPDB handler;
-    const std::vector<std::string> atoms = Records(Write(handler, doc.GetTreeRoot()), "ATOM");
+    const std::vector<std::string> atoms = Records(WritePdb(handler, doc.GetTreeRoot()), "ATOM");
     ASSERT_EQ(atoms.size(), 2u);
     EXPECT_EQ(Columns(atoms[0], 7, 11), "    1");
     EXPECT_EQ(Columns(atoms[1], 7, 11), "    2");
@@ -221,9 +221,9 @@ TEST_P(CrystRecordOfRealFile, WritesTheSymbolBackAsRead)
     const std::string symbol = CrystSymbol(text);
     ChemDoc doc;
     ImportPDB reader;
-    ASSERT_TRUE(Read(reader, text, doc.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(reader, text, doc.GetTreeRoot()));
     ImportPDB writer;
-    const std::string written = CrystSymbol(Write(writer, doc.GetTreeRoot()));
+    const std::string written = CrystSymbol(WritePdb(writer, doc.GetTreeRoot()));
     // A file whose cell is a placeholder gets none.
     if (doc.GetTreeRoot()->GetNumChildren(Cell3d::classType) > 0)
         EXPECT_EQ(written, symbol);
@@ -246,7 +246,7 @@ TEST(ImportPDBExport, WritesTheSymbolOfTheLoadedSetting)
         double lengths[3] = {10.0, 10.0, 10.0};
         new Cell3d(doc.GetTreeRoot(), angles, lengths, c.read, "", 0);
         ImportPDB writer;
-        EXPECT_EQ(CrystSymbol(Write(writer, doc.GetTreeRoot())), c.written) << c.read;
+        EXPECT_EQ(CrystSymbol(WritePdb(writer, doc.GetTreeRoot())), c.written) << c.read;
     }
 }
 

@@ -28,7 +28,7 @@ namespace {
 using namespace PdbTestFiles;
 
 // An ATOM record in its columns; name is columns 13-16 as written.
-std::string AtomLine(int serial, const char* name, const char* residue, char chain, int number,
+std::string PdbAtomLine(int serial, const char* name, const char* residue, char chain, int number,
                      double x, double y = 0.0, double z = 0.0, char alternate = ' ', const char* element = "",
                      char insertion = ' ', const char* record = "ATOM  ")
 {
@@ -122,25 +122,25 @@ TEST(ImportPDB, NamesTheMoleculeFromTheFile)
 {
     ChemDoc doc;
     ImportPDB handler;
-    const std::string text = "COMPND    LYSOZYME   \n" + AtomLine(1, " N", "ALA", 'A', 1, 1.0);
-    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot(), "/some/where/pdb1ABC.ent"));
+    const std::string text = "COMPND    LYSOZYME   \n" + PdbAtomLine(1, " N", "ALA", 'A', 1, 1.0);
+    ASSERT_TRUE(ReadPdb(handler, text, doc.GetTreeRoot(), "/some/where/pdb1ABC.ent"));
     EXPECT_EQ(All<Molecule>(doc.GetTreeRoot()).front()->GetLabel(), "1abc");
 
     ChemDoc unnamed;
-    ASSERT_TRUE(Read(handler, text, unnamed.GetTreeRoot(), ""));
+    ASSERT_TRUE(ReadPdb(handler, text, unnamed.GetTreeRoot(), ""));
     EXPECT_EQ(All<Molecule>(unnamed.GetTreeRoot()).front()->GetLabel(), "LYSOZYME");
 }
 
 TEST(ImportPDB, BuildsChainsResiduesAndWaterOfEachModel)
 {
     const FlatRecordsKept flat;
-    const std::string model = AtomLine(1, " N", "ALA", 'A', 1, 0.0) + AtomLine(2, " CA", "ALA", 'A', 1, 1.45) +
-                              AtomLine(3, " N", "GLY", 'A', 2, 3.0) + AtomLine(4, " O", "HOH", 'A', 101, 9.0) +
-                              AtomLine(5, " N", "SER", 'A', 3, 5.0) + "TER\n" +
-                              AtomLine(6, " N", "ALA", 'B', 1, 20.0) + AtomLine(7, " O", "HOH", 'B', 102, 30.0);
+    const std::string model = PdbAtomLine(1, " N", "ALA", 'A', 1, 0.0) + PdbAtomLine(2, " CA", "ALA", 'A', 1, 1.45) +
+                              PdbAtomLine(3, " N", "GLY", 'A', 2, 3.0) + PdbAtomLine(4, " O", "HOH", 'A', 101, 9.0) +
+                              PdbAtomLine(5, " N", "SER", 'A', 3, 5.0) + "TER\n" +
+                              PdbAtomLine(6, " N", "ALA", 'B', 1, 20.0) + PdbAtomLine(7, " O", "HOH", 'B', 102, 30.0);
     ChemDoc doc;
     ImportPDB handler;
-    ASSERT_TRUE(Read(handler, "MODEL        4\n" + model + "ENDMDL\nMODEL        7\n" + model + "ENDMDL\n",
+    ASSERT_TRUE(ReadPdb(handler, "MODEL        4\n" + model + "ENDMDL\nMODEL        7\n" + model + "ENDMDL\n",
                      doc.GetTreeRoot()));
     const std::vector<Molecule*> molecules = All<Molecule>(doc.GetTreeRoot());
     ASSERT_EQ(molecules.size(), 2u);
@@ -195,11 +195,11 @@ TEST(ImportPDB, BackboneAndSidechainGroupsHoldTheAtomsOfAminoAcidsOnly)
     };
     std::string text;
     for (size_t i = 0; i < std::size(cases); ++i)
-        text += AtomLine(static_cast<int>(i) + 1, cases[i].name, cases[i].residue, cases[i].chain, 1,
+        text += PdbAtomLine(static_cast<int>(i) + 1, cases[i].name, cases[i].residue, cases[i].chain, 1,
                          static_cast<double>(i));
     ChemDoc doc;
     ImportPDB handler;
-    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(handler, text, doc.GetTreeRoot()));
     const std::vector<Molecule*> molecules = All<Molecule>(doc.GetTreeRoot());
     ASSERT_EQ(molecules.size(), 1u);
     const auto* backbone = static_cast<NamedCollection*>(molecules[0]->FindChild("Backbone", NamedCollection::classType));
@@ -220,11 +220,11 @@ TEST(ImportPDB, BackboneAndSidechainGroupsHoldTheAtomsOfAminoAcidsOnly)
 
 TEST(ImportPDB, WatersNumberedZeroAreResiduesOfTheirOwn)
 {
-    const std::string text = AtomLine(1, " O", "HOH", 'A', 0, 0.0, 0, 0, ' ', "O", ' ', "HETATM") +
-                             AtomLine(2, " O", "HOH", 'B', 0, 5.0, 0, 0, ' ', "O", ' ', "HETATM");
+    const std::string text = PdbAtomLine(1, " O", "HOH", 'A', 0, 0.0, 0, 0, ' ', "O", ' ', "HETATM") +
+                             PdbAtomLine(2, " O", "HOH", 'B', 0, 5.0, 0, 0, ' ', "O", ' ', "HETATM");
     ChemDoc doc;
     ImportPDB handler;
-    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(handler, text, doc.GetTreeRoot()));
     const std::vector<Residue*> residues = All<Residue>(doc.GetTreeRoot());
     ASSERT_EQ(residues.size(), 2u);
     for (const Residue* residue : residues) {
@@ -253,7 +253,7 @@ TEST(ImportPDB, ElementsComeFromTheElementColumnsElseFromTheName)
         SCOPED_TRACE(c.name);
         ChemDoc doc;
         ImportPDB handler;
-        ASSERT_TRUE(Read(handler, AtomLine(1, c.name, c.residue, 'A', 1, 1.0, 2.0, 3.0, ' ', c.element, ' ', c.record),
+        ASSERT_TRUE(ReadPdb(handler, PdbAtomLine(1, c.name, c.residue, 'A', 1, 1.0, 2.0, 3.0, ' ', c.element, ' ', c.record),
                          doc.GetTreeRoot()));
         const std::vector<Atom3d*> atoms = All<Atom3d>(doc.GetTreeRoot());
         ASSERT_EQ(atoms.size(), 1u);
@@ -285,7 +285,7 @@ TEST(ImportPDB, ElementColumnsOfManySpellingsReadAsInAFileOfTheirOwn)
     for (int round = 0; round < 2; ++round) {
         for (const Spelling& spelling : spellings) {
             ++serial;
-            text += AtomLine(serial, spelling.name, "LIG", 'A', 1, serial, 0.0, 0.0, ' ', spelling.element, ' ',
+            text += PdbAtomLine(serial, spelling.name, "LIG", 'A', 1, serial, 0.0, 0.0, ' ', spelling.element, ' ',
                              "HETATM");
         }
     }
@@ -293,7 +293,7 @@ TEST(ImportPDB, ElementColumnsOfManySpellingsReadAsInAFileOfTheirOwn)
     for (int read = 0; read < 2; ++read) {
         SCOPED_TRACE("read " + std::to_string(read + 1));
         ChemDoc doc;
-        ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+        ASSERT_TRUE(ReadPdb(handler, text, doc.GetTreeRoot()));
         const std::vector<Atom3d*> atoms = All<Atom3d>(doc.GetTreeRoot());
         ASSERT_EQ(atoms.size(), 2 * std::size(spellings));
         for (size_t i = 0; i < atoms.size(); ++i) {
@@ -308,9 +308,9 @@ TEST(ImportPDB, AtomNamesMoveALeadingDigitToTheEnd)
     const FlatRecordsKept flat;
     ChemDoc doc;
     ImportPDB handler;
-    ASSERT_TRUE(Read(handler,
-                     AtomLine(1, "1HG1", "VAL", 'A', 1, 0.0) + AtomLine(2, "HG21", "VAL", 'A', 1, 1.0) +
-                         AtomLine(3, " CG1", "VAL", 'A', 1, 2.0),
+    ASSERT_TRUE(ReadPdb(handler,
+                     PdbAtomLine(1, "1HG1", "VAL", 'A', 1, 0.0) + PdbAtomLine(2, "HG21", "VAL", 'A', 1, 1.0) +
+                         PdbAtomLine(3, " CG1", "VAL", 'A', 1, 2.0),
                      doc.GetTreeRoot()));
     std::vector<std::string> names;
     for (Atom3d* atom : All<Atom3d>(doc.GetTreeRoot()))
@@ -329,7 +329,7 @@ TEST(ImportPDB, SerialsJoinedToTheRecordNameStillBondTheRightAtoms)
                              "CONECT5869558698\n";
     ChemDoc doc;
     ImportPDB handler;
-    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(handler, text, doc.GetTreeRoot()));
     const Atom3d* o1 = AtomNamed(doc.GetTreeRoot(), "O1");
     const Atom3d* c1 = AtomNamed(doc.GetTreeRoot(), "C1");
     ASSERT_NE(o1, nullptr);
@@ -355,7 +355,7 @@ TEST(ImportPDB, ConectFindsTheLastAtomOfASerialInAnyOrder)
     std::string text;
     int residue = 0;
     const auto add = [&](const Placed& atom) {
-        text += AtomLine(atom.serial, atom.name, "LIG", 'A', ++residue, atom.x, atom.y, atom.z, ' ', " C", ' ',
+        text += PdbAtomLine(atom.serial, atom.name, "LIG", 'A', ++residue, atom.x, atom.y, atom.z, ' ', " C", ' ',
                          "HETATM");
     };
     for (const Placed& atom : first)
@@ -366,7 +366,7 @@ TEST(ImportPDB, ConectFindsTheLastAtomOfASerialInAnyOrder)
     text += "CONECT    2    5\n";
     ChemDoc doc;
     ImportPDB handler;
-    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(handler, text, doc.GetTreeRoot()));
     const auto atom = [&](const char* name) { return AtomNamed(doc.GetTreeRoot(), name); };
     for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"})
         ASSERT_NE(atom(name), nullptr) << name;
@@ -381,11 +381,11 @@ TEST(ImportPDB, ConectFindsTheLastAtomOfASerialInAnyOrder)
 TEST(ImportPDB, ShortLinesReadNothingPastTheirEnd)
 {
     // A long line first, then one that ends after the coordinates.
-    std::string text = AtomLine(1, " N", "ALA", 'A', 1, 1.0);
-    text += std::string(AtomLine(2, " CA", "ALA", 'A', 1, 2.0), 0, 54) + "\n";
+    std::string text = PdbAtomLine(1, " N", "ALA", 'A', 1, 1.0);
+    text += std::string(PdbAtomLine(2, " CA", "ALA", 'A', 1, 2.0), 0, 54) + "\n";
     ChemDoc doc;
     ImportPDB handler;
-    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(handler, text, doc.GetTreeRoot()));
     const Atom3d* ca = AtomNamed(doc.GetTreeRoot(), "CA");
     ASSERT_NE(ca, nullptr);
     EXPECT_FALSE(ca->HasProperty("B-factor"));
@@ -393,7 +393,7 @@ TEST(ImportPDB, ShortLinesReadNothingPastTheirEnd)
 
     // 65 columns, coordinates a column to the left, names from column 13.
     ChemDoc amber;
-    ASSERT_TRUE(Read(handler, FileText("helix_amber.pdb"), amber.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(handler, FileText("helix_amber.pdb"), amber.GetTreeRoot()));
     const std::vector<Atom3d*> atoms = All<Atom3d>(amber.GetTreeRoot());
     ASSERT_EQ(atoms.size(), 392u);
     EXPECT_EQ(atoms[0]->GetLabel(), "HH31");
@@ -404,7 +404,7 @@ TEST(ImportPDB, ShortLinesReadNothingPastTheirEnd)
 
 TEST(ImportPDB, BadInputFailsNamingTheLineAndLeavesTheParentAlone)
 {
-    const std::string good = AtomLine(1, " N", "ALA", 'A', 1, 1.0);
+    const std::string good = PdbAtomLine(1, " N", "ALA", 'A', 1, 1.0);
     struct Case {
         std::string text;
         const char* message;
@@ -422,7 +422,7 @@ TEST(ImportPDB, BadInputFailsNamingTheLineAndLeavesTheParentAlone)
         ChemDoc doc;
         auto* kept = new Molecule(doc.GetTreeRoot());
         ImportPDB handler;
-        EXPECT_FALSE(Read(handler, c.text, doc.GetTreeRoot()));
+        EXPECT_FALSE(ReadPdb(handler, c.text, doc.GetTreeRoot()));
         EXPECT_NE(handler.GetErrorMessage().find(c.message), std::string::npos) << handler.GetErrorMessage();
         ASSERT_EQ(doc.GetTreeRoot()->GetNumChildren(), 1);
         EXPECT_EQ(doc.GetTreeRoot()->GetChild(0), kept);
@@ -434,12 +434,12 @@ TEST(ImportPDB, AFailedReadLeavesNothingForTheNext)
 {
     ImportPDB handler;
     ChemDoc failed;
-    const std::string text = AtomLine(1, " N", "ALA", 'A', 1, 0.0) + AtomLine(2, " CA", "ALA", 'A', 1, 1.45) +
+    const std::string text = PdbAtomLine(1, " N", "ALA", 'A', 1, 0.0) + PdbAtomLine(2, " CA", "ALA", 'A', 1, 1.45) +
                              "ATOM      3  C   ALA A   1       x\n";
-    EXPECT_FALSE(Read(handler, text, failed.GetTreeRoot()));
+    EXPECT_FALSE(ReadPdb(handler, text, failed.GetTreeRoot()));
     // The serials of the failed read must not reach its deleted atoms.
     ChemDoc doc;
-    ASSERT_TRUE(Read(handler, AtomLine(7, " O", "HOH", ' ', 1, 5.0) + "CONECT    1    2\n", doc.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(handler, PdbAtomLine(7, " O", "HOH", ' ', 1, 5.0) + "CONECT    1    2\n", doc.GetTreeRoot()));
     EXPECT_EQ(All<Atom3d>(doc.GetTreeRoot()).size(), 1u);
 }
 
@@ -465,7 +465,7 @@ TEST(ImportPDB, WhateverAPassThrowsFailsTheReadAndLeavesTheParentAlone)
         ChemDoc doc;
         auto* kept = new Molecule(doc.GetTreeRoot());
         ThrowingPDB handler(standard);
-        EXPECT_FALSE(Read(handler, AtomLine(1, " N", "ALA", 'A', 1, 0.0) + AtomLine(2, " CA", "ALA", 'A', 1, 1.45),
+        EXPECT_FALSE(ReadPdb(handler, PdbAtomLine(1, " N", "ALA", 'A', 1, 0.0) + PdbAtomLine(2, " CA", "ALA", 'A', 1, 1.45),
                           doc.GetTreeRoot()));
         EXPECT_FALSE(handler.GetErrorMessage().empty());
         ASSERT_EQ(doc.GetTreeRoot()->GetNumChildren(), 1);
@@ -483,9 +483,9 @@ TEST(ImportPDB, PassesAfterReadingLeaveOtherObjectsOfTheParentAlone)
     new AminoAcid(chain);
     auto* group = new NamedCollection(theirs, "Empty");
     ImportPDB handler;
-    ASSERT_TRUE(Read(handler,
+    ASSERT_TRUE(ReadPdb(handler,
                      "CRYST1   20.000   20.000   20.000  90.00  90.00  90.00 P 1\n" +
-                         AtomLine(1, " N", "ALA", 'A', 1, 0.0),
+                         PdbAtomLine(1, " N", "ALA", 'A', 1, 0.0),
                      doc.GetTreeRoot()));
     EXPECT_EQ(theirs->GetChild(0), chain);
     EXPECT_EQ(theirs->GetChild(1), group);
@@ -513,7 +513,7 @@ TEST(ImportPDB, CrystalCellsHoldTheMoleculesOrStayAway)
         SCOPED_TRACE(c.record);
         ChemDoc doc;
         ImportPDB handler;
-        ASSERT_TRUE(Read(handler, std::string(c.record) + "\n" + AtomLine(1, " N", "ALA", 'A', 1, 0.0),
+        ASSERT_TRUE(ReadPdb(handler, std::string(c.record) + "\n" + PdbAtomLine(1, " N", "ALA", 'A', 1, 0.0),
                          doc.GetTreeRoot()));
         const std::vector<Molecule*> molecules = All<Molecule>(doc.GetTreeRoot());
         ASSERT_EQ(molecules.size(), 1u);
@@ -535,16 +535,16 @@ TEST(ImportPDB, AlternatesMatchTheirAtomsByNameOneConformationPerLetter)
     // the A atoms, then B and C; a second residue name at B is left out; an
     // atom with only a B position is made; the last residue keeps its own.
     const std::string text =
-        AtomLine(1, " N", "PRO", 'A', 22, 0.0) + AtomLine(2, " CA", "PRO", 'A', 22, 1.0, 0, 0, 'A') +
-        AtomLine(3, " CB", "PRO", 'A', 22, 2.0, 0, 0, 'A') + AtomLine(4, " CA", "SER", 'A', 22, 9.0, 0, 0, 'B') +
-        AtomLine(5, " CA", "PRO", 'A', 22, 1.1, 0, 0, 'B') + AtomLine(6, " CB", "PRO", 'A', 22, 2.1, 0, 0, 'B') +
-        AtomLine(7, " CA", "PRO", 'A', 22, 1.2, 0, 0, 'C') + AtomLine(8, " N", "GLU", 'A', 23, 4.0) +
-        AtomLine(9, " CG", "GLU", 'A', 23, 5.0, 0, 0, 'A') + AtomLine(10, " CG", "GLU", 'A', 23, 5.5, 0, 0, 'B') +
-        AtomLine(11, " CD", "GLU", 'A', 23, 6.5, 0, 0, 'B');
+        PdbAtomLine(1, " N", "PRO", 'A', 22, 0.0) + PdbAtomLine(2, " CA", "PRO", 'A', 22, 1.0, 0, 0, 'A') +
+        PdbAtomLine(3, " CB", "PRO", 'A', 22, 2.0, 0, 0, 'A') + PdbAtomLine(4, " CA", "SER", 'A', 22, 9.0, 0, 0, 'B') +
+        PdbAtomLine(5, " CA", "PRO", 'A', 22, 1.1, 0, 0, 'B') + PdbAtomLine(6, " CB", "PRO", 'A', 22, 2.1, 0, 0, 'B') +
+        PdbAtomLine(7, " CA", "PRO", 'A', 22, 1.2, 0, 0, 'C') + PdbAtomLine(8, " N", "GLU", 'A', 23, 4.0) +
+        PdbAtomLine(9, " CG", "GLU", 'A', 23, 5.0, 0, 0, 'A') + PdbAtomLine(10, " CG", "GLU", 'A', 23, 5.5, 0, 0, 'B') +
+        PdbAtomLine(11, " CD", "GLU", 'A', 23, 6.5, 0, 0, 'B');
     ChemDoc doc;
     ImportPDB handler;
     handler.SetReadAltLocations(true);
-    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(handler, text, doc.GetTreeRoot()));
     const std::vector<Residue*> residues = All<Residue>(doc.GetTreeRoot());
     ASSERT_EQ(residues.size(), 2u);
     EXPECT_EQ(residues[0]->GetNumChildren(Atom3d::classType), 3);
@@ -582,7 +582,7 @@ TEST(ImportPDB, AlternatesMatchTheirAtomsByNameOneConformationPerLetter)
     // Without the option the atoms are the same and no conformation is made.
     ChemDoc plain;
     ImportPDB noAlternates;
-    ASSERT_TRUE(Read(noAlternates, text, plain.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(noAlternates, text, plain.GetTreeRoot()));
     EXPECT_EQ(All<Atom3d>(plain.GetTreeRoot()).size(), 6u);
     EXPECT_TRUE(All<Conformation>(plain.GetTreeRoot()).empty());
 }
@@ -596,14 +596,14 @@ TEST(ImportPDB, SecondaryStructureRecordsReadTheirColumns)
         "HELIX    2   2 SER B    1  ALA A   52A 1\n"
         "TURN     1 T1  ALA B   2  ALA B   2\n";
     text += "MODEL        1\n";
-    std::string model = AtomLine(1, " N", "ALA", 'A', 52, 0.0) + AtomLine(2, " N", "ALA", 'A', 52, 1.0, 0, 0, ' ', "", 'A') +
-                        AtomLine(3, " N", "VAL", 'A', 53, 2.0) + AtomLine(4, " N", "GLY", 'A', 54, 3.0) +
-                        AtomLine(5, " N", "LEU", 'A', 55, 4.0) + AtomLine(6, " N", "SER", 'B', 1, 5.0) +
-                        AtomLine(7, " N", "ALA", 'B', 2, 6.0);
+    std::string model = PdbAtomLine(1, " N", "ALA", 'A', 52, 0.0) + PdbAtomLine(2, " N", "ALA", 'A', 52, 1.0, 0, 0, ' ', "", 'A') +
+                        PdbAtomLine(3, " N", "VAL", 'A', 53, 2.0) + PdbAtomLine(4, " N", "GLY", 'A', 54, 3.0) +
+                        PdbAtomLine(5, " N", "LEU", 'A', 55, 4.0) + PdbAtomLine(6, " N", "SER", 'B', 1, 5.0) +
+                        PdbAtomLine(7, " N", "ALA", 'B', 2, 6.0);
     text += model + "ENDMDL\nMODEL        2\n" + model + "ENDMDL\n";
     ChemDoc doc;
     ImportPDB handler;
-    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(handler, text, doc.GetTreeRoot()));
     for (Molecule* molecule : All<Molecule>(doc.GetTreeRoot())) {
         std::vector<int> structures;
         for (AminoAcid* residue : All<AminoAcid>(molecule))
@@ -615,11 +615,11 @@ TEST(ImportPDB, SecondaryStructureRecordsReadTheirColumns)
 TEST(ImportPDB, RetypedChainsKeepTheirLabels)
 {
     // A ligand first makes a plain chain; its amino acids make it a protein chain.
-    const std::string text = AtomLine(1, " C1", "LIG", 'X', 1, 0.0) + AtomLine(2, " N", "ALA", 'X', 2, 3.0) +
-                             AtomLine(3, " N", "GLY", 'X', 3, 6.0);
+    const std::string text = PdbAtomLine(1, " C1", "LIG", 'X', 1, 0.0) + PdbAtomLine(2, " N", "ALA", 'X', 2, 3.0) +
+                             PdbAtomLine(3, " N", "GLY", 'X', 3, 6.0);
     ChemDoc doc;
     ImportPDB handler;
-    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(handler, text, doc.GetTreeRoot()));
     const std::vector<Chain*> chains = All<Chain>(doc.GetTreeRoot());
     ASSERT_EQ(chains.size(), 1u);
     EXPECT_TRUE(chains[0]->IsA(AminoAcidChain::classType));
@@ -632,7 +632,7 @@ TEST(ImportPDB, CurrentNucleotideNamesMakeBondedNucleicAcidChains)
     // 304d.pdb names its DNA as files have since 2007: DA, DC, DT, OP1, OP2, C7.
     ChemDoc doc;
     ImportPDB handler;
-    ASSERT_TRUE(Read(handler, FileText("304d.pdb"), doc.GetTreeRoot(), "304d.pdb"));
+    ASSERT_TRUE(ReadPdb(handler, FileText("304d.pdb"), doc.GetTreeRoot(), "304d.pdb"));
     const std::vector<NucleicAcidChain*> strands = All<NucleicAcidChain>(doc.GetTreeRoot());
     ASSERT_EQ(strands.size(), 1u);
     const auto bond = [](const Residue* residue, const char* first, const char* second) {
@@ -654,7 +654,7 @@ TEST(ImportPDB, CurrentNucleotideNamesMakeBondedNucleicAcidChains)
     EXPECT_EQ(thymidines, 2);
 
     // Written back under the names it was read with.
-    const std::vector<std::string> atoms = Records(Write(handler, doc.GetTreeRoot()), "ATOM");
+    const std::vector<std::string> atoms = Records(WritePdb(handler, doc.GetTreeRoot()), "ATOM");
     ASSERT_FALSE(atoms.empty());
     EXPECT_EQ(atoms[0].substr(17, 3), " DI");
     EXPECT_TRUE(std::any_of(atoms.begin(), atoms.end(),
@@ -663,12 +663,12 @@ TEST(ImportPDB, CurrentNucleotideNamesMakeBondedNucleicAcidChains)
 
 TEST(ImportPDB, SeqresFillsTheGapsInTheirPlaces)
 {
-    const std::string text = "SEQRES   1 A    5  MET ALA GLY SER LYS\n" + AtomLine(1, " N", "ALA", 'A', 2, 0.0) +
-                             AtomLine(2, " N", "SER", 'A', 4, 3.0) + AtomLine(3, " O", "HOH", 'A', 9, 9.0);
+    const std::string text = "SEQRES   1 A    5  MET ALA GLY SER LYS\n" + PdbAtomLine(1, " N", "ALA", 'A', 2, 0.0) +
+                             PdbAtomLine(2, " N", "SER", 'A', 4, 3.0) + PdbAtomLine(3, " O", "HOH", 'A', 9, 9.0);
     ChemDoc doc;
     ImportPDB handler;
     handler.SetReadSeqresRecords(true);
-    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(handler, text, doc.GetTreeRoot()));
     std::vector<std::string> labels;
     for (Residue* residue : All<Residue>(All<Chain>(doc.GetTreeRoot()).front()))
         labels.push_back(residue->GetLabel() + "/" + std::to_string(residue->GetID()));
@@ -685,10 +685,10 @@ TEST(ImportPDB, RecordGroupsCollectTheirResiduesAndAtoms)
         "SLTBRG       NZ  LYS A   5                 OE1 GLU A   6\n"
         // Donor, hydrogen and acceptor atoms at columns 13, 29 and 45.
         "HYDBND       N   ALA A   1   H1  ALA A   1   O   GLY A   2\n" +
-        AtomLine(1, " N", "ALA", 'A', 1, 0.0) + AtomLine(2, " H1", "ALA", 'A', 1, 0.5) +
-        AtomLine(3, " N", "GLY", 'A', 2, 3.0) + AtomLine(4, " O", "GLY", 'A', 2, 3.5) +
-        AtomLine(5, " SG", "CYS", 'A', 3, 6.0) + AtomLine(6, " SG", "CYS", 'A', 4, 8.0) +
-        AtomLine(7, " NZ", "LYS", 'A', 5, 12.0) + AtomLine(8, " OE1", "GLU", 'A', 6, 14.0);
+        PdbAtomLine(1, " N", "ALA", 'A', 1, 0.0) + PdbAtomLine(2, " H1", "ALA", 'A', 1, 0.5) +
+        PdbAtomLine(3, " N", "GLY", 'A', 2, 3.0) + PdbAtomLine(4, " O", "GLY", 'A', 2, 3.5) +
+        PdbAtomLine(5, " SG", "CYS", 'A', 3, 6.0) + PdbAtomLine(6, " SG", "CYS", 'A', 4, 8.0) +
+        PdbAtomLine(7, " NZ", "LYS", 'A', 5, 12.0) + PdbAtomLine(8, " OE1", "GLU", 'A', 6, 14.0);
     ChemDoc doc;
     ImportPDB handler;
     handler.SetCollectSITEs(true);
@@ -696,7 +696,7 @@ TEST(ImportPDB, RecordGroupsCollectTheirResiduesAndAtoms)
     handler.SetCollectCISPEPs(true);
     handler.SetCollectSLTBRGs(true);
     handler.SetCollectHYDBNDs(true);
-    ASSERT_TRUE(Read(handler, text, doc.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(handler, text, doc.GetTreeRoot()));
     Molecule* molecule = All<Molecule>(doc.GetTreeRoot()).front();
     // The members' labels, sorted.
     const auto members = [&](const char* name) {
@@ -728,7 +728,7 @@ TEST(ImportPDB, DamagedFilesNeverCrash)
         handler.SetReadAltLocations(true);
         handler.SetReadSeqresRecords(true);
         handler.SetCollectSITEs(true);
-        const bool read = Read(handler, text.substr(0, cut), doc.GetTreeRoot());
+        const bool read = ReadPdb(handler, text.substr(0, cut), doc.GetTreeRoot());
         EXPECT_TRUE(read || doc.GetTreeRoot()->GetNumChildren() == 0);
     }
     for (size_t at = 7; at < text.size(); at += text.size() / 13 + 1) {
@@ -738,7 +738,7 @@ TEST(ImportPDB, DamagedFilesNeverCrash)
         ChemDoc doc;
         ImportPDB handler;
         handler.SetReadAltLocations(true);
-        const bool read = Read(handler, flipped, doc.GetTreeRoot());
+        const bool read = ReadPdb(handler, flipped, doc.GetTreeRoot());
         EXPECT_TRUE(read || doc.GetTreeRoot()->GetNumChildren() == 0);
     }
 }

@@ -37,7 +37,7 @@ namespace {
 using ReadText::Molecules;
 
 template <typename T>
-std::vector<T*> All(const Object* parent)
+std::vector<T*> QrtObjects(const Object* parent)
 {
     std::vector<T*> found;
     DescendentIterator walk(parent, T::classType, false);
@@ -152,7 +152,7 @@ TEST_F(ImportQRTTest, RealFilesReadAsTheirLinesSay)
             << name << ": " << m_handler.GetErrorMessage();
         EXPECT_EQ(m_handler.GetErrorMessage(), "") << name;
         ASSERT_EQ(Molecules(&root).size(), 1u) << name;
-        const std::vector<Atom3d*> atoms = All<Atom3d>(&root);
+        const std::vector<Atom3d*> atoms = QrtObjects<Atom3d>(&root);
         ASSERT_EQ(atoms.size(), expected.atomCount) << name;
         for (const Atom3d* atom : atoms) {
             const auto found = expected.atoms.find(atom->GetID());
@@ -167,7 +167,7 @@ TEST_F(ImportQRTTest, RealFilesReadAsTheirLinesSay)
                 EXPECT_EQ(atom->GetLabel(), want.label) << where;
         }
         std::vector<std::pair<int, int>> bonds;
-        for (const Bond* bond : All<Bond>(&root)) {
+        for (const Bond* bond : QrtObjects<Bond>(&root)) {
             const auto* a = static_cast<const Object*>(bond->GetAtom1());
             const auto* b = static_cast<const Object*>(bond->GetAtom2());
             if (!a->IsA(Atom3d::classType) || !b->IsA(Atom3d::classType))
@@ -205,9 +205,9 @@ TEST_F(ImportQRTTest, WaterBoxCellIsDisplayedFromTheFileNotBuilt)
     EXPECT_EQ(settings.GetSymMethod(), Cell::DefaultPacking);
     EXPECT_DOUBLE_EQ(settings.GetSameTol(), 0.05);
     // Not built: a P1 build would bond the waters across the faces.
-    for (const Bond* bond : All<Bond>(root))
+    for (const Bond* bond : QrtObjects<Bond>(root))
         EXPECT_TRUE(bond->GetLatticeOffset().IsSame(LatticeOffset()));
-    EXPECT_EQ(All<Atom3d>(root).size(), 96u);
+    EXPECT_EQ(QrtObjects<Atom3d>(root).size(), 96u);
 }
 
 TEST_F(ImportQRTTest, GlucoseKeepsItsLabelsTrimmedAndItsModelLabel)
@@ -218,9 +218,9 @@ TEST_F(ImportQRTTest, GlucoseKeepsItsLabelsTrimmedAndItsModelLabel)
     EXPECT_EQ(molecules[0]->GetLabel(), "glucose-631Gd-RESP");
     EXPECT_TRUE(molecules[0]->HasProperty("3DMol"));
     // No amino-acid chain: the protein sequence and the empty groups went.
-    EXPECT_TRUE(All<ProteinSequence>(molecules[0]).empty());
-    EXPECT_TRUE(All<NamedCollection>(molecules[0]).empty());
-    for (const Atom3d* atom : All<Atom3d>(molecules[0]))
+    EXPECT_TRUE(QrtObjects<ProteinSequence>(molecules[0]).empty());
+    EXPECT_TRUE(QrtObjects<NamedCollection>(molecules[0]).empty());
+    for (const Atom3d* atom : QrtObjects<Atom3d>(molecules[0]))
         EXPECT_EQ(atom->GetLabel(), atom->GetElementSymbol()) << atom->GetID();
 }
 
@@ -250,7 +250,7 @@ TEST_F(ImportQRTTest, Version3ImagesSitWhereGemmiPutsThemInTheMappedSetting)
         TreeRoot root;
         ASSERT_TRUE(ReadText::Import(m_handler, ReadText::TestFile(std::string("qrt/") + file.name), &root))
             << file.name << ": " << m_handler.GetErrorMessage();
-        const std::vector<Cell3d*> cells = All<Cell3d>(&root);
+        const std::vector<Cell3d*> cells = QrtObjects<Cell3d>(&root);
         ASSERT_EQ(cells.size(), 1u) << file.name;
         Symmetry setting;
         ASSERT_TRUE(setting.LoadSpaceGroup(file.group, "", file.choice));
@@ -314,7 +314,7 @@ TEST_F(ImportQRTTest, Version1CellIsBuiltWithTheFilesSettingsAndItsImagesDropped
                              " (3 Atom\n  (A C ACL \"6 C\")\n  (A D XYZ (5 5 5))\n  (A C SymType \"Symmetry\")\n )\n"
                              ")\n";
     ASSERT_TRUE(Read(text)) << m_handler.GetErrorMessage();
-    const std::vector<Cell3d*> cells = All<Cell3d>(m_doc.GetTreeRoot());
+    const std::vector<Cell3d*> cells = QrtObjects<Cell3d>(m_doc.GetTreeRoot());
     ASSERT_EQ(cells.size(), 1u);
     const Cell3d::BuildInfo settings = cells[0]->GetBuildInfo();
     EXPECT_EQ(settings.GetSymMethod(), Cell::WrapIntoCell);
@@ -325,7 +325,7 @@ TEST_F(ImportQRTTest, Version1CellIsBuiltWithTheFilesSettingsAndItsImagesDropped
     Symmetry first;
     ASSERT_TRUE(first.LoadSpaceGroup(14, "", 1));
     EXPECT_EQ(cells[0]->GetSymmetry()->GetName(), first.GetName());
-    const std::vector<Atom3d*> atoms = All<Atom3d>(m_doc.GetTreeRoot());
+    const std::vector<Atom3d*> atoms = QrtObjects<Atom3d>(m_doc.GetTreeRoot());
     ASSERT_EQ(atoms.size(), 1u);
     EXPECT_EQ(SymmetryImagesOf(atoms[0]).size(), 3u);
 }
@@ -346,7 +346,7 @@ TEST_F(ImportQRTTest, FileOptionsChooseTheSettingThroughTheOptionTable)
         const std::string text = PeriodicModel(" (A C SpaceGroup \"" + std::to_string(c.group) + " " +
                                                std::to_string(c.option) + "\")\n");
         ASSERT_TRUE(ReadText::Import(m_handler, text, &root)) << m_handler.GetErrorMessage();
-        const std::vector<Cell3d*> cells = All<Cell3d>(&root);
+        const std::vector<Cell3d*> cells = QrtObjects<Cell3d>(&root);
         ASSERT_EQ(cells.size(), 1u);
         Symmetry expected;
         ASSERT_TRUE(expected.LoadSpaceGroup(c.group, "", c.choice));
@@ -411,9 +411,9 @@ TEST_F(ImportQRTTest, EachCloseEndsItsOwnObject)
     ASSERT_EQ(molecules.size(), 1u);
     Molecule* molecule = molecules[0];
     EXPECT_EQ(molecule->GetLabel(), "outer model");
-    const std::vector<Chain*> chains = All<Chain>(molecule);
+    const std::vector<Chain*> chains = QrtObjects<Chain>(molecule);
     ASSERT_EQ(chains.size(), 1u);
-    const std::vector<Residue*> residues = All<Residue>(chains[0]);
+    const std::vector<Residue*> residues = QrtObjects<Residue>(chains[0]);
     ASSERT_EQ(residues.size(), 2u);
     EXPECT_EQ(residues[0]->GetLabel(), "ALA12");
     EXPECT_EQ(residues[0]->GetID(), 12);
@@ -430,7 +430,7 @@ TEST_F(ImportQRTTest, EachCloseEndsItsOwnObject)
     ASSERT_NE(hydrogen, nullptr);
     EXPECT_EQ(hydrogen->GetParent(), m_doc.GetTreeRoot());
     // An amino-acid chain keeps the sequence and the backbone group.
-    EXPECT_EQ(All<ProteinSequence>(molecule).size(), 1u);
+    EXPECT_EQ(QrtObjects<ProteinSequence>(molecule).size(), 1u);
     EXPECT_NE(molecule->FindDescendent("Backbone", NamedCollection::classType), nullptr);
 }
 
@@ -440,7 +440,7 @@ TEST_F(ImportQRTTest, MisalignedVectorsLeaveANoteAndTheAtomsInTheCellsFrame)
     const std::string text = PeriodicModel(" (A D A3 (0 10 0))\n (A D B3 (-10 0 0))\n (A D C3 (0 0 10))\n");
     ASSERT_TRUE(Read(text)) << m_handler.GetErrorMessage();
     EXPECT_EQ(m_handler.GetErrorMessage(), "Cell vectors are aligned incorrectly.");
-    const std::vector<Atom3d*> atoms = All<Atom3d>(m_doc.GetTreeRoot());
+    const std::vector<Atom3d*> atoms = QrtObjects<Atom3d>(m_doc.GetTreeRoot());
     ASSERT_EQ(atoms.size(), 1u);
     // (1, 2, 3) is 0.2 a - 0.1 b + 0.3 c in the file's frame.
     EXPECT_TRUE(Near(atoms[0]->GetXYZ(), Point3d(2, -1, 3), 1e-5));
@@ -452,7 +452,7 @@ TEST_F(ImportQRTTest, BoundedWordsAndStrictNumbers)
     const std::string text = std::string(header3) + "(1 Model\n (2 Atom\n  (A C ACL \"6 " + std::string(3000, 'C') +
                              "\")\n  (A C Label \"" + longLabel + "\")\n  (A I Id 4)\n )\n)\n";
     ASSERT_TRUE(Read(text)) << m_handler.GetErrorMessage();
-    const std::vector<Atom3d*> atoms = All<Atom3d>(m_doc.GetTreeRoot());
+    const std::vector<Atom3d*> atoms = QrtObjects<Atom3d>(m_doc.GetTreeRoot());
     ASSERT_EQ(atoms.size(), 1u);
     EXPECT_EQ(atoms[0]->GetLabel(), longLabel.substr(0, ImportQRT::textLimit));
     EXPECT_EQ(atoms[0]->GetID(), 4);
@@ -503,9 +503,9 @@ TEST_F(ImportQRTTest, FlatModelsStayWhereTheFileHasThem)
                              " (4 Atom\n  (A C ACL \"8 O\")\n  (A D XYZ (2 1.2 0))\n )\n"
                              " (5 Bond\n  (A O Atom1 2)\n  (A O Atom2 3)\n  (A I Type 8)\n )\n)\n";
     ASSERT_TRUE(Read(text)) << m_handler.GetErrorMessage();
-    for (const Atom3d* atom : All<Atom3d>(m_doc.GetTreeRoot()))
+    for (const Atom3d* atom : QrtObjects<Atom3d>(m_doc.GetTreeRoot()))
         EXPECT_EQ(atom->GetXYZ().GetZ(), 0.0);
-    const std::vector<Bond*> bonds = All<Bond>(m_doc.GetTreeRoot());
+    const std::vector<Bond*> bonds = QrtObjects<Bond>(m_doc.GetTreeRoot());
     ASSERT_EQ(bonds.size(), 1u);
     EXPECT_EQ(bonds[0]->GetType(), Bond::Aromatic);
 }
@@ -518,7 +518,7 @@ TEST_F(ImportQRTTest, NumbersReadAlikeUnderADecimalCommaLocale)
     const bool read = Read(PeriodicModel(" (A D A3 (12.5 0 0))\n (A D CRY/TOLERANCE 0.25)\n"));
     std::setlocale(LC_NUMERIC, previous.c_str());
     ASSERT_TRUE(read) << m_handler.GetErrorMessage();
-    const std::vector<Cell3d*> cells = All<Cell3d>(m_doc.GetTreeRoot());
+    const std::vector<Cell3d*> cells = QrtObjects<Cell3d>(m_doc.GetTreeRoot());
     ASSERT_EQ(cells.size(), 1u);
     EXPECT_NEAR(cells[0]->GetA(), 12.5, 1e-5);
     EXPECT_DOUBLE_EQ(cells[0]->GetBuildInfo().GetSameTol(), 0.25);

@@ -59,7 +59,7 @@ void ReadInto(const std::string& file, ChemDoc& doc)
 {
     if (file.ends_with(".pdb")) {
         ImportPDB handler;
-        ASSERT_TRUE(PdbTestFiles::Read(handler, PdbTestFiles::FileText(file), doc.GetTreeRoot(), file)) << file;
+        ASSERT_TRUE(PdbTestFiles::ReadPdb(handler, PdbTestFiles::FileText(file), doc.GetTreeRoot(), file)) << file;
     } else {
         ImportMOL handler;
         const std::string text = ReadText::FileText(ZYL_TEST_DATA_DIR "/mdl/" + file);
@@ -75,7 +75,7 @@ std::string ContentText(const std::string& file, ChemDoc& doc)
 {
     if (file.ends_with(".pdb")) {
         ImportPDB handler;
-        std::istringstream lines(PdbTestFiles::Write(handler, doc.GetTreeRoot()));
+        std::istringstream lines(PdbTestFiles::WritePdb(handler, doc.GetTreeRoot()));
         std::string text;
         for (std::string line; std::getline(lines, line);)
             if (!line.starts_with("REMARK   Created"))

@@ -28,7 +28,7 @@ namespace {
 
 using ImportSMIRead = ReadText::ReaderTest<ImportSMI>;
 
-std::vector<Atom3d*> AtomsOf(const Object* molecule)
+std::vector<Atom3d*> SmilesAtoms(const Object* molecule)
 {
     std::vector<Atom3d*> atoms;
     DescendentIterator walk(molecule, Atom3d::classType, false);
@@ -37,7 +37,7 @@ std::vector<Atom3d*> AtomsOf(const Object* molecule)
     return atoms;
 }
 
-std::vector<Bond*> BondsOf(const Object* molecule)
+std::vector<Bond*> SmilesBonds(const Object* molecule)
 {
     std::vector<Bond*> bonds;
     DescendentIterator walk(molecule, Bond::classType, false);
@@ -49,7 +49,7 @@ std::vector<Bond*> BondsOf(const Object* molecule)
 int CountType(const Object* molecule, Bond::BondType type)
 {
     int count = 0;
-    for (const Bond* bond : BondsOf(molecule))
+    for (const Bond* bond : SmilesBonds(molecule))
         count += bond->GetType() == type ? 1 : 0;
     return count;
 }
@@ -62,12 +62,12 @@ TEST_F(ImportSMIRead, LinesBecomeLabelledMolecules)
     const std::vector<Molecule*> molecules = ReadText::Molecules(m_doc.GetTreeRoot());
     ASSERT_EQ(molecules.size(), 3u);
     EXPECT_EQ(molecules[0]->GetLabel(), "ethanol");
-    EXPECT_EQ(AtomsOf(molecules[0]).size(), 3u);
+    EXPECT_EQ(SmilesAtoms(molecules[0]).size(), 3u);
     EXPECT_EQ(CountType(molecules[1], Bond::Double), 1);
     EXPECT_EQ(CountType(molecules[1], Bond::Triple), 1);
     // Blanks then a word: an empty molecule so labelled.
     EXPECT_EQ(molecules[2]->GetLabel(), "word");
-    EXPECT_TRUE(AtomsOf(molecules[2]).empty());
+    EXPECT_TRUE(SmilesAtoms(molecules[2]).empty());
 }
 
 TEST_F(ImportSMIRead, AromaticBondsOnlyInAromaticRings)
@@ -80,7 +80,7 @@ TEST_F(ImportSMIRead, AromaticBondsOnlyInAromaticRings)
     EXPECT_EQ(CountType(biphenyl, Bond::Single), 1);
     // The ring closures keep their numbers.
     int closures = 0;
-    for (const Bond* bond : BondsOf(biphenyl)) {
+    for (const Bond* bond : SmilesBonds(biphenyl)) {
         int32_t number = 0;
         if (bond->GetProperty("BondClosure", number)) {
             EXPECT_EQ(number, 1);
@@ -127,13 +127,13 @@ TEST_F(ImportSMIRead, OnlyThisReadsMoleculesAreProcessed)
     new Atom3d(earlier, "C");
     Importer::SetAddHydrogens(true);
     ASSERT_TRUE(Read("O\n"));
-    EXPECT_EQ(AtomsOf(earlier).size(), 1u);
-    EXPECT_EQ(AtomsOf(ReadText::Molecules(m_doc.GetTreeRoot()).at(1)).size(), 3u);
+    EXPECT_EQ(SmilesAtoms(earlier).size(), 1u);
+    EXPECT_EQ(SmilesAtoms(ReadText::Molecules(m_doc.GetTreeRoot()).at(1)).size(), 3u);
 }
 
 // The lines of a fixture file with their RDKit centres: record atom numbers
 // of the centre and its neighbours, and the hand (1 anticlockwise).
-struct Centre {
+struct SmilesCentre {
     int atom;
     int hand;
     std::vector<int> neighbours;
@@ -148,7 +148,7 @@ struct Line {
     std::string text;
     int atoms = 0;
     int bonds = 0;
-    std::vector<Centre> centres;
+    std::vector<SmilesCentre> centres;
     std::vector<DoubleBond> doubleBonds;
 };
 
@@ -176,7 +176,7 @@ std::vector<Line> FixtureLines(const std::string& file)
         } else if (key == "bond") {
             ++lines.back().bonds;
         } else if (key == "chiral") {
-            Centre centre;
+            SmilesCentre centre;
             fields >> centre.atom >> centre.hand;
             for (int n; fields >> n;)
                 centre.neighbours.push_back(n);
@@ -204,10 +204,10 @@ TEST_P(ImportSMIFiles, StereoCentresAreSetAsRDKitReadsThem)
         ChemDoc doc;
         ASSERT_TRUE(ReadText::Import(m_handler, line.text + "\n", doc.GetTreeRoot())) << line.text;
         const Molecule* molecule = ReadText::Molecules(doc.GetTreeRoot()).at(0);
-        const std::vector<Atom3d*> atoms = AtomsOf(molecule);
+        const std::vector<Atom3d*> atoms = SmilesAtoms(molecule);
         ASSERT_EQ(static_cast<int>(atoms.size()), line.atoms) << line.text;
-        EXPECT_EQ(static_cast<int>(BondsOf(molecule).size()), line.bonds) << line.text;
-        for (const Centre& centre : line.centres) {
+        EXPECT_EQ(static_cast<int>(SmilesBonds(molecule).size()), line.bonds) << line.text;
+        for (const SmilesCentre& centre : line.centres) {
             Atom3d* atom = atoms[static_cast<size_t>(centre.atom - 1)];
             if (centre.neighbours.size() != 4 || atom->GetChirality(true) == Atom::NotStereocentre)
                 continue;
@@ -249,7 +249,7 @@ std::vector<std::string> Configurations(const Object* root)
     for (const Molecule* molecule : ReadText::Molecules(root)) {
         std::string text;
         int heavy = 0;
-        for (Atom3d* atom : AtomsOf(molecule)) {
+        for (Atom3d* atom : SmilesAtoms(molecule)) {
             heavy += atom->GetAtomicNumber() != 1 ? 1 : 0;
             const Atom::Chirality chirality = atom->GetChirality(true);
             if (chirality == Atom::R || chirality == Atom::S)

@@ -312,9 +312,9 @@ TEST(ImportSMIWrite, StereoMarkIsTheTripleProductsSign)
 }
 
 // Fails every write after the first limit bytes.
-class FailingFile : public CMemFile {
+class FailingSmilesFile : public CMemFile {
 public:
-    explicit FailingFile(size_t limit) : m_limit(limit) {}
+    explicit FailingSmilesFile(size_t limit) : m_limit(limit) {}
     void Write(const void* data, unsigned count) override
     {
         if (m_written + count > m_limit)
@@ -343,7 +343,7 @@ TEST(ImportSMIWrite, TheDocumentIsUntouchedAlsoWhenTheArchiveFails)
     ImportSMI handler;
     EXPECT_EQ(DocumentText::Describe(doc), before);
     for (const size_t limit : {size_t(0), size_t(3), size_t(1) << 20}) {
-        FailingFile file(limit);
+        FailingSmilesFile file(limit);
         bool thrown = false;
         try {
             CArchive ar(&file, CArchive::store);

@@ -108,7 +108,7 @@ std::string SmallMolecule(bool highFirst)
 }
 
 template <typename T>
-std::vector<T*> All(const Object* parent)
+std::vector<T*> SketchObjects(const Object* parent)
 {
     std::vector<T*> found;
     DescendentIterator walk(parent, T::classType, false);
@@ -134,7 +134,7 @@ protected:
     // The bond of two atoms as "i-j type wedge", by the atoms' places in the tree.
     std::vector<std::string> Bonds()
     {
-        const std::vector<Atom3d*> atoms = All<Atom3d>(&m_root);
+        const std::vector<Atom3d*> atoms = SketchObjects<Atom3d>(&m_root);
         const auto place = [&atoms](Bondable* atom) {
             for (size_t i = 0; i < atoms.size(); ++i)
                 if (atoms[i] == atom)
@@ -142,7 +142,7 @@ protected:
             return std::string("?");
         };
         std::vector<std::string> list;
-        for (Bond* bond : All<Bond>(&m_root))
+        for (Bond* bond : SketchObjects<Bond>(&m_root))
             list.push_back(place(bond->GetAtom1()) + "-" + place(bond->GetAtom2()) + " " +
                            std::to_string(bond->GetType()) + " " + std::to_string(bond->GetWedge()));
         return list;
@@ -200,7 +200,7 @@ TEST_F(ImportSketchTest, AtomsArePlacedScaledWithYDownChargedAndLabelled)
 {
     ASSERT_TRUE(Read(SmallMolecule(false))) << m_handler.GetErrorMessage();
     ASSERT_EQ(ReadText::Molecules(&m_root).size(), 1u);
-    const std::vector<Atom3d*> atoms = All<Atom3d>(&m_root);
+    const std::vector<Atom3d*> atoms = SketchObjects<Atom3d>(&m_root);
     ASSERT_EQ(atoms.size(), 3u);
     const Point3d first = atoms[0]->GetXYZ();
     EXPECT_FLOAT_EQ(first.GetX(), 1.0f);
@@ -222,7 +222,7 @@ TEST_F(ImportSketchTest, ChargeByteCountsFromSixteen)
         SketchWriter w(false);
         w.Version().Molecule().Atom(0, 0).Record(27, SketchWriter::Byte(code)).Close();
         ASSERT_TRUE(ReadText::Import(m_handler, w.bytes, &root));
-        EXPECT_EQ(All<Atom3d>(&root).front()->GetFormalCharge().GetNumerator(), charge) << code;
+        EXPECT_EQ(SketchObjects<Atom3d>(&root).front()->GetFormalCharge().GetNumerator(), charge) << code;
     }
 }
 
@@ -257,12 +257,12 @@ TEST_F(ImportSketchTest, BondAndStereoCodes)
         SketchWriter w(true);
         w.Version().Molecule().Atom(0, 0).Atom(100, 0).Bond(1, 2, c.code, c.stereo).Close();
         ASSERT_TRUE(ReadText::Import(m_handler, w.bytes, &root)) << m_handler.GetErrorMessage();
-        const std::vector<Bond*> bonds = All<Bond>(&root);
+        const std::vector<Bond*> bonds = SketchObjects<Bond>(&root);
         ASSERT_EQ(bonds.size(), 1u);
         EXPECT_EQ(bonds[0]->GetType(), c.type);
         EXPECT_EQ(bonds[0]->GetWedge(), c.wedge);
-        const std::vector<QueryBond*> queries = All<QueryBond>(&root);
-        const std::vector<Query*> roots = All<Query>(&root);
+        const std::vector<QueryBond*> queries = SketchObjects<QueryBond>(&root);
+        const std::vector<Query*> roots = SketchObjects<Query>(&root);
         if (c.queryList == nullptr) {
             EXPECT_TRUE(queries.empty());
             EXPECT_TRUE(roots.empty());
@@ -285,20 +285,20 @@ TEST_F(ImportSketchTest, AtomListBecomesAnOrQueryAtom)
     w.Record(24, SketchWriter::Byte(3) + w.Word(7) + w.Word(8) + w.Word(16));
     w.Bond(1, 2).Close();
     ASSERT_TRUE(Read(w.bytes)) << m_handler.GetErrorMessage();
-    const std::vector<QueryAtom*> queries = All<QueryAtom>(&m_root);
+    const std::vector<QueryAtom*> queries = SketchObjects<QueryAtom>(&m_root);
     ASSERT_EQ(queries.size(), 1u);
     EXPECT_EQ(queries[0]->GetOp(), QueryOp::Or);
     EXPECT_EQ(queries[0]->GetList(), "N O S ");
-    const std::vector<Atom3d*> atoms = All<Atom3d>(&m_root);
+    const std::vector<Atom3d*> atoms = SketchObjects<Atom3d>(&m_root);
     EXPECT_EQ(atoms[1]->GetElement()->GetAtomicNumber(), 7);
-    ASSERT_EQ(All<Query>(&m_root).size(), 1u);
+    ASSERT_EQ(SketchObjects<Query>(&m_root).size(), 1u);
     EXPECT_TRUE(ReadText::Molecules(&m_root).front()->HasAncestor(Query::classType));
     // A list that does not fit its count is no record.
     TreeRoot root;
     SketchWriter cut(false);
     cut.Version().Molecule().Atom(0, 0).Record(24, SketchWriter::Byte(3) + cut.Word(7)).Close();
     ASSERT_TRUE(ReadText::Import(m_handler, cut.bytes, &root));
-    EXPECT_TRUE(All<QueryAtom>(&root).empty());
+    EXPECT_TRUE(SketchObjects<QueryAtom>(&root).empty());
 }
 
 TEST_F(ImportSketchTest, ConfigurationBlockFirstIsSkipped)
@@ -308,7 +308,7 @@ TEST_F(ImportSketchTest, ConfigurationBlockFirstIsSkipped)
     w.Version().Molecule().Atom(100, 0).Close();
     EXPECT_TRUE(Test(w.bytes));
     ASSERT_TRUE(Read(w.bytes)) << m_handler.GetErrorMessage();
-    const std::vector<Atom3d*> atoms = All<Atom3d>(&m_root);
+    const std::vector<Atom3d*> atoms = SketchObjects<Atom3d>(&m_root);
     ASSERT_EQ(atoms.size(), 1u);
     EXPECT_FLOAT_EQ(atoms[0]->GetXYZ().GetX(), 1.0f);
 }
@@ -332,10 +332,10 @@ std::string AbbreviatedGroup(int groupLevelAtoms)
 TEST_F(ImportSketchTest, AbbreviatedGroupIsJoinedInPlaceOfItsPlaceholder)
 {
     ASSERT_TRUE(Read(AbbreviatedGroup(2))) << m_handler.GetErrorMessage();
-    const std::vector<SubUnit*> groups = All<SubUnit>(&m_root);
+    const std::vector<SubUnit*> groups = SketchObjects<SubUnit>(&m_root);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0]->GetLabel(), "Me");
-    const std::vector<Atom3d*> atoms = All<Atom3d>(&m_root);
+    const std::vector<Atom3d*> atoms = SketchObjects<Atom3d>(&m_root);
     ASSERT_EQ(atoms.size(), 2u);
     EXPECT_EQ(atoms[1]->GetParent(), groups[0]);
     // The outer carbon bonded to the group's carbon as it was to the placeholder.
@@ -349,8 +349,8 @@ TEST_F(ImportSketchTest, GroupWithoutItsOwnAtomsJoinsNothing)
     for (int groupLevelAtoms : {0, 1}) {
         TreeRoot root;
         ASSERT_TRUE(ReadText::Import(m_handler, AbbreviatedGroup(groupLevelAtoms), &root)) << groupLevelAtoms;
-        EXPECT_EQ(All<Atom3d>(&root).size(), 2u + static_cast<size_t>(groupLevelAtoms));
-        EXPECT_EQ(All<Bond>(&root).size(), 1u);
+        EXPECT_EQ(SketchObjects<Atom3d>(&root).size(), 2u + static_cast<size_t>(groupLevelAtoms));
+        EXPECT_EQ(SketchObjects<Bond>(&root).size(), 1u);
     }
 }
 
@@ -375,19 +375,19 @@ TEST_F(ImportSketchTest, FeaturesFromTheObjectsTheyName)
     w.Feature(54, {1, 2, 3}).Close();
     ASSERT_TRUE(Read(w.bytes)) << m_handler.GetErrorMessage();
     const Molecule* molecule = ReadText::Molecules(&m_root).front();
-    const std::vector<DistanceFeature*> distances = All<DistanceFeature>(&m_root);
+    const std::vector<DistanceFeature*> distances = SketchObjects<DistanceFeature>(&m_root);
     ASSERT_EQ(distances.size(), 1u);
     EXPECT_EQ(distances[0]->GetParent(), molecule);
     EXPECT_FLOAT_EQ(distances[0]->GetLower(), 2.5f);
     EXPECT_FLOAT_EQ(distances[0]->GetUpper(), 3.5f);
-    const std::vector<ExclusionFeature*> exclusions = All<ExclusionFeature>(&m_root);
+    const std::vector<ExclusionFeature*> exclusions = SketchObjects<ExclusionFeature>(&m_root);
     ASSERT_EQ(exclusions.size(), 1u);
     EXPECT_FLOAT_EQ(exclusions[0]->GetRadius(), 1.5f);
-    const std::vector<PointOffsetFeature*> offsets = All<PointOffsetFeature>(&m_root);
+    const std::vector<PointOffsetFeature*> offsets = SketchObjects<PointOffsetFeature>(&m_root);
     ASSERT_EQ(offsets.size(), 1u);
     EXPECT_TRUE(offsets[0]->GetIsPercent());
     EXPECT_FLOAT_EQ(offsets[0]->GetOffset(), 0.5f);
-    EXPECT_EQ(All<CentroidMonitor>(&m_root).size(), 1u);
+    EXPECT_EQ(SketchObjects<CentroidMonitor>(&m_root).size(), 1u);
 }
 
 TEST_F(ImportSketchTest, FeaturesOfTooFewOrWrongObjectsAreNotBuilt)
@@ -401,9 +401,9 @@ TEST_F(ImportSketchTest, FeaturesOfTooFewOrWrongObjectsAreNotBuilt)
     w.Object(56).Record(67, w.Word(500)).Record(68, w.Word(1) + w.Word(2));
     w.Close();
     ASSERT_TRUE(Read(w.bytes)) << m_handler.GetErrorMessage();
-    EXPECT_EQ(All<GeometryMonitor>(&m_root).size(), 1u);
-    EXPECT_EQ(All<DistanceFeature>(&m_root).size(), 1u);
-    EXPECT_EQ(All<ExclusionFeature>(&m_root).size(), 0u);
+    EXPECT_EQ(SketchObjects<GeometryMonitor>(&m_root).size(), 1u);
+    EXPECT_EQ(SketchObjects<DistanceFeature>(&m_root).size(), 1u);
+    EXPECT_EQ(SketchObjects<ExclusionFeature>(&m_root).size(), 0u);
 }
 
 TEST_F(ImportSketchTest, FeatureWithoutMoleculeGoesUnderTheTarget)
@@ -413,7 +413,7 @@ TEST_F(ImportSketchTest, FeatureWithoutMoleculeGoesUnderTheTarget)
     // names the outer level's atoms.
     w.Version().Molecule().Atom(0, 0).Atom(300, 0).Open().Close().Feature(54, {1, 2}).Close();
     ASSERT_TRUE(Read(w.bytes)) << m_handler.GetErrorMessage();
-    const std::vector<CentroidMonitor*> centroids = All<CentroidMonitor>(&m_root);
+    const std::vector<CentroidMonitor*> centroids = SketchObjects<CentroidMonitor>(&m_root);
     ASSERT_EQ(centroids.size(), 1u);
     EXPECT_EQ(centroids[0]->GetParent(), &m_root);
 }
@@ -424,7 +424,7 @@ TEST_F(ImportSketchTest, EndOfDataAfterAWholeRecordOrAtTagZeroIsNormal)
     for (const std::string& bytes : {file, file + std::string(1, '\0') + "garbage", file.substr(0, file.size() - 3)}) {
         TreeRoot root;
         EXPECT_TRUE(ReadText::Import(m_handler, bytes, &root)) << m_handler.GetErrorMessage();
-        EXPECT_EQ(All<Atom3d>(&root).size(), 3u);
+        EXPECT_EQ(SketchObjects<Atom3d>(&root).size(), 3u);
     }
     // A close with no level open is passed over.
     TreeRoot root;

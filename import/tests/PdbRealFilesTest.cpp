@@ -36,7 +36,7 @@ struct ModelCounts {
 
 using FileCounts = std::map<std::string, std::vector<ModelCounts>>;
 
-FileCounts ReadFixture()
+FileCounts ReadPdbFixture()
 {
     FileCounts files;
     std::ifstream in(ZYL_TEST_DATA_DIR "/pdb-gemmi.txt");
@@ -143,12 +143,12 @@ class PdbRealFiles : public testing::TestWithParam<std::string> {};
 
 TEST_P(PdbRealFiles, ReadAsGemmiReadsThemAndWrittenBackIntact)
 {
-    static const FileCounts fixture = ReadFixture();
+    static const FileCounts fixture = ReadPdbFixture();
     const auto expected = fixture.find(GetParam());
     ASSERT_NE(expected, fixture.end());
     ChemDoc original;
     RecordsOnlyPDB reader;
-    ASSERT_TRUE(Read(reader, FileText(GetParam()), original.GetTreeRoot(), GetParam()));
+    ASSERT_TRUE(ReadPdb(reader, FileText(GetParam()), original.GetTreeRoot(), GetParam()));
     const std::vector<Molecule*> molecules = All<Molecule>(original.GetTreeRoot());
     ASSERT_EQ(molecules.size(), expected->second.size());
     for (size_t m = 0; m < molecules.size(); ++m) {
@@ -169,7 +169,7 @@ TEST_P(PdbRealFiles, ReadAsGemmiReadsThemAndWrittenBackIntact)
 
     ImportPDB writer;
     ChemDoc again;
-    ASSERT_TRUE(Read(reader, Write(writer, original.GetTreeRoot()), again.GetTreeRoot()));
+    ASSERT_TRUE(ReadPdb(reader, WritePdb(writer, original.GetTreeRoot()), again.GetTreeRoot()));
     const std::vector<Atom3d*> before = All<Atom3d>(original.GetTreeRoot());
     const std::vector<Atom3d*> after = All<Atom3d>(again.GetTreeRoot());
     ASSERT_EQ(before.size(), after.size());

@@ -58,7 +58,7 @@ inline std::string FileText(const std::string& name)
 
 // Reads text below parent as a file of that path would be; the handler's
 // answer.
-inline bool Read(ImportPDB& handler, const std::string& text, Object* parent, const std::string& path = "test.pdb")
+inline bool ReadPdb(ImportPDB& handler, const std::string& text, Object* parent, const std::string& path = "test.pdb")
 {
     CMemFile file(text.data(), text.size());
     file.SetFilePath(path);
@@ -66,7 +66,7 @@ inline bool Read(ImportPDB& handler, const std::string& text, Object* parent, co
     return handler.Import(ar, parent);
 }
 
-inline std::string Write(ImportPDB& handler, Object* root, bool* written = nullptr)
+inline std::string WritePdb(ImportPDB& handler, Object* root, bool* written = nullptr)
 {
     CMemFile file;
     bool result = false;

@@ -57,7 +57,7 @@ std::string Exported(Importer& writer, ChemDoc& doc)
     return std::string(bytes.begin(), bytes.end());
 }
 
-size_t Count(const std::string& text, const std::string& part)
+size_t Occurrences(const std::string& text, const std::string& part)
 {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -71,10 +71,10 @@ TEST(SceneExport, PovRaySceneOfADocument)
     FillDocument(doc);
     ExportPOVRay writer;
     const std::string text = Exported(writer, doc);
-    EXPECT_EQ(Count(text, "{"), Count(text, "}"));
-    EXPECT_EQ(Count(text, "sphere { \n<0,0,0>, 1.500000\n"), 1u);
-    EXPECT_EQ(Count(text, "cylinder { \n"), 2u);
-    EXPECT_GT(Count(text, "colored_smooth_triangle ( \n"), 10u);
+    EXPECT_EQ(Occurrences(text, "{"), Occurrences(text, "}"));
+    EXPECT_EQ(Occurrences(text, "sphere { \n<0,0,0>, 1.500000\n"), 1u);
+    EXPECT_EQ(Occurrences(text, "cylinder { \n"), 2u);
+    EXPECT_GT(Occurrences(text, "colored_smooth_triangle ( \n"), 10u);
     EXPECT_EQ(text.find("nan"), std::string::npos);
 }
 
@@ -86,13 +86,13 @@ TEST(SceneExport, VrmlSceneOfADocument)
     ExportVRML writer;
     const std::string text = Exported(writer, doc);
     EXPECT_EQ(text.rfind("#VRML V1.0 ascii\n", 0), 0u);
-    EXPECT_EQ(Count(text, "{"), Count(text, "}"));
-    EXPECT_EQ(Count(text, "["), Count(text, "]"));
+    EXPECT_EQ(Occurrences(text, "{"), Occurrences(text, "}"));
+    EXPECT_EQ(Occurrences(text, "["), Occurrences(text, "]"));
     EXPECT_NE(text.find("string \"0.00 0.20 1.00\" \n"), std::string::npos);
-    EXPECT_EQ(Count(text, "DEF sphere Sphere {} \n"), 1u);
-    EXPECT_EQ(Count(text, "DEF cylinder Cylinder { \n"), 1u);
-    EXPECT_EQ(Count(text, "USE cylinder \n"), 1u);
-    EXPECT_EQ(Count(text, "# Triangle Mesh definition \n"), 1u);
+    EXPECT_EQ(Occurrences(text, "DEF sphere Sphere {} \n"), 1u);
+    EXPECT_EQ(Occurrences(text, "DEF cylinder Cylinder { \n"), 1u);
+    EXPECT_EQ(Occurrences(text, "USE cylinder \n"), 1u);
+    EXPECT_EQ(Occurrences(text, "# Triangle Mesh definition \n"), 1u);
     EXPECT_EQ(text.find("nan"), std::string::npos);
 }
 

@@ -524,7 +524,7 @@ TEST(SmilesParserTest, JoinsPutBondsAtTheirTemplates)
 
 // ---- Every line of the test files against RDKit ----
 
-struct Expected {
+struct ExpectedSmiles {
     std::string where, text, name;
     struct Atom {
         int element, charge, isotope, aromatic, hydrogens, inRing, implicit;
@@ -543,10 +543,10 @@ struct Expected {
     std::vector<DoubleBond> doubles;
 };
 
-std::vector<Expected> ReadRdkitFixture()
+std::vector<ExpectedSmiles> ReadRdkitFixture()
 {
     std::ifstream in(std::string(ZYL_TEST_DATA_DIR) + "/smiles/rdkit.txt");
-    std::vector<Expected> out;
+    std::vector<ExpectedSmiles> out;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
@@ -560,7 +560,7 @@ std::vector<Expected> ReadRdkitFixture()
         } else if (key == "name") {
             out.back().name = line.substr(std::min<size_t>(5, line.size()));
         } else if (key == "atom") {
-            Expected::Atom a{};
+            ExpectedSmiles::Atom a{};
             words >> a.element >> a.charge >> a.isotope >> a.aromatic >> a.hydrogens >> a.inRing >> a.implicit;
             out.back().atoms.push_back(a);
         } else if (key == "bond") {
@@ -568,13 +568,13 @@ std::vector<Expected> ReadRdkitFixture()
             words >> i >> j >> t;
             out.back().bonds.insert({std::min(i, j), std::max(i, j), t});
         } else if (key == "chiral") {
-            Expected::Chiral c;
+            ExpectedSmiles::Chiral c;
             words >> c.atom >> c.hand;
             for (int n; words >> n;)
                 c.order.push_back(n);
             out.back().chirals.push_back(c);
         } else if (key == "ez") {
-            Expected::DoubleBond d;
+            ExpectedSmiles::DoubleBond d;
             std::string label;
             words >> d.a >> d.b >> d.na >> d.nb >> label;
             d.trans = label == "E";
@@ -586,10 +586,10 @@ std::vector<Expected> ReadRdkitFixture()
 
 TEST(SmilesParserTest, EveryTestLineAsRdkitReadsIt)
 {
-    const std::vector<Expected> expected = ReadRdkitFixture();
+    const std::vector<ExpectedSmiles> expected = ReadRdkitFixture();
     ASSERT_EQ(expected.size(), 738u);
     int chiralChecked = 0;
-    for (const Expected& e : expected) {
+    for (const ExpectedSmiles& e : expected) {
         const auto g = Parse(e.text);
         // Ring numbers above 99 ("%(100)") are not SMILES to this grammar.
         if (e.text.find("%(") != std::string::npos) {
@@ -603,7 +603,7 @@ TEST(SmilesParserTest, EveryTestLineAsRdkitReadsIt)
         ASSERT_EQ(g->AtomCount(), static_cast<int>(e.atoms.size())) << e.where;
         for (int i = 0; i < g->AtomCount(); ++i) {
             const SmilesAtom& a = *g->atoms[i];
-            const Expected::Atom& x = e.atoms[i];
+            const ExpectedSmiles::Atom& x = e.atoms[i];
             const std::string at = e.where + " atom " + std::to_string(i + 1);
             EXPECT_EQ(a.element, x.element) << at;
             EXPECT_EQ(a.charge, x.charge) << at;
@@ -629,7 +629,7 @@ TEST(SmilesParserTest, EveryTestLineAsRdkitReadsIt)
         EXPECT_EQ(bonds, e.bonds) << e.where;
 
         BuildSmilesCoordinates(*g);
-        for (const Expected::Chiral& c : e.chirals) {
+        for (const ExpectedSmiles::Chiral& c : e.chirals) {
             const SmilesAtom& a = *g->atoms[c.atom - 1];
             const int parity = Parity(TextOrder(a), c.order);
             ASSERT_GE(parity, 0) << e.where << " atom " << c.atom;
@@ -639,7 +639,7 @@ TEST(SmilesParserTest, EveryTestLineAsRdkitReadsIt)
             }
             ++chiralChecked;
         }
-        for (const Expected::DoubleBond& d : e.doubles) {
+        for (const ExpectedSmiles::DoubleBond& d : e.doubles) {
             const SmilesBond* bond = FindBond(*g, d.a, d.b);
             ASSERT_TRUE(bond) << e.where;
             const auto pos = [&](int n) { return g->atoms[n - 1]->position; };

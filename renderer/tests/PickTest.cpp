@@ -17,25 +17,25 @@ using namespace OffscreenScene;
 
 namespace {
 
-constexpr int size = 201;
-constexpr double pixelsPerUnit = size / 10.0;
+constexpr int pickSceneSize = 201;
+constexpr double pickPixelsPerUnit = pickSceneSize / 10.0;
 const Color colour(100, 60, 20);
 
-double WindowX(double x)
+double PickWindowX(double x)
 {
-    return size / 2.0 + x * pixelsPerUnit;
+    return pickSceneSize / 2.0 + x * pickPixelsPerUnit;
 }
 
 double WindowY(double y)
 {
-    return size / 2.0 - y * pixelsPerUnit;
+    return pickSceneSize / 2.0 - y * pickPixelsPerUnit;
 }
 
 // The square of 2 tolerance pixels around the window point of model (x, y),
 // as a view grows a click.
 CRect Click(double x, double y, int tolerance = 2)
 {
-    const int cx = static_cast<int>(WindowX(x));
+    const int cx = static_cast<int>(PickWindowX(x));
     const int cy = static_cast<int>(WindowY(y));
     return CRect(cx - tolerance, cy - tolerance, cx + tolerance, cy + tolerance);
 }
@@ -50,7 +50,7 @@ public:
 
 TEST(Pick, EmptySpaceAndIdentifierZeroGiveNothing)
 {
-    Scene scene(size, size);
+    Scene scene(pickSceneSize, pickSceneSize);
     DisplayList3D list;
     list.Add(SpherePrimitive(Point3d(0, 0, 0), 1.0, colour, 0));
     list.Add(SpherePrimitive(Point3d(3, 3, 0), 1.0, colour, 3));
@@ -70,7 +70,7 @@ TEST(Pick, EmptySpaceAndIdentifierZeroGiveNothing)
 // returns it twice, repeats kept.
 TEST(Pick, SphereAndLabelTwice)
 {
-    Scene scene(size, size);
+    Scene scene(pickSceneSize, pickSceneSize);
     DisplayList3D list;
     list.Add(SpherePrimitive(Point3d(0, 0, 0), 1.0, colour, 5));
     list.Add(Text3DPrimitive("X", Point3d(0, 0, 0), 1.5, Color::White(), TextPrimitive::Helvetica, 24, 5));
@@ -86,7 +86,7 @@ TEST(Pick, SphereAndLabelTwice)
 // its end's.
 TEST(Pick, TwoIdentifierLinePicksByHalf)
 {
-    Scene scene(size, size);
+    Scene scene(pickSceneSize, pickSceneSize);
     DisplayList3D list;
     list.Add(LinePrimitive(Point3d(-4, 0, 0), Point3d(4, 0, 0), colour, 1, 1, 2));
     OIDArray oids;
@@ -102,7 +102,7 @@ TEST(Pick, TwoIdentifierLinePicksByHalf)
 // its first corner's; one without them is named by its own.
 TEST(Pick, MeshTrianglesByTheirFirstCorner)
 {
-    Scene scene(size, size);
+    Scene scene(pickSceneSize, pickSceneSize);
     const Point3d n(0, 0, 1);
     const TriangleMeshPrimitive::VertexArray square = {
         VertexNormal(Point3d(-4, -4, 0), n, colour), VertexNormal(Point3d(4, -4, 0), n, colour),
@@ -126,7 +126,7 @@ TEST(Pick, MeshTrianglesByTheirFirstCorner)
 // with room for all of them.
 TEST(Pick, OverflowPicksAgainWithRoomForAll)
 {
-    Scene scene(size, size);
+    Scene scene(pickSceneSize, pickSceneSize);
     DisplayList3D list;
     OIDArray expected;
     for (unsigned int id = 1; id <= 1200; ++id) {
@@ -170,7 +170,7 @@ TEST(Pick, RandomScenesHitTheDiscsThatMeetTheRectangle)
 {
     RandomInteger generator(7);
     UniformRandomSequence unit(generator, 0.0, 1.0);
-    Scene scene(size, size);
+    Scene scene(pickSceneSize, pickSceneSize);
     scene.renderer.SetQuality(7);
     int checked = 0;
     for (int round = 0; round < 6; ++round) {
@@ -182,7 +182,7 @@ TEST(Pick, RandomScenesHitTheDiscsThatMeetTheRectangle)
         for (unsigned int id = 1; id <= 60; ++id) {
             const double x = -4.5 + 9 * unit(), y = -4.5 + 9 * unit(), z = -3 + 6 * unit(), r = 0.05 + 0.55 * unit();
             list.Add(SpherePrimitive(Point3d(x, y, z), r, colour, id));
-            discs.push_back({WindowX(x), WindowY(y), r * pixelsPerUnit});
+            discs.push_back({PickWindowX(x), WindowY(y), r * pickPixelsPerUnit});
         }
         for (int pick = 0; pick < 8; ++pick) {
             const int left = static_cast<int>(180 * unit()), top = static_cast<int>(180 * unit());
@@ -212,8 +212,8 @@ TEST(Pick, CullingKeepsEveryHitInOrder)
 {
     RandomInteger generator(11);
     UniformRandomSequence unit(generator, -4.5, 4.5);
-    BasicScene<UnculledRenderer> unculled(size, size);
-    Scene scene(size, size);
+    BasicScene<UnculledRenderer> unculled(pickSceneSize, pickSceneSize);
+    Scene scene(pickSceneSize, pickSceneSize);
     const Matrix4x4 turn(Point3d(1, 2, 0.5), 35.0);
     for (CRenderGL* r : {static_cast<CRenderGL*>(&unculled.renderer), static_cast<CRenderGL*>(&scene.renderer)}) {
         r->SetModelMatrix(&turn);
@@ -294,7 +294,7 @@ std::vector<CPoint> Pentagram(double cx, double cy, double radius)
 // The lasso covers by the non-zero winding rule: a pentagram's core is in.
 TEST(Pick, LassoFollowsTheWindingNumber)
 {
-    Scene scene(size, size);
+    Scene scene(pickSceneSize, pickSceneSize);
     DisplayList3D list;
     struct Dot {
         double x, y;
@@ -304,11 +304,11 @@ TEST(Pick, LassoFollowsTheWindingNumber)
     for (int i = -20; i <= 20; ++i)
         for (int j = -20; j <= 20; ++j, ++id) {
             list.Add(SpherePrimitive(Point3d(0.23 * i, 0.23 * j, 0), 0.05, colour, id));
-            dots.push_back({WindowX(0.23 * i), WindowY(0.23 * j)});
+            dots.push_back({PickWindowX(0.23 * i), WindowY(0.23 * j)});
         }
     const std::vector<CPoint> star = Pentagram(100, 100, 90);
     OIDArray oids;
-    scene.renderer.Pick(list, CRect(0, 0, size, size), star, oids);
+    scene.renderer.Pick(list, CRect(0, 0, pickSceneSize, pickSceneSize), star, oids);
     int inside = 0, core = 0;
     for (unsigned int k = 1; k <= dots.size(); ++k) {
         // The mask pixel the dot falls on, tested at its centre.
@@ -332,7 +332,7 @@ TEST(Pick, LassoFollowsTheWindingNumber)
 // The lasso appends; consecutive dots of one object count once.
 TEST(Pick, LassoAppendsAndMergesRepeats)
 {
-    Scene scene(size, size);
+    Scene scene(pickSceneSize, pickSceneSize);
     DisplayList3D list;
     list.Add(LinePrimitive(Point3d(-1, 0, 0), Point3d(1, 0, 0), colour, 1, 7));
     list.Add(SpherePrimitive(Point3d(0, 1, 0), 0.2, colour, 8));
@@ -340,7 +340,7 @@ TEST(Pick, LassoAppendsAndMergesRepeats)
     list.Add(SpherePrimitive(Point3d(4, 4, 0), 0.2, colour, 9));
     const std::vector<CPoint> square = {CPoint(40, 40), CPoint(160, 40), CPoint(160, 160), CPoint(40, 160)};
     OIDArray oids = {999};
-    EXPECT_EQ(scene.renderer.Pick(list, CRect(0, 0, size, size), square, oids), 4);
+    EXPECT_EQ(scene.renderer.Pick(list, CRect(0, 0, pickSceneSize, pickSceneSize), square, oids), 4);
     EXPECT_EQ(oids, (OIDArray{999, 7, 8, 7}));
     // The software rectangle pick appends by the same rule.
     EXPECT_EQ(scene.renderer.CRender3D::Pick(list, CRect(40, 40, 160, 160), oids), 7);
@@ -351,15 +351,15 @@ TEST(Pick, LassoAppendsAndMergesRepeats)
 // covers the window.
 TEST(Pick, DotsJustOutsideTheWindowAreNotLassoed)
 {
-    Scene scene(size, size);
+    Scene scene(pickSceneSize, pickSceneSize);
     DisplayList3D list;
     // Window y -0.5, window x -0.5, and window y 0.5, inside.
-    list.Add(SpherePrimitive(Point3d(0, 101.0 / pixelsPerUnit, 0), 0.01, colour, 1));
-    list.Add(SpherePrimitive(Point3d(-101.0 / pixelsPerUnit, 0, 0), 0.01, colour, 2));
-    list.Add(SpherePrimitive(Point3d(0, 100.0 / pixelsPerUnit, 0), 0.01, colour, 3));
-    const std::vector<CPoint> all = {CPoint(0, 0), CPoint(size, 0), CPoint(size, size), CPoint(0, size)};
+    list.Add(SpherePrimitive(Point3d(0, 101.0 / pickPixelsPerUnit, 0), 0.01, colour, 1));
+    list.Add(SpherePrimitive(Point3d(-101.0 / pickPixelsPerUnit, 0, 0), 0.01, colour, 2));
+    list.Add(SpherePrimitive(Point3d(0, 100.0 / pickPixelsPerUnit, 0), 0.01, colour, 3));
+    const std::vector<CPoint> all = {CPoint(0, 0), CPoint(pickSceneSize, 0), CPoint(pickSceneSize, pickSceneSize), CPoint(0, pickSceneSize)};
     OIDArray oids;
-    scene.renderer.Pick(list, CRect(0, 0, size, size), all, oids);
+    scene.renderer.Pick(list, CRect(0, 0, pickSceneSize, pickSceneSize), all, oids);
     EXPECT_EQ(oids, OIDArray{3});
 }
 
@@ -367,7 +367,7 @@ TEST(Pick, DotsJustOutsideTheWindowAreNotLassoed)
 // times the font scale.
 TEST(Pick, TextBoxesAreLassoedAtTheirScaledWidth)
 {
-    Scene scene(size, size);
+    Scene scene(pickSceneSize, pickSceneSize);
     DisplayList3D list;
     // View (-4, 0) is window (20.1, 100.5).
     list.Add(TextBoxPrimitive(50.0f, false, "box", TextPrimitive::Helvetica, 12, Point2d(-4, 0), false,
@@ -375,16 +375,16 @@ TEST(Pick, TextBoxesAreLassoedAtTheirScaledWidth)
     const std::vector<CPoint> around120 = {CPoint(110, 90), CPoint(130, 90), CPoint(130, 110), CPoint(110, 110)};
     OIDArray oids;
     scene.renderer.SetFontScale(2.0f);
-    EXPECT_EQ(scene.renderer.Pick(list, CRect(0, 0, size, size), around120, oids), 1);
+    EXPECT_EQ(scene.renderer.Pick(list, CRect(0, 0, pickSceneSize, pickSceneSize), around120, oids), 1);
     EXPECT_EQ(oids, OIDArray{4});
     oids.clear();
     scene.renderer.SetFontScale(1.0f);
-    EXPECT_EQ(scene.renderer.Pick(list, CRect(0, 0, size, size), around120, oids), 0);
+    EXPECT_EQ(scene.renderer.Pick(list, CRect(0, 0, pickSceneSize, pickSceneSize), around120, oids), 0);
 }
 
 TEST(Pick, NothingWhileTheErrorCodeIsSet)
 {
-    Scene scene(size, size);
+    Scene scene(pickSceneSize, pickSceneSize);
     DisplayList3D list;
     list.Add(SpherePrimitive(Point3d(0, 0, 0), 1.0, colour, 1));
     scene.renderer.SetError(3);

@@ -11,12 +11,12 @@ using namespace OffscreenScene;
 namespace {
 
 // 201 pixels for 10 units: model (0, 0, 0) is the centre of pixel (100, 100).
-constexpr int size = 201;
-constexpr double pixelsPerUnit = size / 10.0;
+constexpr int drawingSceneSize = 201;
+constexpr double pixelsPerUnit = drawingSceneSize / 10.0;
 
 double WindowX(double modelX)
 {
-    return size / 2.0 + modelX * pixelsPerUnit;
+    return drawingSceneSize / 2.0 + modelX * pixelsPerUnit;
 }
 
 // The lit runs of a row, as [first, last] pixel columns.
@@ -51,7 +51,7 @@ int LitInColumn(const Scene& scene, int column)
 // orthographic half tube still faces the viewer and shows its full width.
 TEST(PrimitiveDrawing, TubeWidthIsTheDiameterFarFromTheOrigin)
 {
-    Scene scene(size, size);
+    Scene scene(drawingSceneSize, drawingSceneSize);
     Matrix4x4 model;
     model.SetTranslation(30, 20, 3);
     scene.renderer.SetModelMatrix(&model);
@@ -65,7 +65,7 @@ TEST(PrimitiveDrawing, TubeWidthIsTheDiameterFarFromTheOrigin)
 
 TEST(PrimitiveDrawing, BicolouredTubeChangesColourAtItsMidpoint)
 {
-    Scene scene(size, size);
+    Scene scene(drawingSceneSize, drawingSceneSize);
     DisplayList3D list;
     list.Add(CylinderPrimitive(Point3d(-3, 0, 0), Color(255, 0, 0), Point3d(3, 0, 0), Color(0, 0, 255), 0.5, 1));
     scene.renderer.Render(&list);
@@ -84,7 +84,7 @@ TEST(PrimitiveDrawing, BicolouredTubeChangesColourAtItsMidpoint)
 TEST(PrimitiveDrawing, DashedLineRuns)
 {
     for (bool startBlank : {false, true}) {
-        Scene scene(size, size);
+        Scene scene(drawingSceneSize, drawingSceneSize);
         DisplayList3D list;
         list.SetRenderMode(DisplayList3D::Fast);
         list.Add(DashedLinePrimitive(Point3d(-4, 0, 0), Point3d(4, 0, 0), Color(255, 255, 0), 1, 3, startBlank, 1));
@@ -106,7 +106,7 @@ TEST(PrimitiveDrawing, DashedLineRuns)
 // width, here 1.6 and smoothed.
 TEST(PrimitiveDrawing, FastLinesAreOnePixelWide)
 {
-    Scene scene(size, size);
+    Scene scene(drawingSceneSize, drawingSceneSize);
     DisplayList3D list;
     list.SetRenderMode(DisplayList3D::Fast);
     list.Add(LinePrimitive(Point3d(-4, 0, 0), Point3d(4, 0, 0), Color(0, 255, 0), 5, 1));
@@ -120,7 +120,7 @@ TEST(PrimitiveDrawing, FastLinesAreOnePixelWide)
 
 TEST(PrimitiveDrawing, MarkerIsAtMostEightPixelsEachWay)
 {
-    Scene scene(size, size);
+    Scene scene(drawingSceneSize, drawingSceneSize);
     DisplayList3D list;
     list.Add(Rect2DPrimitive(Point3d(0, 0, 0), Color(200, 100, 0), 20, 3, 1));
     scene.renderer.Render(&list);
@@ -134,7 +134,7 @@ TEST(PrimitiveDrawing, MarkerIsAtMostEightPixelsEachWay)
 
 TEST(PrimitiveDrawing, DotsAndArcs)
 {
-    Scene scene(size, size);
+    Scene scene(drawingSceneSize, drawingSceneSize);
     DisplayList3D list;
     list.SetRenderMode(DisplayList3D::Fast);
     list.Add(DotPrimitive(Point3d(-2, 2, 0), Color(0, 0, 255), 9, 1));
@@ -151,7 +151,7 @@ TEST(PrimitiveDrawing, DotsAndArcs)
 // Triangles use the opaque rule whatever their alpha.
 TEST(PrimitiveDrawing, TriangleIsOpaqueAndLit)
 {
-    Scene scene(size, size);
+    Scene scene(drawingSceneSize, drawingSceneSize);
     scene.renderer.SetBkColor(Color(0, 0, 200));
     DisplayList3D list;
     list.Add(TrianglePrimitive(Point3d(-3, -3, 0), Point3d(3, -3, 0), Point3d(0, 3, 0), Point3d(0, 0, 1),
@@ -167,7 +167,7 @@ TEST(PrimitiveDrawing, TriangleIsOpaqueAndLit)
 // triangle of its base diameter and height.
 TEST(PrimitiveDrawing, ConeOutline)
 {
-    Scene scene(size, size);
+    Scene scene(drawingSceneSize, drawingSceneSize);
     DisplayList3D list;
     list.Add(ConePrimitive(Point3d(0, -2, 0), Point3d(0, 2, 0), Color(100, 60, 20, 128), 2.0, 1));
     scene.renderer.Render(&list);
@@ -181,7 +181,7 @@ TEST(PrimitiveDrawing, ConeOutline)
 
 TEST(PrimitiveDrawing, EllipsoidExtents)
 {
-    Scene scene(size, size);
+    Scene scene(drawingSceneSize, drawingSceneSize);
     DisplayList3D list;
     const Matrix4x4 turn(Z, 90.0);
     list.Add(EllipsoidPrimitive(Point3d(1, 0, 0), Point3d(3, 1, 1), turn, Color(100, 60, 20), 1));
@@ -206,7 +206,7 @@ TEST(PrimitiveDrawing, MeshSolidAndWire)
     // The last triangle names a corner that does not exist.
     const TriangleMeshPrimitive::TriangleArray triangles = {TriangleIndex(0, 1, 2), TriangleIndex(0, 2, 3),
                                                             TriangleIndex(0, 2, 9)};
-    Scene scene(size, size);
+    Scene scene(drawingSceneSize, drawingSceneSize);
     scene.renderer.SetLight(0, LightSource());
     DisplayList3D list;
     list.Add(TriangleMeshPrimitive(vertices, triangles, 1));
@@ -232,7 +232,7 @@ TEST(PrimitiveDrawing, MeshSolidAndWire)
 TEST(PrimitiveDrawing, DegenerateInputsDrawNothing)
 {
     for (int projection : {0, 1}) {
-        Scene scene(size, size);
+        Scene scene(drawingSceneSize, drawingSceneSize);
         scene.renderer.SetProjection(static_cast<CRender3D::Projection>(projection));
         DisplayList3D list;
         const Point3d p(1, 1, 1);
@@ -259,7 +259,7 @@ TEST(PrimitiveDrawing, DegenerateInputsDrawNothing)
 TEST(PrimitiveDrawing, TubeAlongTheLineOfSight)
 {
     for (int projection : {0, 1}) {
-        Scene scene(size, size);
+        Scene scene(drawingSceneSize, drawingSceneSize);
         scene.renderer.SetProjection(static_cast<CRender3D::Projection>(projection));
         DisplayList3D list;
         list.Add(CylinderPrimitive(Point3d(0, 0, -2), Color(200, 0, 0), Point3d(0, 0, 2), Color(200, 0, 0), 1.0, 1));

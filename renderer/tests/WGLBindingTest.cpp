@@ -192,7 +192,7 @@ TEST(WGLBinding, OversizePicturesFailWithNothingWritten)
 
 namespace {
 
-class RefusingDC : public COffscreenDC {
+class RefusingBindingDC : public COffscreenDC {
 public:
     int MakeCurrent() override { return refuse != 0 ? refuse : COffscreenDC::MakeCurrent(); }
     bool IsCurrent() const override { return false; }
@@ -209,7 +209,7 @@ TEST(WGLBinding, FailedSwitchesReportEachNewCodeOnce)
     CRenderWGL::SetErrorHook([&shown](const std::string& title, const std::string& text) {
         shown.emplace_back(title, text);
     });
-    RefusingDC dc;
+    RefusingBindingDC dc;
     ASSERT_TRUE(dc.Create(8, 8));
     CRenderWGL r;
     ASSERT_EQ(r.Create(&dc, 0, 0, 0, 16), 1);

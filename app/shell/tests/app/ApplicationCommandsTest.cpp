@@ -38,7 +38,7 @@ namespace {
 
 const char* const oneAtom = "ATOM      1  CA  GLY A   1       0.000   0.000   0.000  1.00  0.00           C\nEND\n";
 
-void Settle(int milliseconds = 50)
+void SettleEvents(int milliseconds = 50)
 {
     QElapsedTimer waited;
     waited.start();
@@ -59,7 +59,7 @@ protected:
             doc->SetModifiedFlag(false);
             doc->OnCloseDocument();
         }
-        Settle();
+        SettleEvents();
         SetMessageHook(m_savedMessage);
         CViewerApp::openDialog = m_savedOpen;
         CViewerApp::urlOpener = m_savedOpener;
@@ -116,7 +116,7 @@ TEST_F(ApplicationCommands, ANativeDocumentOpensUnselected)
     const std::string native = m_folder.filePath("a.qrv").toStdString();
     ASSERT_TRUE(doc->OnSaveDocument(native));
     doc->OnCloseDocument();
-    Settle();
+    SettleEvents();
 
     CViewerDoc* opened = App().OpenDocumentFile(native);
     ASSERT_NE(opened, nullptr);
@@ -135,7 +135,7 @@ TEST_F(ApplicationCommands, NewOpensAnEmptyDocumentAndCloseAllAppliesToOne)
     App().OnCmdMsg(CommandIds::closeAll, &closeAll);
     EXPECT_EQ(closeAll.m_enabled, false);
     App().OnCmdMsg(CommandIds::fileNew, nullptr);
-    Settle();
+    SettleEvents();
     ASSERT_EQ(OpenCount(), 1u);
     EXPECT_FALSE(App().untouched);
     EXPECT_EQ(App().GetDocTemplate(0).GetDocuments().front()->GetChemDoc().GetTreeRoot()->GetNumChildren(), 0);
@@ -297,7 +297,7 @@ TEST_F(ApplicationCommands, RecentFilesKeepTheLastFourFilesAndNoUrl)
     EXPECT_EQ(first.m_enabled, true);
     for (CViewerDoc* doc : App().GetDocuments())
         doc->OnCloseDocument();
-    Settle();
+    SettleEvents();
     ASSERT_TRUE(QFile::remove(QString::fromStdString(paths[3])));
     App().OnCmdMsg(CommandIds::firstRecentFile + 1, nullptr);
     const std::vector<std::string> left = {paths[4], paths[2], paths[1]};
@@ -330,7 +330,7 @@ TEST_F(ApplicationCommands, CloseAllAsksOnceForAllOrKeepsEverything)
         return CViewerDoc::SaveChangesAnswer::noToAll;
     });
     App().OnCloseAll();
-    Settle();
+    SettleEvents();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(OpenCount(), 0u);
     EXPECT_EQ(CViewerDoc::promptMode, 1);
@@ -351,7 +351,7 @@ TEST_F(ApplicationCommands, CloseAllWithYesToAllSavesEveryDocument)
         return std::optional(saved.back());
     });
     App().OnCloseAll();
-    Settle();
+    SettleEvents();
     CViewerDoc::SetSaveDialog({});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(OpenCount(), 0u);
@@ -423,7 +423,7 @@ TEST_F(ApplicationCommands, AboutShowsTheVersionAndTheCreditsOnlyOnTheirSpot)
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(about.GetCredits(), &click);
-    Settle();
+    SettleEvents();
     EXPECT_EQ(about.GetCredits(), nullptr);
     about.releaseMouse();
 }
