@@ -15,8 +15,9 @@ endif()
 # A test program's sources are compiled in batches (a unity build), since
 # each of them otherwise reads and instantiates GoogleTest and the model's
 # headers anew. So a name local to a test source (in its anonymous namespace,
-# or static) must not be defined again by another source of the same program:
-# name helpers after what their file tests.
+# or static) must not be defined again by another source of the same program,
+# nor overload one of a shared test header (a better fit in a batch-mate takes
+# the call over silently): name helpers after what their file tests.
 function(zyl_build_test_program_quickly target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
   # GCC takes a batched source for a header, and a test of a fixture in an

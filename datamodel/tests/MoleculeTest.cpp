@@ -182,7 +182,7 @@ TEST(Molecule, AtomsUnderResiduesCount)
 TEST(Molecule, WithoutAtomsItsCentreIsItsOwnPosition)
 {
     // All its atoms deleted, as Delete does with every atom selected.
-    Tree tree;
+    MoleculeTree tree;
     tree.molecule->SetXYZ(Point3d(1, 2, 3));
     EXPECT_EQ(tree.molecule->GetXYZ(), Point3d(1, 2, 3));
     Point3d first;

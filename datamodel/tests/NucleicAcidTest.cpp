@@ -21,7 +21,7 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-Atom3d* NewAtom(Object& parent, const std::string& label, const Point3d& position = Point3d())
+Atom3d* NewNamedAtom(Object& parent, const std::string& label, const Point3d& position = Point3d())
 {
     auto* atom = new Atom3d(&parent, label.substr(0, 1).c_str());
     atom->SetLabel(label);
@@ -64,11 +64,11 @@ TEST(NucleicAcid, FindsSugarAtomsUnderAnyOfTheirThreeNames)
         NucleicAcid residue;
         (new Object(&residue))->SetLabel(std::string(atom.prefix) + "'");
         EXPECT_EQ(atom.find(residue), nullptr);
-        Atom3d* p = NewAtom(residue, std::string(atom.prefix) + "P");
+        Atom3d* p = NewNamedAtom(residue, std::string(atom.prefix) + "P");
         EXPECT_EQ(atom.find(residue), p);
-        Atom3d* star = NewAtom(residue, std::string(atom.prefix) + "*");
+        Atom3d* star = NewNamedAtom(residue, std::string(atom.prefix) + "*");
         EXPECT_EQ(atom.find(residue), star);
-        Atom3d* prime = NewAtom(residue, std::string(atom.prefix) + "'");
+        Atom3d* prime = NewNamedAtom(residue, std::string(atom.prefix) + "'");
         EXPECT_EQ(atom.find(residue), prime);
     }
 }
@@ -89,8 +89,8 @@ TEST(NucleicAcid, FindsBaseAndPhosphateAtomsByName)
     for (const auto& atom : base)
         EXPECT_EQ(atom.find(residue), nullptr) << atom.label;
     for (const auto& atom : base) {
-        NewAtom(residue, std::string(atom.label) + "'");
-        Atom3d* found = NewAtom(residue, atom.label);
+        NewNamedAtom(residue, std::string(atom.label) + "'");
+        Atom3d* found = NewNamedAtom(residue, atom.label);
         EXPECT_EQ(atom.find(residue), found) << atom.label;
     }
 }
@@ -117,8 +117,8 @@ TEST(NucleicAcid, PutsItsLabelBesideItsPhosphorus)
 {
     NucleicAcid residue;
     PointExpectations::ExpectPointNear(residue.GetAnnotationXYZ(), Point3d(0.5, 0.3, 0));
-    NewAtom(residue, "N1", Point3d(4, 4, 4));
-    Atom3d* phosphorus = NewAtom(residue, "P", Point3d(1, 2, 3));
+    NewNamedAtom(residue, "N1", Point3d(4, 4, 4));
+    Atom3d* phosphorus = NewNamedAtom(residue, "P", Point3d(1, 2, 3));
     PointExpectations::ExpectPointNear(residue.GetAnnotationXYZ(),
                                        phosphorus->GetAnnotationXYZ() + Point3d(0.5, 0.3, 0));
 }

@@ -19,7 +19,7 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-Atom3d* NewAtom(Object& parent, const char* symbol, const Point3d& position)
+Atom3d* NewPlacedAtom(Object& parent, const char* symbol, const Point3d& position)
 {
     auto* atom = new Atom3d(&parent, symbol);
     atom->SetXYZ(position);
@@ -158,15 +158,15 @@ TEST(SubUnit, LiesAtTheCentreOfWhatItHolds)
     residue->SetXYZ(Point3d(7, 8, 9));
     // Nothing held: the position it has of its own.
     PointExpectations::ExpectPointNear(residue->GetXYZ(), Point3d(7, 8, 9));
-    Atom3d* a = NewAtom(*residue, "C", Point3d(0, 0, 0));
-    NewAtom(*residue, "C", Point3d(2, 4, 6));
+    Atom3d* a = NewPlacedAtom(*residue, "C", Point3d(0, 0, 0));
+    NewPlacedAtom(*residue, "C", Point3d(2, 4, 6));
     PointExpectations::ExpectPointNear(residue->GetXYZ(), Point3d(1, 2, 3));
     a->SetXYZ(Point3d(4, 0, 0));
     PointExpectations::ExpectPointNear(residue->GetXYZ(), Point3d(3, 2, 3));
     // A nested subunit counts once at its own centre, its atoms once each.
     auto* inner = new SubUnit(residue);
-    NewAtom(*inner, "C", Point3d(6, 0, 0));
-    NewAtom(*inner, "C", Point3d(6, 6, 6));
+    NewPlacedAtom(*inner, "C", Point3d(6, 0, 0));
+    NewPlacedAtom(*inner, "C", Point3d(6, 6, 6));
     PointExpectations::ExpectPointNear(inner->GetXYZ(), Point3d(6, 3, 3));
     PointExpectations::ExpectPointNear(residue->GetXYZ(), Point3d(24.0 / 5, 13.0 / 5, 15.0 / 5), 1e-5);
 }
@@ -178,7 +178,7 @@ TEST(SubUnit, FindsTheCentreOfAVeryDeepNesting)
     SubUnit* level = top;
     for (int i = 0; i < 50000; ++i)
         level = new SubUnit(level);
-    NewAtom(*level, "C", Point3d(1, 2, 3));
+    NewPlacedAtom(*level, "C", Point3d(1, 2, 3));
     PointExpectations::ExpectPointNear(top->GetXYZ(), Point3d(1, 2, 3));
 }
 
@@ -208,7 +208,7 @@ std::unique_ptr<Object> MakeResidues()
     residue->SetRibbonSize(0.5f);
     residue->SetSubUnitType("monomer");
     residue->SetID(17);
-    NewAtom(*residue, "N", Point3d(1, 2, 3))->SetLabel("ND1");
+    NewPlacedAtom(*residue, "N", Point3d(1, 2, 3))->SetLabel("ND1");
     return root;
 }
 

@@ -10,6 +10,7 @@
 #include "app/shell/CViewerView.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/MessageBox.h"
+#include "app/shell/tests/SettleEvents.h"
 #include "chemistry/AttachChemistryDLL.h"
 #include "commands/AttachCmdDLL.h"
 #include "core/AttachCoreDLL.h"
@@ -45,16 +46,6 @@ namespace {
 
 CViewerApp* app = nullptr;
 
-void Settle(int milliseconds = 300)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < milliseconds)
-        QApplication::processEvents();
-    // What the event loop deletes when it gets control back.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void PressKey(QWidget* target)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
@@ -80,7 +71,7 @@ protected:
     {
         for (CViewerDoc* doc : app->GetDocTemplate(0).GetDocuments())
             doc->OnCloseDocument();
-        Settle(50);
+        SettleEvents(50);
     }
     CMainFrame& Frame() { return *app->GetMainFrame(); }
     // Files dragged over the main window and let go.
@@ -98,10 +89,10 @@ TEST_F(ViewerApp, IdleCountStartsAfterInputAndRisesWhileWanted)
 {
     QPointer<IdleDoc> doc(new IdleDoc(app->GetMoleculeIO()));
     CChildFrame* child = app->GetDocTemplate(0).CreateNewFrame(*doc, *Frame().GetMdiArea());
-    Settle();
+    SettleEvents(300);
     doc->counts.clear();
     PressKey(&Frame());
-    Settle();
+    SettleEvents(300);
     EXPECT_EQ(doc->counts, (std::vector<long>{0, 1, 2, 3}));
 
     // None while a window holds the mouse.
@@ -109,11 +100,11 @@ TEST_F(ViewerApp, IdleCountStartsAfterInputAndRisesWhileWanted)
     view->grabMouse();
     doc->counts.clear();
     PressKey(&Frame());
-    Settle();
+    SettleEvents(300);
     EXPECT_TRUE(doc->counts.empty());
     view->releaseMouse();
     PressKey(&Frame());
-    Settle();
+    SettleEvents(300);
     EXPECT_EQ(doc->counts, (std::vector<long>{0, 1, 2, 3}));
     doc->OnCloseDocument();
 }
@@ -172,7 +163,7 @@ TEST_F(ViewerApp, DocumentsAreFoundByTitleAndThePreviousOneComesBack)
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(ZYL_PDB_DIR "/1orc.pdb"), QUrl::fromLocalFile(ZYL_PDB_DIR "/1hpv.pdb")});
     Drop(files);
-    Settle(50);
+    SettleEvents(50);
     CViewerDoc* orc = FindDocumentByTitle("1ORC.pdb");
     CViewerDoc* hpv = FindDocumentByTitle("1hpv.pdb");
     ASSERT_NE(orc, nullptr);
@@ -184,16 +175,16 @@ TEST_F(ViewerApp, DocumentsAreFoundByTitleAndThePreviousOneComesBack)
 
     RememberActiveDocument();
     EXPECT_EQ(ActivateDocumentByTitle("1orc.PDB"), orc);
-    Settle(50);
+    SettleEvents(50);
     EXPECT_EQ(GetActiveDocument(), orc);
     // The two swap places each time.
     EXPECT_EQ(ActivatePreviousDocument(), hpv);
-    Settle(50);
+    SettleEvents(50);
     EXPECT_EQ(GetActiveDocument(), hpv);
     EXPECT_EQ(ActivatePreviousDocument(), orc);
-    Settle(50);
+    SettleEvents(50);
     hpv->OnCloseDocument();
-    Settle(50);
+    SettleEvents(50);
     EXPECT_EQ(ActivatePreviousDocument(), nullptr);
 }
 
@@ -210,7 +201,7 @@ TEST_F(ViewerApp, NewWindowsShowOneDocumentWhichClosesWithItsLast)
     ASSERT_TRUE(Frame().RunCommand(CommandIds::windowNew));
     EXPECT_EQ(doc->GetFrameCount(), 2);
     Frame().GetActiveFrame()->close();
-    Settle(50);
+    SettleEvents(50);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetFrameCount(), 1);
 
@@ -222,7 +213,7 @@ TEST_F(ViewerApp, NewWindowsShowOneDocumentWhichClosesWithItsLast)
     Frame().RunCommand(CommandIds::fileClose);
     EXPECT_EQ(doc, nullptr);
     EXPECT_TRUE(answers.empty());
-    Settle(50);
+    SettleEvents(50);
     EXPECT_EQ(Frame().GetMdiArea()->subWindowList().size(), 0);
     SetQuestionHook(saved);
 }
@@ -241,7 +232,7 @@ TEST_F(ViewerApp, EnterCommandItemOpensTheBoxOnce)
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(enabled());
     dialog->close();
-    Settle(50);
+    SettleEvents(50);
     EXPECT_TRUE(enabled());
 }
 
@@ -251,7 +242,7 @@ TEST_F(ViewerApp, UpdateScriptPlaysIntoTheTitledDocumentAndItsWindowCloses)
 {
     CViewerDoc* target = app->OpenDocumentFile(ZYL_PDB_DIR "/1orc.pdb");
     ASSERT_NE(target, nullptr);
-    Settle(50);
+    SettleEvents(50);
     const std::filesystem::path script = std::filesystem::temp_directory_path() / "zyl-app-update.ozc";
     std::ofstream(script) << "# ORXUpdate 1ORC.PDB\nselectall\n";
     const QPointer<CViewerDoc> played(app->OpenDocumentFile(script.string()));
@@ -262,7 +253,7 @@ TEST_F(ViewerApp, UpdateScriptPlaysIntoTheTitledDocumentAndItsWindowCloses)
     EXPECT_EQ(target->GetProcessor().UndoName(), "Play Script");
     // The script's own window goes at the idle turns after the next input.
     PressKey(GetMainWindow());
-    Settle(500);
+    SettleEvents(500);
     EXPECT_EQ(played, nullptr);
 }
 

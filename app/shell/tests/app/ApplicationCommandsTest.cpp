@@ -9,6 +9,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/MessageBox.h"
+#include "app/shell/tests/SettleEvents.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
 
@@ -38,15 +39,6 @@ namespace {
 
 const char* const oneAtom = "ATOM      1  CA  GLY A   1       0.000   0.000   0.000  1.00  0.00           C\nEND\n";
 
-void SettleEvents(int milliseconds = 50)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < milliseconds)
-        QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class ApplicationCommands : public testing::Test {
 protected:
     ApplicationCommands()
@@ -59,7 +51,7 @@ protected:
             doc->SetModifiedFlag(false);
             doc->OnCloseDocument();
         }
-        SettleEvents();
+        SettleEvents(50);
         SetMessageHook(m_savedMessage);
         CViewerApp::openDialog = m_savedOpen;
         CViewerApp::urlOpener = m_savedOpener;
@@ -116,7 +108,7 @@ TEST_F(ApplicationCommands, ANativeDocumentOpensUnselected)
     const std::string native = m_folder.filePath("a.qrv").toStdString();
     ASSERT_TRUE(doc->OnSaveDocument(native));
     doc->OnCloseDocument();
-    SettleEvents();
+    SettleEvents(50);
 
     CViewerDoc* opened = App().OpenDocumentFile(native);
     ASSERT_NE(opened, nullptr);
@@ -135,7 +127,7 @@ TEST_F(ApplicationCommands, NewOpensAnEmptyDocumentAndCloseAllAppliesToOne)
     App().OnCmdMsg(CommandIds::closeAll, &closeAll);
     EXPECT_EQ(closeAll.m_enabled, false);
     App().OnCmdMsg(CommandIds::fileNew, nullptr);
-    SettleEvents();
+    SettleEvents(50);
     ASSERT_EQ(OpenCount(), 1u);
     EXPECT_FALSE(App().untouched);
     EXPECT_EQ(App().GetDocTemplate(0).GetDocuments().front()->GetChemDoc().GetTreeRoot()->GetNumChildren(), 0);
@@ -268,7 +260,7 @@ TEST_F(ApplicationCommands, AScriptErrorEndsOpenAndTheFilesBeforeItStayOpen)
     script.close();
     ChooseInOpen({first, second, script.fileName().toStdString(), WriteMolecule("c.pdb")});
     App().OnFileOpen();
-    Settle();
+    SettleEvents(50);
     std::vector<std::string> titles;
     for (CViewerDoc* doc : App().GetDocTemplate(0).GetDocuments())
         titles.push_back(doc->GetTitle());
@@ -297,7 +289,7 @@ TEST_F(ApplicationCommands, RecentFilesKeepTheLastFourFilesAndNoUrl)
     EXPECT_EQ(first.m_enabled, true);
     for (CViewerDoc* doc : App().GetDocuments())
         doc->OnCloseDocument();
-    SettleEvents();
+    SettleEvents(50);
     ASSERT_TRUE(QFile::remove(QString::fromStdString(paths[3])));
     App().OnCmdMsg(CommandIds::firstRecentFile + 1, nullptr);
     const std::vector<std::string> left = {paths[4], paths[2], paths[1]};
@@ -330,7 +322,7 @@ TEST_F(ApplicationCommands, CloseAllAsksOnceForAllOrKeepsEverything)
         return CViewerDoc::SaveChangesAnswer::noToAll;
     });
     App().OnCloseAll();
-    SettleEvents();
+    SettleEvents(50);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(OpenCount(), 0u);
     EXPECT_EQ(CViewerDoc::promptMode, 1);
@@ -351,7 +343,7 @@ TEST_F(ApplicationCommands, CloseAllWithYesToAllSavesEveryDocument)
         return std::optional(saved.back());
     });
     App().OnCloseAll();
-    SettleEvents();
+    SettleEvents(50);
     CViewerDoc::SetSaveDialog({});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(OpenCount(), 0u);
@@ -423,7 +415,7 @@ TEST_F(ApplicationCommands, AboutShowsTheVersionAndTheCreditsOnlyOnTheirSpot)
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(about.GetCredits(), &click);
-    SettleEvents();
+    SettleEvents(50);
     EXPECT_EQ(about.GetCredits(), nullptr);
     about.releaseMouse();
 }

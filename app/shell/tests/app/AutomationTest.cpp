@@ -16,6 +16,7 @@
 #include "app/shell/automation/IGLView.h"
 #include "app/shell/automation/ITreeView.h"
 #include "app/shell/automation/ViewObject.h"
+#include "app/shell/tests/SettleEvents.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -42,15 +43,6 @@ using Orlun_MolecularDataModel::TreeRoot;
 using Result = AutomationResult;
 
 const std::string pdbDir = ZYL_PDB_DIR;
-
-void Settle(int milliseconds = 50)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < milliseconds)
-        QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // Visible objects of the class and its subclasses, counted one by one.
 int CountVisible(CViewerDoc& doc, const char* className)
@@ -96,7 +88,7 @@ protected:
             doc->SetModifiedFlag(false);
             doc->OnCloseDocument();
         }
-        Settle();
+        SettleEvents(50);
         MainFrame().show();
         SetMessageHook(m_savedMessage);
         CViewerDoc::SetSaveChangesDialog({});
@@ -112,7 +104,7 @@ protected:
         std::shared_ptr<IDocument> document;
         EXPECT_EQ(documents->Add(document), Result::Ok);
         EXPECT_NE(document, nullptr);
-        Settle(10);
+        SettleEvents(10);
         return document;
     }
     std::shared_ptr<IDocument> Open(const std::string& file)
@@ -120,7 +112,7 @@ protected:
         std::shared_ptr<IDocument> document;
         EXPECT_EQ(documents->Open(pdbDir + "/" + file, document), Result::Ok);
         EXPECT_NE(document, nullptr);
-        Settle(10);
+        SettleEvents(10);
         return document;
     }
     static CViewerDoc* DocOf(const std::shared_ptr<IDocument>& document)
@@ -250,14 +242,14 @@ TEST_F(Automation, ObjectsOfClosedDocumentsAndViewsAnswerFailed)
     auto* frame = qobject_cast<QMdiSubWindow*>(static_cast<ViewObject&>(*view).GetView()->parentWidget());
     ASSERT_NE(frame, nullptr);
     frame->close();
-    Settle();
+    SettleEvents(50);
     EXPECT_EQ(view->SetSize(100, 100), Result::Failed);
     EXPECT_EQ(view->PrintView(), Result::Failed);
     EXPECT_EQ(tree->Minimize(), Result::Ok);
     // Closed through the object.
     EXPECT_EQ(tree->Close(), Result::Ok);
     EXPECT_EQ(tree->Close(), Result::Failed);
-    Settle();
+    SettleEvents(50);
     EXPECT_EQ(kept->GetName(name), Result::Failed);
 }
 
@@ -274,7 +266,7 @@ TEST_F(Automation, QuitAsksForTheDocumentsAndDisconnectsEverything)
         return CViewerDoc::SaveChangesAnswer::cancel;
     });
     ASSERT_EQ(viewer->Quit(), Result::Ok);
-    Settle();
+    SettleEvents(50);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(MainFrame().isVisible());
     int visible = 0;
@@ -324,7 +316,7 @@ TEST_F(Automation, ViewsAreOpenedAndPrintedForTheirOwnDocument)
     CViewerView* firstView = FindViewOfClassInDocument<CViewerView>(doc);
     ASSERT_NE(firstView, nullptr);
     firstView->parentWidget()->close();
-    Settle();
+    SettleEvents(50);
     ASSERT_EQ(FindViewOfClassInDocument<CViewerView>(doc), nullptr);
     const std::shared_ptr<IDocument> other = Add();
     ASSERT_EQ(GetActiveDocument(), DocOf(other));
@@ -385,7 +377,7 @@ TEST_F(Automation, ASessionOpensRunsUndoesSavesAndCloses)
     ASSERT_EQ(session->Open(pdbDir + "/missing.pdb", success), Result::Ok);
     EXPECT_EQ(success, 0);
     messages.clear();
-    Settle();
+    SettleEvents(50);
 
     std::shared_ptr<IDocument> document;
     ASSERT_EQ(viewer->GetActiveDocument(document), Result::Ok);
@@ -476,7 +468,7 @@ TEST_F(Automation, TheMainWindowIsShownSizedPlacedAndArranged)
     int success = 0;
     ASSERT_EQ(viewer->SetSize(700, 500, success), Result::Ok);
     EXPECT_EQ(success, 1);
-    Settle();
+    SettleEvents(50);
     short cx = 0, cy = 0;
     ASSERT_EQ(viewer->GetSize(cx, cy), Result::Ok);
     EXPECT_EQ(cx, 700);
@@ -484,7 +476,7 @@ TEST_F(Automation, TheMainWindowIsShownSizedPlacedAndArranged)
     success = 0;
     ASSERT_EQ(viewer->SetLocation(30, 20, success), Result::Ok);
     EXPECT_EQ(success, 1);
-    Settle();
+    SettleEvents(50);
     ASSERT_EQ(viewer->GetLocation(cx, cy), Result::Ok);
     EXPECT_EQ(cx, 30);
     EXPECT_EQ(cy, 20);

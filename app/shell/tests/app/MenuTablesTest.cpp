@@ -10,6 +10,7 @@
 #include "app/shell/DocumentMenuIds.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/tests/Butane.h"
+#include "app/shell/tests/SettleEvents.h"
 #include "commands/CmdSelect.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/objects/ChemDoc.h"
@@ -38,15 +39,6 @@ namespace Ids = DocumentMenuIds;
 
 namespace {
 
-void Settle(int milliseconds)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < milliseconds)
-        QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class MenuTables : public testing::Test {
 protected:
     MenuTables()
@@ -74,7 +66,7 @@ protected:
         }
         if (CEnterCommandDlg* dialog = CEnterCommandDlg::ShowEnterCommandDialog(false))
             dialog->close();
-        Settle(50);
+        SettleEvents(50);
         SetMessageHook(m_savedMessage);
         SetQuestionHook(m_savedQuestion);
         CViewerApp::openDialog = {};
@@ -148,7 +140,7 @@ protected:
             ran = Frame().RunCommand(id) && ran;
         if (CEnterCommandDlg* dialog = CEnterCommandDlg::ShowEnterCommandDialog(false))
             dialog->close();
-        Settle(5);
+        SettleEvents(5);
         return ran;
     }
 
