@@ -73,24 +73,12 @@ void CViewerApp::RegisterApplicationCommands()
         aboutDialog = [] { CAboutDlg(GetMainWindow()).exec(); };
     OnCommand(CommandIds::fileNew, [this](unsigned) { OnFileNew(); });
     OnCommand(CommandIds::fileOpen, [this](unsigned) { OnFileOpen(); });
-    OnCommand(CommandIds::openLocation, [](unsigned) {
-        if (openLocationDialog)
-            openLocationDialog();
-    });
+    OnCommand(CommandIds::openLocation, [this](unsigned) { OnOpenLocation(); });
     OnCommand(CommandIds::closeAll, [this](unsigned) { OnCloseAll(); },
               [](CCmdUI& ui) { ui.Enable(GetActiveDocument() != nullptr); });
-    OnCommand(CommandIds::options, [](unsigned) {
-        if (optionsDialog)
-            optionsDialog();
-    });
-    OnCommand(CommandIds::appAbout, [](unsigned) {
-        if (aboutDialog)
-            aboutDialog();
-    });
-    OnCommand(CommandIds::tipOfTheDay, [](unsigned) {
-        if (tipDialog)
-            tipDialog();
-    });
+    OnCommand(CommandIds::options, [this](unsigned) { OnOptions(); });
+    OnCommand(CommandIds::appAbout, [this](unsigned) { OnAppAbout(); });
+    OnCommand(CommandIds::tipOfTheDay, [this](unsigned) { OnTipOfTheDay(); });
     OnCommand(
         CommandIds::printSetup,
         [](unsigned) {
@@ -207,6 +195,30 @@ void CViewerApp::OnCloseAll()
         return;
     for (const auto& docTemplate : m_templates)
         docTemplate->CloseAllDocuments();
+}
+
+void CViewerApp::OnOpenLocation()
+{
+    if (openLocationDialog)
+        openLocationDialog();
+}
+
+void CViewerApp::OnOptions()
+{
+    if (optionsDialog)
+        optionsDialog();
+}
+
+void CViewerApp::OnAppAbout()
+{
+    if (aboutDialog)
+        aboutDialog();
+}
+
+void CViewerApp::OnTipOfTheDay()
+{
+    if (tipDialog)
+        tipDialog();
 }
 
 void CViewerApp::OnGettingStarted()

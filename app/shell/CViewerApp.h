@@ -103,6 +103,10 @@ public:
     void OnFileNew();
     void OnFileOpen();
     void OnCloseAll();
+    void OnOpenLocation();
+    void OnOptions();
+    void OnAppAbout();
+    void OnTipOfTheDay();
     void OnGettingStarted();
 
 protected:
