@@ -19,7 +19,8 @@ constexpr size_t levelReserve = size_t(512) << 10;
 void RunOnNewThread(const std::function<void()>& work, size_t stackBytes = defaultStackBytes);
 
 // Runs work at once when the calling thread already runs on a large stack,
-// else on a new one.
+// else on the one long-lived large-stack thread (a new one while another
+// caller occupies it, or for another stack size).
 void Run(const std::function<void()>& work, size_t stackBytes = defaultStackBytes);
 
 // True on a thread started by this module.

@@ -8,7 +8,7 @@
 // The kernel backs only the whole, aligned 2 MiB stretches of a mapping with
 // huge pages, and jemalloc grows an arena by mappings of 2, 2.5, 3, 3.5 MiB...:
 // their odd ends, a quarter of what a large file makes, were still touched
-// page by page. So the main thread's arena takes its memory from reserves of
+// page by page. So the arena takes its memory from reserves of
 // our own, each one aligned mapping, handed out in order: what the arena
 // touches lies in huge pages from the first byte on.
 
@@ -20,9 +20,12 @@
 #include <mutex>
 
 // Read by jemalloc once, before its first allocation (declared by its header).
-// Blocks of any size come from the arena of their thread (none from the arena
-// kept for the largest), so the main thread's all come from the reserves.
-const char* malloc_conf = "thp:always,metadata_thp:auto,oversize_threshold:0";
+// One arena for every thread: only one thread works on the model at a time
+// (the deep work runs on a large-stack thread while the caller waits), and
+// another arena would neither take from the reserves nor reuse what the first
+// freed. Blocks of any size come from it (none from the arena kept for the
+// largest), so all come from the reserves.
+const char* malloc_conf = "thp:always,metadata_thp:auto,oversize_threshold:0,narenas:1";
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -72,21 +73,35 @@ TEST(HugePageHeap, TheSettingIsInEffect)
     size_t size = sizeof(oversize);
     ASSERT_EQ(mallctl("opt.oversize_threshold", &oversize, &size, nullptr, 0), 0);
     EXPECT_EQ(oversize, 0u);
+    unsigned arenas = 0;
+    size = sizeof(arenas);
+    ASSERT_EQ(mallctl("opt.narenas", &arenas, &size, nullptr, 0), 0);
+    EXPECT_EQ(arenas, 1u);
 }
 
 // Small blocks, as the model makes them, beyond the first arena chunks (made
 // before the program's own start-up code ran): each lies in a mapping the
 // kernel was asked to back with huge pages, and within a whole aligned huge
-// page of it (the only stretch a huge page can fill).
-TEST(HugePageHeap, FreshBlocksLieInHugePages)
+// page of it (the only stretch a huge page can fill). Made on the main thread
+// or on another: the model's deep work (writing, copying) runs on a thread of
+// its own.
+class HugePageHeapBlocks : public testing::TestWithParam<bool> {};
+
+TEST_P(HugePageHeapBlocks, FreshBlocksLieInHugePages)
 {
     if (!KernelHasHugePages())
         GTEST_SKIP() << "the kernel has transparent huge pages off";
     constexpr uintptr_t hugePage = uintptr_t(2) << 20;
     constexpr int firstChunks = 200000; // 9.6 MB
     std::vector<void*> blocks;
-    for (int i = 0; i < 2 * firstChunks; ++i)
-        blocks.push_back(malloc(48));
+    const auto make = [&] {
+        for (int i = 0; i < 2 * firstChunks; ++i)
+            blocks.push_back(malloc(48));
+    };
+    if (GetParam())
+        std::thread(make).join();
+    else
+        make();
     const std::vector<Mapping> mappings = ReadMappings();
     int outside = 0;
     for (void* block : std::vector<void*>(blocks.begin() + firstChunks, blocks.end())) {
@@ -101,5 +116,7 @@ TEST(HugePageHeap, FreshBlocksLieInHugePages)
     for (void* block : blocks)
         free(block);
 }
+
+INSTANTIATE_TEST_SUITE_P(MainOrOtherThread, HugePageHeapBlocks, testing::Bool());
 
 } // namespace
