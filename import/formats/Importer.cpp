@@ -143,7 +143,11 @@ void Importer::PostProcess(Object* parent)
         const bool flat = molecule->Is2D() && !molecule->HasProperty("3DMol");
         for (int i = 0; i < molecule->GetNumChildren(); ++i) {
             Object* child = molecule->GetChild(i);
-            if (child != nullptr && child->IsA(Conformation::classType))
+            if (child == nullptr)
+                continue;
+            // Nearly every child is an atom or a bond: told by one call.
+            const unsigned type = child->GetClassType();
+            if (type != Atom3d::classType && type != Bond::classType && child->IsA(Conformation::classType))
                 child->SetInvisible(true);
         }
         if (GetAddHydrogens())
