@@ -153,7 +153,8 @@ void Importer::PostProcess(Object* parent)
         if (GetAddHydrogens())
             molecule->AddHydrogens(Atom::AllAtoms);
         ProcessChemistry(*molecule, flat);
-        // While the molecule is still in cache; nothing below adds to it.
+        // While the molecule is still in cache; a molecule inside it adds
+        // only below itself, and is done in its turn.
         FreeExtraBelow(molecule, false);
     }
 
