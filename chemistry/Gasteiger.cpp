@@ -447,9 +447,11 @@ void Gasteiger::CalcGasteiger()
     // holds the factors of its two ends, and each atom reaches its quadratic
     // through its kind (the few kinds stay in cache; a copy per atom would be
     // megabytes of fresh pages on a protein).
+    // The factor is picked by index, not by a branch: the sign of the
+    // difference is a coin toss to the branch predictor.
     struct Transfer {
         int l, k;
-        double factorOfL, factorOfK;
+        double factorOfKOrL[2]; // l's when k is the more electronegative, else k's
     };
     const auto lists = [this](int atom, int other) {
         return std::find(m_neighbours + m_first[atom], m_neighbours + m_first[atom + 1], other) !=
@@ -462,7 +464,7 @@ void Gasteiger::CalcGasteiger()
             continue;
         for (int slot = m_first[l]; slot < m_first[l + 1]; ++slot)
             if (const int k = m_neighbours[slot]; k != l && exchanges(k) && (k > l || !lists(k, l)))
-                bonds.push_back({l, k, factor(l), factor(k)});
+                bonds.push_back({l, k, {factor(k), factor(l)}});
     }
 
     // Each cycle writes every atom's before reading any.
@@ -479,7 +481,7 @@ void Gasteiger::CalcGasteiger()
         double largest = 0;
         for (const Transfer& bond : bonds) {
             const double difference = chi[static_cast<size_t>(bond.k)] - chi[static_cast<size_t>(bond.l)];
-            const double step = difference * (difference > 0 ? bond.factorOfL : bond.factorOfK) * damping;
+            const double step = difference * bond.factorOfKOrL[difference > 0 ? 1 : 0] * damping;
             charges[bond.l] += step;
             charges[bond.k] -= step;
             largest = std::max(largest, std::fabs(step));

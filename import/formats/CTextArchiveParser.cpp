@@ -6,6 +6,7 @@
 #include "platform/CFile.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -34,7 +35,10 @@ constexpr std::array<bool, 256> stopBytes = [] {
 
 // The index of the first stop byte of bytes[0, count), or count. Every stop
 // byte is below 0x20, so the bytes are looked at eight at a time and a word
-// without any byte below 0x20 is passed over whole.
+// without any byte below 0x20 is passed over whole. In a word that has one,
+// every such byte has its high bit set in the mask (a byte after one may
+// too): only those are looked up, in order, rather than a byte loop whose
+// exit the branch predictor would guess.
 size_t FindStop(const unsigned char* bytes, size_t count)
 {
     constexpr uint64_t ones = 0x0101010101010101u;
@@ -43,10 +47,11 @@ size_t FindStop(const unsigned char* bytes, size_t count)
     for (; i + 8 <= count; i += 8) {
         uint64_t word;
         std::memcpy(&word, bytes + i, 8);
-        if (((word - 0x20 * ones) & ~word & highBits) == 0)
-            continue;
-        for (size_t j = i; j < i + 8; ++j)
-            if (stopBytes[bytes[j]])
+        // Byte k of the text as byte k of the word from the low end.
+        if constexpr (std::endian::native == std::endian::big)
+            word = __builtin_bswap64(word);
+        for (uint64_t below = (word - 0x20 * ones) & ~word & highBits; below != 0; below &= below - 1)
+            if (const size_t j = i + static_cast<size_t>(std::countr_zero(below)) / 8; stopBytes[bytes[j]])
                 return j;
     }
     for (; i < count; ++i)

@@ -98,12 +98,32 @@ bool IsLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// A whole number in the "C" locale, blanks around it and a leading "+"
-// allowed; a real must be finite ("nan" and "inf" are no coordinates).
+// The few digits of most whole numbers of a record, with an optional "-";
+// nullopt for any other form, left to the full parse.
+std::optional<int> ReadShortInteger(std::string_view text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        text.remove_prefix(1);
+    // Nine digits always fit.
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    int number = 0;
+    for (const char c : text) {
+        const auto digit = static_cast<unsigned char>(c - '0');
+        if (digit > 9)
+            return std::nullopt;
+        number = number * 10 + digit;
+    }
+    return negative ? -number : number;
+}
+
+// A number in the "C" locale of a field already trimmed (a column or a word),
+// a leading "+" allowed; a real must be finite ("nan" and "inf" are no
+// coordinates).
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& value)
 {
-    text = Trim(text);
     // from_chars takes no "+"; after one, no sign may follow.
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
@@ -112,6 +132,11 @@ bool ParseNumber(std::string_view text, Number& value)
     }
     if constexpr (std::is_same_v<Number, double>) {
         if (const std::optional<double> plain = ReadPlainDecimal(text)) {
+            value = *plain;
+            return true;
+        }
+    } else if constexpr (std::is_same_v<Number, int>) {
+        if (const std::optional<int> plain = ReadShortInteger(text)) {
             value = *plain;
             return true;
         }
@@ -275,6 +300,9 @@ private:
     // next item met on the way is left in m_pendingLine.
     void ReadDataItem(std::string_view line);
     void Finish();
+    // The in-ring flags written back, and aromatic bonds outside rings made
+    // partial double.
+    void MarkRingsAndDelocalisedBonds();
 
     // The next line of a block, at most size-1 characters; false, with the
     // record ended, at a "$$$$" line or the end of the data.
@@ -305,6 +333,7 @@ private:
     std::vector<Geometric*> m_features;
     std::string m_pendingLine;
     bool m_hasPendingLine = false;
+    bool m_hasAromaticBond = false;
 };
 
 bool ImportMOL::RecordReader::Read(Object* parent)
@@ -430,6 +459,7 @@ bool ImportMOL::RecordReader::ReadBonds(int bondCount)
         Bond* bond = FindAtom(number1)->MakeBond(FindAtom(number2), BondTypeOf(type));
         if (bond == nullptr)
             continue;
+        m_hasAromaticBond = m_hasAromaticBond || bond->GetType() == Bond::Aromatic;
         // A bond given twice gets one query.
         if (IsQueryBondType(type) && bond->GetNumChildren(QueryBond::classType) == 0)
             m_handler.MakeQueryBond(bond, type);
@@ -798,7 +828,19 @@ void ImportMOL::RecordReader::Finish()
             m_atoms[i]->SetID(m_mapping[i]);
     }
     // The in-ring flags, without aromaticity; an aromatic bond outside any
-    // ring is a delocalised one.
+    // ring is a delocalised one. Within a whole import the pass after reading
+    // sets the same flags again: then they are needed here only to tell
+    // those bonds.
+    if (!m_handler.m_ringsPerceivedLater || m_hasAromaticBond)
+        MarkRingsAndDelocalisedBonds();
+    if (m_atoms.empty()) {
+        delete m_molecule;
+        m_molecule = nullptr;
+    }
+}
+
+void ImportMOL::RecordReader::MarkRingsAndDelocalisedBonds()
+{
     RingPerception rings;
     rings.SetApplyTo(m_molecule);
     rings.SetApplyPerception(true);
@@ -810,10 +852,6 @@ void ImportMOL::RecordReader::Finish()
         auto* bond = static_cast<Bond*>(child);
         if (bond->GetType() == Bond::Aromatic && !bond->IsInRing())
             bond->SetType(Bond::PartialDouble);
-    }
-    if (m_atoms.empty()) {
-        delete m_molecule;
-        m_molecule = nullptr;
     }
 }
 
@@ -888,6 +926,13 @@ bool ImportMOL::Import(CArchive& ar, Object* parent)
     int read = 0;
     m_endOfRecord = false;
     m_endOfData = false;
+    // PostProcess perceives every molecule's rings; a direct ImportMol call
+    // still gets its flags from the reader.
+    struct ReadingWholeFile {
+        bool& flag;
+        explicit ReadingWholeFile(bool& on) : flag(on) { flag = true; }
+        ~ReadingWholeFile() { flag = false; }
+    } readingWholeFile(m_ringsPerceivedLater);
     try {
         CTextArchiveParser parser(ar);
         for (;;) {

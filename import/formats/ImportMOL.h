@@ -162,6 +162,8 @@ private:
     bool m_endOfData = false;
     // The first line of the record read last, which names it when it is skipped.
     std::string m_recordTitle;
+    // Set while Import reads: the pass after reading perceives the rings.
+    bool m_ringsPerceivedLater = false;
 };
 
 } // namespace Orlun_MolecularDataModel

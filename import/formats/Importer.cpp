@@ -58,6 +58,34 @@ float GetpKa(const Residue* residue)
     return residue != nullptr ? residue->GetResiduepKa() : 0.0f;
 }
 
+// The common classes by one call, the others up their class chain.
+bool IsMolecule(const TreeNode* node)
+{
+    const unsigned type = node->GetClassType();
+    return type != Atom3d::classType && type != Bond::classType && node->IsA(Molecule::classType);
+}
+
+// The arrays that grew while the tree was built give back their spare room:
+// top's and those of every node below it, passing over the subtrees of
+// molecules when asked.
+void FreeExtraBelow(TreeNode* top, bool passMolecules)
+{
+    top->FreeExtra();
+    std::vector<TreeNode*> pending{top};
+    while (!pending.empty()) {
+        const TreeNode* node = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < node->GetNumChildren(); ++i) {
+            TreeNode* child = node->GetChild(i);
+            if (child == nullptr || (passMolecules && IsMolecule(child)))
+                continue;
+            child->FreeExtra();
+            if (child->GetNumChildren() > 0)
+                pending.push_back(child);
+        }
+    }
+}
+
 } // namespace
 
 void Importer::AppendFileTypeFilter(std::vector<std::string>& types) const
@@ -104,8 +132,7 @@ void Importer::PostProcess(Object* parent)
         TreeNode* child = node->GetChild(next++);
         if (child == nullptr)
             continue;
-        const unsigned type = child->GetClassType();
-        if (type != Atom3d::classType && type != Bond::classType && child->IsA(Molecule::classType))
+        if (IsMolecule(child))
             molecules.push_back(static_cast<Molecule*>(child));
         if (child->GetNumChildren() > 0)
             pending.emplace_back(child, 0);
@@ -116,12 +143,19 @@ void Importer::PostProcess(Object* parent)
         const bool flat = molecule->Is2D() && !molecule->HasProperty("3DMol");
         for (int i = 0; i < molecule->GetNumChildren(); ++i) {
             Object* child = molecule->GetChild(i);
-            if (child != nullptr && child->IsA(Conformation::classType))
+            if (child == nullptr)
+                continue;
+            // Nearly every child is an atom or a bond: told by one call.
+            const unsigned type = child->GetClassType();
+            if (type != Atom3d::classType && type != Bond::classType && child->IsA(Conformation::classType))
                 child->SetInvisible(true);
         }
         if (GetAddHydrogens())
             molecule->AddHydrogens(Atom::AllAtoms);
         ProcessChemistry(*molecule, flat);
+        // While the molecule is still in cache; a molecule inside it adds
+        // only below itself, and is done in its turn.
+        FreeExtraBelow(molecule, false);
     }
 
     const int cellStyle = GetDisplayUnitCell() ? 1 : 0;
@@ -131,12 +165,8 @@ void Importer::PostProcess(Object* parent)
             child->SetDisplayStyle(cellStyle);
     }
 
-    // The tree is built: the arrays that grew with it give back their spare room.
-    parent->FreeExtra();
-    parent->VisitDescendents([](Object& object) {
-        object.FreeExtra();
-        return false;
-    });
+    // The rest of the tree: the molecules' subtrees were done above.
+    FreeExtraBelow(parent, true);
 }
 
 void Importer::ProcessChemistry(Molecule& molecule, bool flat)

@@ -202,6 +202,43 @@ TEST(ImportMOL, BondTypesWedgesAndRings)
     EXPECT_EQ(reading.reader.GetErrorMessage(), "");
 }
 
+// Methylcyclohexane, drawn without aromatic bonds: its ring bonds are flagged
+// whether the record is read alone or by a whole import with its pass after
+// reading, and the methyl's bond is not.
+TEST(ImportMOL, RingFlagsOfARecordWithoutAromaticBonds)
+{
+    std::string text = Header("rings", 7, 7);
+    for (int i = 0; i < 7; ++i)
+        text += AtomLine(i, i % 2, 0.5 * i, "C");
+    for (int i = 1; i <= 6; ++i)
+        text += BondLine(i, i % 6 + 1, 1);
+    text += BondLine(1, 7, 1) + "M  END\n";
+    const auto expectFlags = [](const Object* root) {
+        const std::vector<Molecule*> molecules = Molecules(root);
+        ASSERT_EQ(molecules.size(), 1u);
+        const std::vector<Bond*> bonds = ChildrenOf<Bond>(molecules.front());
+        ASSERT_EQ(bonds.size(), 7u);
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_TRUE(bonds[i]->IsInRing()) << i;
+        EXPECT_FALSE(bonds[6]->IsInRing());
+    };
+    {
+        CMemFile file(text.data(), text.size());
+        CArchive ar(&file, CArchive::load);
+        CTextArchiveParser parser(ar);
+        ImportMOL reader;
+        TreeRoot root;
+        ASSERT_TRUE(reader.ImportMol(parser, &root));
+        expectFlags(&root);
+    }
+    {
+        ImportMOL reader;
+        TreeRoot root;
+        ASSERT_TRUE(Read(reader, text, &root));
+        expectFlags(&root);
+    }
+}
+
 TEST(ImportMOL, BondsToNoAtomOrToTheSameAtomAreSkipped)
 {
     Reading reading(Header("skips", 2, 4) + AtomLine(0, 0, 0, "C") + AtomLine(1.5, 0, 0, "C") + BondLine(0, 1, 1) +
