@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 namespace Orlun_MolecularDataModel {
 
@@ -609,6 +610,7 @@ void ImportPDB::Cleanup()
     m_saltBridgeEntries.clear();
     m_hydrogenBondEntries.clear();
     m_aminoAcids.clear();
+    m_aminoAcids.shrink_to_fit();
 }
 
 } // namespace Orlun_MolecularDataModel

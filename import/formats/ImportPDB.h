@@ -18,7 +18,6 @@
 #include "import/formats/Importer.h"
 
 #include <array>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +101,7 @@ protected:
         std::string site;
     };
     struct ReadState;
+    using AminoAcidEntry = std::pair<ResidueKey, AminoAcid*>;
 
     void EmptyRemarksArray() { m_remarks.clear(); }
 
@@ -178,6 +178,9 @@ private:
     Residue* FindResidue(Object* parent, const ResidueEntry& entry) const;
     // The amino acids of the molecules of parent by chain label and residue label.
     void IndexAminoAcids(Object* parent);
+    // The indexed amino acids of that key, in tree order (a copy per model).
+    using AminoAcidRange = std::pair<std::vector<AminoAcidEntry>::const_iterator, std::vector<AminoAcidEntry>::const_iterator>;
+    AminoAcidRange AminoAcidsOf(const ResidueKey& key) const;
     // The structure on each model's copy of the range from start to end, both
     // ends in one chain; false when there is none.
     bool AssignRange(const ResidueKey& start, const ResidueKey& end, int structure);
@@ -209,7 +212,8 @@ private:
     std::vector<ResidueEntry> m_seqresEntries;
     std::vector<ResidueEntry> m_saltBridgeEntries;
     std::vector<ResidueEntry> m_hydrogenBondEntries;
-    std::map<ResidueKey, std::vector<AminoAcid*>> m_aminoAcids;
+    // Sorted by key, stably: one allocation where a map took one per residue.
+    std::vector<AminoAcidEntry> m_aminoAcids;
     std::vector<std::string> m_remarks;
 
     bool m_parseRemarks = false;

@@ -104,9 +104,19 @@ bool ImportPDB::ProcessSecondary(Object* parent)
 void ImportPDB::IndexAminoAcids(Object* parent)
 {
     m_aminoAcids.clear();
-    for (const Chain* chain : ChainsOf(parent))
+    for (const Chain* chain : ChainsOf(parent)) {
+        const std::string chainLabel = chain->GetLabel();
         for (AminoAcid* residue : ChildrenOf<AminoAcid>(chain))
-            m_aminoAcids[{chain->GetLabel(), residue->GetLabel()}].push_back(residue);
+            m_aminoAcids.emplace_back(ResidueKey(chainLabel, residue->GetLabel()), residue);
+    }
+    std::stable_sort(m_aminoAcids.begin(), m_aminoAcids.end(),
+                     [](const AminoAcidEntry& a, const AminoAcidEntry& b) { return a.first < b.first; });
+}
+
+ImportPDB::AminoAcidRange ImportPDB::AminoAcidsOf(const ResidueKey& key) const
+{
+    return std::equal_range(m_aminoAcids.begin(), m_aminoAcids.end(), AminoAcidEntry(key, nullptr),
+                            [](const AminoAcidEntry& a, const AminoAcidEntry& b) { return a.first < b.first; });
 }
 
 bool ImportPDB::AssignHelix(Object*, std::string_view line)
@@ -126,20 +136,19 @@ bool ImportPDB::AssignTurn(Object*, std::string_view line)
 
 bool ImportPDB::AssignRange(const ResidueKey& start, const ResidueKey& end, int structure)
 {
-    const auto starts = m_aminoAcids.find(start);
-    const auto ends = m_aminoAcids.find(end);
-    if (starts == m_aminoAcids.end() || ends == m_aminoAcids.end())
-        return false;
+    const auto [startsBegin, startsEnd] = AminoAcidsOf(start);
+    const auto [endsBegin, endsEnd] = AminoAcidsOf(end);
     bool assigned = false;
     // Each model's copy of the range, both ends in one chain.
-    for (AminoAcid* first : starts->second) {
+    for (auto starting = startsBegin; starting != startsEnd; ++starting) {
+        AminoAcid* first = starting->second;
         Object* chain = static_cast<Object*>(first->GetParent());
-        const auto last = std::find_if(ends->second.begin(), ends->second.end(),
-                                       [&](const AminoAcid* residue) { return residue->GetParent() == chain; });
-        if (last == ends->second.end())
+        const auto last = std::find_if(
+            endsBegin, endsEnd, [&](const AminoAcidEntry& entry) { return entry.second->GetParent() == chain; });
+        if (last == endsEnd)
             continue;
         const int from = first->GetIndex();
-        const int to = (*last)->GetIndex();
+        const int to = last->second->GetIndex();
         for (int i = from; i <= to; ++i) {
             Object* child = static_cast<Object*>(chain->GetChild(i));
             if (child != nullptr && child->IsA(AminoAcid::classType)) {
