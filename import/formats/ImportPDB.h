@@ -197,6 +197,8 @@ private:
     // atom; a serial out of order leaves it to be sorted at the next lookup.
     void MapSerial(int serial, Atom3d* atom);
     Atom3d* FindSerial(int serial);
+    // Empties the map and frees its storage.
+    void ForgetSerials();
     std::vector<std::pair<int, Atom3d*>> m_serialMap;
     bool m_serialMapSorted = true;
     // The element columns 77-78 name, looked up once for each spelling a read

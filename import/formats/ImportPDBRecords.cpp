@@ -98,6 +98,9 @@ bool ImportPDB::ProcessSecondary(Object* parent)
         else if (line.rfind("TURN", 0) == 0)
             any = AssignTurn(parent, line) || any;
     }
+    // Freed before the passes after reading, which can reuse the memory.
+    m_aminoAcids.clear();
+    m_aminoAcids.shrink_to_fit();
     return any;
 }
 
