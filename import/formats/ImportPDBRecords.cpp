@@ -17,6 +17,7 @@
 #include "import/formats/PdbFields.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Orlun_MolecularDataModel {
 
@@ -44,9 +45,24 @@ std::string ChainLabel(char identifier)
 
 // The key of a residue named in fixed columns: the name, then the number and
 // insertion code as one text.
-std::pair<std::string, std::string> KeyAt(std::string_view line, size_t name, size_t chain, size_t number)
+using ResidueKeyText = std::pair<std::string, std::string>;
+
+ResidueKeyText KeyAt(std::string_view line, size_t name, size_t chain, size_t number)
 {
     return {ChainLabel(Column(line, chain)), Field(line, name, 3) + Field(line, number, 5)};
+}
+
+// The first and last residue of a HELIX, SHEET or TURN line; none for
+// another line.
+std::optional<std::pair<ResidueKeyText, ResidueKeyText>> SecondaryRange(std::string_view line)
+{
+    if (line.substr(0, 5) == "HELIX")
+        return std::pair(KeyAt(line, 15, 19, 21), KeyAt(line, 27, 31, 33));
+    if (line.substr(0, 5) == "SHEET")
+        return std::pair(KeyAt(line, 17, 21, 22), KeyAt(line, 28, 32, 33));
+    if (line.substr(0, 4) == "TURN")
+        return std::pair(KeyAt(line, 15, 19, 20), KeyAt(line, 26, 30, 31));
+    return std::nullopt;
 }
 
 Molecule* FirstMolecule(Object* parent)
@@ -106,11 +122,23 @@ bool ImportPDB::ProcessSecondary(Object* parent)
 
 void ImportPDB::IndexAminoAcids(Object* parent)
 {
+    // Only the residues that the records name: a large file has thousands of others.
+    std::vector<ResidueKey> named;
+    for (const std::string& line : m_secondaryLines) {
+        if (const auto range = SecondaryRange(line)) {
+            named.push_back(range->first);
+            named.push_back(range->second);
+        }
+    }
+    std::sort(named.begin(), named.end());
     m_aminoAcids.clear();
     for (const Chain* chain : ChainsOf(parent)) {
         const std::string chainLabel = chain->GetLabel();
-        for (AminoAcid* residue : ChildrenOf<AminoAcid>(chain))
-            m_aminoAcids.emplace_back(ResidueKey(chainLabel, residue->GetLabel()), residue);
+        for (AminoAcid* residue : ChildrenOf<AminoAcid>(chain)) {
+            ResidueKey key(chainLabel, residue->GetLabel());
+            if (std::binary_search(named.begin(), named.end(), key))
+                m_aminoAcids.emplace_back(std::move(key), residue);
+        }
     }
     std::stable_sort(m_aminoAcids.begin(), m_aminoAcids.end(),
                      [](const AminoAcidEntry& a, const AminoAcidEntry& b) { return a.first < b.first; });
@@ -124,17 +152,20 @@ ImportPDB::AminoAcidRange ImportPDB::AminoAcidsOf(const ResidueKey& key) const
 
 bool ImportPDB::AssignHelix(Object*, std::string_view line)
 {
-    return AssignRange(KeyAt(line, 15, 19, 21), KeyAt(line, 27, 31, 33), AminoAcid::Helix);
+    const auto range = SecondaryRange(line);
+    return range && AssignRange(range->first, range->second, AminoAcid::Helix);
 }
 
 bool ImportPDB::AssignSheet(Object*, std::string_view line)
 {
-    return AssignRange(KeyAt(line, 17, 21, 22), KeyAt(line, 28, 32, 33), AminoAcid::Sheet);
+    const auto range = SecondaryRange(line);
+    return range && AssignRange(range->first, range->second, AminoAcid::Sheet);
 }
 
 bool ImportPDB::AssignTurn(Object*, std::string_view line)
 {
-    return AssignRange(KeyAt(line, 15, 19, 20), KeyAt(line, 26, 30, 31), AminoAcid::Turn);
+    const auto range = SecondaryRange(line);
+    return range && AssignRange(range->first, range->second, AminoAcid::Turn);
 }
 
 bool ImportPDB::AssignRange(const ResidueKey& start, const ResidueKey& end, int structure)
