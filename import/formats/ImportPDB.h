@@ -176,10 +176,12 @@ private:
                              bool withAtom, std::vector<ResidueEntry>& entries);
     // The residue of an entry in the molecules of parent, or null.
     Residue* FindResidue(Object* parent, const ResidueEntry& entry) const;
-    // The amino acids of the molecules of parent by chain label and residue label.
+    // The amino acids of the molecules of parent that the HELIX, SHEET and
+    // TURN lines name, by chain label and residue label.
     void IndexAminoAcids(Object* parent);
     // The indexed amino acids of that key, in tree order (a copy per model).
-    using AminoAcidRange = std::pair<std::vector<AminoAcidEntry>::const_iterator, std::vector<AminoAcidEntry>::const_iterator>;
+    using AminoAcidRange =
+        std::pair<std::vector<AminoAcidEntry>::const_iterator, std::vector<AminoAcidEntry>::const_iterator>;
     AminoAcidRange AminoAcidsOf(const ResidueKey& key) const;
     // The structure on each model's copy of the range from start to end, both
     // ends in one chain; false when there is none.
@@ -214,7 +216,7 @@ private:
     std::vector<ResidueEntry> m_seqresEntries;
     std::vector<ResidueEntry> m_saltBridgeEntries;
     std::vector<ResidueEntry> m_hydrogenBondEntries;
-    // Sorted by key, stably: one allocation where a map took one per residue.
+    // Sorted by key, stably: the copies of one key in tree order.
     std::vector<AminoAcidEntry> m_aminoAcids;
     std::vector<std::string> m_remarks;
 
