@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 namespace Orlun_MolecularDataModel {
 
@@ -487,6 +488,9 @@ void ImportPDB::ReadModelRecord(std::string_view line, ReadState& state)
 
 void ImportPDB::FinishImport(ReadState& state)
 {
+    // The serials served the CONECT records: the passes below can reuse the
+    // map's memory, and a process touches fewer fresh pages.
+    ForgetSerials();
     FinishMolecule(state);
     // A MODEL record after the last atoms leaves a molecule without atoms.
     if (!state.molecule->HasDescendent(Atom3d::classType)) {
@@ -594,12 +598,17 @@ Cell3d* ImportPDB::ParseCrystRecord(std::string_view line, Object* parent)
     return cell;
 }
 
-void ImportPDB::Cleanup()
+void ImportPDB::ForgetSerials()
 {
     // Its storage goes too: a large file's would stay with the handler.
     m_serialMap.clear();
     m_serialMap.shrink_to_fit();
     m_serialMapSorted = true;
+}
+
+void ImportPDB::Cleanup()
+{
+    ForgetSerials();
     m_symbolElements.clear();
     m_secondaryLines.clear();
     m_siteEntries.clear();
@@ -609,6 +618,7 @@ void ImportPDB::Cleanup()
     m_saltBridgeEntries.clear();
     m_hydrogenBondEntries.clear();
     m_aminoAcids.clear();
+    m_aminoAcids.shrink_to_fit();
 }
 
 } // namespace Orlun_MolecularDataModel

@@ -18,7 +18,6 @@
 #include "import/formats/Importer.h"
 
 #include <array>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +101,7 @@ protected:
         std::string site;
     };
     struct ReadState;
+    using AminoAcidEntry = std::pair<ResidueKey, AminoAcid*>;
 
     void EmptyRemarksArray() { m_remarks.clear(); }
 
@@ -176,8 +176,13 @@ private:
                              bool withAtom, std::vector<ResidueEntry>& entries);
     // The residue of an entry in the molecules of parent, or null.
     Residue* FindResidue(Object* parent, const ResidueEntry& entry) const;
-    // The amino acids of the molecules of parent by chain label and residue label.
+    // The amino acids of the molecules of parent that the HELIX, SHEET and
+    // TURN lines name, by chain label and residue label.
     void IndexAminoAcids(Object* parent);
+    // The indexed amino acids of that key, in tree order (a copy per model).
+    using AminoAcidRange =
+        std::pair<std::vector<AminoAcidEntry>::const_iterator, std::vector<AminoAcidEntry>::const_iterator>;
+    AminoAcidRange AminoAcidsOf(const ResidueKey& key) const;
     // The structure on each model's copy of the range from start to end, both
     // ends in one chain; false when there is none.
     bool AssignRange(const ResidueKey& start, const ResidueKey& end, int structure);
@@ -194,6 +199,8 @@ private:
     // atom; a serial out of order leaves it to be sorted at the next lookup.
     void MapSerial(int serial, Atom3d* atom);
     Atom3d* FindSerial(int serial);
+    // Empties the map and frees its storage.
+    void ForgetSerials();
     std::vector<std::pair<int, Atom3d*>> m_serialMap;
     bool m_serialMapSorted = true;
     // The element columns 77-78 name, looked up once for each spelling a read
@@ -209,7 +216,8 @@ private:
     std::vector<ResidueEntry> m_seqresEntries;
     std::vector<ResidueEntry> m_saltBridgeEntries;
     std::vector<ResidueEntry> m_hydrogenBondEntries;
-    std::map<ResidueKey, std::vector<AminoAcid*>> m_aminoAcids;
+    // Sorted by key, stably: the copies of one key in tree order.
+    std::vector<AminoAcidEntry> m_aminoAcids;
     std::vector<std::string> m_remarks;
 
     bool m_parseRemarks = false;

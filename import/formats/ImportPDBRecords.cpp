@@ -17,6 +17,7 @@
 #include "import/formats/PdbFields.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Orlun_MolecularDataModel {
 
@@ -44,9 +45,24 @@ std::string ChainLabel(char identifier)
 
 // The key of a residue named in fixed columns: the name, then the number and
 // insertion code as one text.
-std::pair<std::string, std::string> KeyAt(std::string_view line, size_t name, size_t chain, size_t number)
+using ResidueKeyText = std::pair<std::string, std::string>;
+
+ResidueKeyText KeyAt(std::string_view line, size_t name, size_t chain, size_t number)
 {
     return {ChainLabel(Column(line, chain)), Field(line, name, 3) + Field(line, number, 5)};
+}
+
+// The first and last residue of a HELIX, SHEET or TURN line; none for
+// another line.
+std::optional<std::pair<ResidueKeyText, ResidueKeyText>> SecondaryRange(std::string_view line)
+{
+    if (line.substr(0, 5) == "HELIX")
+        return std::pair(KeyAt(line, 15, 19, 21), KeyAt(line, 27, 31, 33));
+    if (line.substr(0, 5) == "SHEET")
+        return std::pair(KeyAt(line, 17, 21, 22), KeyAt(line, 28, 32, 33));
+    if (line.substr(0, 4) == "TURN")
+        return std::pair(KeyAt(line, 15, 19, 20), KeyAt(line, 26, 30, 31));
+    return std::nullopt;
 }
 
 Molecule* FirstMolecule(Object* parent)
@@ -98,48 +114,75 @@ bool ImportPDB::ProcessSecondary(Object* parent)
         else if (line.rfind("TURN", 0) == 0)
             any = AssignTurn(parent, line) || any;
     }
+    // Freed before the passes after reading, which can reuse the memory.
+    m_aminoAcids.clear();
+    m_aminoAcids.shrink_to_fit();
     return any;
 }
 
 void ImportPDB::IndexAminoAcids(Object* parent)
 {
+    // Only the residues that the records name: a large file has thousands of others.
+    std::vector<ResidueKey> named;
+    for (const std::string& line : m_secondaryLines) {
+        if (const auto range = SecondaryRange(line)) {
+            named.push_back(range->first);
+            named.push_back(range->second);
+        }
+    }
+    std::sort(named.begin(), named.end());
     m_aminoAcids.clear();
-    for (const Chain* chain : ChainsOf(parent))
-        for (AminoAcid* residue : ChildrenOf<AminoAcid>(chain))
-            m_aminoAcids[{chain->GetLabel(), residue->GetLabel()}].push_back(residue);
+    for (const Chain* chain : ChainsOf(parent)) {
+        const std::string chainLabel = chain->GetLabel();
+        for (AminoAcid* residue : ChildrenOf<AminoAcid>(chain)) {
+            ResidueKey key(chainLabel, residue->GetLabel());
+            if (std::binary_search(named.begin(), named.end(), key))
+                m_aminoAcids.emplace_back(std::move(key), residue);
+        }
+    }
+    std::stable_sort(m_aminoAcids.begin(), m_aminoAcids.end(),
+                     [](const AminoAcidEntry& a, const AminoAcidEntry& b) { return a.first < b.first; });
+}
+
+ImportPDB::AminoAcidRange ImportPDB::AminoAcidsOf(const ResidueKey& key) const
+{
+    return std::equal_range(m_aminoAcids.begin(), m_aminoAcids.end(), AminoAcidEntry(key, nullptr),
+                            [](const AminoAcidEntry& a, const AminoAcidEntry& b) { return a.first < b.first; });
 }
 
 bool ImportPDB::AssignHelix(Object*, std::string_view line)
 {
-    return AssignRange(KeyAt(line, 15, 19, 21), KeyAt(line, 27, 31, 33), AminoAcid::Helix);
+    const auto range = SecondaryRange(line);
+    return range && AssignRange(range->first, range->second, AminoAcid::Helix);
 }
 
 bool ImportPDB::AssignSheet(Object*, std::string_view line)
 {
-    return AssignRange(KeyAt(line, 17, 21, 22), KeyAt(line, 28, 32, 33), AminoAcid::Sheet);
+    const auto range = SecondaryRange(line);
+    return range && AssignRange(range->first, range->second, AminoAcid::Sheet);
 }
 
 bool ImportPDB::AssignTurn(Object*, std::string_view line)
 {
-    return AssignRange(KeyAt(line, 15, 19, 20), KeyAt(line, 26, 30, 31), AminoAcid::Turn);
+    const auto range = SecondaryRange(line);
+    return range && AssignRange(range->first, range->second, AminoAcid::Turn);
 }
 
 bool ImportPDB::AssignRange(const ResidueKey& start, const ResidueKey& end, int structure)
 {
-    const auto starts = m_aminoAcids.find(start);
-    const auto ends = m_aminoAcids.find(end);
-    if (starts == m_aminoAcids.end() || ends == m_aminoAcids.end())
-        return false;
+    const auto [startsBegin, startsEnd] = AminoAcidsOf(start);
+    const auto [endsBegin, endsEnd] = AminoAcidsOf(end);
     bool assigned = false;
     // Each model's copy of the range, both ends in one chain.
-    for (AminoAcid* first : starts->second) {
+    for (auto starting = startsBegin; starting != startsEnd; ++starting) {
+        AminoAcid* first = starting->second;
         Object* chain = static_cast<Object*>(first->GetParent());
-        const auto last = std::find_if(ends->second.begin(), ends->second.end(),
-                                       [&](const AminoAcid* residue) { return residue->GetParent() == chain; });
-        if (last == ends->second.end())
+        const auto last = std::find_if(
+            endsBegin, endsEnd, [&](const AminoAcidEntry& entry) { return entry.second->GetParent() == chain; });
+        if (last == endsEnd)
             continue;
         const int from = first->GetIndex();
-        const int to = (*last)->GetIndex();
+        const int to = last->second->GetIndex();
         for (int i = from; i <= to; ++i) {
             Object* child = static_cast<Object*>(chain->GetChild(i));
             if (child != nullptr && child->IsA(AminoAcid::classType)) {
