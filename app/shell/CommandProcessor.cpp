@@ -9,7 +9,7 @@ using namespace Orlun_MolecularDataModel;
 
 CommandProcessor::CommandProcessor()
 {
-    m_undoList.push_back(std::make_unique<UndoEntry>(&m_chemDoc));
+    m_undoList.push_back(std::make_unique<UndoEntry>());
 }
 
 CommandProcessor::~CommandProcessor()
@@ -34,13 +34,20 @@ void CommandProcessor::Reset()
         kept->DropCommand();
         m_undoList.push_back(std::move(kept));
     } else {
-        m_undoList.push_back(std::make_unique<UndoEntry>(&m_chemDoc));
+        m_undoList.push_back(std::make_unique<UndoEntry>());
     }
     m_redoList.clear();
 }
 
+void CommandProcessor::TakeDeferredCheckpoint()
+{
+    if (!m_undoList.empty())
+        m_undoList.back()->TakeDeferredCheckpoint(&m_chemDoc);
+}
+
 bool CommandProcessor::Execute(Command* command, bool merge)
 {
+    TakeDeferredCheckpoint();
     if (!command->Do(&m_chemDoc))
         return false;
     if (!merge || !TryMerge(command))
@@ -60,7 +67,7 @@ void CommandProcessor::Record(Command* command)
         return;
     m_redoList.clear();
     ++m_sinceCheckpoint;
-    m_undoList.push_back(std::make_unique<UndoEntry>(command, &m_chemDoc));
+    m_undoList.push_back(std::make_unique<UndoEntry>(command));
     ApplyCheckpointRule();
 }
 
@@ -70,7 +77,7 @@ void CommandProcessor::ApplyCheckpointRule()
         return;
     Trim();
     if (!m_undoList.back()->HasCheckpoint())
-        m_undoList.back()->MakeCheckpoint(&m_chemDoc);
+        m_undoList.back()->DeferCheckpoint();
     m_sinceCheckpoint = 0;
 }
 
@@ -110,6 +117,8 @@ bool CommandProcessor::Undo()
     if (m_undoList.empty() || !m_undoList.back()->HasCommand())
         return false;
     m_replayError.clear();
+    // Redo restores the entry's checkpoint.
+    TakeDeferredCheckpoint();
     std::unique_ptr<UndoEntry> undone = std::move(m_undoList.back());
     m_undoList.pop_back();
     if (!Rebuild()) {
@@ -129,6 +138,7 @@ bool CommandProcessor::Redo()
     if (m_redoList.empty() || !m_redoList.back()->HasCommand())
         return false;
     m_replayError.clear();
+    TakeDeferredCheckpoint();
     if (!m_redoList.back()->Apply(&m_chemDoc)) {
         const std::string error = m_redoList.back()->GetErrorMessage();
         Rebuild();
@@ -164,7 +174,7 @@ std::string CommandProcessor::RedoName() const
 void CommandProcessor::CheckpointNow()
 {
     if (m_undoList.empty())
-        m_undoList.push_back(std::make_unique<UndoEntry>(&m_chemDoc));
+        m_undoList.push_back(std::make_unique<UndoEntry>());
     else
         m_undoList.back()->MakeCheckpoint(&m_chemDoc);
 }

@@ -7,7 +7,9 @@
 // entries behind an older checkpoint are dropped.
 //
 // Both lists hold their newest entry last; the oldest entry of the undo list
-// is always a checkpoint, and is never undone.
+// is always a checkpoint, and is never undone. Only the newest entry's
+// checkpoint may be deferred: it is taken before the history next changes
+// the document (Execute, Undo, Redo).
 
 #include "app/shell/UndoEntry.h"
 #include "datamodel/objects/ChemDoc.h"
@@ -83,6 +85,7 @@ protected:
 
 private:
     void CleanIfAsked();
+    void TakeDeferredCheckpoint();
 
     ChemDoc m_chemDoc;
     int m_sinceCheckpoint = 0;

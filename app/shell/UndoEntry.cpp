@@ -5,13 +5,13 @@
 
 using namespace Orlun_MolecularDataModel;
 
-UndoEntry::UndoEntry(const Command* command, ChemDoc* doc) : m_command(command->Copy())
+UndoEntry::UndoEntry(const Command* command)
+    : m_command(command->Copy()),
+      m_deferred(m_command != nullptr && command->WantsCheckpoint() == Command::wantsCheckpoint)
 {
-    if (m_command != nullptr && command->WantsCheckpoint() == Command::wantsCheckpoint)
-        m_checkpoint.reset(doc->CreateCheckpoint());
 }
 
-UndoEntry::UndoEntry(ChemDoc* doc) : m_checkpoint(doc->CreateCheckpoint()) {}
+UndoEntry::UndoEntry() : m_deferred(true) {}
 
 UndoEntry::~UndoEntry() = default;
 
@@ -81,5 +81,19 @@ bool UndoEntry::MakeCheckpoint(ChemDoc* doc)
     m_checkpoint.reset(doc->CreateCheckpoint());
     // The new checkpoint already holds the command's effect.
     m_replaced = false;
+    m_deferred = false;
     return m_checkpoint != nullptr;
+}
+
+void UndoEntry::DeferCheckpoint()
+{
+    m_checkpoint.reset();
+    m_replaced = false;
+    m_deferred = true;
+}
+
+void UndoEntry::TakeDeferredCheckpoint(ChemDoc* doc)
+{
+    if (m_deferred)
+        MakeCheckpoint(doc);
 }

@@ -3,6 +3,10 @@
 // checkpoint of the whole document, or both. A checkpoint holds the state
 // after its entry's command; when the command was replaced by a merged one
 // (replaced set) it holds the state before that command.
+//
+// A checkpoint of the state now is deferred: the document is copied only
+// when the history is about to change it (most are never needed, and a copy
+// of a large document costs as much as reading it).
 
 #include <memory>
 #include <string>
@@ -17,11 +21,11 @@ public:
     using ChemDoc = Orlun_MolecularDataModel::ChemDoc;
     using Command = Orlun_MolecularDataModel::Command;
 
-    // The entry of a command that has just run on doc: a copy of it, and a
-    // checkpoint of doc when the command asks for one.
-    UndoEntry(const Command* command, ChemDoc* doc);
-    // A checkpoint entry of doc, without command.
-    explicit UndoEntry(ChemDoc* doc);
+    // The entry of a command that has just run: a copy of it, and a deferred
+    // checkpoint when the command asks for one.
+    explicit UndoEntry(const Command* command);
+    // A deferred checkpoint entry, without command.
+    UndoEntry();
     virtual ~UndoEntry();
     UndoEntry(const UndoEntry&) = delete;
     UndoEntry& operator=(const UndoEntry&) = delete;
@@ -41,8 +45,14 @@ public:
     virtual bool MergeIntoCheckpoint(const Command* command, ChemDoc* doc);
     // A new checkpoint of doc, the state after this entry.
     virtual bool MakeCheckpoint(ChemDoc* doc);
+    // The document as it is now becomes the checkpoint: the caller takes it
+    // with TakeDeferredCheckpoint before the document next changes.
+    void DeferCheckpoint();
+    // Copies doc for a deferred checkpoint; a failed copy leaves the entry
+    // without checkpoint.
+    void TakeDeferredCheckpoint(ChemDoc* doc);
 
-    bool HasCheckpoint() const { return m_checkpoint != nullptr; }
+    bool HasCheckpoint() const { return m_checkpoint != nullptr || m_deferred; }
     bool HasCommand() const { return m_command != nullptr; }
     bool IsReplaced() const { return m_replaced; }
 
@@ -50,4 +60,5 @@ private:
     std::unique_ptr<ChemDoc> m_checkpoint;
     std::unique_ptr<Command> m_command;
     bool m_replaced = false;
+    bool m_deferred = false;
 };

@@ -2,7 +2,6 @@
 
 #include "datamodel/objects/ClassHierarchy.h"
 #include "datamodel/objects/CompressionObject.h"
-#include "datamodel/objects/FlatHashMap.h"
 #include "datamodel/objects/KeyedReader.h"
 #include "datamodel/objects/PropertyStorageObject.h"
 #include "platform/CArchive.h"
@@ -93,8 +92,41 @@ constexpr size_t minimumStackPerRecord = size_t(1) << 20;
 const std::string noKey;
 
 // Source -> copy of the outermost Copy in progress: every object and every
-// reference of a large tree passes through it.
-FlatHashMap<const Base*, Base*>* copyMap = nullptr;
+// reference of a large tree passes through it. Kept by the source's
+// identifier in pages: the objects of a tree were mostly made together, so
+// their identifiers are close and the look-ups stay in a few pages, where a
+// hash of addresses missed the cache on nearly every one.
+class CopyMap {
+public:
+    Base* Find(const Base* source) const
+    {
+        if (source == nullptr)
+            return nullptr;
+        const uint32_t oid = source->GetOID();
+        const size_t pageIndex = oid / pageSize;
+        if (pageIndex >= m_pages.size() || m_pages[pageIndex] == nullptr)
+            return nullptr;
+        return (*m_pages[pageIndex])[oid % pageSize];
+    }
+
+    void Set(const Base* source, Base* copy)
+    {
+        const uint32_t oid = source->GetOID();
+        const size_t pageIndex = oid / pageSize;
+        if (pageIndex >= m_pages.size())
+            m_pages.resize(pageIndex + 1);
+        if (m_pages[pageIndex] == nullptr)
+            m_pages[pageIndex] = std::make_unique<Page>();
+        (*m_pages[pageIndex])[oid % pageSize] = copy;
+    }
+
+private:
+    static constexpr uint32_t pageSize = 1024;
+    using Page = std::array<Base*, pageSize>;
+    std::vector<std::unique_ptr<Page>> m_pages;
+};
+
+CopyMap* copyMap = nullptr;
 
 std::string WithoutPrefix(const char* name)
 {
@@ -222,7 +254,7 @@ Base* Base::Copy() const
         return CopyWithinCopy();
     Base* copy = nullptr;
     LargeStack::Run([&] {
-        FlatHashMap<const Base*, Base*> map;
+        CopyMap map;
         copyMap = &map;
         try {
             copy = CopyWithinCopy();
@@ -237,16 +269,13 @@ Base* Base::Copy() const
 
 Base* Base::FindCopy(const Base* object)
 {
-    if (copyMap == nullptr)
-        return nullptr;
-    Base* const* copy = copyMap->Find(object);
-    return copy != nullptr ? *copy : nullptr;
+    return copyMap != nullptr ? copyMap->Find(object) : nullptr;
 }
 
 Base* Base::CopyWithinCopy() const
 {
-    if (Base* const* copied = copyMap->Find(this))
-        return *copied;
+    if (Base* copied = copyMap->Find(this))
+        return copied;
     Base* copy = ShallowCopy();
     if (copy == nullptr)
         return nullptr;

@@ -264,6 +264,48 @@ TEST(CommandProcessor, ACommandWantingACheckpointIsUndoneByTheOneBefore)
     EXPECT_EQ(Value(processor), 53);
 }
 
+// Opening a document or pasting into it copies nothing more: the checkpoint
+// of the state now is copied when a command next runs.
+TEST(CommandProcessor, TheCheckpointOfTheStateNowIsCopiedWhenACommandRuns)
+{
+    CommandProcessor processor;
+    TreeRoot* root = processor.GetChemDoc().GetTreeRoot();
+    Counter(processor.GetChemDoc())->SetLabel("100"); // a document opened
+    for (int i = 0; i < 99; ++i)
+        new Object(root);
+    const size_t objects = Base::GetNumObjects();
+    processor.Reset();
+    EXPECT_EQ(Base::GetNumObjects(), objects);
+    ASSERT_TRUE(Step(processor, 5, false, {.mergeable = false, .wantsCheckpoint = true}));
+    EXPECT_GE(Base::GetNumObjects(), objects + 100);
+    EXPECT_LT(Base::GetNumObjects(), objects + 200);
+    ASSERT_TRUE(processor.Undo());
+    EXPECT_EQ(Value(processor), 100);
+    EXPECT_EQ(processor.GetChemDoc().GetTreeRoot()->GetNumChildren(), 100);
+}
+
+// Undo and Redo take the newest entry's checkpoint before they change the
+// document: a command that cannot run again is redone from it, and a change
+// made beside the history (an automatic clean-up) survives Redo and Undo.
+TEST(CommandProcessor, UndoAndRedoTakeTheDeferredCheckpointFirst)
+{
+    CommandProcessor processor;
+    StepCommand import(50, {.mergeable = false, .wantsCheckpoint = true}, std::make_shared<int>(0), 2);
+    ASSERT_TRUE(processor.Execute(&import, false));
+    ASSERT_TRUE(processor.Undo());
+    ASSERT_TRUE(processor.Redo());
+    EXPECT_EQ(Value(processor), 50);
+
+    ASSERT_TRUE(Step(processor, 2));
+    ASSERT_TRUE(processor.Undo());
+    Counter(processor.GetChemDoc())->SetLabel("40");
+    processor.CheckpointNow();
+    ASSERT_TRUE(processor.Redo());
+    EXPECT_EQ(Value(processor), 42);
+    ASSERT_TRUE(processor.Undo());
+    EXPECT_EQ(Value(processor), 40);
+}
+
 TEST(CommandProcessor, AFailingReplayLeavesTheEntryAndTheDocument)
 {
     CommandProcessor processor;
