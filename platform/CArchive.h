@@ -10,6 +10,7 @@
 #include "platform/CException.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -141,15 +142,27 @@ public:
     [[noreturn]] void ThrowArchiveException(int cause) const;
 
 private:
+    // A document is millions of small values: those that fit the buffer are
+    // copied here, without a call; the rest (and every misuse) go the checked way.
     template <typename T>
     CArchive& WriteValue(T v)
     {
+        if (m_mode == store && !m_closed && m_file != nullptr && m_bufferSize - m_bufferPos >= sizeof v) {
+            std::memcpy(m_buffer.get() + m_bufferPos, &v, sizeof v);
+            m_bufferPos += sizeof v;
+            return *this;
+        }
         Write(&v, sizeof v);
         return *this;
     }
     template <typename T>
     CArchive& ReadValue(T& v)
     {
+        if (m_mode == load && !m_closed && m_file != nullptr && m_bufferEnd - m_bufferPos >= sizeof v) {
+            std::memcpy(&v, m_buffer.get() + m_bufferPos, sizeof v);
+            m_bufferPos += sizeof v;
+            return *this;
+        }
         ReadExact(&v, sizeof v);
         return *this;
     }

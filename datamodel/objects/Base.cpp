@@ -341,7 +341,7 @@ void Base::WriteProperties(CArchive& ar, Base& root)
     LargeStack::Run([&] {
         KeyedReader::ClearArchiveTables();
         try {
-            PropertyStorageObject::AddOIDMapEntry(root.GetOID(), root.GetOID());
+            PropertyStorageObject::MarkWritten(root.GetOID());
             root.WriteRecord(ar);
         } catch (...) {
             KeyedReader::ClearArchiveTables();

@@ -28,6 +28,9 @@ HierarchyTables& Tables()
 
 void ClassHierarchy::AddClass(const std::string& name)
 {
+    // Built for every object written: room for a deep class at once.
+    if (m_names.empty())
+        m_names.reserve(8);
     m_names.insert(m_names.begin(), name);
 }
 

@@ -50,6 +50,8 @@ size_t CompressionObject::CurrentProperty(const Dictionary& dictionary) const
 void CompressionObject::SetClassHierarchy(unsigned number)
 {
     CompressionObject& self = Instance();
+    if (number == self.m_hierarchy)
+        return; // the reader sets the same one for every value of a record
     if (number >= self.m_dictionaries.size())
         self.m_dictionaries.resize(size_t(number) + 1);
     self.m_hierarchy = number;
@@ -101,15 +103,15 @@ int CompressionObject::ReadNumberOfProperties(CArchive& ar)
     return count;
 }
 
-void CompressionObject::WritePropertyName(const std::string& key, int index, CArchive& ar)
+void CompressionObject::WritePropertyName(std::string_view key, int index, CArchive& ar)
 {
     Dictionary& dictionary = Instance().Current();
     if (index < 0 || index >= dictionary.count)
         Inconsistent("property number outside the class's properties");
     const size_t known = dictionary.keys.size();
     if (known == static_cast<size_t>(index)) {
-        ar << key;
-        dictionary.keys.push_back(key);
+        dictionary.keys.emplace_back(key);
+        ar << dictionary.keys.back();
     } else if (known < static_cast<size_t>(index) || dictionary.keys[static_cast<size_t>(index)] != key) {
         Inconsistent("objects of one class write different keys");
     }

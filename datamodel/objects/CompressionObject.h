@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CArchive;
@@ -27,7 +28,7 @@ public:
 
     static void WriteNumberOfProperties(int count, CArchive& ar);
     static int ReadNumberOfProperties(CArchive& ar);
-    static void WritePropertyName(const std::string& key, int index, CArchive& ar);
+    static void WritePropertyName(std::string_view key, int index, CArchive& ar);
     static const std::string& ReadPropertyName(int index, CArchive& ar);
     static void WritePropertyType(int type, CArchive& ar);
     static int ReadPropertyType(CArchive& ar);

@@ -6,20 +6,106 @@
 #include "datamodel/objects/FlatHashMap.h"
 #include "platform/CArchive.h"
 
+#include <bitset>
+#include <memory>
+#include <vector>
 
 namespace Orlun_MolecularDataModel {
 
 namespace {
 
-// Stored identifier -> identifier now (reading), or written -> itself
-// (writing): an entry per object of a document.
-FlatHashMap<uint32_t, uint32_t>& OIDMap()
+// Stored identifier -> identifier now (reading): an entry per object of a
+// document. A file's identifiers run close together and a reference mostly
+// names an object read shortly before, so entries are kept in blocks of
+// consecutive identifiers: the hash table finds the block, small enough to stay
+// in the cache, and neighbours share a cache line. Scattered identifiers from a
+// damaged file cost a block each, a few dozen bytes.
+class StoredOIDMap {
+public:
+    void Set(uint32_t stored, uint32_t current)
+    {
+        const uint32_t key = BlockKey(stored);
+        const uint32_t* index = m_blockIndex.Find(key);
+        if (index == nullptr) {
+            m_blockIndex.Set(key, static_cast<uint32_t>(m_blocks.size()));
+            m_blocks.emplace_back();
+            index = m_blockIndex.Find(key);
+        }
+        Block& block = m_blocks[*index];
+        block.values[stored % blockSize] = current;
+        block.present |= static_cast<uint16_t>(1u << (stored % blockSize));
+    }
+
+    const uint32_t* Find(uint32_t stored) const
+    {
+        const uint32_t* index = m_blockIndex.Find(BlockKey(stored));
+        if (index == nullptr)
+            return nullptr;
+        const Block& block = m_blocks[*index];
+        if ((block.present & (1u << (stored % blockSize))) == 0)
+            return nullptr;
+        return &block.values[stored % blockSize];
+    }
+
+private:
+    static constexpr uint32_t blockSize = 16;
+    struct Block {
+        uint32_t values[blockSize];
+        uint16_t present = 0; // a bit per identifier of the block
+    };
+
+    // Never zero, which the hash table keeps for empty slots.
+    static uint32_t BlockKey(uint32_t stored) { return stored / blockSize + 1; }
+
+    FlatHashMap<uint32_t, uint32_t> m_blockIndex; // block key -> index in m_blocks
+    std::vector<Block> m_blocks;
+};
+
+StoredOIDMap& OIDMap()
 {
-    static FlatHashMap<uint32_t, uint32_t> map;
+    static StoredOIDMap map;
     return map;
 }
 
+// The identifiers written so far, a bit each. Every reference looks one up, and
+// a document's objects hold identifiers close together, so pages of bits stay in
+// the cache where a hash table's slots would be scattered over megabytes.
+class WrittenSet {
+public:
+    // False when oid was in the set already.
+    bool Insert(uint32_t oid)
+    {
+        const size_t pageIndex = oid / pageBits;
+        if (pageIndex >= m_pages.size())
+            m_pages.resize(pageIndex + 1);
+        std::unique_ptr<Page>& page = m_pages[pageIndex];
+        if (page == nullptr)
+            page = std::make_unique<Page>();
+        auto bit = (*page)[oid % pageBits];
+        if (bit)
+            return false;
+        bit = true;
+        return true;
+    }
+
+private:
+    static constexpr uint32_t pageBits = 1u << 16;
+    using Page = std::bitset<pageBits>;
+    std::vector<std::unique_ptr<Page>> m_pages;
+};
+
+WrittenSet& Written()
+{
+    static WrittenSet written;
+    return written;
+}
+
 } // namespace
+
+bool PropertyStorageObject::MarkWritten(uint32_t oid)
+{
+    return Written().Insert(oid);
+}
 
 void PropertyStorageObject::AddOIDMapEntry(uint32_t stored, uint32_t current)
 {
@@ -38,6 +124,7 @@ bool PropertyStorageObject::FindOIDMapEntry(uint32_t stored, uint32_t& current)
 void PropertyStorageObject::DeleteOIDMap()
 {
     OIDMap() = {};
+    Written() = {};
 }
 
 void PropertyStorageObject::WriteReference(CArchive& ar, Base* object)
@@ -48,13 +135,11 @@ void PropertyStorageObject::WriteReference(CArchive& ar, Base* object)
     }
     ar << static_cast<uint8_t>(0);
     const uint32_t oid = object->GetOID();
-    uint32_t written = 0;
-    if (FindOIDMapEntry(oid, written)) {
+    if (!MarkWritten(oid)) {
         CompressionInteger::Write(oid, ar);
         return;
     }
     CompressionInteger::Write(0u, ar);
-    AddOIDMapEntry(oid, oid);
     // The nested record makes its own dictionary current; the caller's continues after it.
     const unsigned hierarchy = CompressionObject::GetClassHierarchy();
     const int property = CompressionObject::GetPropertyIndex();

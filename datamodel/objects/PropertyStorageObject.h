@@ -1,9 +1,9 @@
 #pragma once
 // An object value (tag 0): a reference to another model object, not owned. The
 // first reference to an object in an archive carries the object's full record;
-// later ones give only its identifier. The identifier map records, while writing,
-// the identifiers already written and, while reading, which object was created
-// for each stored identifier.
+// later ones give only its identifier. While writing, a set records the identifiers
+// already written; while reading, the identifier map records which object was
+// created for each stored identifier.
 
 #include "datamodel/objects/Storage.h"
 
@@ -31,6 +31,9 @@ public:
     // (object is then null); otherwise object is the one referred to, or null for
     // null and for an identifier that names no object read so far.
     static bool ReadReference(CArchive& ar, Base*& object);
+
+    // Writing: marks an object written; false when it was written before.
+    static bool MarkWritten(uint32_t oid);
 
     static void AddOIDMapEntry(uint32_t stored, uint32_t current);
     // False when the stored identifier is not in the map.

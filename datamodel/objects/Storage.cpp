@@ -155,7 +155,7 @@ uint32_t Storage::ReadCompressedUnsignedInteger(CArchive& ar)
     return CompressionInteger::ReadUnsignedInteger(ar);
 }
 
-void Storage::WriteProperty(CArchive& ar, int& index, const std::string& key, Storage& value)
+void Storage::WriteProperty(CArchive& ar, int& index, std::string_view key, Storage& value)
 {
     CompressionObject::SetPropertyIndex(index);
     CompressionObject::WritePropertyName(key, index, ar);
@@ -164,7 +164,7 @@ void Storage::WriteProperty(CArchive& ar, int& index, const std::string& key, St
     ++index;
 }
 
-int Storage::WriteArrayProperty(CArchive& ar, int& index, const std::string& key, int count)
+int Storage::WriteArrayProperty(CArchive& ar, int& index, std::string_view key, int count)
 {
     if (count < 0)
         throw std::invalid_argument("negative element count");

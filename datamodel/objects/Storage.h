@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 class CArchive;
@@ -99,12 +100,12 @@ public:
     static uint32_t ReadCompressedUnsignedInteger(CArchive& ar);
 
     // Writes property number index with one value and advances index.
-    static void WriteProperty(CArchive& ar, int& index, const std::string& key, Storage& value);
+    static void WriteProperty(CArchive& ar, int& index, std::string_view key, Storage& value);
     template <typename T>
-    static void WriteProperty(CArchive& ar, int& index, const std::string& key, StorageType type, T value);
+    static void WriteProperty(CArchive& ar, int& index, std::string_view key, StorageType type, T value);
     // Writes the key, flag and element count of an array property, advances index
     // and returns the property number, under which each element is then written.
-    static int WriteArrayProperty(CArchive& ar, int& index, const std::string& key, int count);
+    static int WriteArrayProperty(CArchive& ar, int& index, std::string_view key, int count);
     static void WriteElement(CArchive& ar, int property, Storage& value);
     template <typename T>
     static void WriteElement(CArchive& ar, int property, StorageType type, T value);
@@ -124,7 +125,7 @@ private:
 namespace Orlun_MolecularDataModel {
 
 template <typename T>
-void Storage::WriteProperty(CArchive& ar, int& index, const std::string& key, StorageType type, T value)
+void Storage::WriteProperty(CArchive& ar, int& index, std::string_view key, StorageType type, T value)
 {
     SimpleStorage<T> storage(type, value);
     WriteProperty(ar, index, key, storage);

@@ -107,5 +107,36 @@ TEST(Storage, AnEmbeddedArchiveIsWrittenWithSchema8AndReadWithTheOuterSchema)
     }
 }
 
+// Identifiers at the edges of the map's blocks and of the written set's pages,
+// and far apart, as a damaged file may give them.
+TEST(Storage, IdentifierTablesKeepEveryIdentifierApart)
+{
+    const uint32_t identifiers[] = {1, 15, 16, 17, 31, 65535, 65536, 65537, 1000003, 0xFFFFFFF0u, 0xFFFFFFFFu};
+    PropertyStorageObject::DeleteOIDMap();
+    for (uint32_t stored : identifiers) {
+        uint32_t current = 7;
+        EXPECT_FALSE(PropertyStorageObject::FindOIDMapEntry(stored, current)) << stored;
+        // An object of no known class maps to 0, and is still in the map.
+        PropertyStorageObject::AddOIDMapEntry(stored, stored == 16 ? 0 : stored ^ 0x5A5A5A5Au);
+        EXPECT_TRUE(PropertyStorageObject::MarkWritten(stored)) << stored;
+    }
+    for (uint32_t stored : identifiers) {
+        uint32_t current = 7;
+        ASSERT_TRUE(PropertyStorageObject::FindOIDMapEntry(stored, current)) << stored;
+        EXPECT_EQ(current, stored == 16 ? 0 : stored ^ 0x5A5A5A5Au) << stored;
+        EXPECT_FALSE(PropertyStorageObject::MarkWritten(stored)) << stored;
+    }
+    for (uint32_t absent : {2u, 14u, 18u, 65534u, 65538u, 0xFFFFFFFEu}) {
+        uint32_t current = 7;
+        EXPECT_FALSE(PropertyStorageObject::FindOIDMapEntry(absent, current)) << absent;
+    }
+
+    PropertyStorageObject::DeleteOIDMap();
+    uint32_t current = 0;
+    EXPECT_FALSE(PropertyStorageObject::FindOIDMapEntry(65536, current));
+    EXPECT_TRUE(PropertyStorageObject::MarkWritten(65536));
+    PropertyStorageObject::DeleteOIDMap();
+}
+
 } // namespace
 } // namespace Orlun_MolecularDataModel
