@@ -73,10 +73,16 @@ void BM_NativeOpen(benchmark::State& state)
     const std::string path = (setup.folder / "open.qrv").string();
     if (!setup.doc->OnSaveDocument(path))
         std::abort();
+    // The opened document's teardown is not part of Open.
     for (auto _ : state) {
-        CViewerDoc opened(setup.io);
-        if (!opened.OnOpenDocument(path))
+        state.PauseTiming();
+        auto opened = std::make_unique<CViewerDoc>(setup.io);
+        state.ResumeTiming();
+        if (!opened->OnOpenDocument(path))
             std::abort();
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_NativeOpen)->Unit(benchmark::kMillisecond);

@@ -172,6 +172,7 @@ CMapStringTo<Element*>* ElementFactory::m_pElementPool = nullptr;
 int32_t ElementFactory::m_elementCount = 0;
 ElementFactory* ElementFactory::m_pElementFactory = nullptr;
 std::vector<Element*>* ElementFactory::m_pOwnedElements = nullptr;
+std::vector<Element*>* ElementFactory::m_pFirstOfType = nullptr;
 
 // The table exists from the library's load to its unload: the exit function
 // is built first, so that it runs after everything built later is gone.
@@ -201,6 +202,8 @@ ElementFactory::ElementFactory()
         m_pElementPool->SetAt(element->GetSymbol(), element);
     }
     m_elementCount = kNumRows;
+    m_pFirstOfType = new std::vector<Element*>;
+    IndexTypes();
 }
 
 ElementFactory::~ElementFactory() = default;
@@ -217,6 +220,8 @@ void ElementFactory::DeleteElementFactory()
         m_pElementPool->RemoveAll();
     delete m_pElementPool;
     m_pElementPool = nullptr;
+    delete m_pFirstOfType;
+    m_pFirstOfType = nullptr;
     m_elementCount = 0;
     delete m_pElementFactory;
     m_pElementFactory = nullptr;
@@ -272,7 +277,21 @@ const Element* ElementFactory::FindElementByName(const std::string& name) const
 
 Element* ElementFactory::FindFirstOfType(ElementType type) const
 {
+    if (type >= 0 && type < indexedTypes)
+        return (*m_pFirstOfType)[static_cast<size_t>(type)];
     return FindFirst(*m_pElementPool, [type](const Element& e) { return e.GetType() == type; });
+}
+
+void ElementFactory::IndexTypes()
+{
+    m_pFirstOfType->assign(indexedTypes, nullptr);
+    m_pElementPool->ForEach([](const std::string&, Element* element) {
+        if (element == nullptr)
+            return;
+        const ElementType type = element->GetType();
+        if (type >= 0 && type < indexedTypes && (*m_pFirstOfType)[static_cast<size_t>(type)] == nullptr)
+            (*m_pFirstOfType)[static_cast<size_t>(type)] = element;
+    });
 }
 
 const Element* ElementFactory::FindElementByType(ElementType type) const
@@ -354,6 +373,7 @@ bool ElementFactory::AddUserElement(Element* element)
         m_pOwnedElements->push_back(element);
     if (!symbolTaken)
         ++m_elementCount;
+    IndexTypes();
     return true;
 }
 
@@ -366,6 +386,7 @@ bool ElementFactory::RemoveUserElement(Element* element)
         return false;
     m_pElementPool->RemoveKey(element->GetSymbol());
     --m_elementCount;
+    IndexTypes();
     return true;
 }
 

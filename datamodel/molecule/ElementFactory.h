@@ -79,6 +79,8 @@ private:
     const Element* ReturnNullElement() const;
     // The first element of that type in the pool's order, or null.
     Element* FindFirstOfType(ElementType type) const;
+    // Remakes the first-of-type index; after every change of the pool.
+    static void IndexTypes();
     void ResetRow(int row);
 
     // Run at unload: frees every element, the pool and the singleton.
@@ -90,6 +92,10 @@ private:
     static ElementFactory* m_pElementFactory;
     // Every element the factory owns, in the pool or displaced from it.
     static std::vector<Element*>* m_pOwnedElements;
+    // The first element of each type below indexedTypes in the pool's order:
+    // atoms look up their element by type as they are made and read.
+    static constexpr int indexedTypes = 256;
+    static std::vector<Element*>* m_pFirstOfType;
     static ExitFunction m_exitFunction;
 };
 
