@@ -20,6 +20,7 @@
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
+#include "tests/support/PillowDecode.h"
 
 #include <QElapsedTimer>
 #include <QMdiArea>
@@ -29,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -55,24 +55,6 @@ int CountVisible(CViewerDoc& doc, const char* className)
             ++count;
     }
     return count;
-}
-
-// "<format> <mode> <width> <height>" as Pillow reads the file.
-std::string Decode(const std::string& path)
-{
-    const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
-                                "im = Image.open(sys.argv[1]); print(im.format, im.mode, *im.size)\" '" +
-                                path + "' 2>/dev/null";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return {};
-    char line[128] = {};
-    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-    ::pclose(pipe);
-    std::string text = read ? line : "";
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text;
 }
 
 class Automation : public testing::Test {
@@ -431,7 +413,7 @@ TEST_F(Automation, ASessionOpensRunsUndoesSavesAndCloses)
     });
     const std::string png = folder.filePath("saved.png").toStdString();
     ASSERT_EQ(document->SaveAs(png, "png"), Result::Ok);
-    EXPECT_EQ(Decode(png), "PNG RGB 160 120");
+    EXPECT_EQ(DecodeWithPillow(png), "PNG RGB 160 120");
     CViewerDoc::SetPictureSizeDialog([](CViewerDoc&, int&, int&) { return false; });
     EXPECT_EQ(document->SaveAs(folder.filePath("cancelled.png").toStdString(), "png"), Result::False);
 

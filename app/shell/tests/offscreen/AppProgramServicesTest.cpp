@@ -12,12 +12,12 @@
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DataModelOptions.h"
 #include "import/formats/Importer.h"
+#include "tests/support/PillowDecode.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -58,24 +58,6 @@ protected:
         return command != nullptr && command->Do(&doc->GetChemDoc());
     }
 
-    // "<format> <mode> <width> <height>" as Pillow reads the file.
-    static std::string Decode(const std::string& path)
-    {
-        const std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
-                                    "im = Image.open(sys.argv[1]); print(im.format, im.mode, *im.size)\" '" +
-                                    path + "' 2>/dev/null";
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return {};
-        char line[128] = {};
-        const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-        ::pclose(pipe);
-        std::string text = read ? line : "";
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
-    }
-
     static std::string Text(const std::string& path)
     {
         std::ifstream in(path);
@@ -112,7 +94,7 @@ TEST_F(AppProgramServicesTest, SavesPicturesUnderAGermanLocale)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
         EXPECT_TRUE(Save(PathOf(row.line)));
-        EXPECT_EQ(Decode(PathOf(row.name)), row.decoded);
+        EXPECT_EQ(DecodeWithPillow(PathOf(row.name)), row.decoded);
     }
     std::setlocale(LC_ALL, old.c_str());
     EXPECT_EQ(FolderEntries().size(), std::size(rows));
@@ -144,7 +126,7 @@ TEST_F(AppProgramServicesTest, AsksBeforeALargePicture)
     answer = true;
     EXPECT_TRUE(Save(PathOf("big.gif") + " gif 32 32"));
     EXPECT_EQ(asked.size(), 2u);
-    EXPECT_EQ(Decode(PathOf("big.gif")), "GIF P 32 32");
+    EXPECT_EQ(DecodeWithPillow(PathOf("big.gif")), "GIF P 32 32");
 }
 
 TEST_F(AppProgramServicesTest, SetOptionChangesTheDocumentsPreferences)
@@ -208,7 +190,7 @@ TEST_F(AppProgramServicesTest, SaveAsPicturesTakeTheSaveImageSize)
     for (const auto& row : rows) {
         const std::string path = PathOf(std::string("p.") + row.ext);
         EXPECT_TRUE(doc->ExportToFile(path, row.ext)) << row.ext;
-        EXPECT_EQ(Decode(path), row.decoded);
+        EXPECT_EQ(DecodeWithPillow(path), row.decoded);
     }
 
     std::ofstream(PathOf("old.png")) << "old";
