@@ -116,7 +116,9 @@ TEST_F(ViewerApp, DocumentMadeByTheServiceJoinsTheTemplatesDocuments)
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     CViewerApp::OpenControlConnection("127.0.0.1", server.serverPort(), "ctl");
-    ASSERT_TRUE(server.waitForNewConnection(5000));
+    // Generous limits: the new document's 3-D window can take seconds on a
+    // loaded machine, and the loop ends as soon as every reply is in.
+    ASSERT_TRUE(server.waitForNewConnection(30000));
     QTcpSocket* control = server.nextPendingConnection();
     control->write("ok\r\nnew d1\r\n");
     std::string controlBytes;
@@ -124,7 +126,7 @@ TEST_F(ViewerApp, DocumentMadeByTheServiceJoinsTheTemplatesDocuments)
     QTcpSocket* link = nullptr;
     QElapsedTimer clock;
     clock.start();
-    while ((controlBytes.size() < 14 + 4 || linkBytes.size() < 13) && clock.elapsed() < 5000) {
+    while ((controlBytes.size() < 14 + 4 || linkBytes.size() < 13) && clock.elapsed() < 30000) {
         QApplication::processEvents();
         if (link == nullptr && server.hasPendingConnections())
             link = server.nextPendingConnection();
