@@ -24,8 +24,20 @@ constexpr uint32_t bigClassTag = 0x80000000u;
 
 CArchive::CArchive(CFile* file, Mode mode, unsigned bufferSize)
     : m_file(file), m_mode(mode), m_buffer(std::make_unique_for_overwrite<unsigned char[]>(std::max(bufferSize, 512u))),
-      m_bufferSize(std::max(bufferSize, 512u))
+      m_readBytes(m_buffer.get()), m_bufferSize(std::max(bufferSize, 512u))
 {
+}
+
+CArchive::CArchive(std::span<const unsigned char> bytes)
+    : m_file(nullptr), m_overBytes(true), m_mode(load), m_readBytes(bytes.data()), m_bufferSize(0),
+      m_bufferEnd(bytes.size())
+{
+}
+
+CArchive::CArchive(std::span<const unsigned char> bytes, const CArchive& outer) : CArchive(bytes)
+{
+    m_outer = &outer;
+    m_objectSchema = outer.GetObjectSchema();
 }
 
 CArchive::~CArchive()
@@ -40,7 +52,9 @@ CArchive::~CArchive()
 
 std::string CArchive::GetFileName() const
 {
-    return m_file != nullptr ? m_file->GetFilePath() : std::string();
+    if (m_file != nullptr)
+        return m_file->GetFilePath();
+    return m_outer != nullptr ? m_outer->GetFileName() : std::string();
 }
 
 void CArchive::AfterObjectsRead(std::function<void()> check)
@@ -69,7 +83,7 @@ void CArchive::ThrowArchiveException(int cause) const
 
 void CArchive::CheckOpen() const
 {
-    if (m_closed || m_file == nullptr)
+    if (m_closed || (m_file == nullptr && !m_overBytes))
         ThrowArchiveException(CArchiveException::genericException);
 }
 
@@ -90,6 +104,8 @@ void CArchive::CheckStoring() const
 void CArchive::Flush()
 {
     CheckOpen();
+    if (m_overBytes)
+        return; // all the bytes stay readable
     if (m_mode == store) {
         if (m_bufferPos > 0)
             m_file->Write(m_buffer.get(), static_cast<unsigned>(m_bufferPos));
@@ -112,6 +128,8 @@ void CArchive::Close()
 
 void CArchive::FillBuffer()
 {
+    if (m_overBytes)
+        return; // there is no more
     m_bufferPos = 0;
     m_bufferEnd = m_file->Read(m_buffer.get(), static_cast<unsigned>(m_bufferSize));
 }
@@ -123,6 +141,8 @@ unsigned CArchive::Read(void* buffer, unsigned count)
     unsigned done = 0;
     while (done < count) {
         if (m_bufferPos == m_bufferEnd) {
+            if (m_overBytes)
+                break;
             // Large reads bypass the buffer.
             if (count - done >= m_bufferSize) {
                 const unsigned n = m_file->Read(out + done, count - done);
@@ -134,7 +154,7 @@ unsigned CArchive::Read(void* buffer, unsigned count)
                 break;
         }
         const size_t n = std::min<size_t>(count - done, m_bufferEnd - m_bufferPos);
-        std::memcpy(out + done, m_buffer.get() + m_bufferPos, n);
+        std::memcpy(out + done, m_readBytes + m_bufferPos, n);
         m_bufferPos += n;
         done += static_cast<unsigned>(n);
     }
@@ -173,7 +193,7 @@ std::span<const unsigned char> CArchive::GetReadAhead()
     CheckLoading();
     if (m_bufferPos == m_bufferEnd)
         FillBuffer();
-    return {m_buffer.get() + m_bufferPos, m_bufferEnd - m_bufferPos};
+    return {m_readBytes + m_bufferPos, m_bufferEnd - m_bufferPos};
 }
 
 void CArchive::Consume(size_t count)
@@ -192,12 +212,16 @@ bool CArchive::Unconsume(size_t count)
 uint64_t CArchive::GetPosition() const
 {
     CheckLoading();
+    if (m_overBytes)
+        return m_bufferPos;
     return m_file->GetPosition() - (m_bufferEnd - m_bufferPos);
 }
 
 uint64_t CArchive::GetBytesLeft() const
 {
     CheckLoading();
+    if (m_overBytes)
+        return m_bufferEnd - m_bufferPos;
     const uint64_t length = m_file->GetLength();
     const uint64_t position = m_file->GetPosition();
     const uint64_t inFile = length > position ? length - position : 0;
@@ -318,7 +342,7 @@ size_t CArchive::ReadClassEntry(uint16_t tag, uint32_t bigTag)
         const CRuntimeClass* cls = CRuntimeClass::FromName(name);
         if (cls == nullptr)
             ThrowArchiveException(CArchiveException::badClass);
-        m_loaded.push_back(LoadedEntry{cls, schema, nullptr});
+        Loaded().push_back(LoadedEntry{cls, schema, nullptr});
         return m_loaded.size() - 1;
     }
     const uint32_t index = tag == bigObjectTag ? (bigTag & ~bigClassTag) : (tag & ~classTag);
@@ -380,7 +404,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
         ThrowArchiveException(CArchiveException::badClass);
 
     // The object takes its index before its data, so that references back to it resolve.
-    m_loaded.push_back(LoadedEntry{nullptr, 0, object.get()});
+    Loaded().push_back(LoadedEntry{nullptr, 0, object.get()});
     const size_t objectIndex = m_loaded.size() - 1;
     const uint32_t previousSchema = m_objectSchema;
     m_objectSchema = storedSchema;
@@ -402,6 +426,14 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
     m_beingRead.erase(object.get());
     m_objectSchema = previousSchema;
     return object.release();
+}
+
+std::vector<CArchive::LoadedEntry>& CArchive::Loaded()
+{
+    // Index 0 stands for null; most archives (embedded blocks) never load an object.
+    if (m_loaded.empty())
+        m_loaded.emplace_back();
+    return m_loaded;
 }
 
 std::vector<CObject*> CArchive::GetObjectsReadSince(size_t mark) const

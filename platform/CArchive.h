@@ -9,6 +9,7 @@
 
 #include "platform/CException.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -30,6 +31,11 @@ public:
     static constexpr uint32_t schemaUnset = 0xFFFFFFFFu;
 
     CArchive(CFile* file, Mode mode, unsigned bufferSize = 4096);
+    // Loading from bytes in memory, read in place: they must outlive the archive.
+    explicit CArchive(std::span<const unsigned char> bytes);
+    // The same for bytes embedded in outer's data: errors name outer's file and
+    // the object schema is outer's. Outer must outlive it.
+    CArchive(std::span<const unsigned char> bytes, const CArchive& outer);
     // A storing archive is flushed; errors at that point are swallowed.
     ~CArchive();
     CArchive(const CArchive&) = delete;
@@ -37,6 +43,7 @@ public:
 
     bool IsLoading() const { return m_mode == load; }
     bool IsStoring() const { return m_mode == store; }
+    // Null for an archive over bytes in memory.
     CFile* GetFile() const { return m_file; }
     // The file name used in exception messages.
     std::string GetFileName() const;
@@ -122,7 +129,7 @@ public:
     // read, which deletes it if it fails, so nothing read inside may take it.
     bool IsBeingRead(const CObject* object) const { return m_beingRead.contains(object); }
     // Loading: a mark for the two calls below.
-    size_t GetReadMark() const { return m_loaded.size(); }
+    size_t GetReadMark() const { return std::max<size_t>(m_loaded.size(), 1); }
     // The objects that ReadObject made since mark and still knows, in the order
     // made (a failed read deletes its object and forgets it). The archive owns
     // none of them: a reader that gives up on its read deletes them.
@@ -158,8 +165,8 @@ private:
     template <typename T>
     CArchive& ReadValue(T& v)
     {
-        if (m_mode == load && !m_closed && m_file != nullptr && m_bufferEnd - m_bufferPos >= sizeof v) {
-            std::memcpy(&v, m_buffer.get() + m_bufferPos, sizeof v);
+        if (m_mode == load && !m_closed && m_bufferEnd - m_bufferPos >= sizeof v) {
+            std::memcpy(&v, m_readBytes + m_bufferPos, sizeof v);
             m_bufferPos += sizeof v;
             return *this;
         }
@@ -181,20 +188,25 @@ private:
     };
     // Reads a class tag whose first 16 bits were already read.
     size_t ReadClassEntry(uint16_t tag, uint32_t bigTag);
+    // The table of loaded entries, begun with its null entry on first use.
+    std::vector<LoadedEntry>& Loaded();
 
     CFile* m_file;
+    bool m_overBytes = false;          // loading from bytes in memory, no file
+    const CArchive* m_outer = nullptr; // the archive those bytes are embedded in
     Mode m_mode;
     bool m_closed = false;
     uint32_t m_objectSchema = schemaUnset;
     // Not zero-filled: archives over small embedded blocks are made by the thousand.
     std::unique_ptr<unsigned char[]> m_buffer;
+    const unsigned char* m_readBytes; // loading: the buffer, or the bytes in memory
     size_t m_bufferSize;
     size_t m_bufferPos = 0; // next byte to read or write
     size_t m_bufferEnd = 0; // loading: end of the valid bytes
 
     // Object serialisation state: indices start at 1, 0 stands for null.
     std::unordered_map<const void*, uint32_t> m_storedIndices;
-    std::vector<LoadedEntry> m_loaded{LoadedEntry{}};
+    std::vector<LoadedEntry> m_loaded;
     std::unordered_set<const CObject*> m_beingRead;
     std::vector<std::function<void()>> m_afterObjectsRead;
     uint32_t m_nextStoreIndex = 1;

@@ -19,6 +19,8 @@
 #include <QMimeData>
 
 #include <exception>
+#include <optional>
+#include <span>
 #include <utility>
 
 using namespace Orlun_MolecularDataModel;
@@ -111,17 +113,24 @@ bool CViewerDoc::PasteMimeData(const QMimeData& data)
             ShowMessage("Error with clipboard format");
             return false;
         }
-        CMemFile file(bytes.constData(), static_cast<size_t>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
+        // Native data is read in place; the molecule readers read a file.
+        std::optional<CMemFile> file;
+        std::optional<CArchive> ar;
         std::unique_ptr<Command> command;
-        if (name == CViewerSrvrItem::nativeFormat)
-            command = std::make_unique<CmdPaste>(&ar);
-        else if (name == CViewerSrvrItem::molfileFormat)
-            command = std::make_unique<CmdImport>(m_io, ClipboardMOL(), &ar, CmdImport::pasteFrom);
-        else if (name == CViewerSrvrItem::sketchFormat)
-            command = std::make_unique<CmdImport>(m_io, ImportSketch(), &ar, CmdImport::pasteFrom);
-        else
-            command = std::make_unique<CmdImport>(m_io, ImportMOL(), &ar, CmdImport::pasteFrom);
+        if (name == CViewerSrvrItem::nativeFormat) {
+            ar.emplace(std::span(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                 static_cast<size_t>(bytes.size())));
+            command = std::make_unique<CmdPaste>(&*ar);
+        } else {
+            file.emplace(bytes.constData(), static_cast<size_t>(bytes.size()));
+            ar.emplace(&*file, CArchive::load);
+            if (name == CViewerSrvrItem::molfileFormat)
+                command = std::make_unique<CmdImport>(m_io, ClipboardMOL(), &*ar, CmdImport::pasteFrom);
+            else if (name == CViewerSrvrItem::sketchFormat)
+                command = std::make_unique<CmdImport>(m_io, ImportSketch(), &*ar, CmdImport::pasteFrom);
+            else
+                command = std::make_unique<CmdImport>(m_io, ImportMOL(), &*ar, CmdImport::pasteFrom);
+        }
         if (ExecuteCommand(command.get(), false, true))
             return true;
         const std::string reason = command->GetErrorMessage();

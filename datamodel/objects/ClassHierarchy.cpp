@@ -1,5 +1,6 @@
 #include "datamodel/objects/ClassHierarchy.h"
 
+#include "datamodel/objects/AbstractFactory.h"
 #include "datamodel/objects/CompressionInteger.h"
 #include "datamodel/objects/CompressionObject.h"
 #include "datamodel/objects/RuntimeMap.h"
@@ -16,6 +17,7 @@ namespace {
 struct HierarchyTables {
     std::unordered_map<std::string, unsigned> numbers;  // most-derived name -> number
     std::vector<std::vector<std::string>> names;        // number - 1 -> names (reading)
+    std::vector<const AbstractFactory*> factories;      // number - 1 -> most known class's (reading)
 };
 
 HierarchyTables& Tables()
@@ -58,14 +60,20 @@ void ClassHierarchy::Serialize(CArchive& ar)
         return;
     }
 
-    m_oid = CompressionInteger::ReadUnsignedInteger(ar);
+    const unsigned number = ReadHeader(ar, m_oid);
+    m_names = tables.names[number - 1];
+}
+
+unsigned ClassHierarchy::ReadHeader(CArchive& ar, uint32_t& oid)
+{
+    HierarchyTables& tables = Tables();
+    oid = CompressionInteger::ReadUnsignedInteger(ar);
     const uint32_t known = CompressionInteger::ReadUnsignedInteger(ar);
     if (known != 0) {
         if (known > tables.names.size())
             ar.ThrowArchiveException(CArchiveException::badIndex);
-        m_names = tables.names[known - 1];
         CompressionObject::SetClassHierarchy(known);
-        return;
+        return known;
     }
     // Numbers are given out in order, so a new list takes the next one.
     const int32_t number = CompressionInteger::ReadInteger(ar);
@@ -79,10 +87,14 @@ void ClassHierarchy::Serialize(CArchive& ar)
     std::vector<std::string> names(static_cast<size_t>(count));
     for (std::string& name : names)
         ar >> name;
-    m_names = names;
+    const AbstractFactory* factory = nullptr;
+    for (auto name = names.begin(); factory == nullptr && name != names.end(); ++name)
+        factory = RuntimeMap::FindFactory(*name);
+    tables.factories.push_back(factory);
+    tables.numbers.emplace(names.front(), static_cast<unsigned>(number));
     tables.names.push_back(std::move(names));
-    tables.numbers.emplace(m_names.front(), static_cast<unsigned>(number));
     CompressionObject::SetClassHierarchy(static_cast<unsigned>(number));
+    return static_cast<unsigned>(number);
 }
 
 Base* ClassHierarchy::CreateMostKnownDerivedObject() const
@@ -91,6 +103,12 @@ Base* ClassHierarchy::CreateMostKnownDerivedObject() const
         if (Base* object = RuntimeMap::CreateObject(name))
             return object;
     return nullptr;
+}
+
+Base* ClassHierarchy::CreateMostKnownDerivedObject(unsigned number)
+{
+    const AbstractFactory* factory = Tables().factories.at(number - 1);
+    return factory != nullptr ? factory->CreateObject() : nullptr;
 }
 
 void ClassHierarchy::SetAsCurrentClass() const

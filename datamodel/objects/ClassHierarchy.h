@@ -37,6 +37,12 @@ public:
     // run-time map, or null when none is.
     Base* CreateMostKnownDerivedObject() const;
 
+    // Reading, without the names: the identifier goes to oid; returns the
+    // hierarchy number, made current. Checked as Serialize checks.
+    static unsigned ReadHeader(CArchive& ar, uint32_t& oid);
+    // CreateMostKnownDerivedObject for the list of a hierarchy number read.
+    static Base* CreateMostKnownDerivedObject(unsigned number);
+
     // Make the dictionary of the hierarchy (of the most-derived class name) current.
     void SetAsCurrentClass() const;
     static void SetAsCurrentClass(const std::string& className);

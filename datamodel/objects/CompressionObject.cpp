@@ -20,10 +20,9 @@ constexpr int lastStorageType = 14;
 
 CompressionObject* CompressionObject::m_pInstance = nullptr;
 
-CompressionObject& CompressionObject::Instance()
+CompressionObject& CompressionObject::CreateInstance()
 {
-    if (m_pInstance == nullptr)
-        m_pInstance = new CompressionObject;
+    m_pInstance = new CompressionObject;
     return *m_pInstance;
 }
 
@@ -35,9 +34,9 @@ void CompressionObject::DeleteInstance()
 
 CompressionObject::Dictionary& CompressionObject::Current()
 {
-    if (m_hierarchy == 0 || m_hierarchy >= m_dictionaries.size())
+    if (m_current == nullptr)
         Inconsistent("no class hierarchy is current");
-    return m_dictionaries[m_hierarchy];
+    return *m_current;
 }
 
 size_t CompressionObject::CurrentProperty(const Dictionary& dictionary) const
@@ -47,29 +46,12 @@ size_t CompressionObject::CurrentProperty(const Dictionary& dictionary) const
     return static_cast<size_t>(m_property);
 }
 
-void CompressionObject::SetClassHierarchy(unsigned number)
+void CompressionObject::ChangeClassHierarchy(unsigned number)
 {
-    CompressionObject& self = Instance();
-    if (number == self.m_hierarchy)
-        return; // the reader sets the same one for every value of a record
-    if (number >= self.m_dictionaries.size())
-        self.m_dictionaries.resize(size_t(number) + 1);
-    self.m_hierarchy = number;
-}
-
-unsigned CompressionObject::GetClassHierarchy()
-{
-    return Instance().m_hierarchy;
-}
-
-void CompressionObject::SetPropertyIndex(int index)
-{
-    Instance().m_property = index;
-}
-
-int CompressionObject::GetPropertyIndex()
-{
-    return Instance().m_property;
+    if (number >= m_dictionaries.size())
+        m_dictionaries.resize(size_t(number) + 1);
+    m_hierarchy = number;
+    m_current = number != 0 ? &m_dictionaries[number] : nullptr;
 }
 
 void CompressionObject::WriteNumberOfProperties(int count, CArchive& ar)
@@ -110,28 +92,28 @@ void CompressionObject::WritePropertyName(std::string_view key, int index, CArch
         Inconsistent("property number outside the class's properties");
     const size_t known = dictionary.keys.size();
     if (known == static_cast<size_t>(index)) {
-        dictionary.keys.emplace_back(key);
-        ar << dictionary.keys.back();
-    } else if (known < static_cast<size_t>(index) || dictionary.keys[static_cast<size_t>(index)] != key) {
+        dictionary.keys.push_back(std::make_unique<const std::string>(key));
+        ar << *dictionary.keys.back();
+    } else if (known < static_cast<size_t>(index) || *dictionary.keys[static_cast<size_t>(index)] != key) {
         Inconsistent("objects of one class write different keys");
     }
 }
 
-const std::string& CompressionObject::ReadPropertyName(int index, CArchive& ar)
+const std::string& CompressionObject::ReadNewPropertyName(int index, CArchive& ar)
 {
-    Dictionary& dictionary = Instance().Current();
+    Dictionary& dictionary = Current();
     if (index < 0 || index >= dictionary.count)
         Inconsistent("property number outside the class's properties");
     const size_t known = dictionary.keys.size();
     if (known > static_cast<size_t>(index))
-        return dictionary.keys[static_cast<size_t>(index)];
+        return *dictionary.keys[static_cast<size_t>(index)];
     // Properties are read in order, so the next unknown key is the one asked for.
     if (known < static_cast<size_t>(index))
         ar.ThrowArchiveException(CArchiveException::badIndex);
     std::string key;
     ar >> key;
-    dictionary.keys.push_back(std::move(key));
-    return dictionary.keys.back();
+    dictionary.keys.push_back(std::make_unique<const std::string>(std::move(key)));
+    return *dictionary.keys.back();
 }
 
 void CompressionObject::WritePropertyType(int type, CArchive& ar)
@@ -150,11 +132,10 @@ void CompressionObject::WritePropertyType(int type, CArchive& ar)
     slot = static_cast<int8_t>(type);
 }
 
-int CompressionObject::ReadPropertyType(CArchive& ar)
+int CompressionObject::ReadNewPropertyType(CArchive& ar)
 {
-    CompressionObject& self = Instance();
-    Dictionary& dictionary = self.Current();
-    int8_t& slot = dictionary.types[self.CurrentProperty(dictionary)];
+    Dictionary& dictionary = Current();
+    int8_t& slot = dictionary.types[CurrentProperty(dictionary)];
     if (slot >= 0)
         return slot;
     const int32_t type = CompressionInteger::ReadInteger(ar);
@@ -178,11 +159,10 @@ void CompressionObject::WritePropertyArrayValue(bool isArray, CArchive& ar)
     slot = isArray ? 1 : 0;
 }
 
-bool CompressionObject::ReadPropertyArrayValue(CArchive& ar)
+bool CompressionObject::ReadNewPropertyArrayValue(CArchive& ar)
 {
-    CompressionObject& self = Instance();
-    Dictionary& dictionary = self.Current();
-    int8_t& slot = dictionary.arrays[self.CurrentProperty(dictionary)];
+    Dictionary& dictionary = Current();
+    int8_t& slot = dictionary.arrays[CurrentProperty(dictionary)];
     if (slot < 0) {
         const int32_t flag = CompressionInteger::ReadInteger(ar);
         if (flag != 0 && flag != 1)

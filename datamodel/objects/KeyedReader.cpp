@@ -120,16 +120,14 @@ Base* KeyedReader::ReadRecords()
 
 void KeyedReader::BeginRecord()
 {
-    ClassHierarchy hierarchy;
-    hierarchy.Serialize(m_ar);
+    uint32_t stored = 0;
     Frame frame;
-    frame.hierarchy = CompressionObject::GetClassHierarchy();
-    const uint32_t stored = hierarchy.GetOID();
+    frame.hierarchy = ClassHierarchy::ReadHeader(m_ar, stored);
     uint32_t earlier = 0;
     if (stored != 0 && PropertyStorageObject::FindOIDMapEntry(stored, earlier))
         m_ar.ThrowArchiveException(CArchiveException::badIndex);
 
-    frame.object = hierarchy.CreateMostKnownDerivedObject();
+    frame.object = ClassHierarchy::CreateMostKnownDerivedObject(frame.hierarchy);
     if (frame.object != nullptr) {
         frame.made = static_cast<uint32_t>(m_made.size());
         m_made.push_back(Made{frame.object, frame.object->GetOID()});
@@ -152,7 +150,7 @@ void KeyedReader::BeginProperty(Frame& frame)
 {
     CompressionObject::SetClassHierarchy(frame.hierarchy);
     CompressionObject::SetPropertyIndex(frame.property);
-    CompressionObject::ReadPropertyName(frame.property, m_ar);
+    frame.key = &CompressionObject::ReadPropertyName(frame.property, m_ar);
     frame.isArray = CompressionObject::ReadPropertyArrayValue(m_ar);
     frame.elements = 1;
     if (frame.isArray) {
@@ -169,12 +167,17 @@ void KeyedReader::BeginElement(Frame& frame)
 {
     CompressionObject::SetClassHierarchy(frame.hierarchy);
     CompressionObject::SetPropertyIndex(frame.property);
-    std::unique_ptr<Storage> value = Storage::GetStorageObject(m_ar);
-    if (HoldsObjects(*value)) {
-        frame.value = std::move(value);
+    const auto type = static_cast<Storage::StorageType>(CompressionObject::ReadPropertyType(m_ar));
+    if (type == Storage::ObjectStorage || type == Storage::PairStorage) {
+        frame.value = Storage::CreateStorage(type);
         frame.slot = 0;
         return;
     }
+    std::unique_ptr<Storage>& value = m_spares.at(type);
+    if (!value)
+        value = Storage::CreateStorage(type);
+    if (!value)
+        m_ar.ThrowArchiveException(CArchiveException::genericException);
     value->Serialize(m_ar);
     Deliver(frame, *value);
     ++frame.element;
@@ -200,8 +203,7 @@ void KeyedReader::Deliver(Frame& frame, Storage& value)
             m_unreachablePossible = true;
         return;
     }
-    CompressionObject::SetClassHierarchy(frame.hierarchy);
-    const std::string& key = CompressionObject::ReadPropertyName(frame.property, m_ar);
+    const std::string& key = *frame.key;
     if (frame.isArray && frame.element == 0) {
         int elements = frame.elements;
         frame.object->GetSetObjectProperties(m_ar, Base::modeArraySize, elements, key, nullptr);
@@ -303,7 +305,8 @@ void KeyedReader::CheckTreeNodesOwned(const Base* root)
     for (uint32_t i = 0; i < m_made.size(); ++i) {
         if (!IsAlive(i))
             continue;
-        const auto* node = dynamic_cast<const TreeNode*>(m_made[i].object);
+        const Base* object = m_made[i].object;
+        const auto* node = object->IsA(TreeNode::classType) ? static_cast<const TreeNode*>(object) : nullptr;
         walk.clear();
         for (; node != nullptr && owned.Find(node) == nullptr; node = node->GetParent())
             walk.push_back(node);

@@ -24,6 +24,7 @@
 
 #include "datamodel/objects/Storage.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +56,7 @@ private:
         uint32_t made = 0;      // index of object in m_made
         int count = 0;          // properties of the class
         int property = -1;      // current property number
+        const std::string* key = nullptr; // its key, kept by the dictionary
         bool isArray = false;
         int elements = 0;
         int element = 0;
@@ -88,6 +90,9 @@ private:
 
     CArchive& m_ar;
     std::vector<Frame> m_frames;
+    // Values that hold no objects are read into one storage per type, again and
+    // again: a document holds millions of them.
+    std::array<std::unique_ptr<Storage>, Storage::PairStorage + 1> m_spares;
     std::vector<Made> m_made;
     // (index in m_made of the taker, identifier of the object taken)
     std::vector<std::pair<uint32_t, uint32_t>> m_taken;

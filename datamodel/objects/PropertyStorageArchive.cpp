@@ -27,9 +27,9 @@ void PropertyStorageArchive::Serialize(CArchive& ar)
     if (length < 0)
         ar.ThrowArchiveException(CArchiveException::genericException);
     ar.EnsureBytesLeft(static_cast<uint64_t>(length));
-    std::vector<uint8_t> data(static_cast<size_t>(length));
-    ar.ReadExact(data.data(), data.size());
-    m_data = std::move(data);
+    // A storage may be read into again and again: its room is reused.
+    m_data.resize(static_cast<size_t>(length));
+    ar.ReadExact(m_data.data(), m_data.size());
 }
 
 void PropertyStorageArchive::WriteEmbeddedArchive(const std::function<void(CArchive&)>& write)
@@ -47,10 +47,7 @@ void PropertyStorageArchive::WriteEmbeddedArchive(const std::function<void(CArch
 void PropertyStorageArchive::ReadEmbeddedArchive(const CArchive& outer,
                                                  const std::function<void(CArchive&)>& read) const
 {
-    CMemFile file(m_data.data(), m_data.size());
-    file.SetFilePath(outer.GetFileName());
-    CArchive inner(&file, CArchive::load);
-    inner.SetObjectSchema(outer.GetObjectSchema());
+    CArchive inner(std::span<const unsigned char>(m_data), outer);
     read(inner);
 }
 

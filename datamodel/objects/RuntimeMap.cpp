@@ -41,10 +41,16 @@ void RuntimeMap::AddRuntimeClass(const std::string& name, AbstractFactory* facto
 
 Base* RuntimeMap::CreateObject(const std::string& name)
 {
+    const AbstractFactory* factory = FindFactory(name);
+    return factory != nullptr ? factory->CreateObject() : nullptr;
+}
+
+const AbstractFactory* RuntimeMap::FindFactory(const std::string& name)
+{
     if (m_pRuntimeMap == nullptr)
         return nullptr;
     auto it = m_pRuntimeMap->m_factories.find(name);
-    return it != m_pRuntimeMap->m_factories.end() ? it->second->CreateObject() : nullptr;
+    return it != m_pRuntimeMap->m_factories.end() ? it->second : nullptr;
 }
 
 } // namespace Orlun_MolecularDataModel

@@ -21,6 +21,8 @@ public:
     static void AddRuntimeClass(const std::string& name, AbstractFactory* factory);
     // A new object of the class registered under name, or null.
     static Base* CreateObject(const std::string& name);
+    // The factory registered under name, or null.
+    static const AbstractFactory* FindFactory(const std::string& name);
 
 private:
     RuntimeMap() = default;

@@ -94,22 +94,15 @@ Base* Storage::GetObject(int which) const
     ThrowBadValue();
 }
 
-std::unique_ptr<Storage> Storage::GetStorageObject(CArchive& ar)
+std::unique_ptr<Storage> Storage::CreateStorage(StorageType type)
 {
-    if (ar.IsStoring())
-        return nullptr;
-    const auto type = static_cast<StorageType>(CompressionObject::ReadPropertyType(ar));
     switch (type) {
     case ObjectStorage: return std::make_unique<PropertyStorageObject>();
     case StringStorage: return std::make_unique<PropertyStorageString>();
     case ArchiveStorage: return std::make_unique<PropertyStorageArchive>();
     case PairStorage: return std::make_unique<PropertyStoragePair>();
-    default: break;
+    default: return CreateSimpleStorage(type);
     }
-    std::unique_ptr<Storage> storage = CreateSimpleStorage(type);
-    if (!storage)
-        ar.ThrowArchiveException(CArchiveException::genericException);
-    return storage;
 }
 
 std::unique_ptr<Storage> Storage::CreateSimpleStorage(StorageType type)

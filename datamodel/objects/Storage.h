@@ -54,7 +54,7 @@ public:
     ~Storage() override = default;
 
     // Storing: offers the tag to the dictionary, then writes the value.
-    // Loading: reads the value (the tag was read by GetStorageObject).
+    // Loading: reads the value (the reader read the tag before).
     void Serialize(CArchive& ar) override = 0;
     virtual StorageType GetStorageType() const = 0;
 
@@ -88,9 +88,8 @@ public:
         return static_cast<T*>(object);
     }
 
-    // Reading: reads the current property's tag (through the dictionary) and
-    // creates an empty storage of that type. Null on a storing archive.
-    static std::unique_ptr<Storage> GetStorageObject(CArchive& ar);
+    // An empty storage of the type, null for an unknown one.
+    static std::unique_ptr<Storage> CreateStorage(StorageType type);
     static std::unique_ptr<Storage> CreateSimpleStorage(StorageType type);
 
     static void WritePropertyType(StorageType type, CArchive& ar);

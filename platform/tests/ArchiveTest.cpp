@@ -282,3 +282,62 @@ TEST(Exception, GetErrorMessageCutsToTheBuffer)
 }
 
 } // namespace
+
+namespace {
+
+// Bytes held in memory are read in place, bounded by their end.
+TEST(Archive, BytesInMemoryAreReadInPlace)
+{
+    const Bytes bytes = Store([](CArchive& ar) { ar << static_cast<int32_t>(-7) << std::string("abc") << 2.5; });
+    CArchive ar{std::span<const unsigned char>(bytes)};
+    EXPECT_EQ(ar.GetFile(), nullptr);
+    EXPECT_EQ(ar.GetReadAhead().data(), bytes.data());
+    EXPECT_EQ(ar.GetBytesLeft(), bytes.size());
+    int32_t number = 0;
+    std::string text;
+    ar >> number >> text;
+    EXPECT_EQ(number, -7);
+    EXPECT_EQ(text, "abc");
+    EXPECT_EQ(ar.GetPosition(), 8u);
+    ar.Flush(); // nothing to give back: the bytes stay readable
+    double real = 0;
+    ar >> real;
+    EXPECT_EQ(real, 2.5);
+    EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    EXPECT_TRUE(ar.GetReadAhead().empty());
+    uint8_t more = 0;
+    EXPECT_THROW(ar >> more, CArchiveException);
+    EXPECT_THROW(ar << more, CArchiveException);
+
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        CArchive part{std::span<const unsigned char>(bytes.data(), cut)};
+        try {
+            part >> number >> text >> real;
+            ADD_FAILURE() << cut;
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << cut;
+        }
+    }
+}
+
+TEST(Archive, EmbeddedBytesTakeTheOuterFileNameAndSchema)
+{
+    CMemFile file(Bytes{1, 2});
+    file.SetFilePath("outer.qrv");
+    CArchive outer(&file, CArchive::load);
+    outer.SetObjectSchema(8);
+    const Bytes block{1, 2, 3};
+    CArchive inner(std::span<const unsigned char>(block), outer);
+    EXPECT_EQ(inner.GetObjectSchema(), 8u);
+    int16_t word = 0;
+    inner >> word;
+    try {
+        inner >> word;
+        FAIL();
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+        EXPECT_EQ(e.m_strFileName, "outer.qrv");
+    }
+}
+
+} // namespace

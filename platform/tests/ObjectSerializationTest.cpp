@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,17 @@ TEST(ObjectSerialization, ReadsBackWithBackReferencesAndTheRecordSchema)
     ASSERT_EQ(root->children.size(), 1u);
     EXPECT_EQ(root->children[0]->name, "c");
     EXPECT_EQ(root->children[0]->parent, root.get());
+}
+
+TEST(ObjectSerialization, ReadsFromBytesInMemory)
+{
+    const Bytes bytes = GoldenTree();
+    CArchive ar{std::span<const unsigned char>(bytes)};
+    std::unique_ptr<TestNode> root(static_cast<TestNode*>(ar.ReadObject(nullptr)));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->children.size(), 1u);
+    EXPECT_EQ(root->children[0]->parent, root.get());
+    EXPECT_EQ(ar.GetBytesLeft(), 0u);
 }
 
 TEST(ObjectSerialization, NullAndSharedObjects)
