@@ -66,13 +66,16 @@ std::unique_ptr<CStdioFile> OpenBeside(const std::string& path)
     }
     // The new bytes reach the disk before they replace an old file, so that a
     // crash leaves one of the two whole; with no old file there is nothing to
-    // lose and no wait.
+    // lose and no wait. Their disk writes start as they are written, so the
+    // flush waits only for the last of them.
     auto commit = [path, temp, replacing](CStdioFile& spool) {
         if ((replacing && ::fdatasync(::fileno(spool.GetStream())) != 0) ||
             std::rename(temp.c_str(), path.c_str()) != 0)
             throw CFileException(CFileException::ErrnoToCause(errno), errno, path);
     };
-    return std::make_unique<SpooledOutputFile>(stream, temp, commit);
+    const auto writeback =
+        replacing ? SpooledOutputFile::Writeback::asWritten : SpooledOutputFile::Writeback::bySystem;
+    return std::make_unique<SpooledOutputFile>(stream, temp, commit, writeback);
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/Importer.h"
+#include "import/url/SpooledOutputFile.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/CStdioFile.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,25 @@ TEST_F(CmdExportMoleculeTest, ReplacesTheOldFileKeepingItsPermissions)
     struct stat written {};
     ASSERT_EQ(::stat(PathOf("old.pdb").c_str(), &written), 0);
     EXPECT_EQ(written.st_mode & 0777, 0640u);
+}
+
+// Over an old file the new one goes to the disk in pieces as it is written:
+// more than one piece still gives the bare writer's bytes.
+TEST_F(CmdExportMoleculeTest, ALargeSaveOverAnOldFileEqualsTheBareWriter)
+{
+    for (int i = 0; i < 30000; ++i)
+        AddAtom(i % 1000);
+    {
+        CStdioFile file(PathOf("bare.pdb"), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store, 4096);
+        ASSERT_TRUE(m_io.ExportMol(m_doc, ar, "pdb"));
+    }
+    const std::string bare = Text(PathOf("bare.pdb"));
+    ASSERT_GT(bare.size(), 2 * SpooledOutputFile::writebackPiece);
+    std::ofstream(PathOf("old.pdb")) << "old\n";
+    ASSERT_TRUE(Create(PathOf("old.pdb") + " pdb")->Do(&m_doc));
+    EXPECT_TRUE(Text(PathOf("old.pdb")) == bare);
+    EXPECT_EQ(FolderEntries().size(), 2u);
 }
 
 // Neither an unknown type nor a failed export touches the old file or leaves
