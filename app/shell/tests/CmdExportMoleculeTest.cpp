@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -168,11 +169,16 @@ TEST_F(CmdExportMoleculeTest, ALargeSaveOverAnOldFileEqualsTheBareWriter)
         CArchive ar(&file, CArchive::store, 4096);
         ASSERT_TRUE(m_io.ExportMol(m_doc, ar, "pdb"));
     }
+    // The header's time of writing may differ by a second.
+    auto undated = [](std::string text) {
+        const size_t created = text.find("REMARK   Created:");
+        return created == std::string::npos ? text : text.erase(created, text.find('\n', created) - created);
+    };
     const std::string bare = Text(PathOf("bare.pdb"));
     ASSERT_GT(bare.size(), 2 * SpooledOutputFile::writebackPiece);
     std::ofstream(PathOf("old.pdb")) << "old\n";
     ASSERT_TRUE(Create(PathOf("old.pdb") + " pdb")->Do(&m_doc));
-    EXPECT_TRUE(Text(PathOf("old.pdb")) == bare);
+    EXPECT_TRUE(undated(Text(PathOf("old.pdb"))) == undated(bare));
     EXPECT_EQ(FolderEntries().size(), 2u);
 }
 
@@ -196,6 +202,11 @@ TEST_F(CmdExportMoleculeTest, AFailedSaveKeepsTheOldFile)
         EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kept.pdb"});
     }
     EXPECT_FALSE(Create(PathOf("no such folder/a.pdb") + " pdb")->Do(&m_doc));
+    // The rename over a folder fails after the flush.
+    ASSERT_EQ(::mkdir(PathOf("folder.pdb").c_str(), 0755), 0);
+    EXPECT_FALSE(Create(PathOf("folder.pdb") + " pdb")->Do(&m_doc));
+    EXPECT_EQ(FolderEntries().size(), 2u);
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder.pdb")));
     EXPECT_FALSE(Create("a.pdb pdb")->Do(nullptr));
 }
 
