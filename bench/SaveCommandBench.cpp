@@ -1,7 +1,9 @@
 // The "save" command on GroEL-GroES (1aon, 58,870 atoms) as PDB. Target:
 // within 5% of the bare writer, the same export into a plain stdio file at
 // the same place, overwritten; the command adds the file beside the old one,
-// its flush to disk and the rename over the old one. Saved to a new name, the
+// its flush to disk and the rename over the old one. The new file's disk
+// writes start as it is written, so the flush waits for its last piece only;
+// the old file is freed on a thread of its own. Saved to a new name, the
 // command has no old file to keep and skips the flush.
 
 #include "GroelDocument.h"

@@ -18,6 +18,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 using namespace Orlun_MolecularDataModel;
@@ -38,6 +40,15 @@ std::string LowerCase(std::string text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return text;
+}
+
+void CloseLater(int fd)
+{
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
 }
 
 // A new file beside path, renamed over it when closed: what was at path stays
@@ -66,13 +77,26 @@ std::unique_ptr<CStdioFile> OpenBeside(const std::string& path)
     }
     // The new bytes reach the disk before they replace an old file, so that a
     // crash leaves one of the two whole; with no old file there is nothing to
-    // lose and no wait.
+    // lose and no wait. Their disk writes start as they are written, so the
+    // flush waits only for the last of them.
     auto commit = [path, temp, replacing](CStdioFile& spool) {
-        if ((replacing && ::fdatasync(::fileno(spool.GetStream())) != 0) ||
-            std::rename(temp.c_str(), path.c_str()) != 0)
+        if (replacing && ::fdatasync(::fileno(spool.GetStream())) != 0)
             throw CFileException(CFileException::ErrnoToCause(errno), errno, path);
+        // Held open over the rename, the old file's blocks are freed when it is
+        // closed, on a thread of its own: a large file takes milliseconds.
+        const int old = replacing ? ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+        if (std::rename(temp.c_str(), path.c_str()) != 0) {
+            const int code = errno;
+            if (old >= 0)
+                ::close(old);
+            throw CFileException(CFileException::ErrnoToCause(code), code, path);
+        }
+        if (old >= 0)
+            CloseLater(old);
     };
-    return std::make_unique<SpooledOutputFile>(stream, temp, commit);
+    const auto writeback =
+        replacing ? SpooledOutputFile::Writeback::asWritten : SpooledOutputFile::Writeback::bySystem;
+    return std::make_unique<SpooledOutputFile>(stream, temp, commit, writeback);
 }
 
 } // namespace

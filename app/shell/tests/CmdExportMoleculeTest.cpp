@@ -12,13 +12,16 @@
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/Importer.h"
+#include "import/url/SpooledOutputFile.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/CStdioFile.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -155,6 +158,30 @@ TEST_F(CmdExportMoleculeTest, ReplacesTheOldFileKeepingItsPermissions)
     EXPECT_EQ(written.st_mode & 0777, 0640u);
 }
 
+// Over an old file the new one goes to the disk in pieces as it is written:
+// more than one piece still gives the bare writer's bytes.
+TEST_F(CmdExportMoleculeTest, ALargeSaveOverAnOldFileEqualsTheBareWriter)
+{
+    for (int i = 0; i < 30000; ++i)
+        AddAtom(i % 1000);
+    {
+        CStdioFile file(PathOf("bare.pdb"), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store, 4096);
+        ASSERT_TRUE(m_io.ExportMol(m_doc, ar, "pdb"));
+    }
+    // The header's time of writing may differ by a second.
+    auto undated = [](std::string text) {
+        const size_t created = text.find("REMARK   Created:");
+        return created == std::string::npos ? text : text.erase(created, text.find('\n', created) - created);
+    };
+    const std::string bare = Text(PathOf("bare.pdb"));
+    ASSERT_GT(bare.size(), 2 * SpooledOutputFile::writebackPiece);
+    std::ofstream(PathOf("old.pdb")) << "old\n";
+    ASSERT_TRUE(Create(PathOf("old.pdb") + " pdb")->Do(&m_doc));
+    EXPECT_TRUE(undated(Text(PathOf("old.pdb"))) == undated(bare));
+    EXPECT_EQ(FolderEntries().size(), 2u);
+}
+
 // Neither an unknown type nor a failed export touches the old file or leaves
 // a new one.
 TEST_F(CmdExportMoleculeTest, AFailedSaveKeepsTheOldFile)
@@ -175,6 +202,11 @@ TEST_F(CmdExportMoleculeTest, AFailedSaveKeepsTheOldFile)
         EXPECT_EQ(FolderEntries(), std::vector<std::string>{"kept.pdb"});
     }
     EXPECT_FALSE(Create(PathOf("no such folder/a.pdb") + " pdb")->Do(&m_doc));
+    // The rename over a folder fails after the flush.
+    ASSERT_EQ(::mkdir(PathOf("folder.pdb").c_str(), 0755), 0);
+    EXPECT_FALSE(Create(PathOf("folder.pdb") + " pdb")->Do(&m_doc));
+    EXPECT_EQ(FolderEntries().size(), 2u);
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("folder.pdb")));
     EXPECT_FALSE(Create("a.pdb pdb")->Do(nullptr));
 }
 
