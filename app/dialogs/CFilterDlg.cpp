@@ -94,8 +94,8 @@ CFilterDlg::CFilterDlg(QWidget* parent)
         OnCheckClicked(groupRow);
     });
     const std::pair<QLineEdit*, Row> edits[] = {{m_nameEdit, nameRow}, {m_idEdit, idRow}, {m_radiusEdit, radiusRow}};
-    for (const auto& [edit, row] : edits)
-        connect(edit, &QLineEdit::textEdited, this, [this, row] {
+    for (const auto& [edit, editRow] : edits)
+        connect(edit, &QLineEdit::textEdited, this, [this, row = editRow] {
             m_checks[row]->setChecked(true);
             UpdateButtons();
         });
