@@ -64,7 +64,7 @@ std::unique_ptr<ChemDoc> CmdCopy::CopyOf(const ChemDoc& doc)
         // What is left unselected at the top goes, last first.
         TreeRoot unselected;
         for (int i = copy->GetNumChildren() - 1; i >= 0; --i) {
-            auto* child = static_cast<Object*>(copy->GetChild(i));
+            TreeNode* child = copy->TreeNode::GetChild(i);
             if (!child->IsSelected())
                 child->SetParent(&unselected);
         }

@@ -67,7 +67,8 @@ bool CmdPaste::Do(ChemDoc* doc)
 
     TreeRoot* from = pasted.GetTreeRoot();
     while (from->GetNumChildren() > 0) {
-        auto* object = static_cast<Object*>(from->GetChild(0));
+        // Not every node is an object: a bare tree node goes to the root.
+        TreeNode* object = from->TreeNode::GetChild(0);
         object->Select(true);
         if (object->IsA(AminoAcid::classType) || object->IsA(NucleicAcid::classType)) {
             if (residueChain == nullptr) {
