@@ -23,7 +23,7 @@ uint64_t PagedTableValue(uint32_t oid)
 }
 
 template <typename Table, typename Value>
-void ExpectOnlyListedIdentifiersHoldValues(const Table& table, Value (*valueOf)(uint32_t))
+void ExpectPagedTableHoldsListedValues(const Table& table, Value (*valueOf)(uint32_t))
 {
     for (uint32_t oid : pagedTableOIDs)
         EXPECT_EQ(table.Find(oid), valueOf(oid)) << oid;
@@ -40,7 +40,7 @@ TEST(PagedOIDTable, ValuesByIdentifierThroughInsertSetEraseAndClear)
 
     for (uint32_t oid : pagedTableOIDs)
         EXPECT_TRUE(table.Insert(oid, PagedTableValue(oid))) << oid;
-    ExpectOnlyListedIdentifiersHoldValues(table, PagedTableValue);
+    ExpectPagedTableHoldsListedValues(table, PagedTableValue);
 
     // Insert keeps the value held, Set replaces it.
     for (uint32_t oid : pagedTableOIDs) {
@@ -60,7 +60,7 @@ TEST(PagedOIDTable, ValuesByIdentifierThroughInsertSetEraseAndClear)
         EXPECT_EQ(table.Find(oid), 0u) << oid;
         table.Set(oid, PagedTableValue(oid));
     }
-    ExpectOnlyListedIdentifiersHoldValues(table, PagedTableValue);
+    ExpectPagedTableHoldsListedValues(table, PagedTableValue);
 
     table = {};
     EXPECT_EQ(table.Size(), 0u);
@@ -68,7 +68,7 @@ TEST(PagedOIDTable, ValuesByIdentifierThroughInsertSetEraseAndClear)
         EXPECT_EQ(table.Find(oid), 0u) << oid;
     for (uint32_t oid : pagedTableOIDs)
         EXPECT_TRUE(table.Insert(oid, PagedTableValue(oid))) << oid;
-    ExpectOnlyListedIdentifiersHoldValues(table, PagedTableValue);
+    ExpectPagedTableHoldsListedValues(table, PagedTableValue);
 }
 
 bool PagedTableMark(uint32_t)
@@ -83,7 +83,7 @@ TEST(PagedOIDTable, BitsByIdentifierThroughInsertAndClear)
         EXPECT_TRUE(marks.Insert(oid, true)) << oid;
     for (uint32_t oid : pagedTableOIDs)
         EXPECT_FALSE(marks.Insert(oid, true)) << oid;
-    ExpectOnlyListedIdentifiersHoldValues(marks, PagedTableMark);
+    ExpectPagedTableHoldsListedValues(marks, PagedTableMark);
 
     marks = {};
     EXPECT_EQ(marks.Size(), 0u);
@@ -91,7 +91,7 @@ TEST(PagedOIDTable, BitsByIdentifierThroughInsertAndClear)
         EXPECT_FALSE(marks.Find(oid)) << oid;
     for (uint32_t oid : pagedTableOIDs)
         EXPECT_TRUE(marks.Insert(oid, true)) << oid;
-    ExpectOnlyListedIdentifiersHoldValues(marks, PagedTableMark);
+    ExpectPagedTableHoldsListedValues(marks, PagedTableMark);
 }
 
 } // namespace
