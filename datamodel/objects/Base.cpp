@@ -3,75 +3,20 @@
 #include "datamodel/objects/ClassHierarchy.h"
 #include "datamodel/objects/CompressionObject.h"
 #include "datamodel/objects/KeyedReader.h"
+#include "datamodel/objects/PagedOIDTable.h"
 #include "datamodel/objects/PropertyStorageObject.h"
 #include "platform/CArchive.h"
 #include "platform/LargeStack.h"
 
-#include <array>
-#include <memory>
 #include <stdexcept>
-#include <vector>
 
 namespace Orlun_MolecularDataModel {
 
 // Identifiers are handed out in order and never reused, so the live objects sit
 // in pages of consecutive identifiers: finding one is two array steps, adding
 // one takes no allocation but a page's, and a page whose objects are all gone
-// is freed (except the one being filled, which a run of short-lived objects
-// would otherwise free and make again).
-class Base::ObjectTable {
-public:
-    void Add(uint32_t oid, Base* object)
-    {
-        const size_t pageIndex = oid / pageSize;
-        if (pageIndex >= m_pages.size())
-            m_pages.resize(pageIndex + 1);
-        std::unique_ptr<Page>& page = m_pages[pageIndex];
-        if (page == nullptr)
-            page = std::make_unique<Page>();
-        Base*& slot = page->objects[oid % pageSize];
-        if (slot != nullptr)
-            return;
-        slot = object;
-        ++page->live;
-        ++m_size;
-    }
-
-    void Remove(uint32_t oid, const Base* object, uint32_t lastOID)
-    {
-        const size_t pageIndex = oid / pageSize;
-        if (pageIndex >= m_pages.size() || m_pages[pageIndex] == nullptr)
-            return;
-        Page& page = *m_pages[pageIndex];
-        Base*& slot = page.objects[oid % pageSize];
-        if (slot != object)
-            return;
-        slot = nullptr;
-        --m_size;
-        if (--page.live == 0 && pageIndex != lastOID / pageSize)
-            m_pages[pageIndex].reset();
-    }
-
-    Base* Find(uint32_t oid) const
-    {
-        const size_t pageIndex = oid / pageSize;
-        if (pageIndex >= m_pages.size() || m_pages[pageIndex] == nullptr)
-            return nullptr;
-        return m_pages[pageIndex]->objects[oid % pageSize];
-    }
-
-    size_t Size() const { return m_size; }
-
-private:
-    static constexpr uint32_t pageSize = 1024;
-    struct Page {
-        std::array<Base*, pageSize> objects{};
-        uint32_t live = 0;
-    };
-
-    std::vector<std::unique_ptr<Page>> m_pages;
-    size_t m_size = 0;
-};
+// is freed (except the one being filled).
+class Base::ObjectTable : public PagedOIDTable<Base*, 1024> {};
 
 // Zero before any initialiser runs: prototypes of other source files may take
 // their identifiers before this file's static objects are built.
@@ -91,40 +36,12 @@ constexpr size_t minimumStackPerRecord = size_t(1) << 20;
 
 const std::string noKey;
 
-// Source -> copy of the outermost Copy in progress: every object and every
-// reference of a large tree passes through it. Kept by the source's
-// identifier in pages: the objects of a tree were mostly made together, so
-// their identifiers are close and the look-ups stay in a few pages, where a
-// hash of addresses missed the cache on nearly every one.
-class CopyMap {
-public:
-    Base* Find(const Base* source) const
-    {
-        if (source == nullptr)
-            return nullptr;
-        const uint32_t oid = source->GetOID();
-        const size_t pageIndex = oid / pageSize;
-        if (pageIndex >= m_pages.size() || m_pages[pageIndex] == nullptr)
-            return nullptr;
-        return (*m_pages[pageIndex])[oid % pageSize];
-    }
-
-    void Set(const Base* source, Base* copy)
-    {
-        const uint32_t oid = source->GetOID();
-        const size_t pageIndex = oid / pageSize;
-        if (pageIndex >= m_pages.size())
-            m_pages.resize(pageIndex + 1);
-        if (m_pages[pageIndex] == nullptr)
-            m_pages[pageIndex] = std::make_unique<Page>();
-        (*m_pages[pageIndex])[oid % pageSize] = copy;
-    }
-
-private:
-    static constexpr uint32_t pageSize = 1024;
-    using Page = std::array<Base*, pageSize>;
-    std::vector<std::unique_ptr<Page>> m_pages;
-};
+// Source identifier -> copy, of the outermost Copy in progress: every object
+// and every reference of a large tree passes through it. The objects of a tree
+// were mostly made together, so their identifiers are close and the look-ups
+// stay in a few pages, where a hash of addresses missed the cache on nearly
+// every one.
+using CopyMap = PagedOIDTable<Base*, 1024>;
 
 CopyMap* copyMap = nullptr;
 
@@ -156,14 +73,14 @@ uint32_t Base::AddOID(Base* object)
     if (m_OIDTable == nullptr)
         m_OIDTable = new ObjectTable;
     const uint32_t oid = ++m_lastOID;
-    m_OIDTable->Add(oid, object);
+    m_OIDTable->Insert(oid, object);
     return oid;
 }
 
 void Base::RemoveOID(uint32_t oid, const Base* object)
 {
-    if (m_OIDTable != nullptr)
-        m_OIDTable->Remove(oid, object, m_lastOID);
+    if (m_OIDTable != nullptr && m_OIDTable->Find(oid) == object)
+        m_OIDTable->Erase(oid);
 }
 
 void Base::DeleteOIDTable()
@@ -269,17 +186,17 @@ Base* Base::Copy() const
 
 Base* Base::FindCopy(const Base* object)
 {
-    return copyMap != nullptr ? copyMap->Find(object) : nullptr;
+    return copyMap != nullptr && object != nullptr ? copyMap->Find(object->GetOID()) : nullptr;
 }
 
 Base* Base::CopyWithinCopy() const
 {
-    if (Base* copied = copyMap->Find(this))
+    if (Base* copied = copyMap->Find(GetOID()))
         return copied;
     Base* copy = ShallowCopy();
     if (copy == nullptr)
         return nullptr;
-    copyMap->Set(this, copy);
+    copyMap->Set(GetOID(), copy);
     copy->DeepenShallowCopy();
     return copy;
 }

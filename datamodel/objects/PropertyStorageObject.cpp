@@ -4,10 +4,9 @@
 #include "datamodel/objects/CompressionInteger.h"
 #include "datamodel/objects/CompressionObject.h"
 #include "datamodel/objects/FlatHashMap.h"
+#include "datamodel/objects/PagedOIDTable.h"
 #include "platform/CArchive.h"
 
-#include <bitset>
-#include <memory>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -70,29 +69,7 @@ StoredOIDMap& OIDMap()
 // The identifiers written so far, a bit each. Every reference looks one up, and
 // a document's objects hold identifiers close together, so pages of bits stay in
 // the cache where a hash table's slots would be scattered over megabytes.
-class WrittenSet {
-public:
-    // False when oid was in the set already.
-    bool Insert(uint32_t oid)
-    {
-        const size_t pageIndex = oid / pageBits;
-        if (pageIndex >= m_pages.size())
-            m_pages.resize(pageIndex + 1);
-        std::unique_ptr<Page>& page = m_pages[pageIndex];
-        if (page == nullptr)
-            page = std::make_unique<Page>();
-        auto bit = (*page)[oid % pageBits];
-        if (bit)
-            return false;
-        bit = true;
-        return true;
-    }
-
-private:
-    static constexpr uint32_t pageBits = 1u << 16;
-    using Page = std::bitset<pageBits>;
-    std::vector<std::unique_ptr<Page>> m_pages;
-};
+using WrittenSet = PagedOIDTable<bool, 1u << 16>;
 
 WrittenSet& Written()
 {
@@ -104,7 +81,7 @@ WrittenSet& Written()
 
 bool PropertyStorageObject::MarkWritten(uint32_t oid)
 {
-    return Written().Insert(oid);
+    return Written().Insert(oid, true);
 }
 
 void PropertyStorageObject::AddOIDMapEntry(uint32_t stored, uint32_t current)
