@@ -47,12 +47,17 @@ inline double SquaredDistance(const Point3d& a, const Point3d& b)
 } // namespace
 
 NeighborList::NeighborList(double cutoff, int hashSize)
-    // A cut-off that is not positive (or not a number) keeps unit cells, and
-    // with a squared cut-off of 0 nothing is strictly within it.
-    : m_inverseCellSize(cutoff > 0.0 ? 1.0 / cutoff : 1.0),
-      m_cutoff2(cutoff > 0.0 ? cutoff * cutoff : 0.0),
-      m_gridOrigin(-(cellsPerAxis / 2) * (cutoff > 0.0 ? cutoff : 1.0))
 {
+    // A cut-off that is not positive (or not a number) keeps unit cells, and
+    // with a squared cut-off of 0 nothing is strictly within it. One beyond
+    // any float distance (an infinite one too) is cut to a length whose square
+    // and grid extent stay finite.
+    const bool positive = cutoff > 0.0;
+    cutoff = positive ? std::min(cutoff, 1e150) : 1.0;
+    m_inverseCellSize = 1.0 / cutoff;
+    m_cutoff2 = positive ? cutoff * cutoff : 0.0;
+    m_gridOrigin = -(cellsPerAxis / 2) * cutoff;
+
     if (hashSize > 0)
         m_cells.rehash(static_cast<size_t>(hashSize));
 

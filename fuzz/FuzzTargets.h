@@ -127,6 +127,13 @@ void Require(bool rule, const char* message);
 // was read and can be written reads back (a compound with as many atoms).
 void ReadPharmacophoreFile(const uint8_t* data, size_t size);
 
+// Any file as the program opens it: through its own registration, by content
+// (a first byte past the named types) or as the type the first byte names. A
+// failed read says why and leaves the document as it was; what was read is
+// written in every format the program writes, and each written file that the
+// program reads reads back (the native, PDB and XYZ files with as many atoms).
+void ReadProgramFile(const uint8_t* data, size_t size);
+
 // A document's display-settings stream: what is read passes the options'
 // checks; a damaged stream changes nothing.
 void ReadDisplaySettingsStream(const uint8_t* data, size_t size);

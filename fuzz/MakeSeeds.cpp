@@ -101,6 +101,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -1339,6 +1340,58 @@ void WriteDisplaySettingsSeeds(const std::filesystem::path& dir)
     }
 }
 
+// The program-file harness reads the other readers' seeds: each behind the
+// byte naming its type (the harness's own list), and behind a byte past that
+// list, which asks the registry to tell the type by content.
+void WriteProgramFileSeeds(const std::filesystem::path& dir)
+{
+    struct Source {
+        const char* harness;
+        const char* extension; // only the files with it; null for all
+        uint8_t type;
+        bool selectorByte; // the source harness's first byte is not the file's
+    };
+    const Source sources[] = {
+        {"native_document", ".qrv", 0, false}, {"native_document", ".qrl", 1, false}, {"pdb_file", nullptr, 2, true},
+        {"mol_file", nullptr, 3, false},        {"car_file", nullptr, 5, false},        {"cambridge_file", nullptr, 6, false},
+        {"brisel_file", nullptr, 7, false},     {"mol2_file", nullptr, 8, false},       {"qrt_file", nullptr, 9, false},
+        {"cif_file", nullptr, 12, false},       {"xyz_file", nullptr, 13, false},       {"sketch_file", nullptr, 14, false},
+        {"grid_file", nullptr, 15, false},
+    };
+    const auto write = [&dir](const std::string& name, uint8_t type, const Bytes& file) {
+        for (const uint8_t selector : {type, uint8_t{0xFF}}) {
+            Bytes seed{selector};
+            seed.insert(seed.end(), file.begin(), file.end());
+            WriteFile(dir / ((selector == 0xFF ? "by-content-" : "") + name), seed);
+        }
+    };
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const Source& source : sources) {
+        if (!std::filesystem::is_directory(dir.parent_path() / source.harness))
+            continue;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.parent_path() / source.harness)) {
+            if (source.extension != nullptr && entry.path().extension() != source.extension)
+                continue;
+            Bytes file = read(entry.path());
+            if (source.selectorByte && !file.empty())
+                file.erase(file.begin());
+            write(std::string(source.harness) + "-" + entry.path().filename().string(), source.type, file);
+        }
+    }
+    // The pharmacophore seeds' first byte chooses a compound (even) or a query.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.parent_path() / "pharmacophore_file")) {
+        Bytes file = read(entry.path());
+        if (file.empty())
+            continue;
+        const uint8_t type = (file.front() & 1) != 0 ? 11 : 10;
+        file.erase(file.begin());
+        write("pharmacophore-" + entry.path().filename().string(), type, file);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -1382,6 +1435,8 @@ int main(int argc, char** argv)
         {"document", &WriteSurfaceDocumentSeeds},
         {"remote_lines", &WriteRemoteLineSeeds},
         {"display_settings", &WriteDisplaySettingsSeeds},
+        // Last: it reads the seeds of the others.
+        {"program_file", &WriteProgramFileSeeds},
     };
     for (const auto& [name, write] : harnesses) {
         std::filesystem::create_directories(corpus / name);

@@ -421,6 +421,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
             m_afterObjectsRead.clear();
         m_objectSchema = previousSchema;
         m_loaded[objectIndex].object = nullptr;
+        if (m_failedObjectKeeper != nullptr)
+            m_failedObjectKeeper->push_back(std::move(object));
         throw;
     }
     m_beingRead.erase(object.get());

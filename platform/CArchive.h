@@ -128,10 +128,15 @@ public:
     // True while the object's own read is under way: it still belongs to that
     // read, which deletes it if it fails, so nothing read inside may take it.
     bool IsBeingRead(const CObject* object) const { return m_beingRead.contains(object); }
+    // While a keeper is set, an object whose read fails is moved into it instead
+    // of being deleted: objects read beside it may still link to it, and the
+    // reader that set the keeper drops those links before deleting it.
+    void SetFailedObjectKeeper(std::vector<std::unique_ptr<CObject>>* keeper) { m_failedObjectKeeper = keeper; }
     // Loading: a mark for the two calls below.
     size_t GetReadMark() const { return std::max<size_t>(m_loaded.size(), 1); }
     // The objects that ReadObject made since mark and still knows, in the order
-    // made (a failed read deletes its object and forgets it). The archive owns
+    // made (a failed read forgets its object and deletes it, or hands it to the
+    // failed-object keeper). The archive owns
     // none of them: a reader that gives up on its read deletes them.
     std::vector<CObject*> GetObjectsReadSince(size_t mark) const;
     // Forgets those objects: references to them fail from now on.
@@ -209,5 +214,6 @@ private:
     std::vector<LoadedEntry> m_loaded;
     std::unordered_set<const CObject*> m_beingRead;
     std::vector<std::function<void()>> m_afterObjectsRead;
+    std::vector<std::unique_ptr<CObject>>* m_failedObjectKeeper = nullptr;
     uint32_t m_nextStoreIndex = 1;
 };

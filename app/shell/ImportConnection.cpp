@@ -48,8 +48,10 @@ bool ImportConnection::Import(CArchive& ar, Object*)
 {
     CTextArchiveParser lines(ar);
     std::string line;
-    if (!lines.CheckNextCharacter('#') || !lines.ReadString(line, 1024) || !StartsWithHeader(line))
+    if (!lines.CheckNextCharacter('#') || !lines.ReadString(line, 1024) || !StartsWithHeader(line)) {
+        SetErrorMessage("Not a connection file: its first line does not begin with \"# ORXStart\".");
         return false;
+    }
     // One character more than each field may hold tells a longer one.
     lines.ReadString(line, maxLine + 2);
     std::string_view rest = line;

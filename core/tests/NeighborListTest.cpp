@@ -367,3 +367,20 @@ TEST(NeighborListTest, CutoffThatIsNotPositiveFindsNothing)
         EXPECT_EQ(out, (std::vector<int>{0, 1, 2}));
     }
 }
+
+TEST(NeighborListTest, CutoffBeyondAnyDistanceFindsEveryPoint)
+{
+    // The cut-off of a box whose width overflows float.
+    for (const double cutoff : {1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(cutoff);
+        NeighborList list(cutoff, 11);
+        list.Add(Point3d(-1e38, 0.0, 0.0));
+        list.Add(Point3d(0.0, 0.0, 0.0));
+        list.Add(Point3d(1e38, 1.0, 0.0));
+        EXPECT_EQ(Pairs(list).size(), 3u);
+        std::vector<int> out;
+        list.GetNeighbors(Point3d(0.0, 0.0, 0.0), out);
+        std::sort(out.begin(), out.end());
+        EXPECT_EQ(out, (std::vector<int>{0, 1, 2}));
+    }
+}

@@ -156,7 +156,8 @@ void ReleaseArchiveArray(const CObArray* array)
 // in, fails the read, since nothing would own it. While the read runs the nodes
 // are marked loading and their destructors touch nothing but their own object;
 // a failed read makes every object it made forget its links and deletes each
-// once (the one whose read failed is deleted by the archive).
+// once. The archive hands this read the objects whose own read failed instead
+// of deleting them, as the others may still link to them.
 class TreeNodeLegacyRead {
 public:
     static void Load(TreeNode& node, CArchive& ar);
@@ -179,9 +180,12 @@ private:
     void Complete(CArchive& ar, TreeNode& outermost);
     void CheckOwned(CArchive& ar, TreeNode& outermost);
     void Abandon(CArchive& ar, TreeNode& outermost);
+    void DeleteFailedObjects(CArchive& ar);
+    bool HasFailed(const TreeNode* node) const;
 
     // The archive's mark when the outermost node's data began.
     size_t m_mark;
+    std::vector<std::unique_ptr<CObject>> m_failedObjects;
     std::unordered_map<const TreeNode*, NodeState> m_states;
     std::vector<TreeNode*> m_order;
 
@@ -198,15 +202,19 @@ void TreeNodeLegacyRead::Load(TreeNode& node, CArchive& ar)
     }
     TreeNodeLegacyRead read(ar.GetReadMark());
     m_current = &read;
+    ar.SetFailedObjectKeeper(&read.m_failedObjects);
     try {
         read.Read(node, ar);
         read.Complete(ar, node);
     } catch (...) {
         m_current = nullptr;
+        ar.SetFailedObjectKeeper(nullptr);
         read.Abandon(ar, node);
         throw;
     }
     m_current = nullptr;
+    ar.SetFailedObjectKeeper(nullptr);
+    read.DeleteFailedObjects(ar);
 }
 
 TreeNodeLegacyRead::NodeState* TreeNodeLegacyRead::Find(const TreeNode* node)
@@ -306,7 +314,7 @@ void TreeNodeLegacyRead::Complete(CArchive& ar, TreeNode& outermost)
     for (TreeNode* node : m_order) {
         const NodeState& state = m_states.at(node);
         // Each node is listed by the parent it names, or names none.
-        if (!IsAlive(node, state.oid) || state.namedParent != node->m_parent ||
+        if (!IsAlive(node, state.oid) || HasFailed(node) || state.namedParent != node->m_parent ||
             (node->m_parent != nullptr && state.listedBy != node->m_parent))
             ar.ThrowArchiveException(CArchiveException::badIndex);
     }
@@ -332,25 +340,54 @@ void TreeNodeLegacyRead::CheckOwned(CArchive& ar, TreeNode& outermost)
     }
 }
 
+namespace {
+
+void DropLinks(CArchive& ar, const std::vector<CObject*>& objects)
+{
+    for (CObject* object : objects) {
+        if (!object->IsKindOf(&Base::runtimeClass))
+            continue;
+        try {
+            int unused = 0;
+            static_cast<Base*>(object)->GetSetObjectProperties(ar, Base::modeDropLinks, unused, std::string(),
+                                                                nullptr);
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
 void TreeNodeLegacyRead::Abandon(CArchive& ar, TreeNode& outermost)
 {
     std::vector<CObject*> made = ar.GetObjectsReadSince(m_mark);
     ar.ForgetObjectsReadSince(m_mark);
-    std::vector<Base*> models{&outermost};
-    for (CObject* object : made)
-        if (object->IsKindOf(&Base::runtimeClass))
-            models.push_back(static_cast<Base*>(object));
-    for (Base* model : models) {
-        try {
-            int unused = 0;
-            model->GetSetObjectProperties(ar, Base::modeDropLinks, unused, std::string(), nullptr);
-        } catch (...) {
-        }
-    }
+    std::vector<CObject*> models{&outermost};
+    models.insert(models.end(), made.begin(), made.end());
+    for (const auto& failed : m_failedObjects)
+        models.push_back(failed.get());
+    DropLinks(ar, models);
     for (CObject* object : made)
         delete object;
+    m_failedObjects.clear();
     // The outermost node is its caller's.
     outermost.m_state &= static_cast<uint8_t>(~TreeNode::stateLoading);
+}
+
+bool TreeNodeLegacyRead::HasFailed(const TreeNode* node) const
+{
+    return std::ranges::any_of(m_failedObjects, [node](const auto& failed) { return failed.get() == node; });
+}
+
+// A read that went on past an object whose read failed (a reader that caught
+// the failure) deletes that object once its own links are dropped.
+void TreeNodeLegacyRead::DeleteFailedObjects(CArchive& ar)
+{
+    std::vector<CObject*> failed;
+    for (const auto& object : m_failedObjects)
+        failed.push_back(object.get());
+    DropLinks(ar, failed);
+    m_failedObjects.clear();
 }
 
 TreeNode::TreeNode() = default;

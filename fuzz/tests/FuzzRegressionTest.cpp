@@ -58,6 +58,7 @@ const Harness harnesses[] = {
     {"pharmacophore_file", &ZylFuzz::ReadPharmacophoreFile},
     {"remote_lines", &ZylFuzz::SplitRemoteLines},
     {"display_settings", &ZylFuzz::ReadDisplaySettingsStream},
+    {"program_file", &ZylFuzz::ReadProgramFile},
 };
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path)

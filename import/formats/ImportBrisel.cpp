@@ -18,10 +18,12 @@
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
 #include "platform/CException.h"
+#include "platform/NumberText.h"
 
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -296,13 +298,29 @@ bool ImportBrisel::ReadArrays(CArchive& ar, Arrays& arrays)
         return true;
     };
 
-    return text(na, 4, arrays.segmentNames) && skipRecord(na, width) && skipRecord(na, width) &&
+    const bool read =
+        text(na, 4, arrays.segmentNames) && skipRecord(na, width) && skipRecord(na, width) &&
            text(nb, 6, arrays.residueNumbers) && text(nb, 4, arrays.residueNames) && skipRecord(nb, width) &&
            skipRecord(nb, width) && integers(nb, arrays.residueSegments) && reals(nb, arrays.residuePositions[0]) &&
            reals(nb, arrays.residuePositions[1]) && reals(nb, arrays.residuePositions[2]) && skipRecord(nb, 4) &&
            reals(nc, arrays.atomPositions[0]) && reals(nc, arrays.atomPositions[1]) &&
            reals(nc, arrays.atomPositions[2]) && text(nc, 6, arrays.atomNames) &&
            integers(nc, arrays.atomResidues) && integers(nc, arrays.atomTypes) && reals(nc, arrays.charges);
+    if (!read)
+        return false;
+    return PositionsFinite(arrays.residuePositions, "Residue") && PositionsFinite(arrays.atomPositions, "Atom");
+}
+
+bool ImportBrisel::PositionsFinite(const std::array<std::vector<float>, 3>& positions, const char* what)
+{
+    for (size_t i = 0; i < positions[0].size(); ++i) {
+        if (!std::isfinite(positions[0][i]) || !std::isfinite(positions[1][i]) || !std::isfinite(positions[2][i])) {
+            SetErrorMessage(NumberText::Format("%s %zu has a coordinate that is not a finite number.", what,
+                                               i + 1));
+            return false;
+        }
+    }
+    return true;
 }
 
 void ImportBrisel::BuildMolecule(const Arrays& arrays, Object* root, const std::string& name, OrdCollection& atoms)

@@ -74,6 +74,8 @@ protected:
     // another signature (whose message it sets), on counts the bytes left
     // cannot hold, or on a record cut short.
     bool ReadArrays(CArchive& ar, Arrays& arrays);
+    // Refuses, with a message naming it, the first position that is not finite.
+    bool PositionsFinite(const std::array<std::vector<float>, 3>& positions, const char* what);
 
 private:
     // The molecule of the arrays under root; the atoms in file order.

@@ -41,6 +41,23 @@ std::string Upper(std::string text)
     return text;
 }
 
+// A name from the model as the fixed columns can hold it: a control byte (a
+// NUL or a line break read from some binary file) would cut or shift the
+// record, so each becomes "_".
+std::string Printable(std::string text)
+{
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '_';
+    return text;
+}
+
+// A one-column identifier: a control byte becomes a blank.
+char PrintableColumn(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
+}
+
 std::string CreationTime()
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -157,7 +174,8 @@ ResidueFields ResidueFieldsOf(const Atom3d& atom, int modelNumber)
         fields.name = "MOL";
     }
     // Three-letter names right-aligned in columns 18-20; a fourth letter takes column 21.
-    const std::string name = Upper(fields.name.substr(0, 4));
+    fields.chain = PrintableColumn(fields.chain);
+    const std::string name = Upper(Printable(fields.name.substr(0, 4)));
     fields.name = name.size() == 4 ? name : NumberText::Format("%3s ", name.c_str());
     fields.number = Hybrid36(number, 4, "residue number");
     return fields;
@@ -241,7 +259,7 @@ std::string ImportPDB::ExportText(Object* root)
             }
             // An unlabelled atom is named by its element and child index in
             // the file only: the document is not changed.
-            std::string label = atom->Object::GetLabel();
+            std::string label = Printable(atom->Object::GetLabel());
             if (label.empty())
                 label = Upper(atom->GetElementSymbol() + std::to_string(atom->GetIndex()));
             const Point3d position = atom->GetXYZ();

@@ -35,6 +35,7 @@
 #include <cctype>
 #include <charconv>
 #include <ctime>
+#include <limits>
 #include <unordered_map>
 
 namespace Orlun_MolecularDataModel {
@@ -72,7 +73,10 @@ std::string Word(const std::string& text)
 // the cost of a formatted print per number.
 void AppendCoordinateLine(std::string& text, const Point3d& p)
 {
-    char line[128] = "      ";
+    // Room for the widest finite numbers: a coordinate near the largest float
+    // has 39 digits before its point.
+    constexpr int widestNumber = std::numeric_limits<double>::max_exponent10 + 4;
+    char line[6 + 3 * (widestNumber + 3) + 1] = "      ";
     char* at = line + 6;
     char* const end = line + sizeof(line);
     const double values[] = {p.GetX(), p.GetY(), p.GetZ()};
@@ -135,6 +139,7 @@ private:
     {
         std::string label = Label(atom);
         if (label.empty())
+            if (atom->IsA(Atom::classType))
             label = Word(static_cast<const Atom*>(atom)->GetElementSymbol());
         return label.empty() ? std::string("Atom") : label;
     }
@@ -297,7 +302,8 @@ bool ImportQuendra::Writer::ExportTopology(Object* object, bool queryForm)
         Bondable* a = nullptr;
         Bondable* b = nullptr;
         bond->GetAtoms(a, b);
-        if (a == nullptr || b == nullptr)
+        // The format bonds atoms only.
+        if (a == nullptr || b == nullptr || !a->IsA(Atom::classType) || !b->IsA(Atom::classType))
             return;
         std::string type = "SINGLE";
         if (bond->GetType() == Bond::Double)

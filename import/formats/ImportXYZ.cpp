@@ -9,6 +9,7 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,15 @@ bool ImportXYZ::Import(CArchive& ar, Object* parent)
 
 bool ImportXYZ::Export(CArchive& ar, Object* root)
 {
+    // Checked before anything is written: the reader refuses such a number.
+    DescendentIterator atomCheck(root, Atom3d::classType, false);
+    for (Object* atom = atomCheck.GetNext(); atom != nullptr; atom = atomCheck.GetNext()) {
+        const Point3d position = static_cast<const Atom3d*>(atom)->GetXYZ();
+        if (!std::isfinite(position.GetX()) || !std::isfinite(position.GetY()) || !std::isfinite(position.GetZ())) {
+            SetErrorMessage("An atom has a coordinate that is not a finite number.");
+            return false;
+        }
+    }
     DescendentIterator moleculeWalk(root, Molecule::classType, false);
     for (Object* molecule = moleculeWalk.GetNext(); molecule != nullptr; molecule = moleculeWalk.GetNext()) {
         std::vector<const Atom3d*> atoms;

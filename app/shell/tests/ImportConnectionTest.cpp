@@ -103,11 +103,12 @@ TEST_F(ConnectionFiles, BadInformationIsRefusedBeforeAsking)
     EXPECT_EQ(connected.port, 65535);
 }
 
-TEST_F(ConnectionFiles, WithoutHeaderFailsSilently)
+TEST_F(ConnectionFiles, WithoutHeaderFailsSayingWhy)
 {
     for (const char* text : {"ORXStart\nhost 80 id\n", "# ORXStar\nhost 80 id\n", ""}) {
         EXPECT_FALSE(Import(text)) << text;
-        EXPECT_EQ(handler.GetErrorMessage(), "") << text;
+        EXPECT_EQ(handler.GetErrorMessage(), "Not a connection file: its first line does not begin with \"# ORXStart\".")
+            << text;
     }
 }
 
