@@ -531,8 +531,6 @@ bool CViewerView::RunViewCommand(unsigned id)
 
 bool CViewerView::OnUpdateCmdUI(unsigned id, bool& enabled, bool& checked) const
 {
-    const bool animation = HasAnimation();
-    const bool running = m_animating && !m_paused;
     if (id >= firstToolId && id <= lastToolId) {
         checked = m_currentTool != nullptr && m_currentTool->GetToolId() == id;
         return true;
@@ -548,24 +546,24 @@ bool CViewerView::OnUpdateCmdUI(unsigned id, bool& enabled, bool& checked) const
         enabled = CmdCenter().IsSuitable(&m_doc.GetChemDoc());
         return true;
     case idAnimate:
-        enabled = animation;
+        enabled = HasAnimation();
         checked = m_animating;
         return true;
     case idStart:
-        enabled = animation && !m_animating;
+        enabled = HasAnimation() && !m_animating;
         return true;
     case idStop:
     case idPause:
-        enabled = animation && m_animating;
+        enabled = HasAnimation() && m_animating;
         return true;
     case idStepForward:
     case idStepBack:
     case idRewind:
     case idFastForward:
-        enabled = animation && !running;
+        enabled = HasAnimation() && !(m_animating && !m_paused);
         return true;
     case idSlowDown:
-        enabled = animation && m_animationInterval < 2000;
+        enabled = HasAnimation() && m_animationInterval < 2000;
         return true;
     case idSpeedUp:
         enabled = m_animationInterval > 60;
@@ -637,8 +635,8 @@ void CViewerView::ForEachAnimation(Fn fn)
 
 bool CViewerView::HasAnimation() const
 {
-    DescendentIterator walk(m_doc.GetChemDoc().GetTreeRoot(), Animation::classType, false);
-    return walk.GetNext() != nullptr;
+    // As of the document's last count: the states cost no walk of the tree.
+    return m_doc.HasObjectOfClass(Animation::classType);
 }
 
 void CViewerView::StartAnimation()
