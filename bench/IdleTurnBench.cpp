@@ -65,12 +65,11 @@ void BM_IdleStatesAfterChange(benchmark::State& state)
         window.doc->UpdateDocument(Command::updateDisplayLists);
         IdleTurn(window);
     }
-    state.PauseTiming();
+    // The window as the next benchmark expects it.
     if (atom->IsSelected())
         atom->UnSelect(true);
     window.doc->UpdateDocument(Command::updateDisplayLists);
     window.view->repaint();
-    state.ResumeTiming();
 }
 BENCHMARK(BM_IdleStatesAfterChange)->Unit(benchmark::kMillisecond);
 

@@ -531,6 +531,8 @@ bool CViewerView::RunViewCommand(unsigned id)
 
 bool CViewerView::OnUpdateCmdUI(unsigned id, bool& enabled, bool& checked) const
 {
+    const bool animation = HasAnimation();
+    const bool running = m_animating && !m_paused;
     if (id >= firstToolId && id <= lastToolId) {
         checked = m_currentTool != nullptr && m_currentTool->GetToolId() == id;
         return true;
@@ -546,24 +548,24 @@ bool CViewerView::OnUpdateCmdUI(unsigned id, bool& enabled, bool& checked) const
         enabled = CmdCenter().IsSuitable(&m_doc.GetChemDoc());
         return true;
     case idAnimate:
-        enabled = HasAnimation();
+        enabled = animation;
         checked = m_animating;
         return true;
     case idStart:
-        enabled = HasAnimation() && !m_animating;
+        enabled = animation && !m_animating;
         return true;
     case idStop:
     case idPause:
-        enabled = HasAnimation() && m_animating;
+        enabled = animation && m_animating;
         return true;
     case idStepForward:
     case idStepBack:
     case idRewind:
     case idFastForward:
-        enabled = HasAnimation() && !(m_animating && !m_paused);
+        enabled = animation && !running;
         return true;
     case idSlowDown:
-        enabled = HasAnimation() && m_animationInterval < 2000;
+        enabled = animation && m_animationInterval < 2000;
         return true;
     case idSpeedUp:
         enabled = m_animationInterval > 60;

@@ -136,12 +136,10 @@ TEST_F(ViewerApp, IdleTurnsAfterMouseMovesWalkNoTree)
         return Frame().OnCmdMsg(id, &ui) && ui.m_enabled.value_or(true);
     };
     ASSERT_TRUE(enabledNow(CViewerView::idAnimate));
-
-    const long walks = GetTreeWalkCount();
-    int turnsAfterInput = 0;
-    for (int i = 0; i < 100; ++i) {
+    // A move and its idle turns; the number of turns after input.
+    const auto moveTo = [&](int x) {
         doc->counts.clear();
-        const QPointF point(10 + i, 20);
+        const QPointF point(x, 20);
         QMouseEvent move(QEvent::MouseMove, point, view->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(view, &move);
@@ -149,7 +147,15 @@ TEST_F(ViewerApp, IdleTurnsAfterMouseMovesWalkNoTree)
         waited.start();
         while ((doc->counts.empty() || doc->counts.back() < 3) && waited.elapsed() < 5000)
             QApplication::processEvents();
-        turnsAfterInput += static_cast<int>(std::count(doc->counts.begin(), doc->counts.end(), 0L));
+        return static_cast<int>(std::count(doc->counts.begin(), doc->counts.end(), 0L));
+    };
+    // The first turn after the file was read takes the states of that change.
+    moveTo(5);
+
+    const long walks = GetTreeWalkCount();
+    int turnsAfterInput = 0;
+    for (int i = 0; i < 100; ++i) {
+        turnsAfterInput += moveTo(10 + i);
         // The animation items as their buttons ask.
         for (unsigned id : animationItems)
             enabledNow(id);
