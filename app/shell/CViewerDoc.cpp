@@ -71,6 +71,8 @@ CViewerDoc::CViewerDoc(const MoleculeIO& io) : m_io(io), m_previous(Active())
         });
     RegisterDocumentMenuCommands();
     RegisterDocumentDialogCommands();
+    // A new document's states are kept from the start, as after any change.
+    CountSelection();
 }
 
 CViewerDoc::~CViewerDoc()

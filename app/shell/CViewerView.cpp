@@ -637,8 +637,8 @@ void CViewerView::ForEachAnimation(Fn fn)
 
 bool CViewerView::HasAnimation() const
 {
-    DescendentIterator walk(m_doc.GetChemDoc().GetTreeRoot(), Animation::classType, false);
-    return walk.GetNext() != nullptr;
+    // As of the document's last count: the states cost no walk of the tree.
+    return m_doc.HasObjectOfClass(Animation::classType);
 }
 
 void CViewerView::StartAnimation()

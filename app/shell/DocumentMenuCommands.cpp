@@ -199,7 +199,7 @@ void CViewerDoc::OnDocumentCommand(unsigned id, Handler handler, UpdateRule rule
     // The rule's answer holds until the next counted change.
     OnCommand(id, std::move(handler), [this, rule = std::move(rule)](CCmdUI& ui) {
         MenuState& state = m_menuStates[ui.m_nID];
-        if (state.change != m_changeCount || m_changeCount == 0) {
+        if (state.change != m_changeCount) {
             CCmdUI fresh(ui.m_nID);
             rule(fresh);
             state = {m_changeCount, fresh.m_enabled.value_or(true), fresh.m_text};

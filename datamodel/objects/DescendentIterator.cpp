@@ -1,6 +1,7 @@
 #include "datamodel/objects/DescendentIterator.h"
 
 #include "datamodel/objects/Object.h"
+#include "datamodel/objects/TreeWalks.h"
 
 namespace Orlun_MolecularDataModel {
 
@@ -25,6 +26,7 @@ DescendentIterator::~DescendentIterator() = default;
 
 void DescendentIterator::Reset()
 {
+    CountTreeWalk();
     m_done = false;
     m_first = true;
     m_stack.clear();

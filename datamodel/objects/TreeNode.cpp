@@ -2,6 +2,7 @@
 
 #include "datamodel/objects/NoModifyScope.h"
 #include "datamodel/objects/PropertyStorageObject.h"
+#include "datamodel/objects/TreeWalks.h"
 #include "platform/CArchive.h"
 #include "platform/CObArray.h"
 #include "platform/LargeStack.h"
@@ -77,6 +78,7 @@ bool IsOfAny(const TreeNode* node, const unsigned* classTypes, int count)
 template <typename Test>
 int CountDescendents(const TreeNode* node, Test&& test)
 {
+    CountTreeWalk();
     int count = 0;
     std::vector<const TreeNode*> pending{node};
     while (!pending.empty()) {
@@ -96,6 +98,7 @@ int CountDescendents(const TreeNode* node, Test&& test)
 template <typename F>
 void ForSubtree(TreeNode* node, F&& f)
 {
+    CountTreeWalk();
     std::vector<TreeNode*> pending{node};
     while (!pending.empty()) {
         TreeNode* current = pending.back();
@@ -722,6 +725,7 @@ bool TreeNode::HasChild(const TreeNode* node) const
 
 bool TreeNode::HasDescendent(unsigned classType) const
 {
+    CountTreeWalk();
     if (HasChild(classType))
         return true;
     bool found = false;

@@ -7,6 +7,7 @@
 #include "datamodel/objects/FilterVisible.h"
 #include "datamodel/objects/NamedCollection.h"
 #include "datamodel/objects/OrdCollection.h"
+#include "datamodel/objects/TreeWalks.h"
 
 #include <vector>
 
@@ -152,6 +153,7 @@ NamedCollection* TreeRoot::FindNamedCollection(const std::string& name)
 bool TreeRoot::IsAnySelected()
 {
     // Asked before most commands: a plain walk, which reading flags allows.
+    CountTreeWalk();
     return VisitDescendents([](const Object& object) { return object.IsSelected(); }) != nullptr;
 }
 

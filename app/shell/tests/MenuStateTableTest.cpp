@@ -28,28 +28,40 @@
 #include "commands/CmdRotate.h"
 #include "commands/CmdSelect.h"
 #include "commands/CmdStereochemistry.h"
+#include "commands/CmdSetColor.h"
 #include "commands/CmdSurface.h"
+#include "commands/CmdTileMolecules.h"
 #include "commands/CmdTupleMonitor.h"
 #include "commands/CmdVisible.h"
 #include "datamodel/graphics/AnnotationProperty.h"
 #include "datamodel/graphics/Surface.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Bond.h"
+#include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Head.h"
+#include "datamodel/molecule/RGroup.h"
+#include "datamodel/molecule/Tail.h"
+#include "datamodel/monitors/AcceptorFeature.h"
 #include "datamodel/monitors/AngleFeature.h"
 #include "datamodel/monitors/CentroidFeature.h"
 #include "datamodel/monitors/DihedralFeature.h"
 #include "datamodel/monitors/DistanceFeature.h"
+#include "datamodel/monitors/DonorFeature.h"
 #include "datamodel/monitors/ExclusionFeature.h"
+#include "datamodel/monitors/FeatureCanCreateMap.h"
 #include "datamodel/monitors/GeometryMonitor.h"
 #include "datamodel/monitors/LineFeature.h"
 #include "datamodel/monitors/LocationFeature.h"
 #include "datamodel/monitors/NormalFeature.h"
 #include "datamodel/monitors/PlaneFeature.h"
+#include "datamodel/monitors/PointFeature.h"
 #include "datamodel/monitors/PointOffsetFeature.h"
 #include "datamodel/monitors/QueryAtom.h"
 #include "datamodel/monitors/QueryBond.h"
 #include "datamodel/monitors/QueryFeature.h"
+#include "datamodel/monitors/RingAromaticFeature.h"
+#include "datamodel/monitors/ShapeFeature.h"
+#include "datamodel/monitors/TupleMonitor.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/Geometric.h"
@@ -61,6 +73,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -299,6 +312,206 @@ TEST_F(MenuStateTable, EveryItemOnEverySmallDocument)
             if (text.empty() && usualTexts.count(id))
                 text = usualTexts.at(id);
             EXPECT_EQ(state.text, text) << id << " on " << row.document;
+        }
+    }
+}
+
+// The state rules as they read the tree itself, every time they are asked:
+// the reference for the states the document keeps per change.
+class WalkingMenuRules {
+public:
+    explicit WalkingMenuRules(CViewerDoc& doc) : m_chem(doc.GetChemDoc()), m_root(*doc.GetChemDoc().GetTreeRoot()) {}
+
+    ItemState Of(unsigned id)
+    {
+        ChemDoc* chem = &m_chem;
+        switch (id) {
+        case Ids::editCut:
+        case Ids::editDelete:
+        case Ids::showOnly:
+        case Ids::selectParent:
+        case Ids::selectInvert:
+            return {AnySelected(), ""};
+        case Ids::selectAll:
+        case Ids::unselectAll:
+        case Ids::displayAll:
+        case Ids::visibilityInvert:
+        case Ids::monitorHBond:
+        case Ids::monitorBump:
+            return {m_root.GetNumChildren() > 0, ""};
+        case Ids::resetRotation:
+            return {true, ""};
+        case Ids::color:
+            return {CmdSetColor().IsSuitable(chem), ""};
+        case Ids::showAll:
+            return {CmdVisibleAll().IsSuitable(chem), ""};
+        case Ids::show:
+            return {CmdVisible().IsSuitable(chem), ""};
+        case Ids::hide:
+            return {CmdInVisible().IsSuitable(chem), ""};
+        case Ids::visibilityParent:
+            return {m_root.IsAnyVisible(), ""};
+        case Ids::hydrogensAdd:
+        case Ids::hydrogensAddPolar:
+            return {CmdHydrogens(CmdHydrogens::hAdd, Atom::AllAtoms).IsSuitable(chem), ""};
+        case Ids::hydrogensRemove:
+            return {CmdHydrogens(CmdHydrogens::hRemove, Atom::AllAtoms).IsSuitable(chem), ""};
+        case Ids::hydrogensShow:
+            return {CmdHydrogens(CmdHydrogens::hShow, Atom::AllAtoms).IsSuitable(chem), ""};
+        case Ids::hydrogensHide:
+            return {CmdHydrogens(CmdHydrogens::hHide, Atom::AllAtoms).IsSuitable(chem), ""};
+        case Ids::labelsRemove:
+            return {Removable(AnnotationProperty::classType), ""};
+        case Ids::measure:
+            return {CmdTorsionMonitor().IsSuitable(chem) || CmdAngleMonitor().IsSuitable(chem) ||
+                        CmdDistanceMonitor().IsSuitable(chem),
+                    ""};
+        case Ids::monitorDistance:
+            return {CmdDistanceMonitor().IsSuitable(chem), ""};
+        case Ids::monitorAngle:
+            return {CmdAngleMonitor().IsSuitable(chem), ""};
+        case Ids::monitorTorsion:
+            return {CmdTorsionMonitor().IsSuitable(chem), ""};
+        case Ids::monitorChirality:
+            return {CmdChiralityMonitor().IsSuitable(chem), ""};
+        case Ids::monitorsRemove:
+            return {Removable(GeometryMonitor::classType), ""};
+        case Ids::surfaceAdd:
+            return {CmdSurface(CmdSurface::soft).IsSuitable(chem), ""};
+        case Ids::surfaceRemove:
+            return {Removable(Surface::classType), ""};
+        case Ids::showHideTethers:
+            return {CmdHideShowAlignments().IsSuitable(chem), CmdHideShowAlignments().GetMenuName(chem)};
+        case Ids::toggleTetherLines:
+            return {CmdToggleTupleLines().IsSuitable(chem), CmdToggleTupleLines().GetMenuName(chem)};
+        case Ids::createTether:
+            return {CmdTupleMonitor(chem).IsSuitable(chem), CmdTupleMonitor(chem).GetMenuName(chem)};
+        case Ids::align:
+            return {CmdAlign().IsSuitable(chem), ""};
+        case Ids::tileMolecules:
+            return {CmdTileMolecules().IsSuitable(chem), ""};
+        case Ids::featuresAdd:
+            return {CanAddAnyFeature(FeatureSelection()), ""};
+        case Ids::bondSingle:
+        case Ids::bondDouble:
+        case Ids::bondTriple:
+        case Ids::bondPartialDouble:
+            return {Selected(Bond::classType), ""};
+        case Ids::insertAtom:
+        case Ids::contractBond:
+            return {OnlyBondsSelected(), ""};
+        case Ids::invertCenter:
+            return {CmdInvert().IsSuitable(chem), CmdInvert().GetMenuName(chem)};
+        case Ids::fuse:
+            return {CmdFuse().IsSuitable(chem), CmdFuse().GetMenuName(chem)};
+        case Ids::cleanStructure:
+            return {CmdClean(1000).IsSuitable(chem), ""};
+        case Ids::markerRGroup:
+        case Ids::markerHead:
+        case Ids::markerTail:
+            return {Selected(Geometric::classType), ""};
+        case Ids::featuresRemove:
+            return {Removable(QueryFeature::classType), ""};
+        case Ids::markersRemove:
+            return {Removable(Head::classType) || Removable(Tail::classType) || Removable(RGroup::classType), ""};
+        default:
+            break;
+        }
+        if (id >= Ids::firstStereo && id < Ids::firstStereo + 4) {
+            const Atom::Chirality chiralities[] = {Atom::S, Atom::R, Atom::MarkStar, Atom::MarkQuestion};
+            return {CmdStereochemistry(chiralities[id - Ids::firstStereo]).IsSuitable(chem), ""};
+        }
+        if ((id >= Ids::firstElement && id < Ids::firstElement + 8) ||
+            (id >= Ids::firstCharge && id < Ids::firstCharge + 3) ||
+            (id >= Ids::firstHybridization && id < Ids::firstHybridization + 3))
+            return {Selected(Atom3d::classType), ""};
+        const std::map<unsigned, unsigned> featureClasses{
+            {Ids::featureAcceptor, AcceptorFeature::classType},
+            {Ids::featureAngle, AngleFeature::classType},
+            {Ids::featureLocation, LocationFeature::classType},
+            {Ids::featureDihedral, DihedralFeature::classType},
+            {Ids::featureDistance, DistanceFeature::classType},
+            {Ids::featureDonor, DonorFeature::classType},
+            {Ids::featureExclusion, ExclusionFeature::classType},
+            {Ids::featureLine, LineFeature::classType},
+            {Ids::featurePoint, PointFeature::classType},
+            {Ids::featurePointToolbar, PointFeature::classType},
+            {Ids::featureCentroid, CentroidFeature::classType},
+            {Ids::featureNormal, NormalFeature::classType},
+            {Ids::featureRingAromatic, RingAromaticFeature::classType},
+            {Ids::featurePlane, PlaneFeature::classType},
+            {Ids::featurePointOffset, PointOffsetFeature::classType},
+            {Ids::featureQueryAtom, QueryAtom::classType},
+            {Ids::featureQueryBond, QueryBond::classType},
+            {Ids::featureShape, ShapeFeature::classType},
+        };
+        const auto feature = featureClasses.find(id);
+        if (feature == featureClasses.end()) {
+            ADD_FAILURE() << "no walking rule for " << id;
+            return {false, ""};
+        }
+        return {GetFeatureCanCreateMap().at(feature->second)(FeatureSelection()), ""};
+    }
+
+private:
+    std::vector<Object*> SelectedObjects(unsigned classType)
+    {
+        std::vector<Object*> selected;
+        DescendentIterator walk(&m_root, classType, false);
+        while (Object* object = walk.GetNext())
+            if (object->IsSelected())
+                selected.push_back(object);
+        return selected;
+    }
+    bool AnySelected() { return !SelectedObjects(Object::classType).empty(); }
+    bool Selected(unsigned classType) { return !SelectedObjects(classType).empty(); }
+    // Of the class selected, or nothing selected and one in the tree.
+    bool Removable(unsigned classType)
+    {
+        return Selected(classType) || (!AnySelected() && m_root.HasDescendent(classType));
+    }
+    bool OnlyBondsSelected()
+    {
+        const std::vector<Object*> selected = SelectedObjects(Object::classType);
+        return !selected.empty() && std::all_of(selected.begin(), selected.end(),
+                                                [](const Object* object) { return object->IsA(Bond::classType); });
+    }
+    const OrdCollection& FeatureSelection()
+    {
+        GetFeatureSelection(m_root, m_featureSelection);
+        return m_featureSelection;
+    }
+
+    ChemDoc& m_chem;
+    TreeRoot& m_root;
+    OrdCollection m_featureSelection;
+};
+
+// The kept states equal the walking rules' on each document of the table, and
+// again after each enabled item has run and after its Undo.
+TEST_F(MenuStateTable, KeptStatesEqualTheWalkingRulesAcrossChanges)
+{
+    const auto expectSameStates = [this](CViewerDoc& doc, const std::string& when) {
+        WalkingMenuRules walking(doc);
+        for (unsigned id : documentItems) {
+            // Cut keeps its state while the views are not updated.
+            if (id == Ids::editCut && !doc.GetChemDoc().GetUpdateView())
+                continue;
+            const ItemState kept = State(doc, id);
+            const ItemState reference = walking.Of(id);
+            EXPECT_EQ(kept.enabled, reference.enabled) << id << " " << when;
+            EXPECT_EQ(kept.text, reference.text) << id << " " << when;
+        }
+    };
+    for (const StateRow& row : stateRows) {
+        for (unsigned id : row.enabled) {
+            std::unique_ptr<CViewerDoc> doc = Make(row.document);
+            const std::string item = std::to_string(id) + " on " + row.document;
+            expectSameStates(*doc, "before " + item);
+            doc->OnCmdMsg(id, nullptr);
+            expectSameStates(*doc, "after " + item);
+            doc->OnCmdMsg(CommandIds::editUndo, nullptr);
+            expectSameStates(*doc, "after undoing " + item);
         }
     }
 }

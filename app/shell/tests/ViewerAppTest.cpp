@@ -16,7 +16,9 @@
 #include "core/AttachCoreDLL.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/TreeWalks.h"
 #include "import/formats/AttachImportDLL.h"
+#include "import/formats/Importer.h"
 #include "renderer/AttachRendererDLL.h"
 
 #include <QDragEnterEvent>
@@ -25,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -34,6 +37,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -106,6 +110,59 @@ TEST_F(ViewerApp, IdleCountStartsAfterInputAndRisesWhileWanted)
     PressKey(&Frame());
     SettleEvents(300);
     EXPECT_EQ(doc->counts, (std::vector<long>{0, 1, 2, 3}));
+    doc->OnCloseDocument();
+}
+
+// A mouse moving over a view without a button: each move's idle turns set
+// every item's state, the view's animation items among them, from what the
+// document keeps, without a walk of its tree.
+TEST_F(ViewerApp, IdleTurnsAfterMouseMovesWalkNoTree)
+{
+    Importer::SetCreateAnimation(true);
+    QPointer<IdleDoc> doc(new IdleDoc(app->GetMoleculeIO()));
+    const bool opened = doc->OnOpenDocument(ZYL_PDB_DIR "/2jo4.pdb");
+    Importer::SetCreateAnimation(false);
+    ASSERT_TRUE(opened);
+    CChildFrame* child = app->GetDocTemplate(0).CreateNewFrame(*doc, *Frame().GetMdiArea());
+    SettleEvents(300);
+    auto* view = dynamic_cast<CViewerView*>(child->widget());
+    ASSERT_NE(view, nullptr);
+    const unsigned animationItems[] = {CViewerView::idAnimate,     CViewerView::idStart,  CViewerView::idStop,
+                                       CViewerView::idPause,       CViewerView::idStepBack,
+                                       CViewerView::idStepForward, CViewerView::idRewind, CViewerView::idFastForward,
+                                       CViewerView::idSlowDown,    CViewerView::idSpeedUp};
+    const auto enabledNow = [&](unsigned id) {
+        CCmdUI ui(id);
+        return Frame().OnCmdMsg(id, &ui) && ui.m_enabled.value_or(true);
+    };
+    ASSERT_TRUE(enabledNow(CViewerView::idAnimate));
+    // A move and its idle turns; the number of turns after input.
+    const auto moveTo = [&](int x) {
+        doc->counts.clear();
+        const QPointF point(x, 20);
+        QMouseEvent move(QEvent::MouseMove, point, view->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QElapsedTimer waited;
+        waited.start();
+        while ((doc->counts.empty() || doc->counts.back() < 3) && waited.elapsed() < 5000)
+            QApplication::processEvents();
+        return static_cast<int>(std::count(doc->counts.begin(), doc->counts.end(), 0L));
+    };
+    // The first turn after the file was read takes the states of that change.
+    moveTo(5);
+
+    const long walks = GetTreeWalkCount();
+    int turnsAfterInput = 0;
+    for (int i = 0; i < 100; ++i) {
+        turnsAfterInput += moveTo(10 + i);
+        // The animation items as their buttons ask.
+        for (unsigned id : animationItems)
+            enabledNow(id);
+    }
+    EXPECT_EQ(turnsAfterInput, 100);
+    EXPECT_EQ(GetTreeWalkCount() - walks, 0);
+    EXPECT_TRUE(enabledNow(CViewerView::idAnimate));
     doc->OnCloseDocument();
 }
 

@@ -6,9 +6,11 @@
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CViewerStereoView.h"
 #include "app/shell/CViewerView.h"
+#include "app/shell/CommandIds.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "app/shell/RenderToBitmap.h"
+#include "commands/CmdDelete.h"
 #include "datamodel/molecule/Animation.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/objects/ChemDoc.h"
@@ -208,6 +210,34 @@ TEST_F(ViewerViewTest, TransportWrapsAndKeepsItsLimits)
     EXPECT_EQ(animation.FindFramePosition(animation.GetIndexedFrame()), 1);
     view->OnCmdMsg(CViewerView::idStop);
     EXPECT_FALSE(view->IsAnimating());
+}
+
+// The animation items follow the document's animation as a walk of its tree
+// finds it, when one is deleted and when the deletion is undone.
+TEST_F(ViewerViewTest, AnimationItemsFollowTheTreeAcrossChanges)
+{
+    Importer::SetCreateAnimation(true);
+    CViewerView* view = Open("2jo4.pdb");
+    const auto expectWalkedStates = [&](const char* when) {
+        const bool animation = !Animations(*doc).empty();
+        for (unsigned id : {CViewerView::idAnimate, CViewerView::idStart, CViewerView::idStepForward,
+                            CViewerView::idStepBack, CViewerView::idRewind, CViewerView::idFastForward,
+                            CViewerView::idSlowDown}) {
+            bool enabled = false;
+            bool checked = false;
+            ASSERT_TRUE(view->OnUpdateCmdUI(id, enabled, checked));
+            EXPECT_EQ(enabled, animation) << id << " " << when;
+        }
+    };
+    ASSERT_FALSE(Animations(*doc).empty());
+    expectWalkedStates("when read");
+    CmdDelete remove(Animation::classType);
+    ASSERT_TRUE(doc->ExecuteCommand(&remove));
+    ASSERT_TRUE(Animations(*doc).empty());
+    expectWalkedStates("after the deletion");
+    ASSERT_TRUE(doc->OnCmdMsg(CommandIds::editUndo, nullptr));
+    ASSERT_FALSE(Animations(*doc).empty());
+    expectWalkedStates("after its undo");
 }
 
 TEST_F(ViewerViewTest, TenSpinTicksUndoAsOneStep)
