@@ -1,10 +1,10 @@
 // The program's start, run by hand under a display of its own:
 //     xvfb-run -a -s "-screen 0 1024x768x24" build/bin/StartupBench --benchmark_repetitions=5
 // Targets: GroEL-GroES (1aon, 58,870 atoms) from nothing to its first drawn
-// frame at 800x600 within 1.0 s and 250 MB of peak memory, at least twice as
+// frame at 800x600 within 0.7 s and 200 MB of peak memory, at least twice as
 // fast as PyMOL drawing it to a picture (BM_PymolPeer, the same run); the
 // empty program to a shown window within 0.3 s; -NoGraph on 1aon within
-// 0.3 s; a rotation of 1aon through ExecuteCommand and UpdateDocument,
+// 0.15 s; a rotation of 1aon through ExecuteCommand and UpdateDocument,
 // drawing aside, within 2 ms.
 
 #include "app/shell/CChildFrame.h"

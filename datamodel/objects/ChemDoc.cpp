@@ -3,6 +3,7 @@
 #include "core/DisplayList3D.h"
 #include "core/GraphicsAttributes.h"
 #include "datamodel/graphics/DecoratedAnnotation.h"
+#include "datamodel/molecule/ExtentPoints.h"
 #include "datamodel/objects/CSchemaException.h"
 #include "datamodel/objects/ClassFrame.h"
 #include "datamodel/objects/Geometric.h"
@@ -102,6 +103,17 @@ void RescaleAnnotations(TreeRoot& root, double viewSize)
 bool IsFinite(const Point3d& p)
 {
     return std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ());
+}
+
+// The pick points of Object::DisplayAllExtents: atoms and bonds from their
+// coordinates, the other objects drawn into list.
+void CollectExtents(Object& object, std::vector<Point3d>& points, DisplayList3D& list, bool selectedOnly)
+{
+    if ((!selectedOnly || object.IsSelected()) && !ExtentPoints::Add(object, points))
+        object.DisplayExtents(list);
+    for (int i = 0; i < object.GetNumChildren(); ++i)
+        if (Object* child = object.GetChild(i))
+            LargeStack::WithStack([&] { CollectExtents(*child, points, list, selectedOnly); });
 }
 
 // Calls f on each descendant of root, depth first in child order, without
@@ -322,35 +334,41 @@ void ChemDoc::DisplayExtents(DisplayList3D& list, bool selectedOnly) const
 
 Point3d ChemDoc::GetBoundingBox(Point3d& min, Point3d& max, bool selectedOnly) const
 {
+    // Atoms and bonds give their points from their coordinates: a large
+    // model is not drawn to be measured.
+    std::vector<Point3d> points;
     DisplayList3D list;
     list.SetRenderMode(DisplayList3D::Fast);
-    DisplayExtents(list, selectedOnly);
+    {
+        NoModifyScope drawing;
+        CollectExtents(*m_root, points, list, selectedOnly);
+    }
     DisplayList3D::DotArray dots;
     list.GetPickDots(dots);
-    if (dots.empty()) {
-        min = max = Point3d::origin;
-        return Point3d::origin;
-    }
     min = Point3d::maximum;
     max = Point3d::minimum;
     // Summed in doubles: the points are floats and may be millions.
     double sum[3] = {0.0, 0.0, 0.0};
     int64_t counted = 0;
-    for (const DotPrimitive& dot : dots) {
+    auto widen = [&](const Point3d& point) {
         // A point at no finite place (a NaN or infinite position, or one the
         // matrix throws beyond the floats) bounds nothing.
-        if (!IsFinite(dot.GetCoord()))
-            continue;
-        const Point3d p = dot.GetCoord() * m_matrix;
+        if (!IsFinite(point))
+            return;
+        const Point3d p = point * m_matrix;
         if (!IsFinite(p))
-            continue;
+            return;
         ++counted;
         min.Minimum(p);
         max.Maximum(p);
         sum[0] += p.GetX();
         sum[1] += p.GetY();
         sum[2] += p.GetZ();
-    }
+    };
+    for (const Point3d& point : points)
+        widen(point);
+    for (const DotPrimitive& dot : dots)
+        widen(dot.GetCoord());
     if (counted == 0) {
         min = max = Point3d::origin;
         return Point3d::origin;

@@ -3,11 +3,13 @@
 // of annotations, checkpoints, root ownership, the view operations, selection
 // callbacks and the option forwarders.
 
+#include "AtomTestSupport.h"
 #include "KeyedArchiveSupport.h"
 
 #include "core/DisplayList3D.h"
 #include "core/GraphicsAttributes.h"
 #include "datamodel/graphics/DecoratedAnnotation.h"
+#include "datamodel/molecule/Bond.h"
 #include "datamodel/objects/CSchemaException.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/ClassHierarchy.h"
@@ -853,6 +855,96 @@ TEST(ChemDocView, FitToScreenCentresTheBoxAndSizesTheView)
     doc.GetBoundingBox(min, max, false);
     EXPECT_EQ(min.GetX(), 0);
 }
+
+// Atoms and bonds measured from their coordinates give the box and mean of
+// the pick points of their drawn extents, in every state that changes what
+// the fast picture of them holds.
+struct ChemDocExtentsCase {
+    const char* name;
+    std::function<void(std::vector<Atom3d*>&)> change;
+    bool selectedOnly;
+};
+
+class ChemDocExtents : public testing::TestWithParam<ChemDocExtentsCase> {};
+
+TEST_P(ChemDocExtents, CoordinatesGiveTheBoxOfTheDrawnExtents)
+{
+    using AtomTest::NewAtom;
+    ChemDoc doc;
+    Object& root = *doc.GetTreeRoot();
+    // A chain with a double bond, a lone oxygen, and a pair far off beside a
+    // point of another class.
+    std::vector<Atom3d*> atoms = AtomTest::NewChain(root, 4);
+    atoms[1]->GetBond(1)->SetType(Bond::Double);
+    atoms.push_back(NewAtom(root, "O", 3, -7, 2));
+    atoms.push_back(NewAtom(root, "N", -12, 4, 9));
+    atoms.push_back(NewAtom(root, "N", -13, 5, 8));
+    atoms[5]->MakeBond(atoms[6], Bond::Triple);
+    new ChemDocTestPoint(&root, Point3d(1, 15, -3));
+    for (Atom3d* atom : atoms)
+        atom->SetDisplayStyle(Atom::Line);
+    GetParam().change(atoms);
+    Matrix4x4 m(Axis::X, 35.0);
+    m.SetTranslation(2, -1, 4);
+    doc.SetMatrix(m);
+
+    const bool selectedOnly = GetParam().selectedOnly;
+    DisplayList3D list;
+    list.SetRenderMode(DisplayList3D::Fast);
+    doc.DisplayExtents(list, selectedOnly);
+    DisplayList3D::DotArray dots;
+    list.GetPickDots(dots);
+    ASSERT_FALSE(dots.empty());
+    Point3d drawnMin = Point3d::maximum;
+    Point3d drawnMax = Point3d::minimum;
+    Point3d sum(0, 0, 0);
+    for (const DotPrimitive& dot : dots) {
+        const Point3d p = dot.GetCoord() * m;
+        drawnMin.Minimum(p);
+        drawnMax.Maximum(p);
+        sum = sum + p;
+    }
+    const Point3d drawnMean = sum * (1.0 / static_cast<double>(dots.size()));
+
+    Point3d min;
+    Point3d max;
+    const Point3d mean = doc.GetBoundingBox(min, max, selectedOnly);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(min[axis], drawnMin[axis]);
+        EXPECT_EQ(max[axis], drawnMax[axis]);
+    }
+    EXPECT_NEAR(mean.GetX(), drawnMean.GetX(), 1e-9);
+    EXPECT_NEAR(mean.GetY(), drawnMean.GetY(), 1e-9);
+    EXPECT_NEAR(mean.GetZ(), drawnMean.GetZ(), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChemDocExtents,
+    testing::Values(
+        ChemDocExtentsCase{"AllDrawn", [](std::vector<Atom3d*>&) {}, false},
+        ChemDocExtentsCase{"SelectedAtomsHaveMarkers",
+                           [](std::vector<Atom3d*>& a) {
+                               a[0]->Select(false);
+                               a[5]->Select(false);
+                           },
+                           false},
+        ChemDocExtentsCase{"SelectedOnly",
+                           [](std::vector<Atom3d*>& a) {
+                               a[2]->Select(false);
+                               a[1]->GetBond(1)->Select(false);
+                           },
+                           true},
+        ChemDocExtentsCase{"AtomWithoutStyle", [](std::vector<Atom3d*>& a) { a[3]->SetDisplayStyle(0); }, false},
+        ChemDocExtentsCase{"HiddenAtom", [](std::vector<Atom3d*>& a) { a[6]->SetInvisible(false); }, false},
+        ChemDocExtentsCase{"HiddenBondsLeaveJacks",
+                           [](std::vector<Atom3d*>& a) { a[5]->GetBond(0)->SetInvisible(false); }, false},
+        ChemDocExtentsCase{"ClippedAtomAndBond",
+                           [](std::vector<Atom3d*>& a) {
+                               a[0]->SetClipped(true);
+                               a[2]->GetBond(1)->SetClipped(true);
+                           },
+                           false}),
+    [](const testing::TestParamInfo<ChemDocExtentsCase>& info) { return std::string(info.param.name); });
 
 TEST(ChemDocView, CenterAndApplyMatrix)
 {
