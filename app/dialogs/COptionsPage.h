@@ -47,6 +47,6 @@ protected:
     Orlun_MolecularDataModel::ImportOptions* m_importOptions;
     CViewerOptions* m_record;
     QPointer<CViewerDoc> m_document;
-    // Null for the program's defaults, never for a document's options.
+    // Built for a document: once it is gone the page has nothing to apply.
     const bool m_forDocument;
 };

@@ -8,9 +8,8 @@
 
 #include <QPointer>
 
-#include <string>
-
 #include <cstdint>
+#include <string>
 
 namespace Orlun_MolecularDataModel {
 class Event;
