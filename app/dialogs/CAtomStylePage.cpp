@@ -51,9 +51,10 @@ CAtomStylePage::CAtomStylePage() : CDisplayStylePage(templateId)
 
     auto* sizeBox = new QGroupBox("Size");
     auto* sizes = new QFormLayout(sizeBox);
-    m_stickSize = AddRangedEdit(1021, 0.2, 0.1, 1.0);
-    m_ballSize = AddRangedEdit(1019, 0.4, 0.1, 2.0);
-    m_cpkScale = AddRangedEdit(1018, 1.0, 0.1, 2.5);
+    // The edits take what the command takes.
+    m_stickSize = AddRangedEdit(1021, 0.2, m_command.GetStickSizeMinimum(), m_command.GetStickSizeMaximum());
+    m_ballSize = AddRangedEdit(1019, 0.4, m_command.GetBallSizeMinimum(), m_command.GetBallSizeMaximum());
+    m_cpkScale = AddRangedEdit(1018, 1.0, m_command.GetCPKScaleMinimum(), m_command.GetCPKScaleMaximum());
     sizes->addRow("Stick Size:", m_stickSize);
     sizes->addRow("Ball Size:", m_ballSize);
     sizes->addRow("CPK Scale:", m_cpkScale);

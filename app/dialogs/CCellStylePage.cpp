@@ -26,7 +26,7 @@ CCellStylePage::CCellStylePage() : CDisplayStylePage(templateId)
     m_labelAxes->setChecked(true);
     m_colorLabel = new QLabel("Color:");
     m_colorLabel->setObjectName("1066");
-    m_stickRadius = AddRangedEdit(1021, 0.5, 0.1, 1.0);
+    m_stickRadius = AddRangedEdit(1021, 0.5, m_command.GetStickRadiusMinimum(), m_command.GetStickRadiusMaximum());
     m_stickRadiusLabel = new QLabel("Stick Radius:");
     m_stickRadiusLabel->setObjectName("1059");
     OnSwatchColorChosen([] {});

@@ -108,7 +108,11 @@ CFilterDlg::CFilterDlg(QWidget* parent)
 
 void CFilterDlg::SetDocument(CViewerDoc* document)
 {
+    if (m_document != nullptr)
+        disconnect(m_document, &QObject::destroyed, this, nullptr);
     m_document = document;
+    if (document != nullptr)
+        connect(document, &QObject::destroyed, this, &QDialog::reject);
 }
 
 void CFilterDlg::showEvent(QShowEvent* event)

@@ -31,7 +31,7 @@ public:
 
     explicit CFilterDlg(QWidget* parent);
 
-    // Set before the dialog opens.
+    // Set before the dialog opens; the dialog closes when document does.
     void SetDocument(CViewerDoc* document);
 
     virtual void ApplyToAll() = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The grid's element cell: an element's name; the hot spot offers the
-// elements by name.
+// The grid's element cell: an element's name; the hot spot opens the
+// periodic table to pick another.
 
 #include "app/dialogs/CGXGridHotSpotControl.h"
 

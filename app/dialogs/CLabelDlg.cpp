@@ -77,6 +77,9 @@ CLabelDlg::CLabelDlg(CViewerDoc* document, QWidget* parent)
     layout->addWidget(m_customTextGroup);
     layout->addWidget(buttons);
 
+    if (document != nullptr)
+        connect(document, &QObject::destroyed, this, &QDialog::reject);
+
     // Opening.
     m_customText->clear();
     m_customTextGroup->setEnabled(false);

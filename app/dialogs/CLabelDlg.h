@@ -29,6 +29,7 @@ public:
     };
     static Settings& LastSettings();
 
+    // Closes itself when document closes.
     CLabelDlg(CViewerDoc* document, QWidget* parent);
 
     // The class of list entry index.

@@ -19,12 +19,14 @@ COptionsPage::ColorChooser& Chooser()
 
 COptionsPage::COptionsPage(unsigned templateId, CViewerDoc* document, CViewerOptions* record)
     : CSmartPropPage(templateId), m_options(&record->options), m_importOptions(&record->importOptions),
-      m_record(record), m_document(document)
+      m_record(record), m_document(document), m_forDocument(document != nullptr)
 {
 }
 
 void COptionsPage::Apply()
 {
+    if (m_forDocument && m_document == nullptr)
+        return;
     if (m_document != nullptr) {
         CmdSetOptions command(m_record->options, nullptr);
         m_document->ExecuteCommand(&command, false, true);

@@ -6,6 +6,8 @@
 #include "app/dialogs/CColorButton.h"
 #include "app/dialogs/CSmartPropPage.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <string>
 
@@ -22,7 +24,8 @@ public:
     // Shows the colour dialog on color; false when the user cancels.
     using ColorChooser = std::function<bool(QWidget* parent, COLORREF& color)>;
 
-    // document is null for the program's defaults; neither is owned.
+    // document is null for the program's defaults; neither is owned. A page
+    // whose document has closed applies nothing.
     COptionsPage(unsigned templateId, CViewerDoc* document, CViewerOptions* record);
 
     // Sets the document's options (one "Set Options" step) when there is a
@@ -43,5 +46,7 @@ protected:
     Orlun_MolecularDataModel::DataModelOptions* m_options;
     Orlun_MolecularDataModel::ImportOptions* m_importOptions;
     CViewerOptions* m_record;
-    CViewerDoc* m_document;
+    QPointer<CViewerDoc> m_document;
+    // Built for a document: once it is gone the page has nothing to apply.
+    const bool m_forDocument;
 };

@@ -52,6 +52,8 @@ int COptionsSheet::ShowDocumentOptions(CViewerDoc& document)
     CViewerOptions record;
     record.LoadFromDocument(document.GetChemDoc());
     COptionsSheet sheet(DialogStringIds::documentOptions, &record);
+    // A timer or the remote control may close the document meanwhile.
+    connect(&document, &QObject::destroyed, &sheet, &QDialog::reject);
     COptionsGraphicsPage graphics(&document, &record);
     COptionsGeneralPage general(&document, &record);
     COptionsStereoPage stereo(&document, &record);

@@ -46,6 +46,8 @@ COptionsStereoPage::COptionsStereoPage(CViewerDoc* document, CViewerOptions* rec
 
 bool COptionsStereoPage::HasHardwareStereo() const
 {
+    if (m_document == nullptr)
+        return false;
     for (CViewerDoc::View* view : m_document->GetViews())
         if (auto* window = dynamic_cast<CViewerView*>(view))
             return window->GetRenderer() != nullptr && window->GetRenderer()->IsHardwareStereoAvailable() != 0;

@@ -22,7 +22,7 @@
 using namespace Orlun_MolecularDataModel;
 
 CPropertiesDlg::CPropertiesDlg(CViewerDoc* document, Object* object, QWidget* parent)
-    : CSmartDialog(templateId, parent), m_document(document), m_object(object), m_grid(new CPropertyGrid)
+    : CSmartDialog(templateId, parent), m_document(document), m_objectId(object->GetOID()), m_grid(new CPropertyGrid)
 {
     setWindowTitle(QString::fromStdString(object->GetCommonName() + " Properties"));
     resize(420, 360);
@@ -49,7 +49,27 @@ CPropertiesDlg::CPropertiesDlg(CViewerDoc* document, Object* object, QWidget* pa
     connect(m_grid, &QTableWidget::itemChanged, this, [this] { m_pending = true; });
     if (document != nullptr)
         connect(document, &QObject::destroyed, this, &QDialog::reject);
+    object->RegisterEvent(TreeNode::classType, TreeNode::eventDestroyed, &CPropertiesDlg::OnObjectDestroyed, false,
+                          this);
     FillGrid();
+}
+
+CPropertiesDlg::~CPropertiesDlg()
+{
+    if (Object* object = GetObject())
+        object->UnregisterEvent(TreeNode::classType, TreeNode::eventDestroyed, &CPropertiesDlg::OnObjectDestroyed,
+                                false, this);
+}
+
+Object* CPropertiesDlg::GetObject() const
+{
+    Base* object = m_document != nullptr ? Base::GetObject(m_objectId) : nullptr;
+    return object != nullptr && object->IsA(Object::classType) ? static_cast<Object*>(object) : nullptr;
+}
+
+void CPropertiesDlg::OnObjectDestroyed(Event& event)
+{
+    static_cast<CPropertiesDlg*>(event.GetData())->reject();
 }
 
 const ObjectProperty& CPropertiesDlg::PropertyAt(int row) const
@@ -63,9 +83,9 @@ void CPropertiesDlg::FillGrid()
     const QSignalBlocker quiet(m_grid);
     m_properties.clear();
     m_userProperties.clear();
-    if (m_document != nullptr) {
-        m_object->GetProperties(m_properties);
-        m_object->GetUserProperties(m_userProperties);
+    if (const Object* object = GetObject()) {
+        object->GetProperties(m_properties);
+        object->GetUserProperties(m_userProperties);
     }
     const int rows = static_cast<int>(m_properties.size() + m_userProperties.size());
     m_grid->clearContents();
@@ -86,7 +106,9 @@ void CPropertiesDlg::FillGrid()
 
 void CPropertiesDlg::SetValueCell(const ObjectProperty* property, int row, int col)
 {
-    const QString text = QString::fromStdString(m_object->GetPropertyAsString(property->GetName()));
+    const Object* object = GetObject();
+    const QString text =
+        QString::fromStdString(object != nullptr ? object->GetPropertyAsString(property->GetName()) : std::string());
     switch (property->GetPropertyType()) {
     case ObjectProperty::ChoiceProperty: {
         std::vector<std::string> values;
@@ -138,8 +160,11 @@ std::string CPropertiesDlg::MatchSpelling(const std::string& choice, const std::
 
 bool CPropertiesDlg::ApplyChanges()
 {
-    if (m_document == nullptr)
+    Object* object = GetObject();
+    if (object == nullptr) {
+        reject();
         return false;
+    }
     std::vector<std::string> names;
     std::vector<std::string> values;
     std::vector<int> rows;
@@ -148,12 +173,12 @@ bool CPropertiesDlg::ApplyChanges()
             continue;
         const std::string name = m_grid->GetValue(row, 0).toStdString();
         const std::string text = m_grid->GetValue(row, 1).toStdString();
-        const std::string current = m_object->GetPropertyAsString(name);
-        // A case-only edit is an edit, but true and false are offered in one
-        // spelling and written in the object's own.
-        const bool boolean = PropertyAt(row).GetPropertyType() == ObjectProperty::BooleanProperty;
-        if (boolean ? Object::EqualsNoCase(text, current.c_str()) : text == current)
+        const std::string current = object->GetPropertyAsString(name);
+        // Values match without regard to case; true and false are offered in
+        // one spelling and written in the object's own.
+        if (Object::EqualsNoCase(text, current.c_str()))
             continue;
+        const bool boolean = PropertyAt(row).GetPropertyType() == ObjectProperty::BooleanProperty;
         names.push_back(name);
         values.push_back(boolean ? MatchSpelling(text, current) : text);
         rows.push_back(row);
@@ -161,7 +186,7 @@ bool CPropertiesDlg::ApplyChanges()
     bool applied = true;
     int refusedRow = -1;
     if (!rows.empty()) {
-        CmdModifyProperty command(m_object, names, values);
+        CmdModifyProperty command(object, names, values);
         const bool ran = m_document->ExecuteCommand(&command, false, true);
         std::vector<bool> results;
         command.GetResults(results);

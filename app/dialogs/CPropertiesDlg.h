@@ -8,9 +8,11 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <string>
 
 namespace Orlun_MolecularDataModel {
+class Event;
 class Object;
 } // namespace Orlun_MolecularDataModel
 
@@ -22,8 +24,9 @@ public:
     static constexpr unsigned templateId = 190;
     static constexpr const char* failedMessage = "Error: Command failed! Please check for valid input values.\n";
 
-    // Closes itself when document closes.
+    // Closes itself when document closes or object is deleted.
     CPropertiesDlg(CViewerDoc* document, Orlun_MolecularDataModel::Object* object, QWidget* parent);
+    ~CPropertiesDlg() override;
 
     // A row per property of the object, its own ones first, then its user
     // properties.
@@ -48,9 +51,13 @@ public:
 
 private:
     const Orlun_MolecularDataModel::ObjectProperty& PropertyAt(int row) const;
+    // The object shown, null once it or its document is gone.
+    Orlun_MolecularDataModel::Object* GetObject() const;
+    static void OnObjectDestroyed(Orlun_MolecularDataModel::Event& event);
 
     QPointer<CViewerDoc> m_document;
-    Orlun_MolecularDataModel::Object* m_object;
+    // Held by identifier: the object may be deleted while the dialog is open.
+    uint32_t m_objectId;
     Orlun_MolecularDataModel::ObjectProperty::Array m_properties;
     Orlun_MolecularDataModel::ObjectProperty::Array m_userProperties;
     bool m_pending = false;

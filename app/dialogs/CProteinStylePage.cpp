@@ -38,7 +38,7 @@ CProteinStylePage::CProteinStylePage() : CDisplayStylePage(templateId)
     connect(m_schemes, &QComboBox::activated, this, [this] { CheckRadio(m_coloring, colorBy); });
     OnSwatchColorChosen([this] { CheckRadio(m_coloring, custom); });
 
-    m_displaySize = AddRangedEdit(1138, 1.0, 0.1, 5.0);
+    m_displaySize = AddRangedEdit(1138, 1.0, m_command.GetDisplaySizeMinimum(), m_command.GetDisplaySizeMaximum());
     m_displaySizeLabel = new QLabel("Display Size:");
     m_displaySizeLabel->setObjectName("1139");
     auto* sizeRow = new QHBoxLayout;

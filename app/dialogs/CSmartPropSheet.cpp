@@ -106,8 +106,10 @@ int CSmartPropSheet::DoModal()
 
 bool CSmartPropSheet::ApplyPages()
 {
+    // Only what the user changed is checked: an untouched page may show a
+    // value the document holds that its edits would not take.
     for (const auto& [index, page] : m_addedPages) {
-        if (page == nullptr)
+        if (page == nullptr || !page->IsModified())
             continue;
         const std::string refusal = page->ValidateControls();
         if (!refusal.empty()) {

@@ -38,8 +38,9 @@ public:
     // activated (0 when it is not one of ours).
     int DoModal();
 
-    // Has every page check its controls (a refusal shows its page and
-    // applies nothing), then applies them in order; false when one refused.
+    // Has every modified page check its controls (a refusal shows its page
+    // and applies nothing), then applies the pages in order; false when one
+    // refused.
     bool ApplyPages();
     void EnableApply(bool enable);
 

@@ -27,7 +27,7 @@ CSurfaceStylePage::CSurfaceStylePage() : CDisplayStylePage(templateId)
     connect(m_schemes, &QComboBox::activated, this, [this] { CheckRadio(m_coloring, colorBy); });
     OnSwatchColorChosen([this] { CheckRadio(m_coloring, custom); });
 
-    m_probeRadius = AddRangedEdit(1124, 1.4, 0.1, 5.0);
+    m_probeRadius = AddRangedEdit(1124, 1.4, m_command.GetProbeRadiusMinimum(), m_command.GetProbeRadiusMaximum());
     m_probeRadiusLabel = new QLabel("Probe Radius:");
     m_probeRadiusLabel->setObjectName("1127");
     m_transparent = AddCheck(1123, "Transparent");

@@ -17,6 +17,7 @@
 #include "app/shell/NoGraphRun.h"
 #include "app/shell/PlayScript.h"
 #include "app/shell/RegisterFileFormats.h"
+#include "app/shell/URLSettingsProfile.h"
 #include "chemistry/AttachChemistryDLL.h"
 #include "commands/AttachCmdDLL.h"
 #include "core/AttachCoreDLL.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     AttachCmdDLL();
     AttachRendererDLL();
 
+    // Before any file is read, with or without windows.
+    LoadURLSettings(QSettings(QSettings::IniFormat, QSettings::UserScope, "Norvane", "Calyxor"));
     CViewerCommandLineInfo commandLine;
     commandLine.ParseCommandLine(argc, argv);
     if (commandLine.stereo)

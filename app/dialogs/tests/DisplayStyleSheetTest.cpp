@@ -230,6 +230,34 @@ TEST_F(DisplayStyleSheet, AtomPageOpensOnElementAndRefusesSizesOutOfRange)
     EXPECT_TRUE(sheet.atom.IsModified());
 }
 
+TEST_F(DisplayStyleSheet, AtomsAtTheLargestCpkScaleApplyWhateverPageChanged)
+{
+    Open(dnaAndProtein);
+    // Atoms keep truncated hundredths: 2.55 as a float would give 2.54.
+    DescendentIterator atoms(Root(), Atom::classType, false);
+    while (auto* atom = static_cast<Atom*>(atoms.GetNext()))
+        atom->SetCPKScale(2.555f);
+    ASSERT_FLOAT_EQ(First<Atom>()->GetCPKScale(), 2.55f);
+    {
+        // Only the Protein page changed: the Atom page's value is not
+        // checked.
+        StyleSheet<> sheet(document);
+        sheet.protein.GetStyleGroup()->button(CProteinStylePage::tube)->click();
+        sheet.sheet.GetApplyButton()->click();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(First<AminoAcidChain>()->GetDisplayStyle(), 5);
+    }
+    {
+        // The Atom page takes what its command takes.
+        StyleSheet<> sheet(document);
+        EXPECT_NEAR(sheet.atom.GetCPKScaleEdit()->GetValue(), 2.55, 1e-6);
+        sheet.atom.GetStyleGroup()->button(CAtomStylePage::cpk)->click();
+        sheet.sheet.GetApplyButton()->click();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(First<Atom>()->GetDisplayStyle(), 4);
+    }
+}
+
 TEST_F(DisplayStyleSheet, ChainAndCellCodesReadIntoRadiosAndBack)
 {
     Open(dnaAndProtein);

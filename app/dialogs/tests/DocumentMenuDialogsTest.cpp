@@ -5,6 +5,7 @@
 #include "app/dialogs/CPropertiesDlg.h"
 #include "app/dialogs/DocumentMenuDialogs.h"
 #include "app/shell/CViewerDoc.h"
+#include "app/shell/CommandIds.h"
 #include "app/shell/DocumentDialogs.h"
 #include "app/shell/DocumentMenuIds.h"
 #include "app/shell/RegisterFileFormats.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -117,6 +119,45 @@ TEST_F(DocumentMenuDialogs, PropertiesOpensOnTheSelectedObject)
         properties->reject();
     });
     EXPECT_EQ(caption.toStdString(), firstAtom->GetCommonName() + " Properties");
+}
+
+TEST_F(DocumentMenuDialogs, EachDocumentDialogClosesWithItsDocument)
+{
+    const struct {
+        const char* name;
+        unsigned id;
+    } items[] = {
+        {"Display Style", DocumentMenuIds::displayStyle},
+        {"Select", DocumentMenuIds::selectFilter},
+        {"Display", DocumentMenuIds::displayFilter},
+        {"Group", DocumentMenuIds::group},
+        {"Label", DocumentMenuIds::labelsAdd},
+        {"Paste From Location", DocumentMenuIds::pasteFromLocation},
+        {"Options", CommandIds::options},
+        {"Crystal Builder", DocumentMenuIds::crystalBuilder},
+        {"Properties", DocumentMenuIds::properties},
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.name);
+        // The one with a cell, an atom of it selected.
+        delete document;
+        document = new CViewerDoc(io);
+        ASSERT_TRUE(document->OnOpenDocument(ZYL_PDB_DIR "/1d66.pdb"));
+        DescendentIterator atoms(document->GetChemDoc().GetTreeRoot(), Atom::classType, false);
+        CmdSelect select(static_cast<Atom*>(atoms.GetNext()), 0, 0);
+        ASSERT_TRUE(document->ExecuteCommand(&select));
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            opened = QApplication::activeModalWidget() != nullptr;
+            std::exchange(document, nullptr)->OnCloseDocument();
+            if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "the dialog stayed open";
+                open->reject();
+            }
+        });
+        document->OnCmdMsg(item.id, nullptr);
+        EXPECT_TRUE(opened);
+    }
 }
 
 } // namespace

@@ -139,6 +139,29 @@ TEST_F(OptionsSheet, BothFormsOfferTheirPagesInOrder)
               titles);
 }
 
+TEST_F(OptionsSheet, DocumentClosedUnderTheOpenSheetClosesItAndAppliesNothing)
+{
+    CViewerOptions before;
+    before.LoadFromDefaults();
+    bool visibleAfterClose = true;
+    QTimer::singleShot(0, [&] {
+        auto* shown = dynamic_cast<COptionsSheet*>(QApplication::activeModalWidget());
+        ASSERT_NE(nullptr, shown);
+        auto* depthCue = shown->findChild<QCheckBox*>("1049");
+        ASSERT_NE(nullptr, depthCue);
+        depthCue->click();
+        document->OnCloseDocument();
+        visibleAfterClose = shown->isVisible();
+        // An apply already on its way finds no document to set.
+        shown->ApplyOptions();
+    });
+    EXPECT_EQ(QDialog::Rejected, COptionsSheet::ShowDocumentOptions(*document));
+    EXPECT_FALSE(visibleAfterClose);
+    CViewerOptions after;
+    after.LoadFromDefaults();
+    EXPECT_EQ(before.options.GetDepthCue(), after.options.GetDepthCue());
+}
+
 TEST_F(OptionsSheet, GeneralPageWritesModesAndTolerance)
 {
     record.selectMode = 1;

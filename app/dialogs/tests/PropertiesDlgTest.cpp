@@ -1,4 +1,5 @@
 #include "app/dialogs/C3DPointDlg.h"
+#include "app/dialogs/CChangeElementDlg.h"
 #include "app/dialogs/CGXGridColorBox.h"
 #include "app/dialogs/CGXGridEditControl.h"
 #include "app/dialogs/CGXGridElementBox.h"
@@ -12,6 +13,7 @@
 #include "app/shell/RegisterFileFormats.h"
 #include "commands/CmdCreateCylinder.h"
 #include "commands/CmdCreateSphere.h"
+#include "commands/CmdDelete.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Element.h"
 #include "datamodel/objects/ChemDoc.h"
@@ -24,16 +26,18 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QImage>
-#include <QInputDialog>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
@@ -149,7 +153,7 @@ TEST_F(PropertiesDialog, EachPropertyGetsTheCellOfItsKindEditableWhenWritable)
     EXPECT_TRUE(anyReadOnly);
 }
 
-TEST_F(PropertiesDialog, ChangesApplyAsOneUndoStepAndACaseOnlyEditCounts)
+TEST_F(PropertiesDialog, ChangesApplyAsOneUndoStepAndACaseOnlyEditIsNoChange)
 {
     const std::string name = atom->GetPropertyAsString("Name");
     ASSERT_FALSE(name.empty());
@@ -166,7 +170,7 @@ TEST_F(PropertiesDialog, ChangesApplyAsOneUndoStepAndACaseOnlyEditCounts)
         // Nothing more to write.
         EXPECT_TRUE(dialog.ApplyChanges());
     }
-    EXPECT_EQ(atom->GetPropertyAsString("Name"), lower.toStdString());
+    EXPECT_EQ(atom->GetPropertyAsString("Name"), name);
     EXPECT_EQ(atom->GetPropertyAsString("XYZ"), "1.5000 -2.0000 0.0000");
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(UndoSteps(), 1);
@@ -265,14 +269,85 @@ TEST_F(PropertiesDialog, HotSpotsWriteWhatTheirDialogsGive)
         dialog.accept();
     });
     EXPECT_EQ(pointBox.ChooseText(nullptr, "1.5"), "1.5000 0.0000 0.0000");
+}
 
-    CGXGridElementBox elementBox;
-    OnNextModal<QInputDialog>([](QInputDialog& dialog) {
-        EXPECT_EQ(dialog.textValue(), "Carbon");
-        dialog.setTextValue("Oxygen");
-        dialog.accept();
+TEST_F(PropertiesDialog, TheElementHotSpotPicksFromThePeriodicTable)
+{
+    CPropertiesDlg dialog(document, atom, nullptr);
+    dialog.show();
+    CPropertyGrid& grid = *dialog.GetGrid();
+    const int row = RowOf(grid, "Element");
+    grid.setCurrentCell(row, 1);
+    grid.editItem(grid.item(row, 1));
+    CGXGridHotSpotEdit* editor = nullptr;
+    for (QWidget* child : grid.findChildren<QWidget*>())
+        if (auto* hotSpotEdit = dynamic_cast<CGXGridHotSpotEdit*>(child))
+            editor = hotSpotEdit;
+    ASSERT_NE(editor, nullptr);
+    // A cancelled pick leaves the cell as it was.
+    const QString before = grid.GetValue(row, 1);
+    OnNextModal<CChangeElementDlg>([](CChangeElementDlg& table) { table.GetButton(3)->click(); });
+    editor->GetHotSpot()->click();
+    EXPECT_EQ(grid.GetValue(row, 1), before);
+    OnNextModal<CChangeElementDlg>([](CChangeElementDlg& table) {
+        table.GetElementButton(1016)->click();
+        table.GetButton(1)->click();
     });
-    EXPECT_EQ(elementBox.ChooseText(nullptr, "carbon"), "Oxygen");
+    editor->GetHotSpot()->click();
+    EXPECT_EQ(grid.GetValue(row, 1).toStdString(), "Sulfur");
+    dialog.findChild<QPushButton*>("1029")->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(atom->GetElement()->GetSymbol(), "S");
+    EXPECT_EQ(UndoSteps(), 1);
+}
+
+TEST_F(PropertiesDialog, ClosesWhenItsObjectOrDocumentGoes)
+{
+    struct Way {
+        const char* name;
+        std::function<void(CViewerDoc*&, Object*)> remove;
+    };
+    const Way ways[] = {
+        {"deleted", [](CViewerDoc*& doc, Object* object) {
+             CmdDelete remove(object);
+             ASSERT_TRUE(doc->ExecuteCommand(&remove));
+         }},
+        {"made undone", [](CViewerDoc*& doc, Object*) { ASSERT_TRUE(doc->GetProcessor().Undo()); }},
+        {"document closed", [](CViewerDoc*& doc, Object*) { std::exchange(doc, nullptr)->OnCloseDocument(); }},
+    };
+    // A document holding a new sphere, the last step of its history.
+    const auto newBall = [this]() -> Object* {
+        if (document == nullptr)
+            document = new CViewerDoc(*io);
+        CmdCreateSphere sphere("ball");
+        EXPECT_TRUE(document->ExecuteCommand(&sphere));
+        return Root()->FindChild("ball", Object::classType);
+    };
+    atom = nullptr;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        {
+            // Shown without its own loop: the dialog is still there after.
+            Object* ball = newBall();
+            ASSERT_NE(ball, nullptr);
+            CPropertiesDlg dialog(document, ball, nullptr);
+            dialog.show();
+            way.remove(document, ball);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+            dialog.findChild<QPushButton*>("1029")->click();
+            EXPECT_FALSE(dialog.ApplyChanges());
+        }
+        {
+            // Modal, the object going from a timer inside the loop.
+            Object* ball = newBall();
+            ASSERT_NE(ball, nullptr);
+            CPropertiesDlg dialog(document, ball, nullptr);
+            QTimer::singleShot(0, &dialog, [&] { way.remove(document, ball); });
+            EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+        }
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 TEST_F(PropertiesDialog, ClipboardKeysCopyCutAndPasteTheCurrentCell)

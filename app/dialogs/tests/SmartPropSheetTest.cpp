@@ -146,6 +146,7 @@ TEST_F(SmartPropSheet, RefusalShowsItsPageAndAppliesNothing)
     CSmartPropSheet sheet(133, nullptr, 0, nullptr);
     Offer(sheet);
     pages[4]->refusal = "Enter a number between 1 and 10.";
+    pages[4]->SetModified(true);
     int result = -1;
     bool stillOpen = false;
     result = RunModal(sheet, [&] {
@@ -158,6 +159,18 @@ TEST_F(SmartPropSheet, RefusalShowsItsPageAndAppliesNothing)
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(sheet.GetTabWidget()->currentIndex(), 4);
     EXPECT_EQ(messages, std::vector<std::string>{"Enter a number between 1 and 10."});
+}
+
+TEST_F(SmartPropSheet, OnlyChangedPagesAreChecked)
+{
+    CSmartPropSheet sheet(133, nullptr, 0, nullptr);
+    Offer(sheet);
+    pages[4]->refusal = "Enter a number between 1 and 10.";
+    pages[1]->SetModified(true);
+    sheet.GetApplyButton()->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(applied, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_FALSE(sheet.GetApplyButton()->isEnabled());
 }
 
 TEST_F(SmartPropSheet, FailedApplyKeepsTheSheetOpen)
