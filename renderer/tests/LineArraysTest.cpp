@@ -105,8 +105,7 @@ TEST(LineArrays, ListOrderAndEndColours)
     EXPECT_FALSE(RowHas(scene, centre, Pixel{255, 0, 0}));
     EXPECT_EQ(scene.At(50, centre), (Pixel{0, 0, 255}));
     EXPECT_EQ(scene.At(100, centre), (Pixel{0, 0, 255}));
-    // The dash covers the dot drawn after it, and the vertical line's
-    // green crosses it.
+    // The dash, drawn before the dot at the same depth, keeps its pixels.
     const int dashRow = LinesSceneRow(2);
     EXPECT_FALSE(RowHas(scene, dashRow, Pixel{255, 0, 0}));
     EXPECT_EQ(scene.At(100, dashRow), (Pixel{0, 255, 0}));
