@@ -2,7 +2,7 @@
 // 800 x 600; run by hand under `xvfb-run -a`. Targets: a redraw within
 // 40 ms, refilling the display list after hint 1 within 30 ms, a spin tick
 // (the rotation command, the update and the redraw) within 50 ms, and
-// PickNearest within 5 ms. A redraw is timed as the view's frame drawn into
+// PickNearest within 5 ms; also timed, the whole frame after hint 1. A redraw is timed as the view's frame drawn into
 // its framebuffer and read back (grabFramebuffer), which adds the read of
 // 800 x 600 pixels to the drawing.
 
@@ -11,7 +11,7 @@
 
 #include "app/shell/CViewerView.h"
 #include "datamodel/objects/ChemDoc.h"
-
+#include "datamodel/objects/Command.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +34,18 @@ void BM_Redraw(benchmark::State& state)
         benchmark::DoNotOptimize(view.grabFramebuffer().constBits());
 }
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
+
+// The frame after hint 1: the list filled again and its vertex arrays built
+// before the drawing.
+void BM_RedrawAfterHint1(benchmark::State& state)
+{
+    CViewerView& view = *Groel().view;
+    for (auto _ : state) {
+        view.OnUpdate(nullptr, Command::updateDisplayLists);
+        benchmark::DoNotOptimize(view.grabFramebuffer().constBits());
+    }
+}
+BENCHMARK(BM_RedrawAfterHint1)->Unit(benchmark::kMillisecond);
 
 void BM_RefillAfterHint1(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 #include "core/DisplayList3D.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Orlun_MolecularDataModel {
 
@@ -79,6 +80,12 @@ size_t MeshDotBound(const std::vector<TriangleMeshPrimitive>& meshes)
 
 } // namespace
 
+uint64_t DisplayList3D::NextVersion()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 int DisplayList3D::Add(const TriangleMeshPrimitive& p)
 {
     const bool transparent = p.GetNumVertices() > 0 && p.GetVertexAt(0).GetColor().GetA() != 0;
@@ -87,6 +94,7 @@ int DisplayList3D::Add(const TriangleMeshPrimitive& p)
 
 void DisplayList3D::Clear()
 {
+    Changed();
     Free(m_lines);
     Free(m_dashedLines);
     Free(m_opaqueSpheres);
@@ -114,6 +122,7 @@ void DisplayList3D::Clear()
 
 void DisplayList3D::Add(const DisplayList3D& other)
 {
+    Changed();
     AppendAll(m_lines, other.m_lines);
     AppendAll(m_dashedLines, other.m_dashedLines);
     AppendAll(m_opaqueSpheres, other.m_opaqueSpheres);
@@ -318,6 +327,7 @@ void TranslateMesh(TriangleMeshPrimitive& mesh, const DisplayList3D::OIDMap& map
 
 void DisplayList3D::TranslateOIDs(const OIDMap& map)
 {
+    Changed();
     for (LinePrimitive& line : m_lines) {
         line.SetID2(Translate(map, line.GetID2()));
         line.SetID(Translate(map, line.GetID()));

@@ -12,6 +12,8 @@
 // element types and the routing by transparency are an interface.
 //
 // A list is filled, drawn, queried and cleared in place; it is never copied.
+// Its version tells whoever keeps work built from it (the renderer's vertex
+// arrays) whether the primitives changed since.
 
 #include "core/ArcPrimitive.h"
 #include "core/ConePrimitive.h"
@@ -51,12 +53,18 @@ public:
     using DotArray = std::vector<DotPrimitive>;
     using OIDMap = std::unordered_map<uint32_t, uint32_t>;
 
-    DisplayList3D() = default;
+    DisplayList3D() : m_version(NextVersion()) {}
     DisplayList3D(const DisplayList3D&) = delete;
     DisplayList3D& operator=(const DisplayList3D&) = delete;
 
     RenderMode GetRenderMode() const { return m_renderMode; }
     void SetRenderMode(RenderMode mode) { m_renderMode = mode; }
+
+    // A stamp that every change of the primitives renews, unique in the
+    // process: two lists, or one list before and after a change, never share
+    // one. The render mode and a callout's screen location (which drawing
+    // stores) are not changes of the primitives.
+    uint64_t GetVersion() const { return m_version; }
 
     // Element getters do not check the index. Every Add appends a copy and
     // returns its index in the array that received it.
@@ -192,12 +200,16 @@ private:
         return static_cast<int>(v.size());
     }
     template <typename T>
-    static int Append(std::vector<T>& v, const T& p)
+    int Append(std::vector<T>& v, const T& p)
     {
         v.push_back(p);
+        Changed();
         return static_cast<int>(v.size()) - 1;
     }
+    static uint64_t NextVersion();
+    void Changed() { m_version = NextVersion(); }
 
+    uint64_t m_version;
     RenderMode m_renderMode = Normal;
     std::vector<LinePrimitive> m_lines;
     std::vector<DashedLinePrimitive> m_dashedLines;

@@ -473,12 +473,18 @@ void CRenderGL::Do3DPrimitives(const DisplayList3D& list, const Matrix4x4& t)
 {
     const GLFunctions& gl = *m_gl;
     EnableLighting(false);
-    for (int i = 0; i < list.GetNumLines(); ++i)
-        Line(list.GetLine(i));
-    for (int i = 0; i < list.GetNumDashedLines(); ++i)
-        DashedLine(list.GetDashedLine(i));
-    for (int i = 0; i < list.GetNumDots(); ++i)
-        Dot(list.GetDot(i));
+    if (m_selectionMode) {
+        // Each under its own name.
+        for (int i = 0; i < list.GetNumLines(); ++i)
+            Line(list.GetLine(i));
+        for (int i = 0; i < list.GetNumDashedLines(); ++i)
+            DashedLine(list.GetDashedLine(i));
+        for (int i = 0; i < list.GetNumDots(); ++i)
+            Dot(list.GetDot(i));
+    } else {
+        m_lineArrays.Update(list);
+        m_lineArrays.Draw(gl);
+    }
     for (int i = 0; i < list.GetNumArcs(); ++i)
         Arc(list.GetArc(i));
     for (int i = 0; i < list.GetNumRect2D(); ++i)
@@ -838,23 +844,13 @@ void CRenderGL::DashedLine(const DashedLinePrimitive& line)
     if (SegmentMissesPickVolume(line.GetEnd1(), line.GetEnd2(), 0.0))
         return;
     LoadName(line.GetID());
-    const int dashes = line.GetNumDashes();
-    if (dashes <= 0)
+    const std::vector<Point3d> ends = LineArrays::DashEnds(line);
+    if (ends.empty())
         return;
-    // Equal intervals, dashes on every other one: from end to end, or
-    // between a gap at each end. Counted in doubles, where twice the
-    // largest count fits.
-    const bool startBlank = line.GetStartBlank();
-    const double intervals = startBlank ? 2.0 * dashes + 1 : 2.0 * dashes - 1;
-    const Point3d start = line.GetEnd1();
-    const Point3d step = (line.GetEnd2() - start) / intervals;
     SetColor(gl, line.GetColor1());
     gl.Begin(GL_LINES);
-    for (int k = 0; k < dashes; ++k) {
-        const double interval = startBlank ? 2.0 * k + 1 : 2.0 * k;
-        gl.Vertex3fv(start + step * interval);
-        gl.Vertex3fv(start + step * (interval + 1));
-    }
+    for (const Point3d& end : ends)
+        gl.Vertex3fv(end);
     gl.End();
 }
 

@@ -7,12 +7,15 @@
 //
 // A frame draws the list's 3-D primitives (lines and markers unlit, then
 // the lit opaque kinds, then the transparent ones, unsorted) and the 2-D
-// overlay on top, for one view or the two of a stereo pair. Spheres, tubes,
-// cones and meshes are gathered into triangle arrays and drawn in batches.
+// overlay on top, for one view or the two of a stereo pair. Lines, dashes
+// and dots are drawn from vertex arrays kept while the list is unchanged;
+// spheres, tubes, cones and meshes are gathered into triangle arrays and
+// drawn in batches. Picking draws each primitive under its own name.
 
 #include "core/GraphicsAttributes.h"
 #include "renderer/CRender3D.h"
 #include "renderer/CylinderTessellation.h"
+#include "renderer/LineArrays.h"
 #include "renderer/SphereTessellation.h"
 #include "renderer/TriangleBatch.h"
 #include "renderer/ViewState.h"
@@ -206,6 +209,7 @@ protected:
     // Lighting with the enabled lights, fixed to the viewer, or flat colours.
     void EnableLighting(bool on);
 
+    // Lines, dashed lines and dots one by one, as picking draws them.
     virtual void Line(const Orlun_MolecularDataModel::LinePrimitive& line);
     virtual void DashedLine(const Orlun_MolecularDataModel::DashedLinePrimitive& line);
     virtual void Dot(const Orlun_MolecularDataModel::DotPrimitive& dot);
@@ -384,4 +388,6 @@ private:
     bool m_degenerateFrame = false;
     TriangleBatch m_batch;
     BatchSpace m_batchSpace = BatchSpace::Model;
+    // The last list's lines, dashes and dots, kept while it stays unchanged.
+    LineArrays m_lineArrays;
 };

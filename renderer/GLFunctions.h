@@ -24,6 +24,7 @@ class CDC;
     X(void, DepthFunc, (GLenum))                                                                                \
     X(void, Disable, (GLenum))                                                                                  \
     X(void, DisableClientState, (GLenum))                                                                       \
+    X(void, DrawArrays, (GLenum, GLint, GLsizei))                                                               \
     X(void, DrawBuffer, (GLenum))                                                                               \
     X(void, DrawRangeElements, (GLenum, GLuint, GLuint, GLsizei, GLenum, const void*))                          \
     X(void, Enable, (GLenum))                                                                                   \

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -388,4 +389,38 @@ TEST(DisplayListTest, AppendingAndClearing)
     EXPECT_EQ(list.GetNumOpaqueTriangleMeshes(), 0);
     EXPECT_EQ(list.GetRenderMode(), DisplayList3D::Fast);
     EXPECT_EQ(mesh.RefCount(), 2);
+}
+
+// Whatever changes the primitives renews the version; drawing and queries
+// keep it, and no two lists share one.
+TEST(DisplayList3D, VersionFollowsChangesOfThePrimitives)
+{
+    DisplayList3D other;
+    other.Add(DotPrimitive(Point3d(0, 0, 0), Color(1, 2, 3), 1, 9));
+    const std::pair<const char*, void (*)(DisplayList3D&, const DisplayList3D&)> changes[] = {
+        {"add a line", [](DisplayList3D& l, const DisplayList3D&) {
+             l.Add(LinePrimitive(Point3d(0, 0, 0), Point3d(1, 0, 0), Color(1, 2, 3), 1, 7));
+         }},
+        {"add a mesh", [](DisplayList3D& l, const DisplayList3D&) { l.Add(TriangleMeshPrimitive()); }},
+        {"add a list", [](DisplayList3D& l, const DisplayList3D& o) { l.Add(o); }},
+        {"translate IDs", [](DisplayList3D& l, const DisplayList3D&) { l.TranslateOIDs({{7, 8}}); }},
+        {"clear", [](DisplayList3D& l, const DisplayList3D&) { l.Clear(); }},
+    };
+    DisplayList3D list;
+    EXPECT_NE(list.GetVersion(), other.GetVersion());
+    for (const auto& [name, change] : changes) {
+        const uint64_t before = list.GetVersion();
+        change(list, other);
+        EXPECT_NE(list.GetVersion(), before) << name;
+        EXPECT_NE(list.GetVersion(), other.GetVersion()) << name;
+    }
+
+    const uint64_t kept = list.GetVersion();
+    list.SetRenderMode(DisplayList3D::Fast);
+    DisplayList3D::DotArray dots;
+    list.GetPickDots(dots);
+    EXPECT_EQ(list.GetVersion(), kept);
+    // A fresh list never takes the stamp of one that went before.
+    auto fresh = std::make_unique<DisplayList3D>();
+    EXPECT_GT(fresh->GetVersion(), kept);
 }
