@@ -202,7 +202,7 @@ TEST_F(IdleClean, CleansASketchedAtomOnceOnTheNextIdleTurn)
     m_doc.DoIdleWork(1);
     m_doc.DoIdleWork(0);
     EXPECT_EQ((SketchedPosition() - cleaned).Length(), 0.0);
-    // Undo keeps the clean-up: the checkpoint holds it.
+    // The clean-up adds no Undo item of its own.
     EXPECT_EQ(m_doc.GetProcessor().UndoName(), "Sketch Atom");
 }
 
