@@ -16,6 +16,7 @@ packages=(
     libcurl4-openssl-dev ca-certificates python3
     libgsf-1-dev
     libpng-dev libjpeg62-turbo-dev libgif-dev
+    xdg-utils
 )
 # The picture tests decode what the writers wrote with an independent reader;
 # the scene-export tests hand their files to the scenes' own readers.

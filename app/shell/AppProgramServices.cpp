@@ -7,11 +7,6 @@
 
 #include <QImage>
 
-#include <cstdio>
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
-
 using Orlun_MolecularDataModel::ChemDoc;
 
 CViewerDoc* AppProgramServices::FindDocumentOfChemDoc(const ChemDoc* chemDoc)
@@ -64,23 +59,7 @@ bool AppProgramServices::WritePicture(const ChemDoc& chemDoc, const ImageWriterL
         return false;
     QImage bitmap;
     const int size[2] = {width, height};
-    if (!RenderToBitmap(chemDoc, bitmap, size, bitsPerPixel))
-        return false;
-    // Written beside the old picture and renamed over it: a failed write
-    // keeps it.
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    if (!::WritePicture(library, format, bitmap, temp) || std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return RenderToBitmap(chemDoc, bitmap, size, bitsPerPixel) && ::WritePicture(library, format, bitmap, path);
 }
 
 bool AppProgramServices::SetOption(ChemDoc* chemDoc, const std::string& name, const std::string& value)

@@ -52,6 +52,7 @@ const MenuRow menuRows[] = {
     {"&File", 0, "", ""},
     {"&File", CommandIds::fileSave, "&Save\tCtrl+S", "Ctrl+S"},
     {"&File", CommandIds::fileSaveAs, "Save &As...", ""},
+    {"&File", CommandIds::fileSendMail, "Sen&d...", ""},
     {"&File", 0, "", ""},
     {"&File", CViewerView::idPrint, "&Print...\tCtrl+P", "Ctrl+P"},
     {"&File", CommandIds::printSetup, "P&rint Setup...", ""},

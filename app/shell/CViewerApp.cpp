@@ -220,6 +220,9 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
     }
     if (embedded)
         return true;
+    // Without a file the program starts with a new document.
+    if (commandLine.m_fileNames.empty())
+        OnFileNew();
     for (const std::string& path : commandLine.m_fileNames)
         OpenDocumentFile(path);
     if (commandLine.runScript)

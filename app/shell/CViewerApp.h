@@ -31,8 +31,8 @@ public:
 
     // Registers the formats and script commands, loads the settings, makes
     // the templates and the main window, opens the command line's files (a
-    // file that fails shows its message and the others still open) and shows
-    // the window.
+    // file that fails shows its message and the others still open), or a new
+    // document when it names none, and shows the window.
     bool InitInstance(const CViewerCommandLineInfo& commandLine);
     // Saves the settings, with the placement the main window's close kept:
     // only the renderer switch when embedded.

@@ -5,6 +5,7 @@
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/ImportScript.h"
 #include "app/shell/MessageBox.h"
+#include "commands/CmdClean.h"
 #include "commands/CmdImport.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -37,12 +38,6 @@ QPointer<CViewerDoc>& BeingImported()
     return importing;
 }
 
-CViewerDoc::CleanMaker& Clean()
-{
-    static CViewerDoc::CleanMaker maker;
-    return maker;
-}
-
 } // namespace
 
 CViewerDoc::CViewerDoc(const MoleculeIO& io) : m_io(io), m_previous(Active())
@@ -50,8 +45,9 @@ CViewerDoc::CViewerDoc(const MoleculeIO& io) : m_io(io), m_previous(Active())
     OnCommand(CommandIds::fileClose, [this](unsigned) { OnFileClose(); });
     OnCommand(CommandIds::fileSave, [this](unsigned) { OnFileSave(); });
     OnCommand(CommandIds::fileSaveAs, [this](unsigned) { OnFileSaveAs(); });
+    OnCommand(CommandIds::fileSendMail, [this](unsigned) { OnFileSendMail(); });
     OnCommand(
-        CommandIds::editCopy, [this](unsigned) { OnEditCopy(); }, [this](CCmdUI& ui) { ui.Enable(IsAnySelected()); });
+        CommandIds::editCopy, [this](unsigned) { OnEditCopy(); }, [this](CCmdUI& ui) { ui.Enable(HasChildren()); });
     OnCommand(
         CommandIds::editPaste, [this](unsigned) { OnEditPaste(); }, [this](CCmdUI& ui) { ui.Enable(CanPaste()); });
     OnCommand(CommandIds::pasteFrom, [this](unsigned) { OnPasteFrom(); });
@@ -266,20 +262,20 @@ bool CViewerDoc::DoIdleWork(long count)
             return false;
     }
     const bool result = m_controlLink != nullptr && m_controlLink->ProcessNextLine();
-    if (count == 0 && m_structureChanged && GetChemDoc().GetAutoClean() && Clean()) {
+    if (count == 0 && m_structureChanged && GetChemDoc().GetAutoClean()) {
         m_structureChanged = false;
-        std::unique_ptr<Command> clean = Clean()();
+        CmdClean clean(autoCleanCycles);
         bool ok = false;
         try {
-            ok = clean != nullptr && clean->Execute(&GetChemDoc());
+            ok = clean.Execute(&GetChemDoc());
         } catch (const std::exception& error) {
             ShowMessage(error.what());
         }
         if (ok) {
             // Run beside the history: a checkpoint keeps it through Undo.
             m_processor.CheckpointNow();
-            if (clean->GetUpdateHint() != noUpdate)
-                UpdateDocument(clean->GetUpdateHint());
+            if (clean.GetUpdateHint() != noUpdate)
+                UpdateDocument(clean.GetUpdateHint());
             // Its own change needs no clean-up.
             m_structureChanged = false;
         }
@@ -358,9 +354,4 @@ void CViewerDoc::AddPendingClose(CViewerDoc* doc)
 CViewerDoc* CViewerDoc::GetDocumentBeingImported()
 {
     return BeingImported();
-}
-
-void CViewerDoc::SetCleanMaker(CleanMaker maker)
-{
-    Clean() = std::move(maker);
 }

@@ -54,10 +54,9 @@ public:
         virtual void DestroyFrame() = 0;
     };
 
-    // The idle clean-up: a new command, or null while there is none.
-    using CleanMaker = std::function<std::unique_ptr<Command>()>;
-
     static constexpr int noUpdate = Command::updateNothing;
+    // The idle clean-up's length.
+    static constexpr int autoCleanCycles = 100;
 
     // io is kept by reference: the application owns it.
     explicit CViewerDoc(const MoleculeIO& io);
@@ -145,8 +144,6 @@ public:
     static void AddPendingClose(CViewerDoc* doc);
     // The document reading a file in OnOpenDocument, else null.
     static CViewerDoc* GetDocumentBeingImported();
-    // Until the clean-up command is built the program runs none.
-    static void SetCleanMaker(CleanMaker maker);
 
     // Document files (DocumentFiles.cpp).
     // A local ".qrv" file (any case) in the compound layout; a URL or a
@@ -176,6 +173,10 @@ public:
     // or failed.
     bool OnFileSave();
     bool OnFileSaveAs();
+    // Hands a native copy of the document, written to a temporary file, to
+    // the desktop's mail program (xdg-email); a message when none answers.
+    // The document itself is left as it was.
+    void OnFileSendMail();
 
     // The extension of the filter's entry index (from 1): its first pattern
     // without "*.", empty when there is no such entry.
@@ -206,8 +207,8 @@ public:
     static void SetSaveChangesDialog(SaveChangesDialog dialog);
 
     // The clipboard (DocumentClipboard.cpp).
-    // Copies the selected objects, unselected, to the clipboard; true when
-    // the clipboard took them.
+    // Copies the selected objects, or the whole document when none is,
+    // unselected, to the clipboard; true when the clipboard took them.
     bool OnEditCopy();
     // Pastes the clipboard's first format that the program reads.
     void OnEditPaste();
@@ -268,6 +269,9 @@ private:
     // The element picker, then the chosen element on the selected atoms.
     void OnElementTable();
     bool OpenNativeDocument(const std::string& path);
+    // The native file at path, written beside it and renamed over it; false
+    // when it could not be written. The document keeps its path and state.
+    bool WriteNativeFile(const std::string& path);
     bool ImportFile(const std::string& path);
     static bool IsUntouchedEmpty(const CViewerDoc* doc);
 

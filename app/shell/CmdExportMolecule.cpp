@@ -52,17 +52,23 @@ void CloseLater(int fd)
 }
 
 // A new file beside path, renamed over it when closed: what was at path stays
-// until the whole new file is there. Null when no file can be made there.
+// until the whole new file is there. Null, errno telling why, when no file
+// can be made there.
 std::unique_ptr<CStdioFile> OpenBeside(const std::string& path)
 {
+    // The rename would replace a file its owner made read-only.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+        return nullptr;
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     FILE* stream = ::fdopen(fd, "w+b");
     if (stream == nullptr) {
+        const int code = errno;
         ::close(fd);
         ::unlink(temp.c_str());
+        errno = code;
         return nullptr;
     }
     // The new file gets the old one's permissions, or the usual ones.
@@ -97,6 +103,22 @@ std::unique_ptr<CStdioFile> OpenBeside(const std::string& path)
     const auto writeback =
         replacing ? SpooledOutputFile::Writeback::asWritten : SpooledOutputFile::Writeback::bySystem;
     return std::make_unique<SpooledOutputFile>(stream, temp, commit, writeback);
+}
+
+// Why a file could not be written, as the Save As message names it.
+std::string FileErrorText(int cause)
+{
+    switch (cause) {
+    case CFileException::fileNotFound:
+    case CFileException::badPath:
+        return "All or part of the path is invalid.";
+    case CFileException::accessDenied:
+        return "The file could not be accessed.";
+    case CFileException::diskFull:
+        return "The disk is full.";
+    default:
+        return "Unknown file error.";
+    }
 }
 
 } // namespace
@@ -177,27 +199,38 @@ bool CmdExportMolecule::Do(ChemDoc* doc)
 
 bool CmdExportMolecule::ExportToPath(ChemDoc& doc)
 {
-    if (!m_io->IsSupportedExportType(m_type))
+    if (!m_io->IsSupportedExportType(m_type)) {
+        SetErrorMessage("No format of the program writes \"" + m_type + "\" files.");
         return false;
+    }
     try {
         // Deleted without Close, the new file is dropped and the old one kept.
         std::unique_ptr<CStdioFile> file = OpenBeside(m_path);
-        if (file == nullptr)
+        if (file == nullptr) {
+            SetErrorMessage(FileErrorText(CFileException::ErrnoToCause(errno)));
             return false;
+        }
         {
             CArchive ar(file.get(), CArchive::store, 4096);
-            if (!m_io->ExportMol(doc, ar, m_type))
+            if (!m_io->ExportMol(doc, ar, m_type)) {
+                const std::string reason = m_io->GetErrorMessage();
+                SetErrorMessage(reason.empty() ? "The document could not be written as \"" + m_type + "\"." : reason);
                 return false;
+            }
             ar.Flush();
         }
         file->Close();
         return true;
-    } catch (const CException&) {
+    } catch (const CFileException& error) {
+        SetErrorMessage(FileErrorText(error.m_cause));
+        return false;
+    } catch (const CException& error) {
+        SetErrorMessage(error.GetMessage());
         return false;
     }
 }
 
-bool CmdExportMolecule::WritePicture(const ChemDoc& doc) const
+bool CmdExportMolecule::WritePicture(const ChemDoc& doc)
 {
     ImageWriterLibrary::Format format = ImageWriterLibrary::bmp;
     if (m_type == "gif")
@@ -206,7 +239,9 @@ bool CmdExportMolecule::WritePicture(const ChemDoc& doc) const
         format = ImageWriterLibrary::jpeg;
     else if (m_type == "png")
         format = ImageWriterLibrary::png;
-    const ImageWriterLibrary& library = ImageWriterLibrary::Get();
-    return library.HasFormat(format) &&
-           ProgramServices::Get().WritePicture(doc, library, format, m_width, m_height, m_path);
+    if (!ProgramServices::Get().WritePicture(doc, ImageWriterLibrary::Get(), format, m_width, m_height, m_path)) {
+        SetErrorMessage("The picture could not be drawn or written.");
+        return false;
+    }
+    return true;
 }

@@ -34,7 +34,8 @@ public:
     Command* Copy() const override;
     bool DisplayWaitCursor(ChemDoc* doc) const override;
     // False for a type no exporter or picture writer takes, a refused or
-    // failed export; the file at the path is then as it was.
+    // failed export, with the reason as the error message; the file at the
+    // path is then as it was.
     bool Do(ChemDoc* doc) override;
     std::string GetName() const override { return "Export Molecule"; }
     UpdateHint GetUpdateHint() const override { return updateNothing; }
@@ -47,7 +48,7 @@ public:
 
 private:
     bool ExportToPath(ChemDoc& doc);
-    bool WritePicture(const ChemDoc& doc) const;
+    bool WritePicture(const ChemDoc& doc);
 
     CArchive* m_archive = nullptr;
     std::string m_type;

@@ -23,6 +23,7 @@ constexpr unsigned customize = 32982;
 // Document files and the clipboard.
 constexpr unsigned fileSave = 57603;
 constexpr unsigned fileSaveAs = 57604;
+constexpr unsigned fileSendMail = 57612;
 constexpr unsigned editCopy = 57634;
 constexpr unsigned editPaste = 57637;
 constexpr unsigned pasteFrom = 32816;

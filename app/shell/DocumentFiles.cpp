@@ -17,6 +17,12 @@
 #include "platform/NumberText.h"
 #include "platform/storage/IStorage.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cctype>
 #include <sys/stat.h>
@@ -138,7 +144,7 @@ void CViewerDoc::SetPathName(const std::string& path)
     m_title = FilePart(path);
 }
 
-bool CViewerDoc::OnSaveDocument(const std::string& path)
+bool CViewerDoc::WriteNativeFile(const std::string& path)
 {
     // The root is written beside path and replaces it only on commit.
     IStorage* root = StgCreateDocfile(path, STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE);
@@ -147,7 +153,12 @@ bool CViewerDoc::OnSaveDocument(const std::string& path)
         saved = Serialize(root, true) && root->Commit();
         root->Release();
     }
-    if (!saved) {
+    return saved;
+}
+
+bool CViewerDoc::OnSaveDocument(const std::string& path)
+{
+    if (!WriteNativeFile(path)) {
         ShowMessage(NumberText::Format("Could not create file: %s\n%s", path.c_str(), "The file could not be written."));
         return false;
     }
@@ -213,17 +224,27 @@ bool CViewerDoc::OnFileSaveAs()
     std::string defaultName = FilePart(m_pathName.empty() ? m_title : m_pathName);
     if (const size_t dot = defaultName.find_last_of('.'); dot != std::string::npos && dot + 4 >= defaultName.size())
         defaultName.erase(dot);
+    // The dialog opens in the document's folder.
+    if (const size_t slash = m_pathName.find_last_of('/'); slash != std::string::npos)
+        defaultName = m_pathName.substr(0, slash + 1) + defaultName;
     const std::string filter = GetSaveAsFilter();
+    const std::string nativeExt = GetFilterExtension(filter, 1);
     for (;;) {
         int index = saveAsFilterIndex;
         std::optional<std::string> chosen = SaveDialogHook()(defaultName, filter, index);
         if (!chosen)
             return false;
         saveAsFilterIndex = index;
-        const std::string ext = GetFilterExtension(filter, index);
+        std::string ext = GetFilterExtension(filter, index);
         std::string path = *chosen;
-        if (FilePart(path).find('.') == std::string::npos && !ext.empty())
+        const std::string name = FilePart(path);
+        const size_t dot = name.find_last_of('.');
+        if (dot == std::string::npos && !ext.empty())
             path += "." + ext;
+        // A typed extension that names a format the program writes picks it.
+        const std::string typed = dot == std::string::npos ? std::string() : Lower(name.substr(dot + 1));
+        if (typed == nativeExt || (!typed.empty() && m_io.IsSupportedExportType(typed)))
+            ext = typed;
         if (Exists(path)) {
             const Answer answer = AskYesNoCancel(NumberText::Format("Replace existing copy of '%s'?", path.c_str()));
             if (answer == Answer::cancel)
@@ -231,8 +252,44 @@ bool CViewerDoc::OnFileSaveAs()
             if (answer == Answer::no)
                 continue;
         }
-        return index == 1 ? OnSaveDocument(path) : ExportToFile(path, ext);
+        return ext == nativeExt ? OnSaveDocument(path) : ExportToFile(path, ext);
     }
+}
+
+void CViewerDoc::OnFileSendMail()
+{
+    const char* const noMailer = "No mail program answered: the document was not sent.";
+    const QString mailer = QStandardPaths::findExecutable("xdg-email");
+    // The mail program may read the file long after it started: the folder
+    // goes when the program ends.
+    static const QTemporaryDir folder(QDir::temp().filePath("calyxor-send-XXXXXX"));
+    if (mailer.isEmpty() || !folder.isValid()) {
+        ShowMessage(noMailer);
+        return;
+    }
+    std::string name = m_title.empty() ? std::string("Molecule") : m_title;
+    if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    std::replace(name.begin(), name.end(), '/', '_');
+    const std::string path = folder.filePath(QString::fromStdString(name + "." + ImportQRV().GetFileType())).toStdString();
+    if (!WriteNativeFile(path)) {
+        ShowMessage(NumberText::Format("Could not create file: %s\n%s", path.c_str(), "The file could not be written."));
+        return;
+    }
+    auto* process = new QProcess(QCoreApplication::instance());
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, noMailer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        ShowMessage(noMailer);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, noMailer](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0)
+                             ShowMessage(noMailer);
+                         process->deleteLater();
+                     });
+    process->start(mailer, {"--subject", QString::fromStdString(m_title), "--attach", QString::fromStdString(path)});
 }
 
 std::string CViewerDoc::GetFilterExtension(const std::string& filter, int index)

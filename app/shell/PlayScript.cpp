@@ -152,7 +152,11 @@ bool PlayScript(CViewerDoc* doc, CTextArchiveParser& lines, int delayMs, int lin
             if (host != nullptr)
                 host->Repaint();
             if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(delayMs)) {
-                if (!Wait(50) || EscapePressed())
+                const bool waited = Wait(50);
+                // The wait handles window events, in which doc can close.
+                if (target == nullptr)
+                    throw CScriptError("Invalid script document");
+                if (!waited || EscapePressed())
                     break;
             }
         }

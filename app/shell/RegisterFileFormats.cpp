@@ -31,7 +31,10 @@ void RegisterFileFormats(MoleculeIO& io)
     // data-model text and pharmacophore files and CIF between that and XYZ;
     // the sketch and grid files after XYZ.
     io.RegisterImporter(new ImportQRV);
-    io.RegisterImporter(new ImportPDB);
+    // Files opened in the program get their "Active Site" groups.
+    auto* pdbReader = new ImportPDB;
+    pdbReader->SetCollectSITEs(true);
+    io.RegisterImporter(pdbReader);
     io.RegisterImporter(new ImportMOL);
     io.RegisterImporter(new ImportCAR);
     io.RegisterImporter(new ImportCambridge);
@@ -44,9 +47,10 @@ void RegisterFileFormats(MoleculeIO& io)
     io.RegisterImporter(new ImportXYZ);
     io.RegisterImporter(new ImportSketch);
     io.RegisterImporter(new ImportGRD);
-    // The program's own: scripts and connection files, last.
-    io.RegisterImporter(new ImportScript);
+    // The program's own: connection files and scripts, last, so that they
+    // are asked first.
     io.RegisterImporter(new ImportConnection);
+    io.RegisterImporter(new ImportScript);
     // Exporters. The native document comes before the PDB files;
     // the pharmacophore files, the scenes and SMILES after XYZ.
     io.RegisterExporter(new ImportQRV);

@@ -5,6 +5,11 @@
 #include "renderer/COffscreenDC.h"
 #include "renderer/CRenderWGL.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace Orlun_MolecularDataModel;
@@ -123,5 +128,19 @@ bool WritePicture(const ImageWriterLibrary& library, ImageWriterLibrary::Format 
                                     static_cast<int32_t>(bitmap.bytesPerLine()),
                                     bitmap.constBits(),
                                     indexed ? table.constData() : nullptr};
-    return write(&picture, path.c_str()) != 0;
+    // Written beside the old picture and renamed over it: a failed write
+    // keeps it.
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    if (write(&picture, temp.c_str()) == 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
 }

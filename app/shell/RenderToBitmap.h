@@ -38,7 +38,8 @@ bool RenderToBitmap(const Orlun_MolecularDataModel::ChemDoc& chemDoc, QImage& bi
 // pixel value, green in the next three, blue in the top two.
 QList<QRgb> ColorTable332();
 
-// Writes bitmap (RGB888 or Indexed8) with the library's writer of format:
-// false when the library lacks it or the writer fails.
+// Writes bitmap (RGB888 or Indexed8) with the library's writer of format,
+// beside path and then renamed over it: false, with the file at path as it
+// was, when the library lacks the writer or the writer fails.
 bool WritePicture(const ImageWriterLibrary& library, ImageWriterLibrary::Format format, const QImage& bitmap,
                   const std::string& path);

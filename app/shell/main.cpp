@@ -14,6 +14,7 @@
 #include "app/shell/CViewerPrintDialog.h"
 #include "app/shell/CViewerView.h"
 #include "app/shell/ApplicationServices.h"
+#include "app/shell/NoGraphProgramServices.h"
 #include "app/shell/NoGraphRun.h"
 #include "app/shell/PlayScript.h"
 #include "app/shell/RegisterFileFormats.h"
@@ -55,8 +56,13 @@ int main(int argc, char** argv)
         Orlun_MolecularDataModel::MoleculeIO io;
         RegisterFileFormats(io);
         int status = RunNoGraph(io, commandLine.m_fileNames, std::cout, std::cerr);
+        NoGraphProgramServices services;
+        ProgramServices::Set(&services);
         if (commandLine.runScript && RunNoGraphScript(io, commandLine.scriptPath) != 0)
             status = 1;
+        if (services.GetFailedPictures() > 0)
+            status = 1;
+        ProgramServices::Set(nullptr);
         return status;
     }
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {

@@ -3,17 +3,22 @@
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
+#include "app/shell/tests/Butane.h"
 #include "commands/CmdSelect.h"
+#include "commands/CmdSketchAtom.h"
 #include "datamodel/molecule/Atom.h"
+#include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/Importer.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -155,50 +160,58 @@ TEST_F(ViewerDoc, UndoItemsTextFollowsTheHistory)
     EXPECT_EQ(redo.m_text, "&Redo Size\tCtrl+Y");
 }
 
-// The idle clean-up: a fake that counts its runs and sets the view size.
-class IdleClean : public ViewerDoc {
+// The idle clean-up on butane with a carbon sketched far too close to its
+// last atom.
+class IdleClean : public ScratchFolderTest {
 protected:
-    IdleClean()
+    void SetUp() override
     {
-        CViewerDoc::SetCleanMaker([this] {
-            ++runs;
-            return std::make_unique<SizeCommand>(42);
-        });
-        doc.GetChemDoc().SetAutoClean(true);
+        ScratchFolderTest::SetUp();
+        RegisterFileFormats(m_io);
+        const std::string path = PathOf("butane.mol");
+        std::ofstream(path) << butane;
+        ASSERT_TRUE(m_doc.OnOpenDocument(path));
+        m_doc.GetChemDoc().SetAutoClean(true);
+        std::vector<Atom3d*> atoms;
+        DescendentIterator walk(m_doc.GetChemDoc().GetTreeRoot(), Atom3d::classType, false);
+        while (Object* atom = walk.GetNext())
+            atoms.push_back(static_cast<Atom3d*>(atom));
+        ASSERT_EQ(atoms.size(), 4u);
+        CmdSketchAtom sketch(atoms.back(), atoms.back()->GetXYZ() + Point3d(0.4, 0, 0), "C", Bond::Single);
+        ASSERT_TRUE(m_doc.ExecuteCommand(&sketch));
+        m_sketched = sketch.GetCreatedAtom()->GetOID();
     }
-    ~IdleClean() override { CViewerDoc::SetCleanMaker({}); }
-    int runs = 0;
+    Point3d SketchedPosition()
+    {
+        const auto* atom = dynamic_cast<const Atom3d*>(Object::GetObject(m_sketched));
+        return atom != nullptr ? atom->GetXYZ() : Point3d();
+    }
+
+    MoleculeIO m_io;
+    CViewerDoc m_doc{m_io};
+    uint32_t m_sketched = 0;
 };
 
-TEST_F(IdleClean, RunsOnceAfterAStructureChangeAndSurvivesUndo)
+TEST_F(IdleClean, CleansASketchedAtomOnceOnTheNextIdleTurn)
 {
-    SizeCommand first(5);
-    ASSERT_TRUE(doc.ExecuteCommand(&first));
-    doc.DoIdleWork(0);
-    doc.DoIdleWork(1);
-    doc.DoIdleWork(0);
-    EXPECT_EQ(runs, 1);
-    EXPECT_FLOAT_EQ(doc.GetChemDoc().GetViewSize(), 42.0f);
-
-    // A turn of the view is no change of structure.
-    SizeCommand turn(6, Command::updateViewMatrix);
-    ASSERT_TRUE(doc.ExecuteCommand(&turn));
-    doc.DoIdleWork(0);
-    EXPECT_EQ(runs, 1);
-    // Undo keeps the clean-up and asks for none of its own.
-    ASSERT_TRUE(doc.OnCmdMsg(CommandIds::editUndo, nullptr));
-    EXPECT_FLOAT_EQ(doc.GetChemDoc().GetViewSize(), 42.0f);
-    doc.DoIdleWork(0);
-    EXPECT_EQ(runs, 1);
+    const Point3d sketched = SketchedPosition();
+    m_doc.DoIdleWork(0);
+    const Point3d cleaned = SketchedPosition();
+    EXPECT_GT((cleaned - sketched).Length(), 0.1);
+    // Not again on the later turns, nor on the first turn after the next input.
+    m_doc.DoIdleWork(1);
+    m_doc.DoIdleWork(0);
+    EXPECT_EQ((SketchedPosition() - cleaned).Length(), 0.0);
+    // The clean-up adds no Undo item of its own.
+    EXPECT_EQ(m_doc.GetProcessor().UndoName(), "Sketch Atom");
 }
 
 TEST_F(IdleClean, WaitsForTheDocumentsOption)
 {
-    doc.GetChemDoc().SetAutoClean(false);
-    SizeCommand first(5);
-    ASSERT_TRUE(doc.ExecuteCommand(&first));
-    doc.DoIdleWork(0);
-    EXPECT_EQ(runs, 0);
+    m_doc.GetChemDoc().SetAutoClean(false);
+    const Point3d sketched = SketchedPosition();
+    m_doc.DoIdleWork(0);
+    EXPECT_EQ((SketchedPosition() - sketched).Length(), 0.0);
 }
 
 TEST_F(ViewerDoc, DocumentClosedInItsOwnIdleTurnTouchesNothing)

@@ -1,8 +1,10 @@
 // The clipboard: the formats a copy offers, its rendering, and Paste's
 // choice among the formats, also of data from other programs.
 
+#include "app/shell/CCmdUI.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CViewerSrvrItem.h"
+#include "app/shell/CommandIds.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "commands/CmdSelect.h"
@@ -137,6 +139,34 @@ TEST_F(Clipboard, CopyThenPasteAddsTheCopiedObjects)
     target.OnEditPaste();
     EXPECT_EQ(CountOf(target.GetChemDoc(), Atom::classType), CountOf(source->GetChemDoc(), Atom::classType));
     EXPECT_TRUE(target.IsModified());
+    EXPECT_TRUE(m_messages.empty());
+}
+
+// Copy is offered for any document with objects; with nothing selected it
+// copies the whole document, which pastes into a new one as it was.
+TEST_F(Clipboard, CopyWithoutASelectionCopiesTheWholeDocument)
+{
+    CViewerDoc empty(m_io);
+    CCmdUI emptyState(CommandIds::editCopy);
+    ASSERT_TRUE(empty.OnCmdMsg(CommandIds::editCopy, &emptyState));
+    EXPECT_EQ(emptyState.m_enabled, false);
+
+    CViewerDoc source(m_io);
+    ASSERT_TRUE(source.OnOpenDocument(ZYL_PDB_DIR "/1orc.pdb"));
+    CmdUnSelectAll none;
+    ASSERT_TRUE(source.ExecuteCommand(&none));
+    ASSERT_FALSE(source.IsAnySelected());
+    CCmdUI state(CommandIds::editCopy);
+    ASSERT_TRUE(source.OnCmdMsg(CommandIds::editCopy, &state));
+    EXPECT_EQ(state.m_enabled, true);
+    ASSERT_TRUE(source.OnCmdMsg(CommandIds::editCopy, nullptr));
+    ASSERT_NE(Item(), nullptr);
+
+    CViewerDoc target(m_io);
+    ASSERT_TRUE(target.OnCmdMsg(CommandIds::editPaste, nullptr));
+    // Paste selects what it pasted.
+    ASSERT_TRUE(target.ExecuteCommand(&none));
+    EXPECT_EQ(FirstDifference(Describe(target.GetChemDoc()), Describe(source.GetChemDoc())), "");
     EXPECT_TRUE(m_messages.empty());
 }
 

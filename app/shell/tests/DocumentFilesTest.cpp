@@ -23,14 +23,24 @@
 
 #include <QPointer>
 
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Orlun_MolecularDataModel;
 using namespace DocumentText;
@@ -76,6 +86,42 @@ public:
         return false;
     }
 };
+
+// A stand-in for a file system that refuses: from here on this process gets
+// error for every file it creates (creating), or for every write to the next
+// file it opens (the sanitizers write to pipes of their own). For a child
+// process alone: it cannot be undone.
+void RefuseFileCalls(bool creating, int error)
+{
+    const int nextFile = ::dup(0);
+    ::close(nextFile);
+    const auto refuse = static_cast<__u32>(SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA));
+    const sock_filter creates[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, refuse),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_filter writes[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 4, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwrite64, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_writev, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pwritev, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(nextFile), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, refuse),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{};
+    program.len = static_cast<unsigned short>(creating ? std::size(creates) : std::size(writes));
+    program.filter = const_cast<sock_filter*>(creating ? creates : writes);
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        std::_Exit(2);
+}
 
 class DocumentFiles : public ScratchFolderTest {
 protected:
@@ -322,6 +368,37 @@ TEST_F(DocumentFiles, FailuresReturnFalseAndKeepTheOldFile)
     EXPECT_FALSE(doc->nativeFile);
 }
 
+// The export's message names why the file could not be written. The refusals
+// are made in a child process, which shows the message on stderr.
+TEST_F(DocumentFiles, FailedExportsNameTheirReason)
+{
+    auto doc = Open(ZYL_PDB_DIR "/1orc.pdb");
+    const std::string missing = PathOf("missing/x.pdb");
+    EXPECT_FALSE(doc->ExportToFile(missing, "pdb"));
+    EXPECT_EQ(m_messages, std::vector<std::string>{"Could not create file: " + missing + "\nAll or part of the path is invalid."});
+
+    const auto refusedExport = [&](bool creating, int error) {
+        SetMessageHook({});
+        RefuseFileCalls(creating, error);
+        doc->ExportToFile(PathOf("x.pdb"), "pdb");
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(refusedExport(true, EACCES), testing::ExitedWithCode(0), "\nThe file could not be accessed\\.");
+    EXPECT_EXIT(refusedExport(false, ENOSPC), testing::ExitedWithCode(0), "\nThe disk is full\\.");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{});
+
+    // A file the user may not write is not replaced by one beside it.
+    if (::geteuid() != 0) {
+        const std::string locked = PathOf("locked.pdb");
+        WriteBytes(locked, "old bytes\n");
+        ::chmod(locked.c_str(), 0444);
+        m_messages.clear();
+        EXPECT_FALSE(doc->ExportToFile(locked, "pdb"));
+        EXPECT_EQ(m_messages, std::vector<std::string>{"Could not create file: " + locked + "\nThe file could not be accessed."});
+        EXPECT_EQ(Bytes(locked), "old bytes\n");
+    }
+}
+
 TEST_F(DocumentFiles, SaveAsGivesABareNameTheEntrysExtension)
 {
     auto doc = Open(ZYL_PDB_DIR "/1orc.pdb");
@@ -330,7 +407,8 @@ TEST_F(DocumentFiles, SaveAsGivesABareNameTheEntrysExtension)
     ASSERT_GT(m_chosenIndex, 1);
     m_chosen = {PathOf("x")};
     ASSERT_TRUE(doc->OnFileSaveAs());
-    EXPECT_EQ(m_dialogNames, std::vector<std::string>{"1orc"});
+    // In the document's folder.
+    EXPECT_EQ(m_dialogNames, std::vector<std::string>{ZYL_PDB_DIR "/1orc"});
     EXPECT_NE(Bytes(PathOf("x.pdb")).find("ATOM"), std::string::npos);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(CViewerDoc::saveAsFilterIndex, m_chosenIndex);
@@ -338,6 +416,24 @@ TEST_F(DocumentFiles, SaveAsGivesABareNameTheEntrysExtension)
     m_chosen = {PathOf("x.gif")};
     ASSERT_TRUE(doc->OnFileSaveAs());
     EXPECT_NE(Bytes(PathOf("x.gif")).find("ATOM"), std::string::npos);
+}
+
+// A typed extension of a format the program writes picks that format,
+// whatever the entry chosen.
+TEST_F(DocumentFiles, TypedExtensionPicksItsFormat)
+{
+    auto doc = Open(ZYL_PDB_DIR "/1orc.pdb");
+    m_chosenIndex = EntryOf(*doc, "pdb");
+    m_chosen = {PathOf("y.XYZ"), PathOf("z.qrv")};
+    ASSERT_TRUE(doc->OnFileSaveAs());
+    const std::string xyz = Bytes(PathOf("y.XYZ"));
+    EXPECT_EQ(xyz.find("ATOM"), std::string::npos);
+    // XYZ starts with the count of atoms.
+    EXPECT_GE(std::stol(xyz), 509);
+    ASSERT_TRUE(doc->OnFileSaveAs());
+    EXPECT_TRUE(doc->nativeFile);
+    EXPECT_TRUE(CViewerDoc::IsNativeDocument(PathOf("z.qrv")));
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(DocumentFiles, ReplaceQuestionsThreeAnswers)

@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
@@ -89,6 +90,8 @@ public:
     bool Wait(int ms) override
     {
         waits.push_back(ms);
+        if (closeInWait != nullptr)
+            std::exchange(closeInWait, nullptr)->OnCloseDocument();
         return true;
     }
     CViewerDoc* ActivateDocumentByTitle(const std::string& title) override
@@ -107,6 +110,8 @@ public:
     int repaints = 0;
     std::vector<int> waits;
     std::vector<CViewerDoc*> documents;
+    // Closed by the next wait, as a window event can close it.
+    CViewerDoc* closeInWait = nullptr;
 };
 
 const MoleculeIO* testIO = nullptr;
@@ -285,6 +290,24 @@ TEST_F(ScriptFiles, FolderComesBackWhenTheReplayThrows)
     }
     EXPECT_EQ(watched, nullptr);
     EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST_F(ScriptFiles, DocumentClosedDuringTheWaitEndsTheReplay)
+{
+    auto* doc = new CViewerDoc(io);
+    const QPointer<CViewerDoc> watched(doc);
+    host.closeInWait = doc;
+    CFile file(Write("s.ozc", "size 3\nsize 4\n"), CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    CViewerDoc::SetActiveDocument(doc);
+    try {
+        ImportScript().Import(ar, nullptr);
+        ADD_FAILURE() << "no script error";
+    } catch (const CScriptError& error) {
+        EXPECT_STREQ(error.what(), "Invalid script document");
+    }
+    EXPECT_EQ(watched, nullptr);
+    EXPECT_EQ(host.waits, std::vector<int>{50});
 }
 
 TEST_F(ScriptFiles, LongHeaderFailsTheOpen)

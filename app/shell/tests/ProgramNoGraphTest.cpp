@@ -104,6 +104,87 @@ TEST_F(NoGraphFailures, DamagedFileExitsOneWithTheReadersMessage)
     EXPECT_EQ(run.output.find("atoms"), std::string::npos) << run.output;
 }
 
+// What Pillow reads of a picture: its format, size, and how many pixels
+// differ clearly from the corner's (the background).
+struct NoGraphPicture {
+    std::string format;
+    int width = 0;
+    int height = 0;
+    long drawn = 0;
+};
+
+NoGraphPicture DecodeNoGraphPicture(const std::string& path)
+{
+    const std::string command =
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+        "c = im.convert('RGB'); bg = c.getpixel((0, 0)); "
+        "n = sum(1 for p in c.getdata() if sum(abs(a - b) for a, b in zip(p, bg)) > 60); "
+        "print(im.format, im.size[0], im.size[1], n)\" '" +
+        path + "'";
+    NoGraphPicture picture;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return picture;
+    char format[16] = {};
+    if (std::fscanf(pipe, "%15s %d %d %ld", format, &picture.width, &picture.height, &picture.drawn) == 4)
+        picture.format = format;
+    ::pclose(pipe);
+    return picture;
+}
+
+class NoGraphScripts : public ScratchFolderTest {
+protected:
+    ProgramRun RunScript(const std::string& lines)
+    {
+        const std::string script = PathOf("s.ozc");
+        // A script's load leaves the view where it was.
+        std::ofstream(script) << "load " ZYL_PDB_DIR "/1orc.pdb\nfitview\n" << lines;
+        return RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY", {"-NoGraph", "-Script", script, "-Exit"});
+    }
+};
+
+// Without any display the pictures are drawn off screen.
+TEST_F(NoGraphScripts, PictureSavesWriteTheModel)
+{
+    const std::pair<const char*, const char*> types[] = {
+        {"png", "PNG"}, {"bmp", "BMP"}, {"gif", "GIF"}, {"jpg", "JPEG"}};
+    std::string lines;
+    for (const auto& [type, format] : types)
+        lines += "save \"" + PathOf(std::string("picture.") + type) + "\" " + type + " 160 120\n";
+    const ProgramRun run = RunScript(lines);
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const auto& [type, format] : types) {
+        const NoGraphPicture picture = DecodeNoGraphPicture(PathOf(std::string("picture.") + type));
+        EXPECT_EQ(picture.format, format) << type;
+        EXPECT_EQ(picture.width, 160) << type;
+        EXPECT_EQ(picture.height, 120) << type;
+        // The protein covers a good part of the picture.
+        EXPECT_GT(picture.drawn, 160 * 120 / 50) << type;
+    }
+}
+
+TEST_F(NoGraphScripts, PictureThatCannotBeMadeExitsOneWithItsReason)
+{
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"save \"" + PathOf("missing/p.png") + "\" png 40 30\n",
+         "Could not write the picture " + PathOf("missing/p.png") + ": the picture writer failed."},
+        {"save \"" + PathOf("huge.png") + "\" png 2000000 2000000\n",
+         "Could not write the picture " + PathOf("huge.png") + ": it would take up too much of the free memory."},
+    };
+    for (const auto& row : cases) {
+        const ProgramRun run = RunScript(row.line + "save \"" + PathOf("after.pdb") + "\" pdb\n");
+        EXPECT_EQ(run.status, 1) << row.line;
+        EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
+        // The lines after it still run.
+        EXPECT_TRUE(std::filesystem::exists(PathOf("after.pdb"))) << row.line;
+        std::filesystem::remove(PathOf("after.pdb"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(PathOf("huge.png")));
+}
+
 TEST(NoDisplay, WithoutNoGraphExitsTwoWithAMessage)
 {
     const ProgramRun run = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY", {ZYL_PDB_DIR "/1orc.pdb"});

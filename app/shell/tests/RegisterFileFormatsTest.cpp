@@ -2,12 +2,18 @@
 // by its extensions (and the MDL files by content), for reading and writing.
 
 #include "app/shell/RegisterFileFormats.h"
+#include "commands/CmdImport.h"
+#include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/NamedCollection.h"
+#include "datamodel/objects/TreeRoot.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
 #include "platform/CMemFile.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 
@@ -58,4 +64,22 @@ TEST(RegisterFileFormats, EveryBuiltFormatIsFoundForReadingAndWriting)
         CMemFile content(text.data(), text.size());
         EXPECT_EQ(io.DetermineFileType(content), type) << text;
     }
+}
+
+// A PDB file read through the program's registry gets a group per SITE entry,
+// holding the residues the entry lists.
+TEST(RegisterFileFormats, PdbFilesGetTheirActiveSiteGroups)
+{
+    MoleculeIO io;
+    RegisterFileFormats(io);
+    ChemDoc doc;
+    CmdImport import(io, ZYL_PDB_DIR "/1d66.pdb", CmdImport::loadMolecule);
+    ASSERT_TRUE(import.Do(&doc)) << import.GetErrorMessage();
+    std::map<std::string, int> sites;
+    DescendentIterator walk(doc.GetTreeRoot(), NamedCollection::classType, false);
+    while (const auto* group = static_cast<const NamedCollection*>(walk.GetNext()))
+        if (group->GetLabel().rfind("Active Site ", 0) == 0)
+            sites[group->GetLabel()] = group->GetSize();
+    EXPECT_EQ(sites, (std::map<std::string, int>{
+                         {"Active Site AC1", 5}, {"Active Site AC2", 5}, {"Active Site AC3", 5}, {"Active Site AC4", 5}}));
 }

@@ -24,6 +24,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMimeData>
@@ -31,6 +33,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -49,6 +52,10 @@ using namespace Orlun_MolecularDataModel;
 namespace {
 
 CViewerApp* app = nullptr;
+// The documents start-up made without a file on the command line: in the
+// 3-D window's template and in all.
+size_t startup3dDocuments = 0;
+size_t startupDocuments = 0;
 
 void PressKey(QWidget* target)
 {
@@ -166,38 +173,187 @@ TEST_F(ViewerApp, IdleTurnsAfterMouseMovesWalkNoTree)
     doc->OnCloseDocument();
 }
 
+// A fake controlling service on 127.0.0.1 for the control connection.
+class ControlService {
+public:
+    ControlService()
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+        CViewerApp::OpenControlConnection("127.0.0.1", m_server.serverPort(), "ctl");
+        // Generous limits: a new document's 3-D window can take seconds on a
+        // loaded machine, and the loops end as soon as the bytes are in.
+        EXPECT_TRUE(m_server.waitForNewConnection(30000));
+        m_control = m_server.nextPendingConnection();
+    }
+    ~ControlService() { CViewerApp::CloseControlConnection(); }
+    ControlService(const ControlService&) = delete;
+    ControlService& operator=(const ControlService&) = delete;
+
+    // Sends lines on the control connection until controlCount bytes came
+    // back on it and linkCount on a document connection that the program
+    // made.
+    void Exchange(const char* lines, size_t controlCount, size_t linkCount)
+    {
+        m_control->write(lines);
+        QElapsedTimer clock;
+        clock.start();
+        while ((controlBytes.size() < controlCount || linkBytes.size() < linkCount) && clock.elapsed() < 30000) {
+            QApplication::processEvents();
+            if (m_link == nullptr && m_server.hasPendingConnections())
+                m_link = m_server.nextPendingConnection();
+            controlBytes += m_control->readAll().toStdString();
+            if (m_link != nullptr)
+                linkBytes += m_link->readAll().toStdString();
+        }
+    }
+
+    std::string controlBytes;
+    std::string linkBytes;
+
+private:
+    QTcpServer m_server;
+    QTcpSocket* m_control = nullptr;
+    QTcpSocket* m_link = nullptr;
+};
+
 // "new" from the service makes a document of the 3-D template, which keeps
 // it among its own, linked to the service under the line's identifier.
 TEST_F(ViewerApp, DocumentMadeByTheServiceJoinsTheTemplatesDocuments)
 {
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    CViewerApp::OpenControlConnection("127.0.0.1", server.serverPort(), "ctl");
-    // Generous limits: the new document's 3-D window can take seconds on a
-    // loaded machine, and the loop ends as soon as every reply is in.
-    ASSERT_TRUE(server.waitForNewConnection(30000));
-    QTcpSocket* control = server.nextPendingConnection();
-    control->write("ok\r\nnew d1\r\n");
-    std::string controlBytes;
-    std::string linkBytes;
-    QTcpSocket* link = nullptr;
-    QElapsedTimer clock;
-    clock.start();
-    while ((controlBytes.size() < 14 + 4 || linkBytes.size() < 13) && clock.elapsed() < 30000) {
-        QApplication::processEvents();
-        if (link == nullptr && server.hasPendingConnections())
-            link = server.nextPendingConnection();
-        controlBytes += control->readAll().toStdString();
-        if (link != nullptr)
-            linkBytes += link->readAll().toStdString();
-    }
-    EXPECT_EQ(controlBytes, "mirrorid ctl\r\nOK\r\n");
-    EXPECT_EQ(linkBytes, "mirrorid d1\r\n");
+    ControlService service;
+    service.Exchange("ok\r\nnew d1\r\n", 14 + 4, 13);
+    EXPECT_EQ(service.controlBytes, "mirrorid ctl\r\nOK\r\n");
+    EXPECT_EQ(service.linkBytes, "mirrorid d1\r\n");
     const std::vector<CViewerDoc*> docs = app->GetDocTemplate(0).GetDocuments();
     ASSERT_EQ(docs.size(), 1u);
     EXPECT_NE(docs[0]->GetControlLink(), nullptr);
     EXPECT_EQ(Frame().GetActiveDocument(), docs[0]);
-    CViewerApp::CloseControlConnection();
+}
+
+// "active" links the active document; no other is made.
+TEST_F(ViewerApp, ActiveLinksTheActiveDocument)
+{
+    const QPointer<CViewerDoc> active(app->OpenDocumentFile(ZYL_PDB_DIR "/1orc.pdb"));
+    ASSERT_NE(active, nullptr);
+    SettleEvents(50);
+    ASSERT_EQ(Frame().GetActiveDocument(), active);
+    ControlService service;
+    service.Exchange("ok\r\nACTIVE d2\r\n", 14 + 4, 13);
+    EXPECT_EQ(service.controlBytes, "mirrorid ctl\r\nOK\r\n");
+    EXPECT_EQ(service.linkBytes, "mirrorid d2\r\n");
+    EXPECT_EQ(app->GetDocTemplate(0).GetDocuments(), std::vector<CViewerDoc*>{active.data()});
+    EXPECT_NE(active->GetControlLink(), nullptr);
+}
+
+// Turns the main window's close requests away, counting them.
+class CloseCounter : public QObject {
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        ++closes;
+        event->ignore();
+        return true;
+    }
+};
+
+// "exit" is answered, then the main window is asked to close, and a document
+// the service controls no longer counts as modified.
+TEST_F(ViewerApp, ExitAnswersThenClosesTheMainWindow)
+{
+    CloseCounter counter;
+    Frame().installEventFilter(&counter);
+    ControlService service;
+    service.Exchange("ok\r\nnew d3\r\n", 14 + 4, 13);
+    const std::vector<CViewerDoc*> docs = app->GetDocTemplate(0).GetDocuments();
+    ASSERT_EQ(docs.size(), 1u);
+    docs[0]->UpdateDocument(0);
+    EXPECT_TRUE(docs[0]->IsModified());
+    service.Exchange("exit\r\n", 14 + 4 + 4, 0);
+    SettleEvents(50);
+    Frame().removeEventFilter(&counter);
+    EXPECT_EQ(service.controlBytes, "mirrorid ctl\r\nOK\r\nOK\r\n");
+    EXPECT_EQ(counter.closes, 1);
+    EXPECT_FALSE(docs[0]->IsModified());
+    CViewerDoc::controlledDocsNotModified = false;
+}
+
+// File > Send hands a native copy to xdg-email, here a stand-in on the path
+// that records its arguments; without one a message says so. The document
+// stays as it was.
+TEST_F(ViewerApp, SendHandsANativeCopyToTheMailProgram)
+{
+    const QPointer<CViewerDoc> doc(app->OpenDocumentFile(ZYL_PDB_DIR "/1orc.pdb"));
+    ASSERT_NE(doc, nullptr);
+    SettleEvents(50);
+    doc->UpdateDocument(0);
+    const std::string title = doc->GetTitle();
+    const std::string path = doc->GetPathName();
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString record = bin.filePath("arguments");
+    {
+        QFile mailer(bin.filePath("xdg-email"));
+        ASSERT_TRUE(mailer.open(QIODevice::WriteOnly));
+        mailer.write(("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + ".part' && mv '" + record + ".part' '" +
+                      record + "'\n")
+                         .toUtf8());
+        mailer.close();
+        mailer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    std::vector<std::string> messages;
+    // The path and the message hook come back however the test ends.
+    struct Restore {
+        MessageHook hook;
+        QByteArray path = qgetenv("PATH");
+        ~Restore()
+        {
+            qputenv("PATH", path);
+            SetMessageHook(hook);
+        }
+    } restore{SetMessageHook([&](const std::string& text) { messages.push_back(text); })};
+    QAction* send = Frame().FindAction(CommandIds::fileSendMail);
+    ASSERT_NE(send, nullptr);
+    ASSERT_TRUE(send->isEnabled());
+
+    qputenv("PATH", bin.path().toUtf8() + ":" + restore.path);
+    send->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(record) && clock.elapsed() < 10000)
+        SettleEvents(20);
+    QFile arguments(record);
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    const QStringList words = QString::fromUtf8(arguments.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(words.size(), 4);
+    EXPECT_EQ(words[0], "--subject");
+    EXPECT_EQ(words[1].toStdString(), title);
+    EXPECT_EQ(words[2], "--attach");
+    EXPECT_EQ(QFileInfo(words[3]).fileName(), "1orc.qrv");
+    EXPECT_TRUE(CViewerDoc::IsNativeDocument(words[3].toStdString()));
+    SettleEvents(100);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(doc->GetTitle(), title);
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_FALSE(doc->nativeFile);
+
+    // Only the folder without it on the path.
+    QFile::remove(bin.filePath("xdg-email"));
+    qputenv("PATH", bin.path().toUtf8());
+    send->trigger();
+    SettleEvents(50);
+    EXPECT_EQ(messages, std::vector<std::string>{"No mail program answered: the document was not sent."});
+}
+
+TEST_F(ViewerApp, StartUpWithoutAFileMakesANewDocument)
+{
+    EXPECT_EQ(startup3dDocuments, 1u);
+    EXPECT_EQ(startupDocuments, 1u);
 }
 
 TEST_F(ViewerApp, DroppedFilesOpenOnceEach)
@@ -337,8 +493,14 @@ int main(int argc, char** argv)
         CViewerApp application(argc, argv);
         app = &application;
         testing::InitGoogleTest(&argc, argv);
-        if (application.InitInstance(CViewerCommandLineInfo()))
+        if (application.InitInstance(CViewerCommandLineInfo())) {
+            // Each test starts without documents.
+            startup3dDocuments = application.GetDocTemplate(0).GetDocuments().size();
+            startupDocuments = application.GetDocuments().size();
+            for (CViewerDoc* doc : application.GetDocuments())
+                doc->OnCloseDocument();
             status = RUN_ALL_TESTS();
+        }
     }
     std::filesystem::remove_all(config);
     return status;

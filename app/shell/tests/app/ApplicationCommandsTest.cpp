@@ -339,7 +339,9 @@ TEST_F(ApplicationCommands, CloseAllWithYesToAllSavesEveryDocument)
     });
     std::vector<std::string> saved;
     CViewerDoc::SetSaveDialog([&](const std::string& name, const std::string&, int&) {
-        saved.push_back(m_folder.filePath(QString::fromStdString(name) + ".qrv").toStdString());
+        // The dialog starts in the document's folder.
+        EXPECT_EQ(QFileInfo(QString::fromStdString(name)).absolutePath(), QFileInfo(m_folder.path()).absoluteFilePath());
+        saved.push_back(m_folder.filePath(QFileInfo(QString::fromStdString(name)).fileName() + ".qrv").toStdString());
         return std::optional(saved.back());
     });
     App().OnCloseAll();
@@ -386,6 +388,26 @@ TEST_F(ApplicationCommands, GettingStartedOpensOurPageOrSaysItIsMissing)
     CViewerApp::urlOpener = [](const QUrl&) { return false; };
     App().OnGettingStarted();
     EXPECT_EQ(messages.back(), "The Getting Started HTML file could not be displayed.");
+}
+
+// Run from the build tree, as scripts/run.sh does, Help Topics finds the page
+// built beside the program.
+TEST_F(ApplicationCommands, HelpTopicsFromTheBuildTreeOpensThePageBesideTheProgram)
+{
+    std::vector<QUrl> opened;
+    CViewerApp::urlOpener = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    QAction* help = App().GetMainFrame()->FindAction(CommandIds::helpTopics);
+    ASSERT_NE(help, nullptr);
+    help->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    const QFileInfo page(opened.front().toLocalFile());
+    EXPECT_EQ(page.canonicalFilePath(),
+              QFileInfo(QCoreApplication::applicationDirPath() + "/../share/calyxor/Help/Index.html").canonicalFilePath());
+    EXPECT_TRUE(page.exists());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ApplicationCommands, AboutShowsTheVersionAndTheCreditsOnlyOnTheirSpot)
