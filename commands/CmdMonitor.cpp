@@ -184,6 +184,18 @@ Monitor* CmdDihedralMonitor::CreateMonitor(ChemDoc&, OrdCollection& objects) con
     return new DihedralMonitor(ParentOf(objects), objects);
 }
 
+Monitor* CmdBondDihedralMonitor::CreateMonitor(ChemDoc& doc, OrdCollection& objects) const
+{
+    if (!DihedralMonitor::CanCreate(objects))
+        return nullptr;
+    return new DihedralMonitor(doc.GetTreeRoot(), objects);
+}
+
+void CmdBondDihedralMonitor::UpdateMonitor(ChemDoc&, Monitor& monitor) const
+{
+    monitor.UnSelect(false);
+}
+
 CmdTorsionMonitor::CmdTorsionMonitor(const ChemDoc* doc) : CmdDihedralMonitor(doc) {}
 
 Command* CmdTorsionMonitor::Create(const char*)

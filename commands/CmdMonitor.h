@@ -100,6 +100,15 @@ public:
     Monitor* CreateMonitor(ChemDoc& doc, OrdCollection& objects) const override;
 };
 
+// The dihedral monitor of one bond, made under the tree root, as the torsion
+// tool keeps a twisted bond's monitor; only the new monitor is un-selected.
+class CmdBondDihedralMonitor : public CmdDihedralMonitor {
+public:
+    Command* Copy() const override { return new CmdBondDihedralMonitor(*this); }
+    Monitor* CreateMonitor(ChemDoc& doc, OrdCollection& objects) const override;
+    void UpdateMonitor(ChemDoc& doc, Monitor& monitor) const override;
+};
+
 // The monitors below watch the selected atoms, or the whole document with
 // fewer than two; each is offered when the document holds an atom.
 class CmdHBondMonitor : public CmdMonitor {

@@ -2,6 +2,7 @@
 
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQRTToolBar.h"
+#include "app/shell/CommandIcons.h"
 #include "app/shell/ToolbarStates.h"
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ CCustomizeDlg::CCustomizeDlg(CMainFrame& frame, QWidget* parent)
 {
     setWindowTitle("Customize");
     for (const CMainFrame::MenuCommand& command : m_frame.GetMenuCommands())
-        m_commands->addItem(QString::fromStdString(command.text), command.id);
+        m_commands->addItem(CommandIcon(command.id), QString::fromStdString(command.text), command.id);
 
     auto* newToolbar = new QPushButton("&New...", this);
     auto* rename = new QPushButton("&Rename...", this);
@@ -201,7 +202,7 @@ void CCustomizeDlg::FillButtons()
         return;
     for (const QAction* action : toolbar->actions()) {
         if (!action->isSeparator())
-            m_buttons->addItem(action->text());
+            m_buttons->addItem(new QListWidgetItem(action->icon(), action->text()));
     }
 }
 

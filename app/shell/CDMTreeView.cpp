@@ -101,10 +101,17 @@ CDMTreeView::CDMTreeView(CViewerDoc& doc, CMainFrame* mainFrame, QWidget* parent
         ui.Enable(true);
         ui.SetCheck(m_displayBonds ? 1 : 0);
     });
+    // Enabled here: the buttons were disabled while another window was active.
     OnCommand(idVisibilityMode, [this](unsigned) { SetTreeMode(visibilityMode); },
-              [this](CCmdUI& ui) { ui.SetCheck(GetTreeMode() == visibilityMode ? 1 : 0); });
+              [this](CCmdUI& ui) {
+                  ui.Enable(true);
+                  ui.SetCheck(GetTreeMode() == visibilityMode ? 1 : 0);
+              });
     OnCommand(idSelectMode, [this](unsigned) { SetTreeMode(selectMode); },
-              [this](CCmdUI& ui) { ui.SetCheck(GetTreeMode() == selectMode ? 1 : 0); });
+              [this](CCmdUI& ui) {
+                  ui.Enable(true);
+                  ui.SetCheck(GetTreeMode() == selectMode ? 1 : 0);
+              });
 
     if (TreeRoot* root = m_doc.GetChemDoc().GetTreeRoot())
         m_treeRootOid = root->GetOID();

@@ -7,8 +7,14 @@
 #include "app/shell/CPlugInManager.h"
 #include "app/shell/CPlugInToolbarButton.h"
 #include "app/shell/CQRTToolBar.h"
+#include "app/shell/CRotateTool.h"
+#include "app/shell/CSelectTool.h"
+#include "app/shell/CTorsionTool.h"
+#include "app/shell/CTranslateTool.h"
+#include "app/shell/CZoomTool.h"
 #include "app/shell/CViewerStatusBar.h"
 #include "app/shell/CViewerView.h"
+#include "app/shell/CommandIcons.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocumentMenuIds.h"
 #include "app/shell/ToolbarStates.h"
@@ -30,8 +36,10 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <map>
+#include <span>
 
 namespace {
 
@@ -71,9 +79,38 @@ const MenuRow menuRows[] = {
     {"&Edit", CommandIds::enterCommand, "E&nter Command...", ""},
     {"&View", CommandIds::toolbarMenu, "&Toolbars", ""},
     {"&View", CommandIds::fullScreen, "F&ull Screen", ""},
+    // The 3-D view's commands.
+    {"&View", 0, "", ""},
+    {"&View", CViewerView::idFitToScreen, "&Fit to Screen\tCtrl+F", "Ctrl+F"},
+    {"&View", CViewerView::idCenter, "C&enter", ""},
+    {"&View", CViewerView::idSpin, "S&pin", ""},
+    {"&View", CViewerView::idSplitScreenStereo, "Split Scree&n Stereo", ""},
+    {"&View>Ani&mation", CViewerView::idAnimate, "&Animate", ""},
+    {"&View>Ani&mation", 0, "", ""},
+    {"&View>Ani&mation", CViewerView::idStart, "&Start", ""},
+    {"&View>Ani&mation", CViewerView::idStop, "S&top", ""},
+    {"&View>Ani&mation", CViewerView::idPause, "&Pause", ""},
+    {"&View>Ani&mation", 0, "", ""},
+    {"&View>Ani&mation", CViewerView::idRewind, "&Rewind", ""},
+    {"&View>Ani&mation", CViewerView::idStepBack, "Step &back", ""},
+    {"&View>Ani&mation", CViewerView::idStepForward, "Step &forward", ""},
+    {"&View>Ani&mation", CViewerView::idFastForward, "Fast f&orward", ""},
+    {"&View>Ani&mation", 0, "", ""},
+    {"&View>Ani&mation", CViewerView::idSlowDown, "Slo&w Down", ""},
+    {"&View>Ani&mation", CViewerView::idSpeedUp, "Speed &Up", ""},
+    // The hierarchy view's.
+    {"&View>Hierarch&y", CDMTreeView::idSelectMode, "&Select Mode", ""},
+    {"&View>Hierarch&y", CDMTreeView::idVisibilityMode, "&Visibility Mode", ""},
+    {"&View>Hierarch&y", CDMTreeView::idDisplayBonds, "Display &Bonds", ""},
     {"&Window", CommandIds::windowNew, "&New Window", ""},
     {"&Window", CommandIds::newHierarchyWindow, "New &Hierarchy Window", ""},
     {"&Window", CommandIds::newStereoWindow, "New &Stereo 3D Window", ""},
+    // The mouse tools of the 3-D views.
+    {"&Tools>Mo&use Tools", CSelectTool::toolId, "&Select", ""},
+    {"&Tools>Mo&use Tools", CRotateTool::toolId, "&Rotate", ""},
+    {"&Tools>Mo&use Tools", CTranslateTool::toolId, "&Translate", ""},
+    {"&Tools>Mo&use Tools", CZoomTool::toolId, "&Zoom", ""},
+    {"&Tools>Mo&use Tools", CTorsionTool::toolId, "T&orsion", ""},
     // The application's commands.
     {"&Tools", CommandIds::options, "&Options...", ""},
     {"&Help", CommandIds::helpTopics, "&Help Topics", ""},
@@ -190,20 +227,44 @@ const MenuRow menuRows[] = {
     {"&Window", DocumentMenuIds::tileMolecules, "&Tile Molecules in Window", ""},
 };
 
-// The five named toolbars in their order of creation, and their buttons.
+// The commands outside the menu table that the toolbar menu offers.
+const MenuRow toolbarMenuRows[] = {
+    {"", CommandIds::statusBar, "Status Bar", ""},
+    {"", CommandIds::customize, "Customize...", ""},
+};
+
+// The program's named toolbars in their order of creation, and their buttons.
 struct ToolbarRow {
     const char* name;
+    unsigned number;
     Qt::ToolBarArea area;
     std::vector<unsigned> commands;
 };
 
 const ToolbarRow toolbarRows[] = {
-    {"Window Tools", Qt::LeftToolBarArea, {CommandIds::windowNew, CommandIds::fullScreen}},
-    {"Full Screen Tools", Qt::BottomToolBarArea, {CommandIds::fullScreen}},
-    {"Tree Tools", Qt::LeftToolBarArea, {}},
-    {"Main Tools", Qt::TopToolBarArea,
-     {CommandIds::fileOpen, CommandIds::fileClose, CommandIds::editUndo, CommandIds::editRedo}},
-    {"Tool Palette", Qt::LeftToolBarArea, {}},
+    {"Window Tools", ToolbarStates::firstStandard, Qt::LeftToolBarArea,
+     {CommandIds::windowNew, CommandIds::fullScreen}},
+    {"Full Screen Tools", ToolbarStates::firstStandard + 1, Qt::BottomToolBarArea, {CommandIds::fullScreen}},
+    {"Tree Tools", ToolbarStates::firstStandard + 2, Qt::LeftToolBarArea,
+     {CDMTreeView::idSelectMode, CDMTreeView::idVisibilityMode, CDMTreeView::idDisplayBonds}},
+    {"Main Tools", ToolbarStates::firstStandard + 3, Qt::TopToolBarArea,
+     {CommandIds::fileNew, CommandIds::fileOpen, CommandIds::fileSave, CommandIds::fileClose, CViewerView::idPrint,
+      DocumentMenuIds::editCut, CommandIds::editCopy, CommandIds::editPaste, CommandIds::editUndo,
+      CommandIds::editRedo}},
+    {"Tool Palette", ToolbarStates::firstStandard + 4, Qt::LeftToolBarArea,
+     {CSelectTool::toolId, CRotateTool::toolId, CTranslateTool::toolId, CZoomTool::toolId, CTorsionTool::toolId,
+      CViewerView::idFitToScreen, CViewerView::idCenter, CViewerView::idSpin}},
+    {"Animation Tools", ToolbarStates::animationToolbar, Qt::BottomToolBarArea,
+     {CViewerView::idStart, CViewerView::idPause, CViewerView::idStop, CViewerView::idRewind,
+      CViewerView::idStepBack, CViewerView::idStepForward, CViewerView::idFastForward, CViewerView::idSlowDown,
+      CViewerView::idSpeedUp}},
+};
+
+// The status-bar hints of the mouse tools' items.
+const std::pair<unsigned, const char*> toolPrompts[] = {
+    {CSelectTool::toolId, CSelectTool::prompt},       {CRotateTool::toolId, CRotateTool::prompt},
+    {CTranslateTool::toolId, CTranslateTool::prompt}, {CZoomTool::toolId, CZoomTool::prompt},
+    {CTorsionTool::toolId, CTorsionTool::prompt},
 };
 
 // Left off the toolbars at a first start.
@@ -222,6 +283,30 @@ QString ButtonText(const MenuRow& row)
 unsigned CommandOf(const QAction* action)
 {
     return action->data().toUInt();
+}
+
+// The third newline-separated part of a tool's description; an empty part
+// ends the search.
+std::string ThirdPart(const std::string& description)
+{
+    size_t start = 0;
+    for (int part = 0; part < 2; ++part) {
+        const size_t end = description.find('\n', start);
+        if (end == std::string::npos || end == start)
+            return {};
+        start = end + 1;
+    }
+    return description.substr(start, description.find('\n', start) - start);
+}
+
+// The picture and hint of a command's item or button.
+void DecorateAction(QAction& action, unsigned id)
+{
+    action.setIcon(CommandIcon(id));
+    for (const auto& [tool, prompt] : toolPrompts) {
+        if (tool == id)
+            action.setStatusTip(QString::fromStdString(ThirdPart(prompt)));
+    }
 }
 
 std::vector<std::string> LocalFiles(const QMimeData* data)
@@ -287,9 +372,11 @@ CMainFrame::CMainFrame(CCmdTarget* application)
                   ui.Enable(doc != nullptr && doc->GetChemDoc().GetTreeRoot() != nullptr &&
                             (m_hardwareStereo ? m_hardwareStereo() : DisplayHasStereo()));
               });
-    m_activation = QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, m_mdiArea, [this](QMdiSubWindow*) {
-        CViewerDoc::SetActiveDocument(GetActiveDocument());
-    });
+    m_activation = QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, m_mdiArea,
+                                    [this](QMdiSubWindow* child) {
+                                        CViewerDoc::SetActiveDocument(GetActiveDocument());
+                                        OnChildActivated(child);
+                                    });
 }
 
 CMainFrame::~CMainFrame()
@@ -330,19 +417,21 @@ void CMainFrame::CreateMenus()
         }
         QAction* action = menu->addAction(row.text);
         action->setData(row.id);
+        DecorateAction(*action, row.id);
         if (*row.shortcut != '\0')
             action->setShortcut(QKeySequence(row.shortcut));
         const unsigned id = row.id;
         QObject::connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
+    m_windowMenu = menus["&Window"];
 }
 
 void CMainFrame::CreateToolbars()
 {
-    CQRTToolBar** members[] = {&m_windowTools, &m_fullScreenTools, &m_treeTools, &m_mainTools, &m_toolPalette};
-    unsigned number = ToolbarStates::firstStandard;
+    CQRTToolBar** members[] = {&m_windowTools, &m_fullScreenTools, &m_treeTools,
+                               &m_mainTools,   &m_toolPalette,     &m_animationTools};
     for (size_t i = 0; i < std::size(toolbarRows); ++i) {
-        auto* toolbar = new CQRTToolBar(toolbarRows[i].name, number++, this);
+        auto* toolbar = new CQRTToolBar(toolbarRows[i].name, toolbarRows[i].number, this);
         AttachToolbar(*toolbar, toolbarRows[i].area);
         SetToolbarCommands(*toolbar, toolbarRows[i].commands);
         *members[i] = toolbar;
@@ -367,8 +456,56 @@ void CMainFrame::OnShowPopupMenu(QMenu& menu)
             menu.addAction(plugIns);
         }
     }
+    if (&menu == m_windowMenu)
+        FillWindowList();
     for (QAction* action : menu.actions())
         UpdateCommandUI(action);
+}
+
+void CMainFrame::FillWindowList()
+{
+    constexpr const char* listed = "window list";
+    for (QAction* action : m_windowMenu->actions()) {
+        if (action->property(listed).toBool()) {
+            m_windowMenu->removeAction(action);
+            delete action;
+        }
+    }
+    int number = 0;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        // A window not shown yet, or closing.
+        if (window->isHidden())
+            continue;
+        if (number++ == 0)
+            m_windowMenu->addSeparator()->setProperty(listed, true);
+        const QString title = window->windowTitle().replace('&', "&&");
+        QAction* action = m_windowMenu->addAction(number < 10 ? QString("&%1 %2").arg(number).arg(title) : title);
+        action->setProperty(listed, true);
+        action->setCheckable(true);
+        action->setChecked(window == m_mdiArea->currentSubWindow());
+        const QPointer<QMdiSubWindow> target(window);
+        QObject::connect(action, &QAction::triggered, this, [this, target] {
+            if (target != nullptr)
+                m_mdiArea->setActiveSubWindow(target);
+        });
+    }
+}
+
+void CMainFrame::OnChildActivated(QMdiSubWindow* child)
+{
+    if (m_activeChild == child)
+        return;
+    // A window being destroyed is no child frame any more; a closing frame
+    // lets go of its view first.
+    const auto viewOf = [](QMdiSubWindow* window) {
+        auto* frame = dynamic_cast<CChildFrame*>(window);
+        return frame != nullptr ? dynamic_cast<CViewerView*>(frame->widget()) : nullptr;
+    };
+    if (CViewerView* view = viewOf(m_activeChild))
+        view->OnActivateView(false);
+    m_activeChild = child;
+    if (CViewerView* view = viewOf(child))
+        view->OnActivateView(true);
 }
 
 void CMainFrame::FillToolbarMenu(QMenu& menu)
@@ -379,9 +516,9 @@ void CMainFrame::FillToolbarMenu(QMenu& menu)
         QAction* action = menu.addAction(QString::fromStdString(toolbar->GetToolbarName()));
         action->setData(toolbar->GetCommandNumber());
     }
-    menu.addAction("Status Bar")->setData(CommandIds::statusBar);
+    menu.addAction(toolbarMenuRows[0].text)->setData(toolbarMenuRows[0].id);
     menu.addSeparator();
-    menu.addAction("Customize...")->setData(CommandIds::customize);
+    menu.addAction(toolbarMenuRows[1].text)->setData(toolbarMenuRows[1].id);
     for (QAction* action : menu.actions()) {
         const unsigned id = CommandOf(action);
         UpdateCommandUI(action);
@@ -399,20 +536,25 @@ void CMainFrame::AttachToolbar(CQRTToolBar& toolbar, Qt::ToolBarArea area)
 void CMainFrame::SetToolbarCommands(CQRTToolBar& toolbar, const std::vector<unsigned>& commands)
 {
     toolbar.SetCommands(commands);
+    const std::vector<MenuCommand> known = GetMenuCommands();
     for (QAction* action : toolbar.actions()) {
-        for (const MenuRow& row : menuRows) {
-            if (row.id == CommandOf(action))
-                action->setText(ButtonText(row));
+        const unsigned id = CommandOf(action);
+        for (const MenuCommand& command : known) {
+            if (command.id == id)
+                action->setText(QString::fromStdString(command.text));
         }
+        DecorateAction(*action, id);
     }
 }
 
 std::vector<CMainFrame::MenuCommand> CMainFrame::GetMenuCommands() const
 {
     std::vector<MenuCommand> commands;
-    for (const MenuRow& row : menuRows) {
-        if (row.id != 0 && row.id != CommandIds::toolbarMenu)
-            commands.push_back({row.id, ButtonText(row).toStdString()});
+    for (const auto& rows : {std::span<const MenuRow>(menuRows), std::span<const MenuRow>(toolbarMenuRows)}) {
+        for (const MenuRow& row : rows) {
+            if (row.id != 0 && row.id != CommandIds::toolbarMenu)
+                commands.push_back({row.id, ButtonText(row).toStdString()});
+        }
     }
     return commands;
 }
@@ -478,14 +620,11 @@ CQRTToolBar* CMainFrame::CreateNewToolbar(const std::string& name)
 bool CMainFrame::LoadToolbarStates(QSettings& settings)
 {
     const QByteArray stored = settings.value(toolbarListKey).toByteArray();
+    const std::vector<MenuCommand> known = GetMenuCommands();
     const std::vector<ToolbarState> states =
-        ToolbarStates::Decode(std::string_view(stored.data(), stored.size()), [](unsigned command) {
-            // Every command of the program's table.
-            for (const MenuRow& row : menuRows) {
-                if (row.id == command && row.id != CommandIds::toolbarMenu)
-                    return true;
-            }
-            return false;
+        ToolbarStates::Decode(std::string_view(stored.data(), stored.size()), [&known](unsigned command) {
+            return std::any_of(known.begin(), known.end(),
+                               [command](const MenuCommand& row) { return row.id == command; });
         });
     if (states.empty())
         return false;
@@ -593,15 +732,9 @@ void CMainFrame::SetStatusText(const std::string& text)
 
 void CMainFrame::ShowToolHelp(const std::string& description)
 {
-    size_t start = 0;
-    for (int part = 0; part < 2; ++part) {
-        const size_t end = description.find('\n', start);
-        // An empty part ends the search.
-        if (end == std::string::npos || end == start)
-            return;
-        start = end + 1;
-    }
-    SetHelpText(description.substr(start, description.find('\n', start) - start));
+    const std::string hint = ThirdPart(description);
+    if (!hint.empty())
+        SetHelpText(hint);
 }
 
 void CMainFrame::OnHierarchyViewCreated()

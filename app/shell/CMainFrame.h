@@ -84,6 +84,10 @@ public:
     // In full screen the toolbar comes back when full screen ends.
     void ShowMainToolbar(bool show);
     void ShowToolPalette(bool show);
+    // Bars the program does not have: no effect.
+    void ShowBuilderBar(bool) {}
+    void ShowAnimationBar(bool) {}
+    void ShowFeatureBar(bool) {}
     void SetHelpText(const std::string& text);
     void SetStatusText(const std::string& text);
     // Shows the third newline-separated part of a tool's description.
@@ -113,7 +117,8 @@ public:
 
     // Buttons named as the menus name their commands.
     void SetToolbarCommands(CQRTToolBar& toolbar, const std::vector<unsigned>& commands);
-    // The commands of the menus, with their texts, in menu order.
+    // The commands of the menus and of the toolbar menu, with their texts,
+    // in menu order.
     struct MenuCommand {
         unsigned id;
         std::string text;
@@ -149,6 +154,10 @@ private:
     void AddPlugInButtons(CQRTToolBar& toolbar, const std::map<unsigned, std::string>& classes);
     bool OnToolbarCommand(unsigned id, CCmdUI* ui);
     void OnWindowNew();
+    // The Window menu's list of the open windows, made afresh as it opens.
+    void FillWindowList();
+    // The views of the windows losing and gaining the activation learn of it.
+    void OnChildActivated(QMdiSubWindow* child);
     // The active document's hierarchy window beside its 3-D window.
     void OnNewHierarchyWindow();
     void OnNewStereoWindow();
@@ -174,6 +183,10 @@ private:
     CQRTToolBar* m_treeTools = nullptr;
     CQRTToolBar* m_mainTools = nullptr;
     CQRTToolBar* m_toolPalette = nullptr;
+    CQRTToolBar* m_animationTools = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    // The window whose view was last told of its activation.
+    QPointer<QMdiSubWindow> m_activeChild;
     int m_hierarchyViews = 0;
     int m_treeMode = 1;
     DocTemplate* m_hierarchyTemplate = nullptr;

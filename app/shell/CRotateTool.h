@@ -11,12 +11,11 @@ public:
 
     using CMouseTool::CMouseTool;
     unsigned GetToolId() const override { return toolId; }
-    const char* GetPrompt() const override
-    {
-        return "Rotate\n"
-               "Turns the view\n"
-               "Drag to rotate, Shift+drag to turn in the screen's plane, Ctrl+drag to turn the selection";
-    }
+    // Name, description and status-bar hint.
+    static constexpr const char* prompt = "Rotate\n"
+                                           "Turns the view\n"
+                                           "Drag to rotate, Shift+drag to turn in the screen's plane, Ctrl+drag to turn the selection";
+    const char* GetPrompt() const override { return prompt; }
     QCursor GetCursor() const override { return Qt::OpenHandCursor; }
     void Reset(bool releaseCapture) override;
     void OnMouseMove(unsigned flags, int x, int y) override;

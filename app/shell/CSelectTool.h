@@ -14,12 +14,11 @@ public:
 
     explicit CSelectTool(CViewerView& view);
     unsigned GetToolId() const override { return toolId; }
-    const char* GetPrompt() const override
-    {
-        return "Select\n"
-               "Selects and moves objects\n"
-               "Click to select, Shift+click to add; drag around objects to select them, drag the selection to move it";
-    }
+    // Name, description and status-bar hint.
+    static constexpr const char* prompt = "Select\n"
+                                           "Selects and moves objects\n"
+                                           "Click to select, Shift+click to add; drag around objects to select them, drag the selection to move it";
+    const char* GetPrompt() const override { return prompt; }
     void Reset(bool releaseCapture) override;
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;

@@ -213,7 +213,7 @@ void CTorsionTool::FinishTurn(bool keep)
             if (keep && GetBond() != nullptr) {
                 OrdCollection bond;
                 bond.Add(GetBond());
-                CmdTorsionMonitor add;
+                CmdBondDihedralMonitor add;
                 add.SetObjects(bond);
                 kept = m_view.ExecuteCommand(&add, false, false);
             }

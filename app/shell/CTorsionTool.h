@@ -23,12 +23,11 @@ public:
     // A view closed mid-drag leaves no monitor of the drag behind.
     ~CTorsionTool() override { DropOwnMonitor(); }
     unsigned GetToolId() const override { return toolId; }
-    const char* GetPrompt() const override
-    {
-        return "Torsion\n"
-               "Turns a bond's smaller side about the bond\n"
-               "Drag a bond to twist it, Shift+drag to turn the other side, Ctrl at the release keeps the monitor";
-    }
+    // Name, description and status-bar hint.
+    static constexpr const char* prompt = "Torsion\n"
+                                           "Turns a bond's smaller side about the bond\n"
+                                           "Drag a bond to twist it, Shift+drag to turn the other side, Ctrl at the release keeps the monitor";
+    const char* GetPrompt() const override { return prompt; }
     QCursor GetCursor() const override { return Qt::CrossCursor; }
     void Reset(bool releaseCapture) override;
     void OnMouseMove(unsigned flags, int x, int y) override;

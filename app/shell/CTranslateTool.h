@@ -10,12 +10,11 @@ public:
 
     using CMouseTool::CMouseTool;
     unsigned GetToolId() const override { return toolId; }
-    const char* GetPrompt() const override
-    {
-        return "Translate\n"
-               "Moves the view\n"
-               "Drag to move, Shift+drag to move in depth, Ctrl+drag to move the selection";
-    }
+    // Name, description and status-bar hint.
+    static constexpr const char* prompt = "Translate\n"
+                                           "Moves the view\n"
+                                           "Drag to move, Shift+drag to move in depth, Ctrl+drag to move the selection";
+    const char* GetPrompt() const override { return prompt; }
     QCursor GetCursor() const override { return Qt::SizeAllCursor; }
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonUp(unsigned flags, int x, int y) override;

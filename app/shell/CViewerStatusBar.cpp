@@ -6,6 +6,8 @@ CViewerStatusBar::CViewerStatusBar(QWidget* parent)
     : QStatusBar(parent), m_prompt(new QLabel(idleText, this)), m_selection(new QLabel(this))
 {
     setObjectName("status bar");
+    // A long hint is cut at the window's edge rather than widening it.
+    m_prompt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(m_prompt, 1);
     m_selection->setFixedWidth(140);
     addPermanentWidget(m_selection);

@@ -23,11 +23,13 @@
 #include "datamodel/objects/TreeRoot.h"
 #include "renderer/CRenderWGL.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrinter>
 
 #include <cmath>
+#include <utility>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -107,6 +109,7 @@ CViewerView::~CViewerView()
 {
     m_spinTimer.Stop();
     m_animationTimer.Stop();
+    ReleaseCapture();
     m_currentTool = nullptr;
     m_tools.clear();
     m_doc.RemoveView(this);
@@ -237,10 +240,44 @@ void CViewerView::SetMoving(bool moving)
     update();
 }
 
+void CViewerView::SetCapture()
+{
+    grabMouse();
+    if (!std::exchange(m_captureHeld, true))
+        qApp->installEventFilter(this);
+}
+
 void CViewerView::ReleaseCapture()
 {
+    if (std::exchange(m_captureHeld, false))
+        qApp->removeEventFilter(this);
     if (HasCapture())
         releaseMouse();
+}
+
+void CViewerView::CheckCaptureLost()
+{
+    if (!m_captureHeld || HasCapture())
+        return;
+    m_captureHeld = false;
+    qApp->removeEventFilter(this);
+    if (m_currentTool != nullptr)
+        m_currentTool->OnCaptureChanged();
+}
+
+bool CViewerView::eventFilter(QObject* watched, QEvent* event)
+{
+    CheckCaptureLost();
+    return QOpenGLWidget::eventFilter(watched, event);
+}
+
+void CViewerView::changeEvent(QEvent* event)
+{
+    // An inactive window keeps no grab.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && HasCapture())
+        releaseMouse();
+    CheckCaptureLost();
+    QOpenGLWidget::changeEvent(event);
 }
 
 bool CViewerView::HasCapture() const
@@ -273,7 +310,10 @@ void CViewerView::enterEvent(QEnterEvent* event)
 
 void CViewerView::mouseMoveEvent(QMouseEvent* event)
 {
-    OnSetCursor();
+    // As no cursor is set while a window holds the mouse: a tool's cursor of
+    // the drag stays.
+    if (!HasCapture())
+        OnSetCursor();
     if (m_currentTool == nullptr)
         return;
     const QPoint point = RendererPoint(event->position());
@@ -344,6 +384,10 @@ void CViewerView::keyPressEvent(QKeyEvent* event)
 
 void CViewerView::keyReleaseEvent(QKeyEvent* event)
 {
+    // A held key repeats as release and press pairs: only the last release
+    // ends the key's turn.
+    if (event->isAutoRepeat())
+        return;
     if (m_currentTool == nullptr)
         return QOpenGLWidget::keyReleaseEvent(event);
     m_currentTool->OnKeyUp(VirtualKey(event->key()), 1, Flags(Qt::NoButton, event->modifiers()));
@@ -359,6 +403,7 @@ void CViewerView::focusOutEvent(QFocusEvent* event)
 {
     if (m_currentTool != nullptr)
         m_currentTool->OnKillFocus(HasCapture());
+    CheckCaptureLost();
     QOpenGLWidget::focusOutEvent(event);
 }
 

@@ -85,7 +85,9 @@ public:
     static unsigned GetProgramTool() { return m_programTool; }
     void SetMoving(bool moving);
     bool IsMoving() const { return m_moving; }
-    void SetCapture() { grabMouse(); }
+    // The mouse grab of a drag. Another widget taking the grab, or the
+    // window losing it, tells the current tool at the next event anywhere.
+    void SetCapture();
     void ReleaseCapture();
     bool HasCapture() const;
     // The view was (de)activated in its frame.
@@ -147,6 +149,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The view's own commands: false when id is none of them.
@@ -156,6 +160,8 @@ private:
     QSize ClientSize() const;
     QPoint RendererPoint(const QPointF& position) const;
     void OnSetCursor();
+    // The grab of a drag went elsewhere: the current tool learns of it.
+    void CheckCaptureLost();
     bool HasAnimation() const;
     // The application's idle work, once.
     void RunIdleOnce();
@@ -175,6 +181,8 @@ private:
     Orlun_MolecularDataModel::DisplayList3D m_fullList;
     Orlun_MolecularDataModel::DisplayList3D m_fastList;
     bool m_moving = false;
+    // The view took the mouse grab and has not let it go itself.
+    bool m_captureHeld = false;
     bool m_spinning = false;
     bool m_animating = false;
     bool m_paused = false;

@@ -9,12 +9,11 @@ public:
 
     using CMouseTool::CMouseTool;
     unsigned GetToolId() const override { return toolId; }
-    const char* GetPrompt() const override
-    {
-        return "Zoom\n"
-               "Enlarges and shrinks the view\n"
-               "Drag up or down to zoom";
-    }
+    // Name, description and status-bar hint.
+    static constexpr const char* prompt = "Zoom\n"
+                                           "Enlarges and shrinks the view\n"
+                                           "Drag up or down to zoom";
+    const char* GetPrompt() const override { return prompt; }
     QCursor GetCursor() const override { return Qt::SizeVerCursor; }
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonUp(unsigned flags, int x, int y) override;

@@ -34,7 +34,8 @@ bool IsClassText(std::string_view text)
 
 bool IsStandard(unsigned number)
 {
-    return number >= ToolbarStates::firstStandard && number < ToolbarStates::firstUser;
+    return (number >= ToolbarStates::firstStandard && number < ToolbarStates::firstUser) ||
+           number == ToolbarStates::animationToolbar;
 }
 
 } // namespace

@@ -21,8 +21,10 @@ struct ToolbarState {
 
 namespace ToolbarStates {
 
-// The five standard toolbars' numbers, then the numbers of the user's.
+// The five standard toolbars' numbers, then the numbers of the user's; the
+// animation toolbar takes the window number after the standard ones'.
 constexpr unsigned firstStandard = 60101;
+constexpr unsigned animationToolbar = 60205;
 constexpr unsigned firstUser = 60106;
 constexpr unsigned lastUser = 60199;
 constexpr size_t maxUserToolbars = lastUser - firstUser + 1;

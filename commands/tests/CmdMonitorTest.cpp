@@ -9,7 +9,9 @@
 #include "datamodel/monitors/HBondMonitor.h"
 #include "datamodel/monitors/StructureMonitor.h"
 #include "datamodel/monitors/TorsionMonitor.h"
+#include "datamodel/molecule/Bond.h"
 #include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/OrdCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +86,31 @@ TEST(CmdMonitor, SelectedAtomsGiveTheirClassUnderTheMolecule)
         EXPECT_EQ(made[0]->GetNumItemsMonitoring(), c.selected);
         EXPECT_FALSE(doc.GetTreeRoot()->IsAnySelected());
     }
+}
+
+// A twisted bond's kept monitor: a plain dihedral monitor on the tree root,
+// leaving the rest of the selection as it was.
+TEST(CmdMonitor, BondDihedralMonitorSitsOnTheRootAndKeepsTheSelection)
+{
+    ChemDoc doc;
+    const std::vector<Atom3d*> atoms = Carbons(doc, ZigZag(5));
+    DescendentIterator bonds(doc.GetTreeRoot(), Bond::classType, false);
+    bonds.GetNext();
+    Object* middle = bonds.GetNext();
+    ASSERT_NE(middle, nullptr);
+    atoms[4]->Select(false);
+    OrdCollection bond;
+    bond.Add(middle);
+    CmdBondDihedralMonitor command;
+    command.SetObjects(bond);
+    ASSERT_TRUE(command.Do(&doc));
+    const std::vector<Monitor*> made = MonitorsOf(doc, DihedralMonitor::classType);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->GetClassType(), DihedralMonitor::classType);
+    EXPECT_EQ(made[0]->GetParent(), doc.GetTreeRoot());
+    EXPECT_FALSE(made[0]->IsSelected());
+    EXPECT_TRUE(atoms[4]->IsSelected());
+    EXPECT_EQ(static_cast<DihedralMonitor*>(made[0])->GetMeasuredBond(), middle);
 }
 
 // Fewer than two atoms watch the whole document; more watch those atoms.

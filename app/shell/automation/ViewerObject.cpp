@@ -124,9 +124,13 @@ AutomationResult ViewerObject::SetDisplayStatusBar(int show)
     return AutomationResult::Ok;
 }
 
-AutomationResult ViewerObject::SetDisplayBuilderBar(int)
+AutomationResult ViewerObject::SetDisplayBuilderBar(int show)
 {
-    return CanCall() ? AutomationResult::Ok : AutomationResult::Failed;
+    CMainFrame* frame = GetMainWindow();
+    if (!CanCall() || frame == nullptr)
+        return AutomationResult::Failed;
+    frame->ShowBuilderBar(show != 0);
+    return AutomationResult::Ok;
 }
 
 AutomationResult ViewerObject::SetDisplayToolBar(int show)
@@ -147,14 +151,22 @@ AutomationResult ViewerObject::SetDisplayToolPalette(int show)
     return AutomationResult::Ok;
 }
 
-AutomationResult ViewerObject::SetDisplayAnimationBar(int)
+AutomationResult ViewerObject::SetDisplayAnimationBar(int show)
 {
-    return CanCall() ? AutomationResult::Ok : AutomationResult::Failed;
+    CMainFrame* frame = GetMainWindow();
+    if (!CanCall() || frame == nullptr)
+        return AutomationResult::Failed;
+    frame->ShowAnimationBar(show != 0);
+    return AutomationResult::Ok;
 }
 
-AutomationResult ViewerObject::SetDisplayFeatureBar(int)
+AutomationResult ViewerObject::SetDisplayFeatureBar(int show)
 {
-    return CanCall() ? AutomationResult::Ok : AutomationResult::Failed;
+    CMainFrame* frame = GetMainWindow();
+    if (!CanCall() || frame == nullptr)
+        return AutomationResult::Failed;
+    frame->ShowFeatureBar(show != 0);
+    return AutomationResult::Ok;
 }
 
 AutomationResult ViewerObject::Quit()

@@ -579,9 +579,16 @@ TEST_F(TorsionToolTest, ADragTurnsTheSmallerSideByItsAngleAndCtrlKeepsTheMonitor
     const Point3d second = bond->GetAtom2()->GetXYZ();
     const std::size_t entries = Entries();
     Drag(tool, point, CPoint(point.x - 40, point.y), 4, CMouseTool::controlKey);
-    // The turn, then the kept monitor.
+    // The turn, then the kept monitor: the bond's plain dihedral monitor on
+    // the tree root.
     EXPECT_EQ(Entries(), entries + 2);
-    EXPECT_EQ(Monitors(), 1);
+    ASSERT_EQ(Monitors(), 1);
+    DescendentIterator kept(&Root(), DihedralMonitor::classType, false);
+    const auto* monitor = static_cast<DihedralMonitor*>(kept.GetNext());
+    EXPECT_EQ(monitor->GetClassType(), DihedralMonitor::classType);
+    EXPECT_EQ(monitor->GetParent(), &Root());
+    EXPECT_EQ(monitor->GetMeasuredBond(), bond);
+    EXPECT_FALSE(monitor->IsSelected());
     const double expected = 40 * 700.0 / smaller;
     ASSERT_LT(expected, 180.0);
     int moved = 0;

@@ -86,7 +86,8 @@ TEST(ToolbarStates, AHugeListGivesAtMostTheUserNumbers)
     for (unsigned i = 0; i < 100000; ++i)
         text += std::to_string(60101 + i % 200) + "\t57601,57601\tT\n";
     const std::vector<ToolbarState> decoded = ToolbarStates::Decode(text, Known);
-    EXPECT_EQ(decoded.size(), 5 + ToolbarStates::maxUserToolbars);
+    // The five standard toolbars, the animation toolbar and the user's.
+    EXPECT_EQ(decoded.size(), 5 + 1 + ToolbarStates::maxUserToolbars);
 }
 
 } // namespace

@@ -515,10 +515,16 @@ TEST_F(Automation, BarsFollowFullScreenAndTextsAreShown)
     EXPECT_TRUE(toolbar("Main Tools")->isHidden());
     ASSERT_EQ(viewer->SetDisplayToolPalette(0), Result::Ok);
     EXPECT_TRUE(toolbar("Tool Palette")->isHidden());
-    const bool builder = toolbar("Main Tools")->isHidden();
-    for (auto set : {&IViewer::SetDisplayBuilderBar, &IViewer::SetDisplayAnimationBar, &IViewer::SetDisplayFeatureBar})
+    // The builder, animation and feature bars change no toolbar.
+    std::vector<bool> hidden;
+    for (const CQRTToolBar* bar : GetToolbars())
+        hidden.push_back(bar->isHidden());
+    for (auto set : {&IViewer::SetDisplayBuilderBar, &IViewer::SetDisplayAnimationBar, &IViewer::SetDisplayFeatureBar}) {
         EXPECT_EQ(((*viewer).*set)(1), Result::Ok);
-    EXPECT_EQ(toolbar("Main Tools")->isHidden(), builder);
+        EXPECT_EQ(((*viewer).*set)(0), Result::Ok);
+    }
+    for (size_t i = 0; i < hidden.size(); ++i)
+        EXPECT_EQ(GetToolbars()[i]->isHidden(), hidden[i]) << GetToolbars()[i]->GetToolbarName();
 
     int full = -1;
     ASSERT_EQ(viewer->SetFullScreen(1), Result::Ok);

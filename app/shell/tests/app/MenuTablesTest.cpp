@@ -3,8 +3,11 @@
 // disables it), and an item left enabled runs a handler.
 
 #include "app/shell/ApplicationServices.h"
+#include "app/shell/CChildFrame.h"
+#include "app/shell/CDMTreeView.h"
 #include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CMainFrame.h"
+#include "app/shell/CQRTToolBar.h"
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocumentMenuIds.h"
@@ -18,11 +21,15 @@
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -177,6 +184,48 @@ TEST_F(MenuTables, EveryEnabledItemRunsAHandler)
     for (unsigned id : {CommandIds::fileNew, CommandIds::windowNew, CommandIds::fileClose, Ids::selectAll,
                         Ids::monitorDistance})
         EXPECT_TRUE(ran.count(id)) << id;
+}
+
+TEST_F(MenuTables, TheTreeToolsSwitchAnActiveHierarchyWindowsMode)
+{
+    OpenWithSelection(0);
+    QAction* hierarchy = Frame().FindAction(CommandIds::newHierarchyWindow);
+    ASSERT_NE(hierarchy, nullptr);
+    // As the idle turn leaves the item.
+    Frame().UpdateAllCommandUI();
+    ASSERT_TRUE(hierarchy->isEnabled());
+    hierarchy->trigger();
+    SettleEvents(20);
+    // A click into the hierarchy window makes it the active one.
+    QWidget* tree = nullptr;
+    for (QMdiSubWindow* window : Frame().GetMdiArea()->subWindowList()) {
+        if (dynamic_cast<CDMTreeView*>(window->widget()) != nullptr)
+            tree = window->widget();
+    }
+    ASSERT_NE(tree, nullptr);
+    QTest::mouseClick(tree, Qt::LeftButton, Qt::NoModifier, QPoint(tree->width() / 2, tree->height() - 5));
+    SettleEvents(20);
+    ASSERT_EQ(Frame().GetActiveFrame()->widget(), tree);
+    // The buttons of the toolbar shown with the hierarchy window.
+    CQRTToolBar* tools = FindToolbar("Tree Tools");
+    ASSERT_NE(tools, nullptr);
+    ASSERT_TRUE(tools->isVisible());
+    const auto button = [tools](unsigned id) -> QAbstractButton* {
+        for (QAction* action : tools->actions()) {
+            if (action->data().toUInt() == id)
+                return qobject_cast<QAbstractButton*>(tools->widgetForAction(action));
+        }
+        return nullptr;
+    };
+    for (const auto& [id, mode] : {std::pair(CDMTreeView::idVisibilityMode, 0), std::pair(CDMTreeView::idSelectMode, 1)}) {
+        QAbstractButton* choice = button(id);
+        ASSERT_NE(choice, nullptr);
+        QTest::mouseClick(choice, Qt::LeftButton);
+        Frame().UpdateAllCommandUI();
+        EXPECT_EQ(Frame().GetTreeMode(), mode);
+        EXPECT_TRUE(choice->isChecked());
+        EXPECT_TRUE(choice->isEnabled());
+    }
 }
 
 TEST_F(MenuTables, ItemsWithoutAnyHandlerAreDisabled)

@@ -89,4 +89,19 @@ TEST_F(CustomizeDlg, AddsRemovesAndOrdersButtonsFromTheMenus)
     EXPECT_EQ(toolbar->GetCommands(), (std::vector<unsigned>{CommandIds::editUndo, CommandIds::fullScreen}));
 }
 
+TEST_F(CustomizeDlg, OffersTheViewsToolsAndHierarchyCommandsWithTheirPictures)
+{
+    CQRTToolBar* toolbar = m_dialog.NewToolbar("Mine");
+    ASSERT_NE(toolbar, nullptr);
+    // The torsion tool, Fit to Screen, Fast forward, Visibility Mode, Customize.
+    for (unsigned id : {11006u, 32815u, 33050u, 32930u, CommandIds::customize})
+        EXPECT_TRUE(m_dialog.AddButton(id)) << id;
+    EXPECT_EQ(Texts(*toolbar),
+              (std::vector<std::string>{"Torsion", "Fit to Screen", "Fast forward", "Visibility Mode", "Customize..."}));
+    for (const QAction* action : toolbar->actions()) {
+        if (action->data().toUInt() != CommandIds::customize)
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+    }
+}
+
 } // namespace

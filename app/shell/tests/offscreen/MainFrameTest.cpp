@@ -5,6 +5,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CQRTToolBar.h"
 #include "app/shell/CViewerStatusBar.h"
+#include "app/shell/CViewerView.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/RegisterFileFormats.h"
@@ -143,7 +144,7 @@ TEST_F(MainFrame, FullScreenTwiceRestoresWindowsAndToolbars)
     }
     const QSize frameSize = m_frame->size();
     const std::vector<std::string> visible = VisibleToolbars();
-    EXPECT_EQ(visible, (std::vector<std::string>{"Main Tools", "Tool Palette"}));
+    EXPECT_EQ(visible, (std::vector<std::string>{"Main Tools", "Tool Palette", "Animation Tools"}));
 
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(m_frame->RunCommand(CommandIds::fullScreen));
@@ -165,7 +166,8 @@ TEST_F(MainFrame, FullScreenTwiceRestoresWindowsAndToolbars)
     AddToFullScreenList(*FindToolbar(60101));
     m_frame->ShowStatusBar(false);
     m_frame->RunCommand(CommandIds::fullScreen);
-    EXPECT_EQ(VisibleToolbars(), (std::vector<std::string>{"Window Tools", "Main Tools", "Tool Palette"}));
+    EXPECT_EQ(VisibleToolbars(),
+              (std::vector<std::string>{"Window Tools", "Main Tools", "Tool Palette", "Animation Tools"}));
     EXPECT_TRUE(m_frame->GetStatusBar()->isVisible());
 }
 
@@ -358,15 +360,16 @@ TEST_F(MainFrame, RegistryFollowsRenamesAndDestruction)
     toolbar->setWindowTitle("Renamed");
     EXPECT_EQ(FindToolbar("Mine"), toolbar);
     SetToolbarNamesMayHaveChanged();
-    EXPECT_EQ(ToolbarMenu(), (std::vector<std::string>{"Window Tools", "Full Screen Tools", "Tree Tools", "Main Tools",
-                                                       "Tool Palette", "Renamed", "Status Bar", "", "Customize..."}));
+    EXPECT_EQ(ToolbarMenu(),
+              (std::vector<std::string>{"Window Tools", "Full Screen Tools", "Tree Tools", "Main Tools", "Tool Palette",
+                                        "Animation Tools", "Renamed", "Status Bar", "", "Customize..."}));
     EXPECT_EQ(FindToolbar("Mine"), nullptr);
     EXPECT_EQ(FindToolbar("Renamed"), toolbar);
     EXPECT_EQ(GetToolbars().back(), toolbar);
     delete toolbar;
     EXPECT_EQ(FindToolbar(60106), nullptr);
     EXPECT_EQ(FindToolbar("Renamed"), nullptr);
-    EXPECT_EQ(GetToolbars().size(), 5u);
+    EXPECT_EQ(GetToolbars().size(), 6u);
 }
 
 TEST_F(MainFrame, NinetyFourUserToolbarsThenNone)
@@ -381,13 +384,17 @@ TEST_F(MainFrame, NinetyFourUserToolbarsThenNone)
 
 TEST_F(MainFrame, RestoredToolbarsKeepTheirNumbers)
 {
+    // Commands of the view, a tool, the hierarchy view and the toolbar menu.
+    const std::vector<unsigned> kept = {CommandIds::fileOpen, CViewerView::idFitToScreen, 11006, 33050, 32930,
+                                        CommandIds::customize, CommandIds::statusBar};
     {
         QSettings settings = Settings();
         m_frame->LoadLayout(settings);
         CQRTToolBar* gone = m_frame->CreateNewToolbar("Gone");
-        m_frame->CreateNewToolbar("Kept")->SetCommands({CommandIds::fileOpen});
+        m_frame->CreateNewToolbar("Kept")->SetCommands(kept);
         delete gone;
         FindToolbar("Main Tools")->SetCommands({CommandIds::fileClose, CommandIds::fileOpen});
+        FindToolbar("Animation Tools")->SetCommands({CViewerView::idStop});
         m_frame->SaveLayout(settings);
     }
     m_frame.reset();
@@ -396,7 +403,9 @@ TEST_F(MainFrame, RestoredToolbarsKeepTheirNumbers)
     EXPECT_TRUE(m_frame->LoadToolbarStates(settings));
     ASSERT_NE(FindToolbar(60107), nullptr);
     EXPECT_EQ(FindToolbar(60107)->GetToolbarName(), "Kept");
-    EXPECT_EQ(FindToolbar(60107)->GetCommands(), std::vector<unsigned>{CommandIds::fileOpen});
+    EXPECT_EQ(FindToolbar(60107)->GetCommands(), kept);
+    ASSERT_NE(FindToolbar("Animation Tools"), nullptr);
+    EXPECT_EQ(FindToolbar("Animation Tools")->GetCommands(), std::vector<unsigned>{CViewerView::idStop});
     EXPECT_EQ(FindToolbar("Main Tools")->GetCommands(), (std::vector<unsigned>{CommandIds::fileClose, CommandIds::fileOpen}));
     EXPECT_EQ(m_frame->CreateNewToolbar("A")->GetCommandNumber(), 60106u);
     EXPECT_EQ(m_frame->CreateNewToolbar("B")->GetCommandNumber(), 60108u);
@@ -406,7 +415,10 @@ TEST_F(MainFrame, FirstStartLeavesTheRareCommandsOff)
 {
     QSettings settings = Settings();
     m_frame->LoadLayout(settings);
-    EXPECT_EQ(FindToolbar("Main Tools")->GetCommands(), (std::vector<unsigned>{CommandIds::fileOpen, CommandIds::fileClose}));
+    EXPECT_EQ(FindToolbar("Main Tools")->GetCommands(),
+              (std::vector<unsigned>{CommandIds::fileNew, CommandIds::fileOpen, CommandIds::fileSave,
+                                     CommandIds::fileClose, CViewerView::idPrint, 57635, CommandIds::editCopy,
+                                     CommandIds::editPaste}));
 
     // A damaged list loads its valid part.
     settings.setValue("Toolbars/List", "toolbars 1\n60104\t57643,1,57601\tMain Tools\n60105\t\tTool Palette\n60150\t\tOwn\n");
