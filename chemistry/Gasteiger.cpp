@@ -120,10 +120,10 @@ Gasteiger::Gasteiger(int n, bool* include, const int* atomicNumbers, const int* 
 }
 
 Gasteiger::Gasteiger(int n, bool* include, const int* atomicNumbers, const int* first, const int* neighbours,
-                     const int* bondCodes, double* charges, const int* lonePairFlags)
+                     const int* bondCodes, double* charges, const int* lonePairFlags, const int* formalCharges)
     : m_n(std::max(n, 0)), m_include(include), m_atomicNumbers(atomicNumbers), m_first(first),
       m_neighbours(neighbours), m_bondCodes(bondCodes), m_charges(charges), m_lonePairFlags(lonePairFlags),
-      m_bondOrderSum(static_cast<size_t>(m_n))
+      m_formalCharges(formalCharges), m_bondOrderSum(static_cast<size_t>(m_n))
 {
     if (!m_haveParams)
         ReadGasteiger();

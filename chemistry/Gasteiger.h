@@ -27,9 +27,10 @@ public:
               double* charges, const int* lonePairFlags);
     // The same on lists: atom i's neighbours and their bond codes are entries
     // first[i] .. first[i + 1] - 1 of neighbours and bondCodes (first has
-    // n + 1 entries).
+    // n + 1 entries). formalCharges, when given, tells a carbocation from a
+    // carbanion: with their hydrogens both have three bonds.
     Gasteiger(int n, bool* include, const int* atomicNumbers, const int* first, const int* neighbours,
-              const int* bondCodes, double* charges, const int* lonePairFlags);
+              const int* bondCodes, double* charges, const int* lonePairFlags, const int* formalCharges = nullptr);
     Gasteiger(const Gasteiger&) = delete;
     Gasteiger& operator=(const Gasteiger&) = delete;
     virtual ~Gasteiger();
@@ -89,7 +90,7 @@ protected:
         case sulfur:
             return BondOrderSum(atom) < 2;
         case carbon:
-            return BondOrderSum(atom) < 4;
+            return FormalCharge(atom) != 0 ? FormalCharge(atom) < 0 : BondOrderSum(atom) < 4;
         default:
             return false;
         }
@@ -102,7 +103,7 @@ protected:
         case oxygen:
             return BondOrderSum(atom) > 2;
         case carbon:
-            return BondOrderSum(atom) > 4;
+            return FormalCharge(atom) != 0 ? FormalCharge(atom) > 0 : BondOrderSum(atom) > 4;
         case hydrogen:
             return BondOrderSum(atom) < 1;
         default:
@@ -146,6 +147,7 @@ private:
     void ListSlots(const int* neighbours, const int* bondCodes);
     // Countbondorder of the atom, as the calculation keeps it.
     int BondOrderSum(int atom) const { return m_bondOrderSum[static_cast<size_t>(atom)]; }
+    int FormalCharge(int atom) const { return m_formalCharges != nullptr ? m_formalCharges[atom] : 0; }
     // Neighbour k of atom, -1 past its last.
     int Neighbour(int atom, int k) const
     {
@@ -172,6 +174,7 @@ private:
     const int* m_bondCodes = nullptr;
     double* m_charges;
     const int* m_lonePairFlags;
+    const int* m_formalCharges = nullptr;
     // The lists made from slot tables.
     std::vector<int> m_ownFirst;
     std::vector<int> m_ownNeighbours;

@@ -36,15 +36,16 @@ int BondCode(Bond::BondType type)
     }
 }
 
-// The hydrogens the atom's valence still calls for: its usual valence with
-// its formal charge, one more for a lone-pair donor, less the valence its
-// bonds use.
+// The hydrogens the atom's valence still calls for: its valence with its
+// formal charge, one more for a lone-pair donor, less the valence its bonds
+// use; none on a metal of the d or f block.
 int MissingHydrogens(const Atom& atom, double used, bool lonePairDonor)
 {
     const Element* element = atom.GetElement();
-    const int missing = (lonePairDonor ? 1 : 0) + std::clamp(atom.GetFormalCharge().GetNumerator(), -2, 2) +
-                        (element != nullptr ? element->GetCommonOxidationState() : 0) -
-                        static_cast<int>(used + 0.9);
+    if (element == nullptr || element->IsTransitionMetal())
+        return 0;
+    const int valence = element->GetValenceForCharge(std::clamp(atom.GetFormalCharge().GetNumerator(), -2, 2));
+    const int missing = (lonePairDonor ? 1 : 0) + valence - static_cast<int>(used + 0.9);
     return std::max(missing, 0);
 }
 
@@ -117,6 +118,7 @@ void GasteigerCharge::Calculate(const std::vector<Atom*>& candidates, bool store
     std::vector<Bond*> leftOut;
     std::vector<int> hydrogens(count);
     std::vector<int> lonePairs(count);
+    std::vector<int> formalCharges(count);
     std::vector<int> atomicNumbers(count);
     std::vector<int> first(count + 1, 0);
     std::vector<int> neighbours;
@@ -151,6 +153,7 @@ void GasteigerCharge::Calculate(const std::vector<Atom*>& candidates, bool store
         }
         atomicNumbers[i] = atom->GetAtomicNumber();
         lonePairs[i] = atom->HasProperty(lonePairMark) ? 1 : 0;
+        formalCharges[i] = atom->GetFormalCharge().GetNumerator();
         hydrogens[i] = std::min(MissingHydrogens(*atom, used, lonePairs[i] == 1), slots - taken[i]);
         for (int h = 0; h < hydrogens[i]; ++h) {
             neighbours.push_back(static_cast<int>(total++));
@@ -171,11 +174,12 @@ void GasteigerCharge::Calculate(const std::vector<Atom*>& candidates, bool store
     std::fill(include.get(), include.get() + total, true);
     atomicNumbers.resize(total, hydrogen);
     lonePairs.resize(total, 0);
+    formalCharges.resize(total, 0);
 
     m_numAtoms = static_cast<int>(total);
     m_charges.assign(total, 0.0);
     const Gasteiger gasteiger(m_numAtoms, include.get(), atomicNumbers.data(), first.data(), neighbours.data(),
-                              bondCodes.data(), m_charges.data(), lonePairs.data());
+                              bondCodes.data(), m_charges.data(), lonePairs.data(), formalCharges.data());
     gasteiger.GetMinMaxTotalCharge(m_minCharge, m_maxCharge, m_totalCharge);
 
     m_atomsByID.clear();

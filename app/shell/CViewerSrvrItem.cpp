@@ -96,14 +96,7 @@ std::string CViewerSrvrItem::RenderNative(ChemDoc& doc)
 
 std::string CViewerSrvrItem::UnpackMolfile(const std::string& packed)
 {
-    std::string text;
-    for (size_t at = 0; at < packed.size();) {
-        const size_t length = static_cast<unsigned char>(packed[at++]);
-        text.append(packed, at, length);
-        text += '\n';
-        at += length;
-    }
-    return text;
+    return ClipboardMOL::Unpack(packed);
 }
 
 std::string CViewerSrvrItem::EmptyMolfile()

@@ -33,7 +33,8 @@ public:
     // The molfile data of doc; the empty molfile when the writer gives none.
     static std::string RenderMolfile(ChemDoc& doc);
     static std::string RenderNative(ChemDoc& doc);
-    // The lines of molfile data as text, each ended by a line feed.
+    // The lines of molfile data as text, each ended by a line feed (a line
+    // continued over records comes back whole).
     static std::string UnpackMolfile(const std::string& packed);
     // Five length-prefixed lines: "Empty", the program line, a blank line,
     // the counts line and "M  END".

@@ -108,8 +108,9 @@ public:
     // The sum of the bonds' valence contributions plus 0.9, truncated.
     virtual int GetValenceUsed() const;
     virtual bool IsValenceSatisfied() const;
-    // From the common oxidation state, the formal charge (its numerator, within
-    // -2 .. 2) and the valence used; "nLP" allows one more hydrogen.
+    // From the element's valence for the formal charge (its numerator, within
+    // -2 .. 2) and the valence used; "nLP" allows one more hydrogen. A metal
+    // of the d or f block takes none.
     virtual int GetNumHydrogensToAdd() const;
     virtual int GetNumHydrogensToDelete() const;
 
@@ -205,6 +206,8 @@ protected:
 private:
     // The settings of a new atom, its element given.
     void Initialize();
+    // The element's valence for the atom's formal charge.
+    int ChargedValence() const;
 
     static uint8_t m_cpkScaleDefault;
     static uint8_t m_ballSizeDefault;

@@ -69,10 +69,6 @@ int ToCount(double value)
     return static_cast<int>(std::clamp(value, -limit, limit));
 }
 
-int ClampedNumerator(const Rational& charge)
-{
-    return std::clamp(charge.GetNumerator(), -2, 2);
-}
 
 // a . (b x c), without the fallback of Point3d::Cross for parallel vectors.
 double TripleProduct(const Point3d& a, const Point3d& b, const Point3d& c)
@@ -219,16 +215,21 @@ int Atom3d::GetValenceUsed() const
     return ToCount(std::trunc(used + 0.9));
 }
 
+int Atom3d::ChargedValence() const
+{
+    return m_element->GetValenceForCharge(std::clamp(GetFormalCharge().GetNumerator(), -2, 2));
+}
+
 int Atom3d::GetValence() const
 {
-    int valence = m_element->GetCommonOxidationState();
+    int valence = ChargedValence();
     if (GetElementType() != nitrogen) {
         if (m_hybridization == Sp)
             valence -= 2;
         else if (m_hybridization == Sp2)
             valence -= 1;
     }
-    return std::max(0, valence + ClampedNumerator(GetFormalCharge()));
+    return std::max(0, valence);
 }
 
 bool Atom3d::IsValenceSatisfied() const
@@ -238,14 +239,15 @@ bool Atom3d::IsValenceSatisfied() const
 
 int Atom3d::GetNumHydrogensToAdd() const
 {
-    return std::max(0, m_element->GetCommonOxidationState() + ClampedNumerator(GetFormalCharge()) - GetValenceUsed());
+    if (m_element->IsTransitionMetal())
+        return 0;
+    return std::max(0, ChargedValence() - GetValenceUsed());
 }
 
 int Atom3d::GetNumHydrogensToDelete() const
 {
     const int mark = HasProperty("nLP") ? 1 : 0;
-    return std::max(0, GetValenceUsed() - ClampedNumerator(GetFormalCharge()) -
-                           m_element->GetCommonOxidationState() - mark);
+    return std::max(0, GetValenceUsed() - ChargedValence() - mark);
 }
 
 int Atom3d::GetValenceSproutVectors(Point3d::Array& directions) const

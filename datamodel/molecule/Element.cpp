@@ -3,6 +3,7 @@
 #include "platform/CArchive.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Orlun_MolecularDataModel {
 
@@ -35,6 +36,53 @@ Element& Element::operator=(const Element& other)
 }
 
 Element::~Element() = default;
+
+namespace {
+
+constexpr int noOuterShell = -1;
+
+// The electrons of a main-group element's outer shell; noOuterShell for the
+// metals of the d and f blocks and for numbers outside the table.
+int OuterElectrons(int atomicNumber)
+{
+    // Runs of the s and p blocks: first and last atomic number, and the
+    // electrons of the first.
+    struct Run {
+        int first, last, electrons;
+    };
+    static constexpr Run mainGroups[] = {{1, 2, 1},   {3, 10, 1},  {11, 18, 1}, {19, 20, 1}, {31, 36, 3},
+                                         {37, 38, 1}, {49, 54, 3}, {55, 56, 1}, {81, 86, 3}, {87, 88, 1}};
+    for (const Run& run : mainGroups)
+        if (atomicNumber >= run.first && atomicNumber <= run.last)
+            return run.electrons + atomicNumber - run.first;
+    return noOuterShell;
+}
+
+} // namespace
+
+bool Element::IsTransitionMetal() const
+{
+    return m_atomicNumber > 0 && m_atomicNumber <= 118 && OuterElectrons(m_atomicNumber) == noOuterShell;
+}
+
+int Element::GetValenceForCharge(int charge) const
+{
+    // No shell holds more than eight.
+    charge = std::clamp(charge, -8, 8);
+    const int outer = OuterElectrons(m_atomicNumber);
+    int valence = m_commonOxidationState;
+    if (m_atomicNumber <= 2 && outer != noOuterShell) {
+        // Hydrogen and helium: a charged atom has an empty or a full shell.
+        valence = charge == 0 ? valence : 0;
+    } else if (outer == 4) {
+        valence -= std::abs(charge);
+    } else if (outer != noOuterShell && outer < 4) {
+        valence -= charge;
+    } else {
+        valence += charge;
+    }
+    return std::max(0, valence);
+}
 
 void Element::GetOxidationStates(int* const states) const
 {

@@ -30,6 +30,15 @@ public:
     // The usual valence of the element.
     int GetCommonOxidationState() const { return m_commonOxidationState; }
     int GetNumOxidationStates() const { return m_numOxidationStates; }
+    // The bonds, hydrogens included, that an atom of the element with that
+    // formal charge takes: the usual valence, moved along the row as the
+    // charge changes the outer electrons. Right of carbon a positive charge
+    // adds a bond (N+, O+) and a negative one takes one away; left of carbon
+    // the other way round (B- gains one, Na+ and Mg2+ keep none); carbon
+    // loses one either way. Charged hydrogen takes none.
+    int GetValenceForCharge(int charge) const;
+    // The metals of the d and f blocks: their atoms take no hydrogens.
+    bool IsTransitionMetal() const;
     float GetCovalentRadius() const { return m_covalentRadius; }
     float GetVDWRadius() const { return m_vdwRadius; }
     // True for an element added by the user and for a copy made by the factory.

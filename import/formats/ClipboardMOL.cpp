@@ -12,8 +12,10 @@ namespace Orlun_MolecularDataModel {
 
 namespace {
 
-// The most characters one length byte can count.
-constexpr size_t maxRecordLength = 255;
+// Lines are written in records of at most this many characters; a record
+// this long is continued by the next one (a line of just that length is
+// followed by an empty record).
+constexpr size_t continuedRecordLength = 127;
 constexpr unsigned memoryGrowth = 1024;
 
 } // namespace
@@ -35,29 +37,47 @@ bool ClipboardMOL::Export(CArchive& ar, Object* root)
     CTextArchiveParser parser(load);
     std::string line;
     while (parser.ReadString(line)) {
-        const size_t length = std::min(line.size(), maxRecordLength);
-        ar << static_cast<unsigned char>(length);
-        ar.Write(line.data(), static_cast<unsigned>(length));
+        for (size_t at = 0;;) {
+            const size_t length = std::min(line.size() - at, continuedRecordLength);
+            ar << static_cast<unsigned char>(length);
+            ar.Write(line.data() + at, static_cast<unsigned>(length));
+            at += length;
+            if (length < continuedRecordLength)
+                break;
+        }
     }
     ar.Flush();
     return true;
 }
 
+std::string ClipboardMOL::Unpack(const std::string& packed)
+{
+    std::string text;
+    bool lineOpen = false;
+    for (size_t at = 0; at < packed.size();) {
+        const size_t length = static_cast<unsigned char>(packed[at++]);
+        if (packed.size() - at < length)
+            break;
+        text.append(packed, at, length);
+        at += length;
+        lineOpen = length == continuedRecordLength;
+        if (!lineOpen)
+            text += '\n';
+    }
+    if (lineOpen)
+        text += '\n';
+    return text;
+}
+
 bool ClipboardMOL::Import(CArchive& ar, Object* parent)
 {
-    CMemFile text(memoryGrowth);
-    {
-        CArchive store(&text, CArchive::store);
-        unsigned char length = 0;
-        char record[maxRecordLength];
-        while (ar.Read(&length, 1) == 1 && ar.Read(record, length) == length) {
-            store.Write(record, length);
-            store << '\n';
-        }
-        store.Flush();
-    }
-    text.Seek(0, CFile::begin);
-    CArchive load(&text, CArchive::load);
+    std::string packed;
+    char chunk[4096];
+    for (unsigned read = 0; (read = ar.Read(chunk, sizeof chunk)) > 0;)
+        packed.append(chunk, read);
+    const std::string text = Unpack(packed);
+    CMemFile file(text.data(), text.size());
+    CArchive load(&file, CArchive::load);
     ImportMOL reader;
     const bool read = reader.Import(load, parent);
     SetErrorMessage(reader.GetErrorMessage());

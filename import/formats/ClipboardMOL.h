@@ -23,16 +23,22 @@ public:
     bool Test(CArchive&) override { return false; }
     bool IsBinary() const override { return true; }
 
-    // The molfile text of the molecules below root, one record per line. A
-    // line longer than a record holds (255 characters) is cut there. False,
-    // with nothing written and the molfile writer's message, when the writer
-    // fails.
+    // The molfile text of the molecules below root, each line in records of
+    // 127 characters: a full record is continued by the next, so a line of
+    // any length is carried whole. False, with nothing written and the
+    // molfile writer's message, when the writer fails.
     bool Export(CArchive& ar, Object* root) override;
-    // The records of the archive as lines of molfile text, read below parent
-    // by the molfile reader, whose answer and message this gives. The data end
-    // where a length byte is missing; a record shorter than its length byte
-    // says is dropped.
+    // The records of the archive as lines of molfile text (a record of 127
+    // characters joined with the next), read below parent by the molfile
+    // reader, whose answer and message this gives. The data end where a
+    // length byte is missing; a record shorter than its length byte says is
+    // dropped.
     bool Import(CArchive& ar, Object* parent) override;
+
+    // The text of packed records: each record's characters and a line end,
+    // but none after a record of 127 characters, which the next continues.
+    // The text ends before a record shorter than its length byte says.
+    static std::string Unpack(const std::string& packed);
 };
 
 } // namespace Orlun_MolecularDataModel

@@ -5,6 +5,7 @@
 #include "datamodel/molecule/Conformation.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/monitors/QueryAtom.h"
+#include "datamodel/monitors/QueryBond.h"
 #include "import/formats/CPDTokenizer.h"
 #include "import/formats/CTextArchiveParser.h"
 #include "platform/CArchive.h"
@@ -640,12 +641,22 @@ bool ImportQuendra::ParseFragBond(bool queryForm)
     if (!Expect(tokenCloseParen))
         return false;
     Bond::BondType bondType = Bond::Single;
+    // A query bond of several types, or of any type, keeps them as its list.
+    std::string typeList;
+    int typeWords = 0;
+    bool anyType = false;
     for (;;) {
         const CPDTokenType type = GetToken();
         if (type == tokenSemicolon)
             break;
         if (type == tokenEnd)
             return false;
+        const bool any = queryForm && type == tokenWord && m_tokenizer->GetTokenText() == "ANY";
+        if (type == keySingle || type == keyAromatic || type == keyDouble || type == keyTriple || any) {
+            typeList += m_tokenizer->GetTokenText() + " ";
+            ++typeWords;
+            anyType = anyType || any;
+        }
         if (type == keySingle)
             bondType = Bond::Single;
         else if (type == keyAromatic)
@@ -654,7 +665,7 @@ bool ImportQuendra::ParseFragBond(bool queryForm)
             bondType = Bond::Double;
         else if (type == keyTriple)
             bondType = Bond::Triple;
-        else if (!ParseFragPropIgnore())
+        else if (!any && !ParseFragPropIgnore())
             return false;
     }
     const auto a = m_objectMap.find(first);
@@ -668,6 +679,10 @@ bool ImportQuendra::ParseFragBond(bool queryForm)
     if (bond == nullptr)
         return false;
     bond->SetLabel(name);
+    if (queryForm && (typeWords > 1 || anyType)) {
+        auto* query = new QueryBond(bond);
+        query->SetList(typeList);
+    }
     return true;
 }
 

@@ -315,7 +315,10 @@ bool ImportQuendra::Writer::ExportTopology(Object* object, bool queryForm)
         if (queryForm) {
             DescendentIterator queries(bond, QueryBond::classType, false);
             if (Object* query = queries.GetNext()) {
-                type = Word(static_cast<QueryBond*>(query)->GetList());
+                // The type words, each one the reader knows.
+                type = static_cast<QueryBond*>(query)->GetList();
+                while (!type.empty() && type.back() == ' ')
+                    type.pop_back();
                 std::transform(type.begin(), type.end(), type.begin(),
                                [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
             }
@@ -556,7 +559,7 @@ bool ImportQuendra::Writer::ExportQuery(Object* object, std::string& message)
             text += record + " ";
         text += ")\n  {\n    ATTRIBUTES :\n";
         if (!hasSpheres)
-            text += "      ROOT ;\n";
+            text += "      ROOT;\n";
         Put(text + "    CONSTRAINTS :\n");
         for (size_t i = 0; i < constraints.size(); ++i)
             ExportRange(constraints[i], static_cast<int>(i + 1));
@@ -661,8 +664,10 @@ void ImportQuendra::Writer::ExportPoint(PointFeature* point)
         {"charged_negative", "NEG_CHARGE"},
         {"charged_positive", "POS_CHARGE"},
     };
-    // A centroid point has no include type of its own: it goes as UNKNOWN,
-    // which the reader takes.
+    if (type == "centroid") {
+        Put("  Centroid not Implemented Yet\n");
+        return;
+    }
     std::string include = "UNKNOWN";
     for (const auto& [pointType, includeType] : includeTypes)
         if (type == pointType)

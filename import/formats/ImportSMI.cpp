@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace Orlun_MolecularDataModel {
@@ -476,7 +477,6 @@ bool ImportSMI::WrittenLowerCase(const Atom* atom) const
     case 8:  // o
     case 15: // p
     case 16: // s
-    case 33: // as
     case 34: // se
         return true;
     default:
@@ -493,15 +493,18 @@ std::string ImportSMI::BondSymbol(const Bond* bond) const
         return "=";
     case Bond::Triple:
         return "#";
-    case Bond::Aromatic:
-        return {};
-    default: {
-        // Between two lower-case atoms an unwritten bond would read as aromatic.
-        const auto* a = dynamic_cast<const Atom*>(bond->GetAtom1());
-        const auto* b = dynamic_cast<const Atom*>(bond->GetAtom2());
-        return a != nullptr && b != nullptr && WrittenLowerCase(a) && WrittenLowerCase(b) ? "-" : "";
+    default:
+        break;
     }
-    }
+    // An unwritten bond reads as aromatic exactly between two lower-case
+    // atoms; an aromatic atom that has no lower-case symbol (arsenic) is
+    // written upper-case with its aromatic bonds marked.
+    const auto* a = dynamic_cast<const Atom*>(bond->GetAtom1());
+    const auto* b = dynamic_cast<const Atom*>(bond->GetAtom2());
+    const bool bothLowerCase = a != nullptr && b != nullptr && WrittenLowerCase(a) && WrittenLowerCase(b);
+    if (bond->GetType() == Bond::Aromatic)
+        return bothLowerCase ? "" : ":";
+    return bothLowerCase ? "-" : "";
 }
 
 void ImportSMI::WriteSMIBond(CArchive& ar, Bond* bond)
@@ -584,7 +587,14 @@ void ImportSMI::FormatSMIAtom(Atom* atom, std::string& text)
     text += mark;
     if (hydrogens > 0)
         text += hydrogens == 1 ? std::string("H") : NumberText::Format("H%d", hydrogens);
-    text.append(static_cast<size_t>(std::abs(charge)), charge > 0 ? '+' : '-');
+    // One sign per unit up to two; beyond, the sign and the number, as
+    // other readers take them.
+    const char sign = charge > 0 ? '+' : '-';
+    const long long units = std::llabs(static_cast<long long>(charge));
+    if (units <= 2)
+        text.append(static_cast<size_t>(units), sign);
+    else
+        text += sign + std::to_string(units);
     text += ']';
 }
 

@@ -9,6 +9,7 @@
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Conformation.h"
 #include "datamodel/molecule/Molecule.h"
+#include "datamodel/monitors/QueryOp.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/NamedCollection.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -63,6 +64,15 @@ bool IsMolecule(const TreeNode* node)
 {
     const unsigned type = node->GetClassType();
     return type != Atom3d::classType && type != Bond::classType && node->IsA(Molecule::classType);
+}
+
+// A molecule below a query operator is a substructure: it takes no hydrogens.
+bool IsQueryStructure(const TreeNode* molecule)
+{
+    for (const TreeNode* node = molecule->GetParent(); node != nullptr; node = node->GetParent())
+        if (node->IsA(QueryOp::classType))
+            return true;
+    return false;
 }
 
 // The arrays that grew while the tree was built give back their spare room:
@@ -150,7 +160,7 @@ void Importer::PostProcess(Object* parent)
             if (type != Atom3d::classType && type != Bond::classType && child->IsA(Conformation::classType))
                 child->SetInvisible(true);
         }
-        if (GetAddHydrogens())
+        if (GetAddHydrogens() && !IsQueryStructure(molecule))
             molecule->AddHydrogens(Atom::AllAtoms);
         ProcessChemistry(*molecule, flat);
         // While the molecule is still in cache; a molecule inside it adds

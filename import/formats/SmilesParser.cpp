@@ -855,8 +855,10 @@ void SetDoubleBondMarks(SmilesGraph& g)
         const Directional& y = last[b->number - 1];
         if (a->connectedBondCount <= 1 || b->connectedBondCount <= 1 || !x.bond || !y.bond)
             continue;
+        // The marks as written: their places in the bond lists already say
+        // from which side each is read.
         const bool samePosition = x.position == y.position;
-        const bool sameMark = ReadFrom(x.bond, a) == ReadFrom(y.bond, b);
+        const bool sameMark = x.bond->type == y.bond->type;
         d->mark = samePosition != sameMark ? 1 : 2;
     }
 }

@@ -1,7 +1,7 @@
 // Molfile text packed for the clipboard: every V2000 record of the MOL and SD
-// test files carried both ways reads as its molfile text does, lines are packed
-// whole up to 255 characters, and damaged packed data reads up to its last
-// whole record.
+// test files carried both ways reads as its molfile text does, long lines
+// continue over records and come back whole, and damaged packed data reads up
+// to its last whole record.
 
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
@@ -23,7 +23,8 @@ namespace Orlun_MolecularDataModel {
 
 namespace {
 
-// Each line of text as one record: its length as a byte, then its characters.
+// Each line of text in records of its length as a byte, then its characters:
+// 127 at most, a full record continued by the next.
 std::string Pack(const std::string& text)
 {
     std::string packed;
@@ -31,8 +32,14 @@ std::string Pack(const std::string& text)
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        packed += static_cast<char>(line.size());
-        packed += line;
+        for (size_t at = 0;;) {
+            const std::string record = line.substr(at, 127);
+            packed += static_cast<char>(record.size());
+            packed += record;
+            at += record.size();
+            if (record.size() < 127)
+                break;
+        }
     }
     return packed;
 }
@@ -131,28 +138,41 @@ INSTANTIATE_TEST_SUITE_P(MdlFiles, ClipboardMOLFileTest,
                              return name;
                          });
 
-TEST_F(ClipboardMOLTest, LongTitlesArePackedWholeUpToARecordsLength)
+TEST_F(ClipboardMOLTest, LongLinesContinueOverRecordsAndPasteWhole)
 {
     struct Case {
         size_t length;
-        size_t kept;
+        std::vector<size_t> records; // the title's
     };
-    for (const Case c : {Case{127, 127}, Case{128, 128}, Case{200, 200}, Case{255, 255}, Case{300, 255}}) {
-        const std::string title(c.length, 't');
+    const Case cases[] = {
+        {126, {126}},          {127, {127, 0}}, {200, {127, 73}}, {254, {127, 127, 0}},
+        {600, {127, 127, 127, 127, 92}},
+    };
+    for (const Case& c : cases) {
+        std::string title;
+        for (size_t i = 0; i < c.length; ++i)
+            title += static_cast<char>('a' + i % 26);
         TreeRoot root;
         ImportMOL reader;
         ASSERT_TRUE(MolText::Read(reader, MolText::Small(title), &root));
         bool ok = false;
         const std::string packed = Export(m_handler, &root, ok);
         ASSERT_TRUE(ok) << c.length;
-        ASSERT_FALSE(packed.empty());
-        EXPECT_EQ(static_cast<unsigned char>(packed[0]), c.kept) << c.length;
-        EXPECT_EQ(packed.substr(1, c.kept), title.substr(0, c.kept)) << c.length;
+        size_t at = 0;
+        std::string carried;
+        for (const size_t expected : c.records) {
+            ASSERT_LT(at, packed.size()) << c.length;
+            const size_t length = static_cast<unsigned char>(packed[at]);
+            EXPECT_EQ(length, expected) << c.length;
+            carried += packed.substr(at + 1, length);
+            at += 1 + length;
+        }
+        EXPECT_EQ(carried, title) << c.length;
         TreeRoot pasted;
         ASSERT_TRUE(ReadText::Import(m_handler, packed, &pasted)) << c.length;
         const std::vector<Molecule*> molecules = MolText::Molecules(&pasted);
         ASSERT_EQ(molecules.size(), 1u) << c.length;
-        EXPECT_EQ(molecules[0]->GetLabel(), title.substr(0, c.kept)) << c.length;
+        EXPECT_EQ(molecules[0]->GetLabel(), title) << c.length;
         // The lines after the title keep their places.
         EXPECT_EQ(molecules[0]->GetNumDescendents(Atom3d::classType), 2) << c.length;
         EXPECT_EQ(molecules[0]->GetNumDescendents(Bond::classType), 1) << c.length;

@@ -3,9 +3,17 @@
 // was, and the refusals.
 
 #include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Conformation.h"
 #include "datamodel/molecule/Molecule.h"
+#include "datamodel/monitors/CentroidFeature.h"
+#include "datamodel/monitors/DihedralFeature.h"
+#include "datamodel/monitors/PlaneFeature.h"
+#include "datamodel/monitors/PlaneMonitor.h"
 #include "datamodel/monitors/Query.h"
+#include "datamodel/monitors/QueryBond.h"
+#include "datamodel/monitors/RingAromaticFeature.h"
+#include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportQuendra.h"
@@ -160,6 +168,165 @@ TEST_F(ImportQuendraWriteTest, QueryOfEveryFeatureKindIsWrittenAndReadsBack)
         "XXLocationFeature 'neg_site.6' <- XXQuery 'shape1.root' at=-3.00,0.00,0.00 r=1.80 colour=negative",
     };
     EXPECT_EQ(QuendraTree::Rows(again.GetTreeRoot()), expected);
+}
+
+// A bond's type and the upper-cased list of its query bond, if any.
+std::vector<std::string> QuendraBondRows(const Object* parent)
+{
+    std::vector<std::string> rows;
+    DescendentIterator walk(parent, Bond::classType, false);
+    for (Object* object = walk.GetNext(); object != nullptr; object = walk.GetNext()) {
+        std::string row = std::to_string(static_cast<int>(static_cast<Bond*>(object)->GetType()));
+        DescendentIterator queries(object, QueryBond::classType, false);
+        if (Object* query = queries.GetNext()) {
+            std::string list = static_cast<QueryBond*>(query)->GetList();
+            for (char& c : list)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            row += " " + list;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The labels of a monitor's items.
+std::string QuendraItemLabels(const GeometryMonitor* monitor)
+{
+    std::string labels;
+    for (int i = 0; i < monitor->GetNumItemsMonitoring(); ++i)
+        labels += monitor->GetItem(i)->GetLabel() + " ";
+    return labels;
+}
+
+// A query of one topology: a chain of eight atoms, one of them of two
+// elements, bonded by every bond type and by query bonds of several types and
+// of any type; a centroid and a plane among its objects; a torsion between
+// four of its atoms.
+void BuildTopologyQuery(Object* root)
+{
+    auto* query = new Query(root);
+    query->SetLabel("chain");
+    auto* molecule = new Molecule(query);
+    const char* const symbols[] = {"C", "C", "O", "C", "S", "C", "C", "N"};
+    std::vector<Atom3d*> atoms;
+    for (int i = 0; i < 8; ++i) {
+        auto* atom = new Atom3d(molecule, symbols[i]);
+        atom->SetXYZ(Point3d(1.5 * i, i % 2 == 0 ? 0.0 : 1.0, 0.25 * (i + 1)));
+        atoms.push_back(atom);
+    }
+    atoms[1]->SetFormalCharge(1, 1);
+    auto* either = new QueryAtom(atoms[1], QueryOp::Or);
+    either->SetList("C N");
+    // The bond's own type is the last of its query list: what the list reads
+    // back as.
+    const struct {
+        Bond::BondType type;
+        const char* list;
+    } bonds[] = {
+        {Bond::Single, nullptr},   {Bond::Double, nullptr},           {Bond::Triple, nullptr},
+        {Bond::Aromatic, nullptr}, {Bond::Double, "Single double"},   {Bond::Aromatic, "Single Aromatic"},
+        {Bond::Single, "Any"},
+    };
+    for (size_t i = 0; i < std::size(bonds); ++i) {
+        Bond* bond = atoms[i]->MakeBond(atoms[i + 1], bonds[i].type);
+        if (bonds[i].list != nullptr) {
+            auto* listed = new QueryBond(bond);
+            listed->SetList(bonds[i].list);
+        }
+    }
+    OrdCollection three;
+    for (int i = 0; i < 3; ++i)
+        three.Add(atoms[static_cast<size_t>(i)]);
+    new CentroidFeature(molecule, three);
+    OrdCollection plane;
+    for (int i = 4; i < 7; ++i)
+        plane.Add(atoms[static_cast<size_t>(i)]);
+    new PlaneMonitor(molecule, plane);
+    OrdCollection four;
+    for (int i = 2; i < 6; ++i)
+        four.Add(atoms[static_cast<size_t>(i)]);
+    auto* torsion = new DihedralFeature(query, four, 10.0f, 60.0f);
+    torsion->SetLabel("t");
+}
+
+TEST_F(ImportQuendraWriteTest, TopologyQueryIsWrittenAndReadsBack)
+{
+    BuildTopologyQuery(m_doc.GetTreeRoot());
+    ImportQuendraChm chm;
+    const std::string written = ReadText::Export(chm, m_doc.GetTreeRoot());
+    ExpectGolden(written, "topology_written.chm");
+
+    // Read with hydrogens on: a query's substructure takes none.
+    Importer::SetAddHydrogens(true);
+    ChemDoc again;
+    ASSERT_TRUE(ReadText::Import(chm, written, again.GetTreeRoot())) << chm.GetErrorMessage();
+    const std::vector<Molecule*> original = ReadText::Molecules(m_doc.GetTreeRoot());
+    const std::vector<Molecule*> read = ReadText::Molecules(again.GetTreeRoot());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(AtomRows(read[0]), AtomRows(original[0]));
+    EXPECT_EQ(QuendraBondRows(read[0]), QuendraBondRows(original[0]));
+    DescendentIterator queryAtoms(read[0], QueryAtom::classType, false);
+    const auto* either = static_cast<QueryAtom*>(queryAtoms.GetNext());
+    ASSERT_NE(either, nullptr);
+    EXPECT_EQ(either->GetList(), "C N ");
+    EXPECT_EQ(static_cast<const Object*>(either->GetParent())->GetLabel(), "C2.2");
+
+    DescendentIterator torsions(again.GetTreeRoot(), DihedralFeature::classType, false);
+    const auto* torsion = static_cast<DihedralFeature*>(torsions.GetNext());
+    ASSERT_NE(torsion, nullptr);
+    EXPECT_EQ(QuendraItemLabels(torsion), "O3.3 C4.4 S5.5 C6.6 ");
+    EXPECT_NEAR(torsion->GetLower(), 10.0, 0.01);
+    EXPECT_NEAR(torsion->GetUpper(), 60.0, 0.01);
+    DescendentIterator centroids(again.GetTreeRoot(), CentroidFeature::classType, false);
+    const auto* centroid = static_cast<CentroidFeature*>(centroids.GetNext());
+    ASSERT_NE(centroid, nullptr);
+    EXPECT_EQ(QuendraItemLabels(centroid), "C1.1 C2.2 O3.3 ");
+    // The plane comes back as its normal and origin points, the vector
+    // between them, the plane through them and the plane of its atoms.
+    EXPECT_EQ(again.GetTreeRoot()->GetNumDescendents(RingAromaticFeature::classType), 1);
+    EXPECT_EQ(again.GetTreeRoot()->GetNumDescendents(PlaneFeature::classType), 2);
+}
+
+// A document holding only a molecule is written as a structure query, which
+// reads back as a query whose substructure takes no hydrogens.
+TEST_F(ImportQuendraWriteTest, StructureQueryOfAMoleculeReadsBack)
+{
+    auto* molecule = new Molecule(m_doc.GetTreeRoot());
+    molecule->SetLabel("amine");
+    auto* carbon = new Atom3d(molecule, "C");
+    carbon->SetXYZ(Point3d(0, 0, 0));
+    auto* nitrogen = new Atom3d(molecule, "N");
+    nitrogen->SetXYZ(Point3d(1.47, 0.1, 0.2));
+    carbon->MakeBond(nitrogen, Bond::Single);
+    ImportQuendraChm chm;
+    const std::string written = ReadText::Export(chm, m_doc.GetTreeRoot());
+    ExpectGolden(written, "structure_written.chm");
+
+    Importer::SetAddHydrogens(true);
+    ChemDoc again;
+    ASSERT_TRUE(ReadText::Import(chm, written, again.GetTreeRoot())) << chm.GetErrorMessage();
+    const std::vector<Molecule*> read = ReadText::Molecules(again.GetTreeRoot());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(AtomRows(read[0]), AtomRows(molecule));
+    EXPECT_EQ(QuendraBondRows(read[0]), QuendraBondRows(molecule));
+    DescendentIterator queries(again.GetTreeRoot(), Query::classType, false);
+    const Object* query = queries.GetNext();
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->GetLabel(), "amine");
+    EXPECT_TRUE(read[0]->GetParent()->IsA(QueryOp::classType));
+}
+
+// The one place the format's "ROOT;" is one word: the constraints record.
+TEST_F(ImportQuendraWriteTest, ConstraintsRecordIsTheRootAsOneWordAndCentroidPointsAreNotWritten)
+{
+    BuildTopologyQuery(m_doc.GetTreeRoot());
+    auto* centroidPoint = new PointFeature(static_cast<Object*>(m_doc.GetTreeRoot()->GetChild(0)));
+    centroidPoint->SetType("Centroid");
+    ImportQuendraChm chm;
+    const std::string written = ReadText::Export(chm, m_doc.GetTreeRoot());
+    EXPECT_NE(written.find("    ATTRIBUTES :\n      ROOT;\n    CONSTRAINTS :\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\n  Centroid not Implemented Yet\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("UNKNOWN"), std::string::npos) << written;
 }
 
 TEST_F(ImportQuendraWriteTest, NamesAreOneWordAndAnglesKeepFourDecimals)

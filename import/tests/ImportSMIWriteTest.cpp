@@ -13,6 +13,7 @@
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportSMI.h"
+#include "import/formats/SmilesParser.h"
 #include "import/tests/ReadText.h"
 #include "platform/CArchive.h"
 #include "platform/CException.h"
@@ -124,6 +125,36 @@ TEST(ImportSMIWrite, HydrogensThatStructuresWithoutThemLack)
     rings.SetApplyAromaticity(true);
     rings.Perceive();
     EXPECT_EQ(Written(&root), "C[SH]\n[NH4+]\n[nH]1cccc1\n");
+}
+
+// Every aromatic ring atom is written so that the parser reads it back
+// aromatic: lower-case where the parser has the symbol, else upper-case in
+// brackets with its aromatic bonds marked.
+TEST(ImportSMIWrite, AromaticAtomsReadBackAromatic)
+{
+    const struct {
+        const char* element;
+        const char* written;
+    } cases[] = {
+        {"N", "n1cccc1"},  {"O", "o1cccc1"},   {"S", "[s]1cccc1"},
+        {"P", "[p]1cccc1"}, {"Se", "[se]1cccc1"}, {"As", "[As]:1:cccc:1"},
+    };
+    for (const auto& c : cases) {
+        TreeRoot root;
+        Built ring(&root);
+        const double step = 2 * M_PI / 5;
+        for (int i = 0; i < 5; ++i)
+            ring.Add(i == 0 ? c.element : "C", Point3d(1.3 * std::cos(i * step), 1.3 * std::sin(i * step), 0));
+        for (int i = 0; i < 5; ++i)
+            ring.Bond(i, (i + 1) % 5, Bond::Aromatic);
+        const std::string text = Written(&root);
+        EXPECT_EQ(text, std::string(c.written) + "\n") << c.element;
+        const auto graph = parseSmiles(text, 100);
+        ASSERT_TRUE(graph) << text;
+        ASSERT_EQ(graph->BondCount(), 5) << text;
+        for (const auto& bond : graph->bonds)
+            EXPECT_EQ(bond->type, SmilesBond::Aromatic) << text;
+    }
 }
 
 TEST(ImportSMIWrite, RingsAromaticCaseAndSingleBondsBetweenAromaticAtoms)

@@ -460,22 +460,26 @@ TEST(SmilesParserTest, StereoReadInTextOrder)
 // "/" and "\" are read from the double-bond atom outward.
 TEST(SmilesParserTest, DoubleBondMarksAndTheirGeometry)
 {
+    // The mark compares the written signs and their places in the two bond
+    // lists: 1 when exactly one of the two is the same.
     const struct {
         const char* text;
         int a, b, na, nb;
         bool trans;
+        int mark;
     } cases[] = {
-        {"F/C=C/F", 2, 3, 1, 4, true},     {"F\\C=C\\F", 2, 3, 1, 4, true},  {"F/C=C\\F", 2, 3, 1, 4, false},
-        {"C(\\F)=C/F", 1, 3, 2, 4, true},  {"C(/F)=C/F", 1, 3, 2, 4, false}, {"F/C=C(/F)", 2, 3, 1, 4, true},
-        {"Cl/C(F)=C(/Br)I", 2, 4, 1, 5, true}, {"C/C=C/C=C/C", 4, 5, 3, 6, true},
-        {"C/C=C/C=C\\C", 4, 5, 3, 6, false},
+        {"F/C=C/F", 2, 3, 1, 4, true, 1},         {"F\\C=C\\F", 2, 3, 1, 4, true, 1},
+        {"F/C=C\\F", 2, 3, 1, 4, false, 2},       {"C(\\F)=C/F", 1, 3, 2, 4, true, 2},
+        {"C(/F)=C/F", 1, 3, 2, 4, false, 1},      {"F/C=C(/F)", 2, 3, 1, 4, true, 1},
+        {"FC(/Cl)=C/F", 2, 4, 1, 5, true, 2},     {"Cl/C(F)=C(/Br)I", 2, 4, 1, 5, true, 1},
+        {"C/C=C/C=C/C", 4, 5, 3, 6, true, 1},     {"C/C=C/C=C\\C", 4, 5, 3, 6, false, 2},
     };
     for (const auto& c : cases) {
         const auto g = Parse(c.text);
         ASSERT_TRUE(g) << c.text;
         const SmilesBond* d = FindBond(*g, c.a, c.b);
         ASSERT_TRUE(d) << c.text;
-        EXPECT_NE(d->mark, 0) << c.text;
+        EXPECT_EQ(d->mark, c.mark) << c.text;
         BuildSmilesCoordinates(*g);
         const auto pos = [&](int n) { return g->atoms[n - 1]->position; };
         Point3d axis = pos(c.b) - pos(c.a);

@@ -9,6 +9,9 @@ namespace CompoundFileCheck {
 namespace {
 
 constexpr uint32_t endOfChain = 0xFFFFFFFEu;
+// The values from here up mark sectors of the tables themselves, chain ends
+// and free sectors.
+constexpr uint32_t firstMark = 0xFFFFFFFCu;
 constexpr uint32_t noEntry = 0xFFFFFFFFu;
 constexpr size_t headerSize = 512;
 constexpr size_t headerDifatEntries = 109;
@@ -94,7 +97,13 @@ private:
             for (size_t e = 0; e < perSector; ++e)
                 m_fat.push_back(Read32(entries + 4 * e));
         }
-        return true;
+        return EveryEntryInRange(m_fat, m_sectorCount);
+    }
+
+    // Also the entries of sectors on no chain: the library reads them all.
+    static bool EveryEntryInRange(const std::vector<uint32_t>& table, uint32_t limit)
+    {
+        return std::all_of(table.begin(), table.end(), [limit](uint32_t e) { return e < limit || e >= firstMark; });
     }
 
     // The sectors of the chain from start; false when it loops or leaves the
@@ -145,7 +154,7 @@ private:
         for (uint32_t sector : sectors)
             for (size_t e = 0; e < perSector; ++e)
                 m_miniFat.push_back(Read32(Sector(sector) + 4 * e));
-        return true;
+        return EveryEntryInRange(m_miniFat, m_miniSectorCount);
     }
 
     size_t EntryCount() const { return m_directory.size() * m_entriesPerSector; }

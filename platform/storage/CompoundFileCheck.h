@@ -3,9 +3,10 @@
 // file-controlled structure never reaches the library unchecked: the header,
 // the sector allocation tables, every sector chain (none may loop or leave
 // the file), the directory tree (every entry reached once, indices in range)
-// and the mini stream (every mini sector inside it). A stream whose length
-// claims more than its sector chain holds is damage as well, so that no
-// reader is led to expect more bytes than the file has.
+// and the mini stream (every mini sector inside it); every entry of the
+// allocation tables, on a chain or not, names a sector or is a mark. A
+// stream whose length claims more than its sector chain holds is damage as
+// well, so that no reader is led to expect more bytes than the file has.
 
 #include <cstdint>
 #include <span>

@@ -4,7 +4,9 @@
 // of libgsf and glib that the storages call are defined here, hidden so that
 // no other user of those libraries in the process reaches them, and forward to
 // the libraries. Without them no storage is made, as for a file that is not
-// a compound file.
+// a compound file. The library's warnings are counted, not printed: the
+// storages take them as damage (GsfLibrary.h).
+#include "platform/storage/GsfLibrary.h"
 
 #pragma GCC visibility push(hidden)
 #include <gsf/gsf-infile-msole.h>
@@ -17,6 +19,7 @@
 #include <gsf/gsf-output.h>
 #pragma GCC visibility pop
 
+#include <atomic>
 #include <dlfcn.h>
 
 namespace {
@@ -25,14 +28,41 @@ namespace {
 // headers; glib comes with it.
 constexpr const char* libraryName = "libgsf-1.so.114";
 
+std::atomic<unsigned> g_messages{0};
+
+void CountMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer)
+{
+    ++g_messages;
+}
+
+// The library, its messages sent to CountMessage from the start.
+void* LoadLibrary()
+{
+    void* library = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+        return nullptr;
+    using SetHandler = guint(const gchar*, GLogLevelFlags, GLogFunc, gpointer);
+    if (auto* setHandler = reinterpret_cast<SetHandler*>(dlsym(library, "g_log_set_handler")))
+        for (const char* domain : {"libgsf", "libgsf:msole"})
+            setHandler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                       CountMessage, nullptr);
+    return library;
+}
+
+
 template <typename Function>
 Function* Find(const char* name)
 {
-    static void* const library = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
+    static void* const library = LoadLibrary();
     return library != nullptr ? reinterpret_cast<Function*>(dlsym(library, name)) : nullptr;
 }
 
 } // namespace
+
+unsigned GsfLibrary::MessageCount()
+{
+    return g_messages;
+}
 
 // The library's function of the same name, found once; null without the library.
 #define GSF_FUNCTION(name) static auto* const real = Find<decltype(name)>(#name)

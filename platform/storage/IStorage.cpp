@@ -2,6 +2,7 @@
 
 #include "platform/LargeStack.h"
 #include "platform/storage/CompoundFileCheck.h"
+#include "platform/storage/GsfLibrary.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -243,12 +244,14 @@ IStorage* StgOpenStorageOnBytes(std::vector<uint8_t> bytes)
     root->bytes = std::move(bytes);
     root->source = gsf_input_memory_new(root->bytes.data(), static_cast<gsf_off_t>(root->bytes.size()), FALSE);
     auto* storage = new IStorage(root, nullptr);
+    const unsigned messages = GsfLibrary::MessageCount();
     // libgsf reads the directory tree by recursion, as deep as the file says.
     LargeStack::Run([&] {
         if (root->source != nullptr)
             storage->m_in = gsf_infile_msole_new(root->source, nullptr);
     });
-    if (storage->m_in == nullptr) {
+    // Damage the check let through but the library noticed refuses the file too.
+    if (storage->m_in == nullptr || GsfLibrary::MessageCount() != messages) {
         storage->Release();
         return nullptr;
     }

@@ -4,7 +4,9 @@
 // interface: the opener holds one reference and calls Release.
 //
 // A root opened for reading is checked whole first (CompoundFileCheck): damaged
-// structure never reaches libgsf and the root is not opened. A root opened for
+// structure never reaches libgsf and the root is not opened; damage that only
+// libgsf notices while it opens the root refuses it as well, its warnings
+// unprinted. A root opened for
 // writing starts empty and is written to a temporary file beside its target,
 // which replaces the target only when the root commits; released without a
 // commit, the target stays as it was.

@@ -207,6 +207,35 @@ TEST_F(Clipboard, EachFormatPastesAlone)
     }
 }
 
+// A title longer than a record holds is packed over several and pasted
+// whole, from either molfile format.
+TEST_F(Clipboard, LongTitleIsCopiedAndPastedWhole)
+{
+    std::string title;
+    for (int i = 0; i < 600; ++i)
+        title += static_cast<char>('A' + i % 26);
+    const std::string file = FileText(ZYL_MDL_DIR "/FeCO5.mol");
+    QMimeData foreign;
+    foreign.setData(CViewerSrvrItem::molfileText, QByteArray::fromStdString(title + file.substr(file.find('\n'))));
+    CViewerDoc source(m_io);
+    ASSERT_TRUE(source.PasteMimeData(foreign));
+    CmdSelectAll all;
+    ASSERT_TRUE(source.ExecuteCommand(&all));
+    source.OnEditCopy();
+    for (const char* format : {CViewerSrvrItem::molfileFormat, CViewerSrvrItem::molfileText}) {
+        QMimeData data;
+        data.setData(format, m_clipboard->data(format));
+        CViewerDoc target(m_io);
+        ASSERT_TRUE(target.PasteMimeData(data)) << format;
+        DescendentIterator molecules(target.GetChemDoc().GetTreeRoot(), Molecule::classType, false);
+        const Object* molecule = molecules.GetNext();
+        ASSERT_NE(molecule, nullptr) << format;
+        EXPECT_EQ(molecule->GetLabel(), title) << format;
+        EXPECT_EQ(CountOf(target.GetChemDoc(), Atom::classType), 11) << format;
+    }
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST_F(Clipboard, ForeignMolfileTextPastes)
 {
     QMimeData data;

@@ -1,5 +1,6 @@
 #include "platform/CException.h"
 #include "platform/storage/COleStreamFile.h"
+#include "platform/storage/GsfLibrary.h"
 #include "platform/storage/IStorage.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -259,6 +260,10 @@ const Damage damages[] = {
     {"mini stream claimed beyond its chain", [](Bytes& f) { Set32(f, EntryOffset(f, "Root Entry") + 0x78, 1u << 30); }},
     {"big stream claims 4 GB", [](Bytes& f) { Set32(f, EntryOffset(f, "Big") + 0x78, 0xFFFFFFF0u); }},
     {"small stream claims more than its chain", [](Bytes& f) { Set32(f, EntryOffset(f, "Small") + 0x78, 4000); }},
+    {"unused FAT entry names no sector",
+     [](Bytes& f) { Set32(f, SectorOffset(Get32(f, 0x4C)) + 4 * 127, 0x00100000); }},
+    {"unused mini FAT entry names no mini sector",
+     [](Bytes& f) { Set32(f, SectorOffset(Get32(f, 0x3C)) + 4 * 127, 0x00100000); }},
     {"sector size unknown", [](Bytes& f) { f[0x1E] = 20; }},
     {"signature broken", [](Bytes& f) { f[3] ^= 0xFF; }},
 };
@@ -269,6 +274,7 @@ TEST_F(StorageTest, DamagedStructureIsRefused)
     IStorage* sound = StgOpenStorageOnBytes(file);
     ASSERT_NE(sound, nullptr) << "the undamaged file";
     sound->Release();
+    testing::internal::CaptureStderr();
     for (const Damage& damage : damages) {
         Bytes damaged = file;
         damage.apply(damaged);
@@ -277,6 +283,27 @@ TEST_F(StorageTest, DamagedStructureIsRefused)
         if (root != nullptr)
             root->Release();
     }
+    // Refused without a word on the console.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// What libgsf warns of is counted, not printed: a count that moves while a
+// root opens refuses it.
+TEST_F(StorageTest, LibraryWarningsAreCountedNotPrinted)
+{
+    MakeFile(PathOf("doc.bin"));
+    void* library = dlopen("libgsf-1.so.114", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    using Log = void(const char*, int, const char*, ...);
+    auto* log = reinterpret_cast<Log*>(dlsym(library, "g_log"));
+    ASSERT_NE(log, nullptr);
+    const unsigned before = GsfLibrary::MessageCount();
+    testing::internal::CaptureStderr();
+    log("libgsf:msole", 1 << 4 /* G_LOG_LEVEL_WARNING */, "Invalid metabat item %08x", 0x100000u);
+    log("libgsf", 1 << 3 /* G_LOG_LEVEL_CRITICAL */, "assertion failed");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(GsfLibrary::MessageCount(), before + 2);
+    dlclose(library);
 }
 
 // libgsf is loaded by the first storage, not with the program: a process
