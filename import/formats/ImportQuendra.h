@@ -13,8 +13,10 @@
 #include "core/Point3d.h"
 #include "import/formats/Importer.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -226,6 +228,8 @@ private:
     // Query records.
     bool ParseQuery();
     bool ParseQueryBody();
+    // Reads the next tokens, which must be these words.
+    bool SkipWords(std::initializer_list<std::string_view> words);
     bool ParseQueryOp();
     bool ParseQueryAttr();
     bool ParseWeight();

@@ -120,6 +120,12 @@ bool ImportQuendra::ParseQueryBody()
         const CPDTokenType type = GetToken();
         if (type == tokenCloseBrace)
             return true;
+        // The writer's line for a centroid point, which the format cannot hold.
+        if (type == tokenWord && m_tokenizer->GetTokenText() == "Centroid") {
+            if (!SkipWords({"not", "Implemented", "Yet"}))
+                return false;
+            continue;
+        }
         static constexpr CPDTokenType records[] = {keyAttributes, keyAnd, keyOr, keyExclude, keyFit, keyInclude, keyShape};
         if (std::find(std::begin(records), std::end(records), type) == std::end(records))
             return false;
@@ -165,6 +171,16 @@ bool ImportQuendra::ParseQueryBody()
         if (!ok)
             return false;
     }
+}
+
+bool ImportQuendra::SkipWords(std::initializer_list<std::string_view> words)
+{
+    for (const std::string_view word : words) {
+        GetToken();
+        if (m_tokenizer->GetTokenText() != word)
+            return false;
+    }
+    return true;
 }
 
 bool ImportQuendra::ParseQueryOp()

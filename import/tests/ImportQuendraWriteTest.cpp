@@ -317,7 +317,7 @@ TEST_F(ImportQuendraWriteTest, StructureQueryOfAMoleculeReadsBack)
 }
 
 // The one place the format's "ROOT;" is one word: the constraints record.
-TEST_F(ImportQuendraWriteTest, ConstraintsRecordIsTheRootAsOneWordAndCentroidPointsAreNotWritten)
+TEST_F(ImportQuendraWriteTest, ConstraintsRecordIsTheRootAsOneWordAndCentroidPointsAreNotWrittenNorRead)
 {
     BuildTopologyQuery(m_doc.GetTreeRoot());
     auto* centroidPoint = new PointFeature(static_cast<Object*>(m_doc.GetTreeRoot()->GetChild(0)));
@@ -327,6 +327,11 @@ TEST_F(ImportQuendraWriteTest, ConstraintsRecordIsTheRootAsOneWordAndCentroidPoi
     EXPECT_NE(written.find("    ATTRIBUTES :\n      ROOT;\n    CONSTRAINTS :\n"), std::string::npos) << written;
     EXPECT_NE(written.find("\n  Centroid not Implemented Yet\n"), std::string::npos) << written;
     EXPECT_EQ(written.find("UNKNOWN"), std::string::npos) << written;
+    // The rest of the query reads back.
+    ChemDoc again;
+    ASSERT_TRUE(ReadText::Import(chm, written, again.GetTreeRoot())) << chm.GetErrorMessage();
+    EXPECT_EQ(again.GetTreeRoot()->GetNumDescendents(PointFeature::classType),
+              m_doc.GetTreeRoot()->GetNumDescendents(PointFeature::classType) - 1);
 }
 
 TEST_F(ImportQuendraWriteTest, NamesAreOneWordAndAnglesKeepFourDecimals)
