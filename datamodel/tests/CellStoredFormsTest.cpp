@@ -82,13 +82,21 @@ private:
     double m_kept;
 };
 
+// The crystal's keyed form written with that same-coordinate tolerance, which
+// is 0.19 again afterwards.
+Bytes WriteWithSameCoordTol(Crystal& crystal, double tolerance)
+{
+    ReplicateAtom::SetSameCoordTol(tolerance);
+    const Bytes bytes = WriteKeyed(crystal.root);
+    ReplicateAtom::SetSameCoordTol(0.19);
+    return bytes;
+}
+
 TEST(CellStoredForms, KeyedRoundTripKeepsCellGroupAndImages)
 {
     SameCoordTolKept kept;
     Crystal crystal;
-    ReplicateAtom::SetSameCoordTol(0.5);
-    const Bytes bytes = WriteKeyed(crystal.root);
-    ReplicateAtom::SetSameCoordTol(0.19);
+    const Bytes bytes = WriteWithSameCoordTol(crystal, 0.5);
 
     std::unique_ptr<Base> read(ReadKeyed(bytes));
     ASSERT_NE(read, nullptr);
@@ -131,9 +139,7 @@ TEST(CellStoredForms, ImagesAreFoundWithTheToleranceTheDocumentWasSavedWith)
 {
     SameCoordTolKept kept;
     Crystal crystal;
-    ReplicateAtom::SetSameCoordTol(0.05);
-    const Bytes bytes = WriteKeyed(crystal.root);
-    ReplicateAtom::SetSameCoordTol(0.19);
+    const Bytes bytes = WriteWithSameCoordTol(crystal, 0.05);
 
     std::unique_ptr<Base> read(ReadKeyed(bytes));
     ASSERT_NE(read, nullptr);
