@@ -2,7 +2,8 @@
 // registrations or children) under one parent, as the atoms of a large structure
 // are. Counters: the object's size, the heap bytes per object (the object's own
 // block, its entry in the identifier table and its slot in the parent's child
-// array) and the allocations per object; timings of building and of destroying.
+// array) and the allocations per object; timings of building and of destroying,
+// and of building under a watched parent.
 
 #include "HeapCounter.h"
 
@@ -78,6 +79,26 @@ void BM_BuildLabelledObjects(benchmark::State& state)
     state.counters["heap bytes/object"] = static_cast<double>(bytes) / count;
 }
 BENCHMARK(BM_BuildLabelledObjects)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void IgnoreEvent(Event&) {}
+
+// The same objects under a parent that a listener watches for labels below it,
+// as the hierarchy view watches a document: each new object starts with the
+// parent's mask.
+void BM_BuildWatchedObjects(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto parent = std::make_unique<Object>();
+        parent->RegisterEvent(Object::classType, Object::eventLabelChanged, IgnoreEvent, true);
+        Build(*parent, count);
+        state.PauseTiming();
+        parent.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_BuildWatchedObjects)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

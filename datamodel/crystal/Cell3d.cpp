@@ -41,8 +41,6 @@ const char* const lengthNames[3] = {"Length A", "Length B", "Length C"};
 const char* const angleNames[3] = {"Angle Alpha", "Angle Beta", "Angle Gamma"};
 const char spaceGroupName[] = "Space Group";
 
-// More cells than this along an axis are not drawn.
-constexpr int mostTiles = 9;
 constexpr int labelSize = 12;
 constexpr int lineWidth = 3;
 
@@ -71,9 +69,10 @@ Cell::SymBuildHint HintFromBuildFlags(int flags)
     return flags == 4 ? Cell::WrapIntoCell : Cell::DefaultPacking;
 }
 
+// The home cell is drawn whatever the count.
 int TileCount(int count)
 {
-    return std::clamp(count, 1, mostTiles);
+    return std::max(count, 1);
 }
 
 // The corners of the unit box, bottom face then top face, and its edges.
@@ -523,6 +522,7 @@ bool Cell3d::SetTileSettings(LatticeOffset tile)
     if (tile.GetAt(0) < 0 || tile.GetAt(1) < 0 || tile.GetAt(2) < 0)
         return false;
     m_buildInfo.SetTile(tile);
+    m_buildInfo = WithUsableTile(m_buildInfo);
     return true;
 }
 
@@ -686,12 +686,13 @@ void Cell3d::Serialize(CArchive& ar)
     PerDisplay display;
     display.Serialize(ar);
     BuildInfo settings(HintFromBuildFlags(display.GetBuildFlags()), 0.001, true, display.GetTiling());
-    // Archives of the first schemas carry no build settings.
-    if (ar.GetObjectSchema() >= 2)
+    // Archives of the first schemas (and of none) carry no build settings.
+    const uint32_t schema = ar.GetObjectSchema();
+    if (schema != CArchive::schemaUnset && schema >= 2)
         settings.Serialize(ar);
     ar >> m_lengths[0] >> m_lengths[1] >> m_lengths[2] >> m_angles[0] >> m_angles[1] >> m_angles[2];
     m_perDisplay = display;
-    m_buildInfo = settings;
+    m_buildInfo = WithUsableTile(settings);
     FinishLoad(ar);
 }
 
@@ -730,7 +731,7 @@ void Cell3d::GetSetObjectProperties(CArchive& ar, int mode, int& index, const st
         } else if (key == buildInfoKey) {
             BuildInfo settings;
             storage->GetArchive().ReadEmbeddedArchive(ar, [&](CArchive& inner) { settings.Serialize(inner); });
-            m_buildInfo = settings;
+            m_buildInfo = WithUsableTile(settings);
         } else {
             Cell::GetSetObjectProperties(ar, mode, index, key, storage);
         }

@@ -79,6 +79,9 @@ public:
         int32_t m_buildFlags = 0;
     };
 
+    // The most cells built and drawn along an axis.
+    static constexpr int mostTiles = 9;
+
     // Defaults, under parent; the matrices stay zero until the first geometry
     // change, orientation change or load.
     explicit Cell3d(Object* parent);
@@ -152,6 +155,9 @@ public:
     virtual bool GetFixFractional() const;
     virtual bool SetFixFractional(bool fix);
     // False unless every count is at least 0; used by the next build.
+    // False for a negative count. More cells than mostTiles along an axis are
+    // neither built nor drawn: the cell keeps (and reports) at most that many,
+    // whichever way the settings come in.
     virtual bool SetTileSettings(LatticeOffset tile);
     virtual LatticeOffset GetTileSettings() const;
     virtual void GetTileSettings(LatticeOffset& tile) const;
@@ -230,11 +236,12 @@ private:
     bool Tile(std::vector<AtomData>& atoms);
     // The source atoms, then (withImages) the symmetry images behind them.
     void FillBuildList(std::vector<AtomData>& atoms, bool withImages) const;
-    // The tolerance and tile in the ranges the commands offer.
+    // The tolerance in the range the commands offer.
     double UsableSameTol() const;
     // The largest change of a fractional coordinate over a Cartesian distance.
     double FractionalReach(double distance) const;
-    LatticeOffset UsableTile() const;
+    // The settings with each tile count within 0..mostTiles.
+    static BuildInfo WithUsableTile(BuildInfo settings);
 
     // Image makers: the existing image, or a new one. The periodic image of a
     // periodic image is taken from its base; a zero offset gives the base.

@@ -21,7 +21,6 @@ namespace Orlun_MolecularDataModel {
 
 namespace {
 
-constexpr int mostTiles = 9;
 constexpr double leastSameTol = 0.0001;
 constexpr double mostSameTol = 0.5;
 constexpr int hashSize = 1003;
@@ -184,11 +183,12 @@ double Cell3d::UsableSameTol() const
     return std::clamp(tol, leastSameTol, mostSameTol);
 }
 
-LatticeOffset Cell3d::UsableTile() const
+Cell3d::BuildInfo Cell3d::WithUsableTile(BuildInfo settings)
 {
-    const LatticeOffset tile = m_buildInfo.GetTile();
-    return LatticeOffset(std::clamp(tile.GetAt(0), 0, mostTiles), std::clamp(tile.GetAt(1), 0, mostTiles),
-                         std::clamp(tile.GetAt(2), 0, mostTiles));
+    const LatticeOffset tile = settings.GetTile();
+    settings.SetTile(LatticeOffset(std::clamp(tile.GetAt(0), 0, mostTiles), std::clamp(tile.GetAt(1), 0, mostTiles),
+                                   std::clamp(tile.GetAt(2), 0, mostTiles)));
+    return settings;
 }
 
 void Cell3d::FillBuildList(std::vector<AtomData>& atoms, bool withImages) const
@@ -203,6 +203,7 @@ void Cell3d::FillBuildList(std::vector<AtomData>& atoms, bool withImages) const
 
 bool Cell3d::Build(BuildInfo settings)
 {
+    settings = WithUsableTile(settings);
     const bool dirty = IsDirty();
     if (settings == m_buildInfo && !dirty)
         return false;
@@ -265,7 +266,7 @@ void Cell3d::IndexPeriodicImages()
 
 bool Cell3d::BuildDisplay(BuildInfo settings)
 {
-    m_buildInfo = settings;
+    m_buildInfo = WithUsableTile(settings);
     IndexPeriodicImages();
     std::vector<AtomData> atoms;
     SetupBuilderAtoms(AllAtoms, atoms, false);
@@ -676,7 +677,7 @@ bool Cell3d::PackDefault(std::vector<AtomData>& atoms)
 
 bool Cell3d::Tile(std::vector<AtomData>& atoms)
 {
-    const LatticeOffset tile = UsableTile();
+    const LatticeOffset tile = m_buildInfo.GetTile();
     if (atoms.empty() || tile.IsSame(LatticeOffset(1, 1, 1)))
         return false;
     for (AtomData& data : atoms)

@@ -53,6 +53,14 @@ Point3d Apply(const SymmetryOp& op, const Point3d& f)
     return out;
 }
 
+// A document's tolerance becomes the class-wide one; a negative or infinite
+// value, or one that is not a number, leaves it.
+void TakeStoredTolerance(double tol)
+{
+    if (tol >= 0.0 && std::isfinite(tol))
+        ReplicateAtom::SetSameCoordTol(tol);
+}
+
 // The replicate children of atom, collected before any is deleted.
 std::vector<ReplicateAtom*> ReplicateChildren(const Atom* atom)
 {
@@ -813,7 +821,8 @@ void ReplicateAtom::Serialize(CArchive& ar)
     const uint32_t schema = ar.GetObjectSchema();
     if (schema != CArchive::schemaUnset && schema != 1) {
         double tolerance = 0;
-        ar >> tolerance; // written with every replicate, never applied
+        ar >> tolerance;
+        TakeStoredTolerance(tolerance);
     }
     m_offset = offset;
     m_operator = static_cast<int16_t>(op);
@@ -838,7 +847,9 @@ void ReplicateAtom::GetSetObjectProperties(CArchive& ar, int mode, int& index, c
             m_offset = offset;
         } else if (key == operatorKey) {
             m_operator = storage->GetNumber<int16_t>();
-        } else if (key != sameCoordTolKey) {
+        } else if (key == sameCoordTolKey) {
+            TakeStoredTolerance(storage->GetNumber<double>());
+        } else {
             Atom::GetSetObjectProperties(ar, mode, index, key, storage);
         }
         return;

@@ -29,7 +29,7 @@ CylinderObject::CylinderObject()
     SetDisplayStyle(1);
 }
 
-CylinderObject::CylinderObject(Object* parent) : Geometric(parent)
+CylinderObject::CylinderObject(Object* parent) : Geometric(parent), m_cylinderEventMask(AncestorTreeMask(classType))
 {
     SetDisplayStyle(1);
     m_cylinder.SetID(GetOID());

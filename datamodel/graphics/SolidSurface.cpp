@@ -15,6 +15,7 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <unordered_set>
 
@@ -57,9 +58,10 @@ bool IsFinite(const Point3d& p)
     return std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ());
 }
 
+// The builders take the radius in single precision.
 bool IsValidProbeRadius(double radius)
 {
-    return radius >= SolidSurface::minProbeRadius && radius <= SolidSurface::maxProbeRadius;
+    return radius > 0.0 && radius <= FLT_MAX;
 }
 
 unsigned OpenModeBit(int style)
@@ -570,7 +572,7 @@ bool SolidSurface::SetPropertyFromString(const std::string& name, const std::str
         return false;
     if (EqualsNoCase(name, probeRadiusName)) {
         float radius = 0.0f;
-        const bool taken = ObjectProperty::ScanFloat(value, radius) && IsValidProbeRadius(radius);
+        const bool taken = ObjectProperty::ScanFloat(value, radius);
         if (taken)
             SetProbeRadius(radius);
         SetRegenerate(true);

@@ -23,16 +23,14 @@ class SolidSurface : public Surface {
 
 public:
     static constexpr double defaultProbeRadius = 1.4;
-    // The probe radii the surface command offers; others are refused.
-    static constexpr double minProbeRadius = 0.1;
-    static constexpr double maxProbeRadius = 5.0;
 
     SolidSurface();
     SolidSurface(Object* parent, const OrdCollection& atoms);
     ~SolidSurface() override;
 
     double GetProbeRadius() const { return m_probeRadius; }
-    // A radius outside minProbeRadius..maxProbeRadius (or NaN) is ignored.
+    // A radius that builds no surface (not above 0, not a number, beyond
+    // single precision) is ignored; the surface command offers a narrower range.
     void SetProbeRadius(double radius);
     void SetDisplayStyle(int style) override;
     // Always raises regenerate.

@@ -25,7 +25,7 @@ SphereObject::SphereObject()
     m_sphere.SetID(GetOID());
 }
 
-SphereObject::SphereObject(Object* parent) : Geometric(parent)
+SphereObject::SphereObject(Object* parent) : Geometric(parent), m_sphereEventMask(AncestorTreeMask(classType))
 {
     SetDisplayStyle(1);
     m_sphere.SetColor(Object::GetColor());

@@ -62,21 +62,28 @@ Atom3d::Atom3d() : m_element(OrUnknown(nullptr))
     (void)registered;
 }
 
-Atom3d::Atom3d(Object* parent) : Atom(parent), m_element(OrUnknown(nullptr)) {}
+Atom3d::Atom3d(Object* parent) : Atom(parent), m_element(OrUnknown(nullptr))
+{
+    // The byte of this level is a member of Bondable, so it is set, not initialised.
+    m_atomEventMask = AncestorTreeMask(classType);
+}
 
 Atom3d::Atom3d(Object* parent, const Element* element) : Atom(parent), m_element(OrUnknown(element))
 {
+    m_atomEventMask = AncestorTreeMask(classType);
     Initialize();
 }
 
 Atom3d::Atom3d(Object* parent, ElementType type) : Atom(parent), m_element(Elements().FindElementByType(type))
 {
+    m_atomEventMask = AncestorTreeMask(classType);
     Initialize();
 }
 
 Atom3d::Atom3d(Object* parent, const char* symbol)
     : Atom(parent), m_element(Elements().FindElement(symbol != nullptr ? symbol : ""))
 {
+    m_atomEventMask = AncestorTreeMask(classType);
     Initialize();
 }
 

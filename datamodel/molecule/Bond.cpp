@@ -70,23 +70,25 @@ void PerceiveHybridization(Bondable* object)
 
 Bond::Bond() = default;
 
-Bond::Bond(Object* parent) : Geometric(parent) {}
+Bond::Bond(Object* parent) : Geometric(parent), m_bondEventMask(AncestorTreeMask(classType)) {}
 
 Bond::Bond(Bondable* atom1, Bondable* atom2, LatticeOffset offset, BondType type)
-    : Geometric(CommonParent(atom1, atom2)), m_atom1(atom1), m_atom2(atom2)
+    : Geometric(CommonParent(atom1, atom2)), m_atom1(atom1), m_atom2(atom2),
+      m_bondEventMask(AncestorTreeMask(classType))
 {
     SetLatticeOffset(offset);
     Attach(type);
 }
 
 Bond::Bond(Bondable* atom1, Bondable* atom2, BondType type)
-    : Geometric(CommonParent(atom1, atom2)), m_atom1(atom1), m_atom2(atom2)
+    : Geometric(CommonParent(atom1, atom2)), m_atom1(atom1), m_atom2(atom2),
+      m_bondEventMask(AncestorTreeMask(classType))
 {
     Attach(type);
 }
 
 Bond::Bond(Object* parent, Bondable* atom1, Bondable* atom2, BondType type)
-    : Geometric(parent), m_atom1(atom1), m_atom2(atom2)
+    : Geometric(parent), m_atom1(atom1), m_atom2(atom2), m_bondEventMask(AncestorTreeMask(classType))
 {
     Attach(type);
 }

@@ -18,7 +18,7 @@ constexpr double jackSize = 0.2;
 
 } // namespace
 
-Geometric::Geometric(Object* parent) : Object(parent) {}
+Geometric::Geometric(Object* parent) : Object(parent), m_geometricEventMask(AncestorTreeMask(classType)) {}
 
 Geometric::Geometric(const Geometric& other) : Object(other), m_position(other.m_position) {}
 

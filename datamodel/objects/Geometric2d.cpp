@@ -8,7 +8,7 @@ namespace Orlun_MolecularDataModel {
 
 IMPLEMENT_MODEL_CLASS(Geometric2d, Object)
 
-Geometric2d::Geometric2d(Object* parent) : Object(parent) {}
+Geometric2d::Geometric2d(Object* parent) : Object(parent), m_geometric2dEventMask(AncestorTreeMask(classType)) {}
 
 Geometric2d::Geometric2d(const Geometric2d& other) : Object(other), m_position(other.m_position) {}
 

@@ -59,7 +59,7 @@ const UniqueString& Object::EmptyLabel()
     return empty;
 }
 
-Object::Object(TreeNode* parent) : TreeNode(parent) {}
+Object::Object(TreeNode* parent) : TreeNode(parent), m_userEventMask(AncestorTreeMask(classType)) {}
 
 Object::Object(const Object& other)
     : TreeNode(other), m_color(other.m_color), m_localID(other.m_localID), m_userEventMask(other.m_userEventMask),

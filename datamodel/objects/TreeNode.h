@@ -23,6 +23,11 @@
 // (BaseLevel being the class it derives from) and raises its events with
 // DoNotify(classType, code). A registration for (type, code) then sets the bits
 // through SetEventMask at the level that owns the type.
+//
+// A node made with a parent joins it in the TreeNode constructor, before the
+// bytes of the levels above are made, so every constructor of a level that
+// may get a parent starts its byte with AncestorTreeMask(classType): the bits
+// that the ancestors' tree registrations want of the level.
 
 #include "datamodel/objects/Base.h"
 #include "datamodel/objects/Event.h"
@@ -218,6 +223,12 @@ protected:
     void PropagateUnsetEventMask(unsigned classType, unsigned short eventType, bool tree);
     // Clears every mask of the subtree.
     void PropagateClearEventMask();
+    // The codes of the level classType that tree registrations of the
+    // ancestors want; a single test when no ancestor has any.
+    uint8_t AncestorTreeMask(unsigned classType) const
+    {
+        return (m_state & stateUnderTreeEvents) ? AncestorTreeBits(classType) : 0;
+    }
 
     bool IsEventMaskSet(unsigned classType, unsigned short eventType) const
     {

@@ -25,42 +25,6 @@ namespace {
 using namespace AtomTest;
 using namespace ContactTest;
 
-// The clashes by the rules, each pair from both sides, without a neighbour search.
-std::vector<Ends> AllPairsBumps(const std::vector<Atom3d*>& atoms)
-{
-    struct Facts {
-        float radius;
-        bool donor, acceptor;
-    };
-    std::vector<Facts> facts;
-    for (const Atom3d* atom : atoms) {
-        float radius = atom->GetElement()->GetVDWRadius();
-        if (atom->GetNumHydrogensToAdd() > 0)
-            radius *= 1.08f;
-        facts.push_back({radius, atom->IsHBondDonor(), atom->IsHBondAcceptor()});
-    }
-    std::vector<Ends> bumps;
-    for (size_t i = 0; i < atoms.size(); ++i) {
-        for (size_t j = i + 1; j < atoms.size(); ++j) {
-            const Atom3d* a = atoms[i];
-            const Atom3d* b = atoms[j];
-            if (!(a->IsVisible() || b->IsVisible()) || (a->GetDisplayStyle() == 0 && b->GetDisplayStyle() == 0))
-                continue;
-            const double sum = facts[i].radius + facts[j].radius;
-            if (Distance2(a->GetXYZ(), b->GetXYZ()) > 0.7 * sum * sum)
-                continue;
-            if ((facts[i].acceptor && facts[j].donor) || (facts[j].acceptor && facts[i].donor))
-                continue;
-            if (BondsBetween(a, b, 4) <= 4)
-                continue;
-            bumps.push_back(EndsOf(a->GetXYZ(), b->GetXYZ()));
-            bumps.push_back(EndsOf(b->GetXYZ(), a->GetXYZ()));
-        }
-    }
-    std::sort(bumps.begin(), bumps.end());
-    return bumps;
-}
-
 std::vector<Ends> Drawn(BumpMonitor& monitor)
 {
     DisplayList3D list;

@@ -191,6 +191,13 @@ TEST_F(Cell3dBuildTest, HugeTilesAndOddTolerancesAreUsedWithinTheirRanges)
     AddAtom("C", Point3d(0.1, 0.2, 0.3));
     EXPECT_TRUE(cell->Build(Cell3d::BuildInfo(Cell::SourceOnly, NAN, false, LatticeOffset(32767, 1, 1))));
     EXPECT_EQ(ShownAtoms().size(), 9u);
+    // The cell reports the tile it uses, and the same settings again are no change.
+    EXPECT_TRUE(cell->GetTileSettings().IsSame(LatticeOffset(9, 1, 1)));
+    const Cell3d::BuildInfo huge(Cell::SourceOnly, 0.05, false, LatticeOffset(32767, 1, 1));
+    EXPECT_TRUE(cell->Build(huge));
+    EXPECT_FALSE(cell->Build(huge));
+    EXPECT_TRUE(cell->SetTileSettings(LatticeOffset(12, 1, 3)));
+    EXPECT_TRUE(cell->GetTileSettings().IsSame(LatticeOffset(9, 1, 3)));
     EXPECT_DOUBLE_EQ(cell->GetSpecialPositionTol(), 0.05);
     EXPECT_TRUE(cell->Build(Cell3d::BuildInfo(Cell::SourceOnly, 1e6, false, LatticeOffset(1, 1, 1))));
     EXPECT_DOUBLE_EQ(cell->GetSpecialPositionTol(), 0.5);

@@ -12,6 +12,7 @@
 #include "datamodel/objects/RuntimeMap.h"
 #include "platform/CArchive.h"
 #include "platform/CException.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -71,17 +72,35 @@ struct Crystal {
     Atom3d* atom = nullptr;
 };
 
+// The class-wide same-coordinate tolerance, given back when the test ends.
+class SameCoordTolKept {
+public:
+    SameCoordTolKept() : m_kept(ReplicateAtom::GetSameCoordTol()) {}
+    ~SameCoordTolKept() { ReplicateAtom::SetSameCoordTol(m_kept); }
+
+private:
+    double m_kept;
+};
+
+// The crystal's keyed form written with that same-coordinate tolerance, which
+// is 0.19 again afterwards.
+Bytes WriteWithSameCoordTol(Crystal& crystal, double tolerance)
+{
+    ReplicateAtom::SetSameCoordTol(tolerance);
+    const Bytes bytes = WriteKeyed(crystal.root);
+    ReplicateAtom::SetSameCoordTol(0.19);
+    return bytes;
+}
+
 TEST(CellStoredForms, KeyedRoundTripKeepsCellGroupAndImages)
 {
+    SameCoordTolKept kept;
     Crystal crystal;
-    const double tolerance = ReplicateAtom::GetSameCoordTol();
-    ReplicateAtom::SetSameCoordTol(0.5);
-    const Bytes bytes = WriteKeyed(crystal.root);
-    ReplicateAtom::SetSameCoordTol(tolerance);
+    const Bytes bytes = WriteWithSameCoordTol(crystal, 0.5);
 
     std::unique_ptr<Base> read(ReadKeyed(bytes));
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(ReplicateAtom::GetSameCoordTol(), tolerance) << "a file never sets the process-wide tolerance";
+    EXPECT_EQ(ReplicateAtom::GetSameCoordTol(), 0.5) << "the document's tolerance is read back";
     auto* root = static_cast<Object*>(read.get());
     ASSERT_EQ(root->GetNumChildren(), 1);
     ASSERT_TRUE(root->GetChild(0)->IsA(Cell3d::classType));
@@ -114,6 +133,80 @@ TEST(CellStoredForms, KeyedRoundTripKeepsCellGroupAndImages)
     EXPECT_EQ(periodic->GetLabel(), "SG#1@-1,0,2");
     const auto* original = static_cast<const Atom*>(crystal.atom->GetChild(0));
     EXPECT_EQ(periodic->GetXYZ(), ReplicateAtom::FindReplicateAtom(original, 1, LatticeOffset(-1, 0, 2))->GetXYZ());
+}
+
+TEST(CellStoredForms, ImagesAreFoundWithTheToleranceTheDocumentWasSavedWith)
+{
+    SameCoordTolKept kept;
+    Crystal crystal;
+    const Bytes bytes = WriteWithSameCoordTol(crystal, 0.05);
+
+    std::unique_ptr<Base> read(ReadKeyed(bytes));
+    ASSERT_NE(read, nullptr);
+    const auto* atom = static_cast<const Atom*>(static_cast<Object*>(read.get())->GetChild(0)->GetChild(0));
+    const auto* image = static_cast<const ReplicateAtom*>(atom->GetChild(0));
+    Point3d near = image->GetXYZ() + Point3d(0.02, 0.02, 0);
+    Point3d far = image->GetXYZ() + Point3d(0.05, 0.05, 0);
+    EXPECT_EQ(ReplicateAtom::FindReplicateAtom(atom, near), image);
+    EXPECT_EQ(ReplicateAtom::FindReplicateAtom(atom, far), nullptr) << "0.1 apart, beyond 0.05 though within 0.19";
+
+    // A stored value no comparison could use leaves the tolerance.
+    for (const double stored : {-1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        Bytes damaged = bytes;
+        int patched = 0;
+        while (PatchDouble(damaged, 0.05, stored))
+            ++patched;
+        ASSERT_EQ(patched, 4) << "one per image: three of the group, one periodic";
+        ReplicateAtom::SetSameCoordTol(0.19);
+        std::unique_ptr<Base> again(ReadKeyed(damaged));
+        EXPECT_EQ(ReplicateAtom::GetSameCoordTol(), 0.19) << stored;
+    }
+}
+
+// The object form of a cell as archives of an object schema wrote it: the
+// object part of a plain object, the cell's fields, the display record with
+// build flags 4 and tiling (2, 1, 1), from schema 2 on build settings of their
+// own, then a 10 A cube.
+Bytes LegacyCell3dBytes(uint32_t schema)
+{
+    const bool unset = schema == CArchive::schemaUnset;
+    return ArchiveBytes::Store(
+        [&](CArchive& ar) {
+            Object plain;
+            plain.Serialize(ar);
+            ar << 0.01 << Point3d(0, 0, 0) << 0.1f << int32_t{0} << int32_t{0};
+            if (!unset && schema != 1)
+                ar << int32_t{0};
+            ar << int32_t{CellUtil::AAlongX} << int32_t{0} << int32_t{0};
+            Cell3d::PerDisplay display;
+            display.SetBuildFlags(4);
+            display.SetTiling(LatticeOffset(2, 1, 1));
+            display.Serialize(ar);
+            if (!unset && schema >= 2)
+                Cell3d::BuildInfo(Cell::SourceOnly, 0.25, false, LatticeOffset(3, 1, 1)).Serialize(ar);
+            for (double value : {10.0, 10.0, 10.0, 90.0, 90.0, 90.0})
+                ar << value;
+        },
+        schema);
+}
+
+TEST(CellStoredForms, OnlyArchivesOfSchemaTwoOnCarryBuildSettings)
+{
+    const Cell3d::BuildInfo fromDisplay(Cell::WrapIntoCell, 0.001, true, LatticeOffset(2, 1, 1));
+    const Cell3d::BuildInfo stored(Cell::SourceOnly, 0.25, false, LatticeOffset(3, 1, 1));
+    const struct {
+        uint32_t schema;
+        const Cell3d::BuildInfo& settings;
+    } rows[] = {{CArchive::schemaUnset, fromDisplay}, {1, fromDisplay}, {2, stored}, {8, stored}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.schema);
+        Cell3d cell(nullptr);
+        EXPECT_EQ(ArchiveBytes::Load(LegacyCell3dBytes(row.schema), [&](CArchive& ar) { cell.Serialize(ar); },
+                                     row.schema),
+                  0u);
+        EXPECT_TRUE(cell.GetBuildInfo() == row.settings);
+        EXPECT_EQ(cell.GetA(), 10.0);
+    }
 }
 
 // The keys as documents of other versions spell them.

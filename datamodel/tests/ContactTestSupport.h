@@ -5,6 +5,7 @@
 
 #include "core/DisplayList3D.h"
 #include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Element.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "platform/NumberText.h"
@@ -86,6 +87,72 @@ inline std::vector<Ends> DashedLines(const DisplayList3D& list)
         lines.push_back(EndsOf(list.GetDashedLine(i).GetEnd1(), list.GetDashedLine(i).GetEnd2()));
     std::sort(lines.begin(), lines.end());
     return lines;
+}
+
+// The clashes by the rules, each pair from both sides, without a neighbour search.
+inline std::vector<Ends> AllPairsBumps(const std::vector<Atom3d*>& atoms)
+{
+    struct Facts {
+        float radius;
+        bool donor, acceptor;
+    };
+    std::vector<Facts> facts;
+    for (const Atom3d* atom : atoms) {
+        float radius = atom->GetElement()->GetVDWRadius();
+        if (atom->GetNumHydrogensToAdd() > 0)
+            radius *= 1.08f;
+        facts.push_back({radius, atom->IsHBondDonor(), atom->IsHBondAcceptor()});
+    }
+    std::vector<Ends> bumps;
+    for (size_t i = 0; i < atoms.size(); ++i) {
+        for (size_t j = i + 1; j < atoms.size(); ++j) {
+            const Atom3d* a = atoms[i];
+            const Atom3d* b = atoms[j];
+            if (!(a->IsVisible() || b->IsVisible()) || (a->GetDisplayStyle() == 0 && b->GetDisplayStyle() == 0))
+                continue;
+            const double sum = facts[i].radius + facts[j].radius;
+            if (Distance2(a->GetXYZ(), b->GetXYZ()) > 0.7 * sum * sum)
+                continue;
+            if ((facts[i].acceptor && facts[j].donor) || (facts[j].acceptor && facts[i].donor))
+                continue;
+            if (BondsBetween(a, b, 4) <= 4)
+                continue;
+            bumps.push_back(EndsOf(a->GetXYZ(), b->GetXYZ()));
+            bumps.push_back(EndsOf(b->GetXYZ(), a->GetXYZ()));
+        }
+    }
+    std::sort(bumps.begin(), bumps.end());
+    return bumps;
+}
+
+// A line either way round, so that a pair of atoms that can both give and
+// take compares whichever way it was found.
+inline Ends Unordered(Ends ends)
+{
+    if (std::lexicographical_compare(ends.begin() + 3, ends.end(), ends.begin(), ends.begin() + 3))
+        std::rotate(ends.begin(), ends.begin() + 3, ends.end());
+    return ends;
+}
+
+// The hydrogen bonds by the rules, over every pair of atoms, each pair once.
+inline std::vector<Ends> AllPairsHBonds(const std::vector<Atom3d*>& atoms)
+{
+    std::vector<Ends> bonds;
+    const auto pairs = [](const Atom3d* donor, const Atom3d* acceptor) {
+        if (!donor->IsHBondDonor() || !acceptor->IsHBondAcceptor())
+            return false;
+        if (!(donor->IsVisible() || acceptor->IsVisible()) ||
+            (donor->GetDisplayStyle() == 0 && acceptor->GetDisplayStyle() == 0))
+            return false;
+        const double criterion = donor->GetElementType() == 1 ? 6.25 : 10.25;
+        return Distance2(donor->GetXYZ(), acceptor->GetXYZ()) <= criterion && BondsBetween(donor, acceptor, 4) > 4;
+    };
+    for (size_t i = 0; i < atoms.size(); ++i)
+        for (size_t j = i + 1; j < atoms.size(); ++j)
+            if (pairs(atoms[i], atoms[j]) || pairs(atoms[j], atoms[i]))
+                bonds.push_back(Unordered(EndsOf(atoms[i]->GetXYZ(), atoms[j]->GetXYZ())));
+    std::sort(bonds.begin(), bonds.end());
+    return bonds;
 }
 
 } // namespace Orlun_MolecularDataModel::ContactTest

@@ -33,42 +33,12 @@ namespace {
 using namespace AtomTest;
 using namespace ContactTest;
 
-// A line either way round, so that a pair of atoms that can both give and
-// take compares whichever way it was found.
-Ends Unordered(Ends ends)
-{
-    if (std::lexicographical_compare(ends.begin() + 3, ends.end(), ends.begin(), ends.begin() + 3))
-        std::rotate(ends.begin(), ends.begin() + 3, ends.end());
-    return ends;
-}
-
 std::vector<Ends> UnorderedLines(std::vector<Ends> lines)
 {
     for (Ends& line : lines)
         line = Unordered(line);
     std::sort(lines.begin(), lines.end());
     return lines;
-}
-
-// The hydrogen bonds by the rules, over every pair of atoms, each pair once.
-std::vector<Ends> AllPairsHBonds(const std::vector<Atom3d*>& atoms)
-{
-    std::vector<Ends> bonds;
-    const auto pairs = [](const Atom3d* donor, const Atom3d* acceptor) {
-        if (!donor->IsHBondDonor() || !acceptor->IsHBondAcceptor())
-            return false;
-        if (!(donor->IsVisible() || acceptor->IsVisible()) ||
-            (donor->GetDisplayStyle() == 0 && acceptor->GetDisplayStyle() == 0))
-            return false;
-        const double criterion = donor->GetElementType() == 1 ? 6.25 : 10.25;
-        return Distance2(donor->GetXYZ(), acceptor->GetXYZ()) <= criterion && BondsBetween(donor, acceptor, 4) > 4;
-    };
-    for (size_t i = 0; i < atoms.size(); ++i)
-        for (size_t j = i + 1; j < atoms.size(); ++j)
-            if (pairs(atoms[i], atoms[j]) || pairs(atoms[j], atoms[i]))
-                bonds.push_back(Unordered(EndsOf(atoms[i]->GetXYZ(), atoms[j]->GetXYZ())));
-    std::sort(bonds.begin(), bonds.end());
-    return bonds;
 }
 
 std::vector<Ends> Drawn(HBondMonitor& monitor)

@@ -457,10 +457,13 @@ TEST(SolidSurface, PropertyTable)
         {"Display As WireMesh", "true", true, "True"},
         {"Display As WireMesh", "1", true, "False"},
         {"Probe Radius", "2.5", true, "2.50"},
-        {"Probe Radius", "0", false, "2.50"},
-        {"Probe Radius", "5.1", false, "2.50"},
-        {"Probe Radius", "nan", false, "2.50"},
-        {"Probe Radius", "abc", false, "2.50"},
+        // A number is read, though it builds no surface.
+        {"Probe Radius", "0", true, "2.50"},
+        {"Probe Radius", "-1", true, "2.50"},
+        // Beyond what the surface command offers.
+        {"Probe Radius", "5.1", true, "5.10"},
+        {"Probe Radius", "nan", false, "5.10"},
+        {"Probe Radius", "abc", false, "5.10"},
         {"probe radius", "0.1", true, "0.10"},
         {"Probe Radius", "5", true, "5.00"},
         {"Volume", "1", false, "0.000000"},
@@ -586,9 +589,16 @@ TEST(SolidSurface, UndrawnAndHiddenSurfacesReloadBuilt)
     }
 }
 
-TEST(SolidSurface, ReadProbeRadiusOutsideTheRangeIsTheDefault)
+// A document keeps its radius, also one the surface command does not offer;
+// one that builds no surface reads as the default.
+TEST(SolidSurface, AStoredProbeRadiusIsKeptUnlessItBuildsNoSurface)
 {
-    for (const double stored : {0.0, 5.1, std::nan("")}) {
+    const struct {
+        double stored;
+        double read;
+    } rows[] = {{5.1, 5.1}, {12.0, 12.0}, {0.05, 0.05}, {0.0, 1.4}, {-2.0, 1.4}, {std::nan(""), 1.4}, {1e300, 1.4}};
+    for (const auto& row : rows) {
+        const double stored = row.stored;
         Object root;
         auto* surface = new SolidSurface(&root, OrdCollection());
         surface->SetProbeRadius(2.0);
@@ -607,8 +617,24 @@ TEST(SolidSurface, ReadProbeRadiusOutsideTheRangeIsTheDefault)
         std::unique_ptr<Base> read(KeyedTest::ReadKeyed(keyed));
         ASSERT_NE(read, nullptr);
         auto* copy = static_cast<SolidSurface*>(static_cast<Object*>(read.get())->GetChild(0));
-        EXPECT_EQ(copy->GetProbeRadius(), 1.4) << stored;
+        EXPECT_EQ(copy->GetProbeRadius(), row.read) << stored;
     }
+}
+
+TEST(SolidSurface, AProbeRadiusBeyondTheCommandsRangeBuildsItsOwnSurface)
+{
+    TreeRoot root;
+    Atom3d* first = NewAtom(*new Object(&root), "C", 0, 0, 0);
+    Atom3d* second = NewAtom(*first->GetParent(), "C", 4, 0, 0);
+    auto* surface = new SolidSurface(&root, SurfaceCollection({first, second}));
+    surface->SetDisplayStyle(1);
+    Drawn(*surface);
+    const float usual = surface->GetVolume();
+    surface->SetProbeRadius(8.0);
+    EXPECT_EQ(surface->GetProbeRadius(), 8.0);
+    ASSERT_GT(Drawn(*surface).GetNumTriangles(), 0);
+    // A wide probe fills the gap between the atoms.
+    EXPECT_GT(surface->GetVolume(), usual);
 }
 
 } // namespace

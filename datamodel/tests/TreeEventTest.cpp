@@ -308,6 +308,32 @@ TEST_F(EventTree, AnAttachedSubtreeTakesTheAncestorsMasks)
     EXPECT_EQ(TakeLog(), "R:T32@leaf");
 }
 
+
+// A node made under a watched parent joins it before its own level exists:
+// that level's byte must still start with what the ancestors watch.
+TEST_F(EventTree, ANodeMadeAfterTheRegistrationHearsItsOwnLevel)
+{
+    Listener* listener = NewListener("L");
+    mol->RegisterEvent(TestLevelNode::classType, TestLevelNode::eventPoked, &Listen, true, listener);
+    auto* late = new TestLevelNode(a1);
+    auto* later = new TestLevelNode(late);
+    g_names[late->GetOID()] = "late";
+    g_names[later->GetOID()] = "later";
+    for (TestLevelNode* node : {a1, late, later})
+        EXPECT_EQ(node->IsEventMaskSet(TestLevelNode::classType, TestLevelNode::eventPoked),
+                  a1->IsEventMaskSet(TestLevelNode::classType, TestLevelNode::eventPoked));
+    a1->Poke();
+    late->Poke();
+    later->Poke();
+    late->Prod();
+    EXPECT_EQ(TakeLog(), "L:L1@a1 L:L1@late L:L1@later");
+    // Registering again is no change.
+    mol->RegisterEvent(TestLevelNode::classType, TestLevelNode::eventPoked, &Listen, true, listener);
+    mol->UnregisterEvent(TestLevelNode::classType, TestLevelNode::eventPoked, &Listen, true, listener);
+    EXPECT_FALSE(later->IsEventMaskSet(TestLevelNode::classType, TestLevelNode::eventPoked));
+    later->Poke();
+    EXPECT_EQ(TakeLog(), "");
+}
 TEST_F(EventTree, NotificationOffOnlyMarksModified)
 {
     On(root.get(), 32, true, "R");

@@ -34,7 +34,7 @@ public:
     enum EventCode : unsigned short { eventPoked = 1, eventProdded = 2 };
 
     TestLevelNode() = default;
-    explicit TestLevelNode(TreeNode* parent) : TreeNode(parent) {}
+    explicit TestLevelNode(TreeNode* parent) : TreeNode(parent), m_levelMask(AncestorTreeMask(classType)) {}
 
     void Poke(const char* attribute = nullptr) { DoNotify(classType, eventPoked, attribute); }
     void Prod() { DoNotify(classType, eventProdded); }

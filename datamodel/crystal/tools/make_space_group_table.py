@@ -4,9 +4,13 @@ the group index and the generator table.
 
 Run once with Debian's python3-gemmi (/usr/bin/python3); the output is checked
 in and CI never runs this. Symbols, settings and reference operators come from
-gemmi. Each row's generator indices are picked so that the closure of
-SpaceGroupTable.cpp (mirrored below, exactly, on translations in 24ths)
-yields gemmi's operators of that setting, modulo lattice translations.
+gemmi. Each row's generator indices, all among the 98 operators of the
+generator table, are picked so that the closure of SpaceGroupTable.cpp
+(mirrored below, exactly, on translations in 24ths) yields the operators of
+that setting, modulo lattice translations: gemmi's for a setting with the
+standard axes, and for an axis permutation those of the group's standard
+setting (same origin) turned by the permutation's matrix, M G M^-1, as the
+table's own generation turns each generator.
 """
 import os
 import sys
@@ -280,35 +284,32 @@ def c_string(s):
     return '"' + s + '"'
 
 
+def turned(ops, axes):
+    """The operators of the standard axes in a permuted setting."""
+    m, inverse = axes_matrix(axes)
+    return set(key(mul(mul(m, op), inverse)) for op in ops)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "SpaceGroupTable.cpp")
-    table = list(TABLE)
+    table = TABLE
     rows = []
+    standard = {}  # (number, qualifier) -> operators of the standard axes
     for sg, qualifier, choice, axes in settings():
         short, full, spaced = symbols(sg)
-        target = set(key(parse_op(op.triplet())) for op in sg.operations())
+        ops = [parse_op(op.triplet()) for op in sg.operations()]
+        if not axes:
+            standard[(sg.number, qualifier)] = ops
+            target = set(key(op) for op in ops)
+        else:
+            target = turned(standard[(sg.number, qualifier)], axes)
         given = GIVEN.get((sg.number, full, qualifier))
         if given is not None:
             indices = given
-            assert matches(generated(indices, axes, table), target), (sg.number, full, qualifier)
         else:
             indices = search(target, axes, table)
-            if indices is None:
-                # Operators the 98 lack, given in the table's own axes.
-                m, inverse = axes_matrix(axes)
-                for op in sg.operations():
-                    pre = mul(mul(inverse, parse_op(op.triplet())), m) if axes else parse_op(op.triplet())
-                    if key(pre) not in set(key(t) for t in table[1:]):
-                        table.append(pre)
-                indices = search(target, axes, table)
-                assert indices is not None, (sg.number, full, qualifier)
-                # Keep only the operators added that the row uses.
-                used = [i for i in indices if i > 98]
-                keep = table[:99] + [table[i] for i in used]
-                remap = {old: 99 + n for n, old in enumerate(used)}
-                indices = [remap.get(i, i) for i in indices]
-                table = keep
-                assert matches(generated(indices, axes, table), target)
+        assert indices is not None, (sg.number, full, qualifier)
+        assert matches(generated(indices, axes, table), target), (sg.number, full, qualifier)
         assert len(indices) <= 11, (sg.number, full, indices)
         rows.append((sg.number, choice, short, full, spaced, qualifier, axes, indices))
     assert len(rows) == 482, len(rows)

@@ -15,6 +15,7 @@
 #include "commands/CmdSelect.h"
 #include "commands/CmdVisible.h"
 #include "core/Random.h"
+#include "datamodel/molecule/Atom3d.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/FilterSelection.h"
 #include "datamodel/objects/FilterType.h"
@@ -391,6 +392,24 @@ TEST_F(HierarchyView, AChildOfATopLevelObjectRelabelledShowsItsLabel)
     const Item* item = Model().Find(top->GetChild(0)->GetOID());
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text.toStdString(), "relabelled");
+}
+
+// The view watches labels below the root: an atom made after it opened is
+// watched as the atoms read with the file are.
+TEST_F(HierarchyView, AnAtomMadeAfterTheViewOpenedShowsItsNewLabel)
+{
+    Open("1orc.pdb");
+    Object* residue = First("AminoAcidChain")->GetChild(3);
+    Item* residueItem = Model().Find(residue->GetOID());
+    m_view->expand(Model().IndexOf(residueItem));
+    auto* atom = new Atom3d(residue, "C");
+    atom->SetLabel("made");
+    m_doc.UpdateDocument(1);
+    Model().MakeChildren(*Model().Find(residue->GetOID()));
+    ASSERT_NE(Model().Find(atom->GetOID()), nullptr);
+    atom->SetLabel("relabelled");
+    m_doc.UpdateDocument(1);
+    EXPECT_EQ(Model().Find(atom->GetOID())->text.toStdString(), "relabelled");
 }
 
 TEST_F(HierarchyView, ARootReplacedByUndoIsRefilled)
