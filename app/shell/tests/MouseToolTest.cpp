@@ -14,6 +14,7 @@
 #include "app/shell/CViewerView.h"
 #include "app/shell/CZoomTool.h"
 #include "app/shell/RegisterFileFormats.h"
+#include "app/shell/tests/FocusView.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/monitors/DihedralMonitor.h"
@@ -89,13 +90,7 @@ protected:
         frame->GetMdiArea()->addSubWindow(view)->showMaximized();
         frame->show();
         QApplication::setActiveWindow(frame.get());
-        view->setFocus();
-        QElapsedTimer waited;
-        waited.start();
-        while ((!view->isValid() || !view->hasFocus()) && waited.elapsed() < 10000)
-            QApplication::processEvents();
-        EXPECT_TRUE(view->isValid());
-        view->repaint();
+        FocusView(view);
         doc->SetModifiedFlag(false);
         return view;
     }

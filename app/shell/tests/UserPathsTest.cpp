@@ -18,6 +18,7 @@
 #include "app/shell/DocTemplate.h"
 #include "app/shell/DocumentMenuIds.h"
 #include "app/shell/RegisterFileFormats.h"
+#include "app/shell/tests/FocusView.h"
 #include "app/shell/tests/SettleEvents.h"
 #include "app/shell/CViewerStatusBar.h"
 #include "commands/CmdFitView.h"
@@ -32,7 +33,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -179,13 +179,7 @@ protected:
             return nullptr;
         docs.emplace_back(doc);
         auto* view = static_cast<CViewerView*>(frame.GetActiveFrame()->widget());
-        view->setFocus();
-        QElapsedTimer waited;
-        waited.start();
-        while ((!view->isValid() || !view->hasFocus()) && waited.elapsed() < 10000)
-            QApplication::processEvents();
-        EXPECT_TRUE(view->isValid());
-        view->repaint();
+        FocusView(view);
         return view;
     }
 

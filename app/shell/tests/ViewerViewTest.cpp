@@ -10,6 +10,7 @@
 #include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "app/shell/RenderToBitmap.h"
+#include "app/shell/tests/FocusView.h"
 #include "commands/CmdDelete.h"
 #include "datamodel/molecule/Animation.h"
 #include "datamodel/molecule/Atom.h"
@@ -49,13 +50,7 @@ protected:
         frame->GetMdiArea()->addSubWindow(view)->showMaximized();
         frame->show();
         QApplication::setActiveWindow(frame.get());
-        view->setFocus();
-        QElapsedTimer waited;
-        waited.start();
-        while ((!view->isValid() || !view->hasFocus()) && waited.elapsed() < 10000)
-            QApplication::processEvents();
-        EXPECT_TRUE(view->isValid());
-        view->repaint();
+        FocusView(view);
         return view;
     }
     void TearDown() override
