@@ -3,6 +3,8 @@
 #include "app/shell/HierarchyIcons.h"
 #include "datamodel/objects/TreeRoot.h"
 
+#include <QScopedValueRollback>
+
 #include <utility>
 
 using namespace Orlun_MolecularDataModel;
@@ -174,6 +176,7 @@ void HierarchyModel::RemoveChildren(Item& item)
     item.childrenMade = false;
     if (item.children.empty())
         return;
+    const QScopedValueRollback removing(m_removing, true);
     beginRemoveRows(IndexOf(&item), 0, static_cast<int>(item.children.size()) - 1);
     Discard(std::exchange(item.children, {}));
     endRemoveRows();
@@ -185,6 +188,7 @@ void HierarchyModel::Rebuild(Item& item)
     if (item.parent != nullptr && (object == nullptr || object->GetParent() == nullptr)) {
         Item& parent = *item.parent;
         const int row = item.row;
+        const QScopedValueRollback removing(m_removing, true);
         beginRemoveRows(IndexOf(&parent), row, row);
         std::vector<std::unique_ptr<Item>> removed;
         removed.push_back(std::move(parent.children[static_cast<size_t>(row)]));
@@ -324,12 +328,16 @@ bool HierarchyModel::hasChildren(const QModelIndex& parent) const
 
 bool HierarchyModel::canFetchMore(const QModelIndex& parent) const
 {
+    // The view lays itself out again while rows are being removed; rows
+    // inserted then would be numbered against a half-removed parent.
     const Item* item = ItemOf(parent);
-    return item != nullptr && !item->childrenMade && item->hasChildren;
+    return !m_removing && item != nullptr && !item->childrenMade && item->hasChildren;
 }
 
 void HierarchyModel::fetchMore(const QModelIndex& parent)
 {
+    if (m_removing)
+        return;
     if (Item* item = ItemOf(parent))
         MakeChildren(*item);
 }

@@ -101,6 +101,7 @@ private:
     std::unordered_map<uint32_t, Item*> m_items;
     bool m_displayBonds = false;
     bool m_overlayPass = false;
+    bool m_removing = false;
     // Per object of the tree, the flags of its descendants; made on first need.
     mutable std::unordered_map<uint32_t, unsigned char> m_descendantFlags;
     unsigned m_bondType = 0;

@@ -6,10 +6,20 @@
 
 #include "core/Matrix4x4.h"
 #include "core/Point3d.h"
+#include "datamodel/crystal/Cell.h"
+#include "datamodel/crystal/Symmetry.h"
+#include "datamodel/graphics/Annotation.h"
+#include "datamodel/graphics/DecoratedAnnotation.h"
+#include "datamodel/graphics/SolidSurface.h"
+#include "datamodel/graphics/Surface.h"
+#include "datamodel/graphics/TextBoxAnnotation.h"
+#include "datamodel/graphics/TextStringAnnotation.h"
 #include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Bond.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
+#include "datamodel/objects/Geometric2d.h"
 #include "datamodel/objects/Object.h"
 #include "datamodel/objects/ObjectProperty.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -22,6 +32,59 @@
 namespace DocumentText {
 
 using namespace Orlun_MolecularDataModel;
+
+// What the editing commands change: elements, charges, bond types, cells.
+inline void AppendChemistry(const TreeNode& node, std::string& text)
+{
+    if (node.IsA(Atom::classType)) {
+        const auto& atom = static_cast<const Atom&>(node);
+        const Rational charge = atom.GetFormalCharge();
+        text += " element=" + std::to_string(atom.GetAtomicNumber()) +
+                " charge=" + std::to_string(charge.GetNumerator()) + "/" + std::to_string(charge.GetDenominator()) +
+                " hybridization=" + std::to_string(atom.GetHybridization());
+    }
+    if (node.IsA(Bond::classType)) {
+        const auto& bond = static_cast<const Bond&>(node);
+        text += " bond=" + std::to_string(bond.GetType()) + " wedge=" + std::to_string(bond.GetWedge());
+    }
+    if (node.IsA(Cell::classType)) {
+        const Symmetry* symmetry = static_cast<const Cell&>(node).GetSymmetry();
+        if (symmetry != nullptr)
+            text += " symmetry=" + symmetry->GetName() + ":" + std::to_string(symmetry->GetQualifier()) + ":" +
+                    std::to_string(symmetry->GetChoice());
+    }
+}
+
+// What the drawing commands change: annotations' places and fonts, surfaces.
+inline void AppendGraphics(const TreeNode& node, std::string& text)
+{
+    if (node.IsA(Geometric2d::classType)) {
+        const Point2d p = static_cast<const Geometric2d&>(node).GetXY();
+        text += " xy=" + std::to_string(p.GetX()) + "," + std::to_string(p.GetY());
+    }
+    if (node.IsA(Annotation::classType)) {
+        const auto& annotation = static_cast<const Annotation&>(node);
+        text += " font=" + std::to_string(annotation.GetFont()) + "," + std::to_string(annotation.GetFontSize());
+    }
+    if (node.IsA(DecoratedAnnotation::classType)) {
+        const auto& decorated = static_cast<const DecoratedAnnotation&>(node);
+        text += " line=" + std::to_string(decorated.GetLineWidth()) + (decorated.GetIsOutlined() ? " outlined" : "") +
+                " fill=" + std::to_string(decorated.GetFillColor().GetRGB()) + (decorated.GetIsFilled() ? " filled" : "");
+    }
+    if (node.IsA(TextStringAnnotation::classType)) {
+        const auto& textString = static_cast<const TextStringAnnotation&>(node);
+        text += " font=" + std::to_string(textString.GetFontFamily()) + "," + std::to_string(textString.GetFontSize());
+    }
+    if (node.IsA(TextBoxAnnotation::classType))
+        text += " box=" + std::to_string(static_cast<const TextBoxAnnotation&>(node).GetBoxWidth());
+    if (node.IsA(Surface::classType)) {
+        const auto& surface = static_cast<const Surface&>(node);
+        text += surface.GetTransparent() ? " transparent" : "";
+        text += surface.GetDisplayAsWireMesh() ? " wiremesh" : "";
+    }
+    if (node.IsA(SolidSurface::classType))
+        text += " probe=" + std::to_string(static_cast<const SolidSurface&>(node).GetProbeRadius());
+}
 
 // Appends a line per node of the subtree to text: one growing string, since a
 // string per subtree would copy each line once per level above it.
@@ -55,6 +118,8 @@ inline void AppendDescription(const TreeNode& node, std::string& text)
     }
     if (node.IsA(AminoAcidChain::classType))
         text += " size=" + std::to_string(static_cast<const AminoAcidChain&>(node).GetDisplaySize());
+    AppendChemistry(node, text);
+    AppendGraphics(node, text);
     text += "\n";
     for (int i = 0; i < node.GetNumChildren(); ++i)
         AppendDescription(*node.GetChild(i), text);

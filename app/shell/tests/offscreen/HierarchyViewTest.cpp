@@ -124,9 +124,16 @@ Object* ObjectOf(uint32_t oid)
     return static_cast<Object*>(Base::GetObject(oid));
 }
 
+// A Qt warning from the model or the view fails the test that caused it.
+void FailOnHierarchyQtWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        ADD_FAILURE() << "Qt: " << message.toStdString();
+}
+
 class HierarchyView : public testing::Test {
 protected:
-    HierarchyView()
+    HierarchyView() : m_previousHandler(qInstallMessageHandler(FailOnHierarchyQtWarning))
     {
         RegisterFileFormats(m_io);
         m_frame.resize(800, 600);
@@ -136,6 +143,7 @@ protected:
     {
         m_view.reset();
         CDMTreeView::SetDisplayBonds(false);
+        qInstallMessageHandler(m_previousHandler);
     }
 
     void Open(const char* name)
@@ -226,6 +234,7 @@ protected:
         }
     }
 
+    QtMessageHandler m_previousHandler;
     MoleculeIO m_io;
     CMainFrame m_frame;
     CViewerDoc m_doc{m_io};
@@ -369,12 +378,25 @@ TEST_F(HierarchyView, ALabelRebuildsOnlyItsParent)
     m_view->expand(Model().IndexOf(residueItem));
     Model().MakeChildren(*residueItem);
     const Item* otherResidue = Model().Find(residue->GetParent()->GetChild(4)->GetOID());
-    const Item* oldAtom = Model().Find(residue->GetChild(1)->GetOID());
+    // The parents whose rows went and came, by their objects.
+    std::vector<uint32_t> removedUnder;
+    std::vector<uint32_t> insertedUnder;
+    QObject::connect(&Model(), &QAbstractItemModel::rowsRemoved, [&](const QModelIndex& parent, int, int) {
+        removedUnder.push_back(Model().ItemOf(parent)->oid);
+    });
+    QObject::connect(&Model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex& parent, int, int) {
+        insertedUnder.push_back(Model().ItemOf(parent)->oid);
+    });
     residue->GetChild(0)->SetLabel("relabelled");
     m_doc.UpdateDocument(1);
+    EXPECT_EQ(removedUnder, std::vector<uint32_t>{residue->GetOID()});
+    EXPECT_EQ(insertedUnder, std::vector<uint32_t>{residue->GetOID()});
     EXPECT_EQ(Model().Find(residue->GetOID()), residueItem);
     EXPECT_EQ(Model().Find(residue->GetParent()->GetChild(4)->GetOID()), otherResidue);
-    EXPECT_NE(Model().Find(residue->GetChild(1)->GetOID()), oldAtom);
+    const Item* atom = Model().Find(residue->GetChild(1)->GetOID());
+    ASSERT_NE(atom, nullptr);
+    EXPECT_EQ(atom->parent, residueItem);
+    EXPECT_EQ(atom->row, 1);
     EXPECT_EQ(Model().Find(residue->GetChild(0)->GetOID())->text.toStdString(), "relabelled");
     EXPECT_TRUE(m_view->isExpanded(Model().IndexOf(residueItem)));
 }
