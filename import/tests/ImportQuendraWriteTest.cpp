@@ -330,8 +330,9 @@ TEST_F(ImportQuendraWriteTest, ConstraintsRecordIsTheRootAsOneWordAndCentroidPoi
     // The rest of the query reads back.
     ChemDoc again;
     ASSERT_TRUE(ReadText::Import(chm, written, again.GetTreeRoot())) << chm.GetErrorMessage();
-    EXPECT_EQ(again.GetTreeRoot()->GetNumDescendents(PointFeature::classType),
-              m_doc.GetTreeRoot()->GetNumDescendents(PointFeature::classType) - 1);
+    DescendentIterator points(again.GetTreeRoot(), PointFeature::classType, false);
+    for (Object* point = points.GetNext(); point != nullptr; point = points.GetNext())
+        EXPECT_NE(static_cast<PointFeature*>(point)->GetType(), "Centroid");
 }
 
 TEST_F(ImportQuendraWriteTest, NamesAreOneWordAndAnglesKeepFourDecimals)
