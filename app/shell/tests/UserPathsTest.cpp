@@ -224,7 +224,7 @@ TEST_F(UserPaths, EveryCommandOfTheViewsIsOnAMenuAToolbarOrAKey)
         {CDMTreeView::idDisplayBonds, false}, {CDMTreeView::idVisibilityMode, false},
         {CDMTreeView::idSelectMode, false},
         // The main window's and its toolbars'.
-        {CommandIds::fullScreen, true}, {CommandIds::newHierarchyWindow, true}, {CommandIds::customize, true},
+        {CommandIds::fileSendMail, true}, {CommandIds::fullScreen, true}, {CommandIds::newHierarchyWindow, true}, {CommandIds::customize, true},
         {CommandIds::newStereoWindow, false}, {CommandIds::statusBar, true}, {60101, true}, {60102, true},
         {60103, true}, {60104, true}, {60105, true},
         // The document's.
