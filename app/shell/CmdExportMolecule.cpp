@@ -199,6 +199,7 @@ bool CmdExportMolecule::Do(ChemDoc* doc)
 
 bool CmdExportMolecule::ExportToPath(ChemDoc& doc)
 {
+    m_openFailed = false;
     if (!m_io->IsSupportedExportType(m_type)) {
         SetErrorMessage("No format of the program writes \"" + m_type + "\" files.");
         return false;
@@ -208,6 +209,7 @@ bool CmdExportMolecule::ExportToPath(ChemDoc& doc)
         std::unique_ptr<CStdioFile> file = OpenBeside(m_path);
         if (file == nullptr) {
             SetErrorMessage(FileErrorText(CFileException::ErrnoToCause(errno)));
+            m_openFailed = true;
             return false;
         }
         {

@@ -41,6 +41,8 @@ public:
     UpdateHint GetUpdateHint() const override { return updateNothing; }
     bool IsUndoable() const override { return false; }
 
+    // Whether the last run failed because the file could not be opened.
+    bool OpenFailed() const { return m_openFailed; }
     const std::string& GetPath() const { return m_path; }
     const std::string& GetType() const { return m_type; }
     int GetWidth() const { return m_width; }
@@ -55,5 +57,6 @@ private:
     std::string m_path;
     int m_width = 1;
     int m_height = 1;
+    bool m_openFailed = false;
     std::unique_ptr<MoleculeIO> m_io;
 };

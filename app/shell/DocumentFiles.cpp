@@ -202,7 +202,10 @@ bool CViewerDoc::ExportToFile(const std::string& path, const std::string& ext)
     CmdExportMolecule export_(m_io, path, ext, width, height);
     if (!ExecuteCommand(&export_, false, true)) {
         const std::string reason = export_.GetErrorMessage();
-        ShowMessage(NumberText::Format("Could not create file: %s\n%s", path.c_str(), reason.c_str()));
+        if (export_.OpenFailed())
+            ShowMessage("Error: Could not open file for writing:\r\n" + reason);
+        else
+            ShowMessage(NumberText::Format("Could not create file: %s\n%s", path.c_str(), reason.c_str()));
         return false;
     }
     if (!CmdExportMolecule::IsPictureType(ext) && !m_io.IsFileGraphicFormat(ext))

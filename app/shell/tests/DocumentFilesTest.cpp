@@ -375,7 +375,7 @@ TEST_F(DocumentFiles, FailedExportsNameTheirReason)
     auto doc = Open(ZYL_PDB_DIR "/1orc.pdb");
     const std::string missing = PathOf("missing/x.pdb");
     EXPECT_FALSE(doc->ExportToFile(missing, "pdb"));
-    EXPECT_EQ(m_messages, std::vector<std::string>{"Could not create file: " + missing + "\nAll or part of the path is invalid."});
+    EXPECT_EQ(m_messages, std::vector<std::string>{"Error: Could not open file for writing:\r\nAll or part of the path is invalid."});
 
     const auto refusedExport = [&](bool creating, int error) {
         SetMessageHook({});
@@ -383,7 +383,7 @@ TEST_F(DocumentFiles, FailedExportsNameTheirReason)
         doc->ExportToFile(PathOf("x.pdb"), "pdb");
         std::_Exit(0);
     };
-    EXPECT_EXIT(refusedExport(true, EACCES), testing::ExitedWithCode(0), "\nThe file could not be accessed\\.");
+    EXPECT_EXIT(refusedExport(true, EACCES), testing::ExitedWithCode(0), "Error: Could not open file for writing:\r\nThe file could not be accessed\\.");
     EXPECT_EXIT(refusedExport(false, ENOSPC), testing::ExitedWithCode(0), "\nThe disk is full\\.");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{});
 
@@ -394,7 +394,7 @@ TEST_F(DocumentFiles, FailedExportsNameTheirReason)
         ::chmod(locked.c_str(), 0444);
         m_messages.clear();
         EXPECT_FALSE(doc->ExportToFile(locked, "pdb"));
-        EXPECT_EQ(m_messages, std::vector<std::string>{"Could not create file: " + locked + "\nThe file could not be accessed."});
+        EXPECT_EQ(m_messages, std::vector<std::string>{"Error: Could not open file for writing:\r\nThe file could not be accessed."});
         EXPECT_EQ(Bytes(locked), "old bytes\n");
     }
 }
