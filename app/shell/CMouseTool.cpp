@@ -3,6 +3,7 @@
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerView.h"
+#include "app/shell/CommandIcons.h"
 #include "app/shell/ObjectMenu.h"
 #include "commands/CmdDelete.h"
 #include "commands/CmdRotate.h"
@@ -30,6 +31,11 @@ void CMouseTool::Reset(bool releaseCapture)
     m_view.SetMoving(false);
     if (releaseCapture)
         m_view.ReleaseCapture();
+}
+
+QCursor CMouseTool::GetCursor() const
+{
+    return CommandCursor(GetToolId());
 }
 
 void CMouseTool::Activate()

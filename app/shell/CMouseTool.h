@@ -53,7 +53,8 @@ public:
 
     // The tool's command number.
     virtual unsigned GetToolId() const = 0;
-    virtual QCursor GetCursor() const { return Qt::ArrowCursor; }
+    // The cursor drawn for the tool's command number.
+    virtual QCursor GetCursor() const;
     // Name, description and status-bar hint, separated by line feeds.
     virtual const char* GetPrompt() const = 0;
     // Ends a drag; releases the view's mouse grab when asked.

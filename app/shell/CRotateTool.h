@@ -16,7 +16,6 @@ public:
                                            "Turns the view\n"
                                            "Drag to rotate, Shift+drag to turn in the screen's plane, Ctrl+drag to turn the selection";
     const char* GetPrompt() const override { return prompt; }
-    QCursor GetCursor() const override { return Qt::OpenHandCursor; }
     void Reset(bool releaseCapture) override;
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;

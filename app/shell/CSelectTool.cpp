@@ -1,6 +1,7 @@
 #include "app/shell/CSelectTool.h"
 
 #include "app/shell/CViewerView.h"
+#include "app/shell/CommandIcons.h"
 #include "commands/CmdSelect.h"
 #include "commands/CmdTranslateSelection.h"
 #include "datamodel/graphics/TextBoxAnnotation.h"
@@ -47,7 +48,7 @@ void CSelectTool::OnLButtonDown(unsigned flags, int x, int y)
         const double handleX = corner.GetX() + box->GetBoxWidth() * renderer->GetFontScale();
         m_resizing = std::abs(handleX - x) <= tolerance && std::abs(corner.GetY() - y) <= tolerance;
     }
-    m_view.setCursor(Qt::SizeAllCursor);
+    m_view.setCursor(CommandCursor(moveSelectionCursor));
     m_view.SetMoving(true);
 }
 

@@ -19,6 +19,8 @@ public:
                                            "Selects and moves objects\n"
                                            "Click to select, Shift+click to add; drag around objects to select them, drag the selection to move it";
     const char* GetPrompt() const override { return prompt; }
+    // The system's arrow.
+    QCursor GetCursor() const override { return Qt::ArrowCursor; }
     void Reset(bool releaseCapture) override;
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;

@@ -28,7 +28,6 @@ public:
                                            "Turns a bond's smaller side about the bond\n"
                                            "Drag a bond to twist it, Shift+drag to turn the other side, Ctrl at the release keeps the monitor";
     const char* GetPrompt() const override { return prompt; }
-    QCursor GetCursor() const override { return Qt::CrossCursor; }
     void Reset(bool releaseCapture) override;
     void OnMouseMove(unsigned flags, int x, int y) override;
     bool OnMouseWheel(unsigned flags, int delta, int x, int y) override;

@@ -15,7 +15,6 @@ public:
                                            "Moves the view\n"
                                            "Drag to move, Shift+drag to move in depth, Ctrl+drag to move the selection";
     const char* GetPrompt() const override { return prompt; }
-    QCursor GetCursor() const override { return Qt::SizeAllCursor; }
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonUp(unsigned flags, int x, int y) override;
     void Reset(bool releaseCapture) override;

@@ -230,6 +230,9 @@ void CViewerView::ActivateTool(unsigned id)
     m_currentTool = found->second.get();
     m_currentTool->Activate();
     m_programTool = id;
+    // A tool chosen by key or button shows its cursor without waiting for
+    // the mouse to come back.
+    setCursor(m_currentTool->GetCursor());
 }
 
 void CViewerView::SetMoving(bool moving)

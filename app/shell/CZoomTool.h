@@ -14,7 +14,6 @@ public:
                                            "Enlarges and shrinks the view\n"
                                            "Drag up or down to zoom";
     const char* GetPrompt() const override { return prompt; }
-    QCursor GetCursor() const override { return Qt::SizeVerCursor; }
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonUp(unsigned flags, int x, int y) override;
     void Reset(bool releaseCapture) override;

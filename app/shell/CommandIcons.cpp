@@ -10,6 +10,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocumentMenuIds.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -153,6 +154,17 @@ const std::map<unsigned, Drawing>& Drawings()
          [](QPainter& p) {
              Molecule(p, {7, 24}, {25, 8});
              CurvedArrow(p, {16, 16}, 11, 5, 200, 250);
+         }},
+        {moveSelectionCursor,
+         [](QPainter& p) {
+             Outline(p);
+             p.drawLine(QPointF(6, 16), QPointF(26, 16));
+             p.drawLine(QPointF(16, 6), QPointF(16, 26));
+             ArrowHead(p, {29, 16}, 0);
+             ArrowHead(p, {3, 16}, 180);
+             ArrowHead(p, {16, 29}, 90);
+             ArrowHead(p, {16, 3}, 270);
+             Atom(p, {16, 16}, 5);
          }},
         {CViewerView::idFitToScreen,
          [](QPainter& p) {
@@ -349,7 +361,46 @@ QIcon Draw(const Drawing& drawing)
     return icon;
 }
 
+QCursor DrawCursor(const Drawing& drawing, QPoint hotSpot)
+{
+    QImage picture(32, 32, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawing(painter);
+    painter.end();
+    // The rim: the picture's shape in white, spread by two pixels.
+    QImage rim = picture;
+    painter.begin(&rim);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(rim.rect(), Qt::white);
+    painter.end();
+    QImage cursor(32, 32, QImage::Format_ARGB32_Premultiplied);
+    cursor.fill(Qt::transparent);
+    painter.begin(&cursor);
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            painter.drawImage(dx, dy, rim);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return QCursor(QPixmap::fromImage(cursor), hotSpot.x(), hotSpot.y());
+}
+
 } // namespace
+
+QCursor CommandCursor(unsigned resource)
+{
+    static std::map<unsigned, QCursor> drawn;
+    const auto found = drawn.find(resource);
+    if (found != drawn.end())
+        return found->second;
+    const auto drawing = Drawings().find(resource);
+    if (drawing == Drawings().end())
+        return Qt::ArrowCursor;
+    // The magnifier works at its lens; the others at their middle.
+    const QPoint hotSpot = resource == CZoomTool::toolId ? QPoint(13, 13) : QPoint(16, 16);
+    return drawn.emplace(resource, DrawCursor(drawing->second, hotSpot)).first->second;
+}
 
 QIcon CommandIcon(unsigned command)
 {

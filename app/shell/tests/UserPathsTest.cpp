@@ -14,6 +14,7 @@
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CViewerView.h"
 #include "app/shell/CZoomTool.h"
+#include "app/shell/CommandIcons.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/DocumentMenuIds.h"
@@ -281,6 +282,38 @@ TEST_F(UserPaths, EachToolIsChosenByItsButtonAndShowsItsHint)
         EXPECT_NE(frame.GetStatusBar()->GetPaneText(0), "");
         EXPECT_TRUE(prompt.ends_with(frame.GetStatusBar()->GetPaneText(0))) << prompt;
     }
+}
+
+// The cursor is the drawn one of resource: the same picture and hot spot.
+void ExpectCursor(const QCursor& cursor, unsigned resource)
+{
+    const QCursor drawn = CommandCursor(resource);
+    ASSERT_EQ(drawn.shape(), Qt::BitmapCursor) << resource;
+    EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << resource;
+    EXPECT_EQ(cursor.pixmap().toImage(), drawn.pixmap().toImage()) << resource;
+    EXPECT_EQ(cursor.hotSpot(), drawn.hotSpot()) << resource;
+}
+
+TEST_F(UserPaths, EachToolShowsItsCursorThroughADrag)
+{
+    CViewerView* view = Open("1orc.pdb");
+    ASSERT_NE(view, nullptr);
+    for (unsigned id : {CRotateTool::toolId, CTranslateTool::toolId, CZoomTool::toolId, CTorsionTool::toolId}) {
+        Click(id);
+        QTest::mouseMove(view, QPoint(40, 40));
+        ExpectCursor(view->cursor(), id);
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+        for (int i = 1; i <= 3; ++i) {
+            QTest::mouseMove(view, QPoint(40 + 10 * i, 40 + 5 * i));
+            ExpectCursor(view->cursor(), id);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(70, 55));
+        ExpectCursor(view->cursor(), id);
+    }
+    // Select keeps the system's arrow.
+    Click(CSelectTool::toolId);
+    QTest::mouseMove(view, QPoint(40, 40));
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
 }
 
 // Atoms well inside the shape are selected, those well outside are not.
@@ -558,7 +591,7 @@ TEST_F(UserPaths, TheSelectionMoveKeepsItsCursorAndALostGrabEndsTheDrag)
     EXPECT_TRUE(select->IsMovingSelection());
     for (int i = 1; i <= 4; ++i) {
         QTest::mouseMove(view, atomPoint + QPoint(5 * i, 0));
-        EXPECT_EQ(view->cursor().shape(), Qt::SizeAllCursor) << i;
+        ExpectCursor(view->cursor(), moveSelectionCursor);
     }
     // Another widget takes the mouse: the drag ends at the next event.
     QWidget other;
