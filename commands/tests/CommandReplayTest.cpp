@@ -149,12 +149,13 @@ ZYL_REPLAY_WITH(CommandReplay, ClassNames(), OnCdk2TethersQueryPair, "cdk2-tethe
 ZYL_REPLAY_WITH(CommandReplay, ClassNames(), OnCid6830All, "CID_6830.sdf", all);
 
 // The processor merges a newer command into the older one's stored copy; that
-// copy then replays both runs. Positions are floats: a merged turn rounds
-// apart from its steps.
+// copy then replays both runs. Positions are floats: a merged turn of atoms
+// rounds apart from its steps.
 TEST(CommandReplayMerged, MergedPairsReplayBothRuns)
 {
     AtomSizeDefaults defaults;
     const std::vector<const Row*> rows = BuiltRows();
+    const std::vector<std::string> turningAtoms = {"CmdRotateSelection", "CmdTorsion"};
     for (const std::string& file : replayFiles) {
         Start start(file, Selection::nothing);
         for (const Row* older : rows) {
@@ -173,9 +174,12 @@ TEST(CommandReplayMerged, MergedPairsReplayBothRuns)
                 ASSERT_TRUE(first->Do(start.doc.get()));
                 ASSERT_TRUE(second->Do(start.doc.get()));
                 const std::string after = DocumentText::Describe(*start.doc);
-                ExpectReplay(start, *stored, after, "the merged copy", 1e-3);
+                const bool turns =
+                    std::find(turningAtoms.begin(), turningAtoms.end(), older->className) != turningAtoms.end();
+                const double tolerance = turns ? 1e-4 : 0.0;
+                ExpectReplay(start, *stored, after, "the merged copy", tolerance);
                 std::unique_ptr<Command> again(stored->Copy());
-                ExpectReplay(start, *again, after, "the copy of the merged copy", 1e-3);
+                ExpectReplay(start, *again, after, "the copy of the merged copy", tolerance);
                 start.Restore();
             }
         }
@@ -242,6 +246,7 @@ TEST(CommandReplayWorkingPath, EverySampleReachesIt)
     for (const Row* row : BuiltRows()) {
         const bool changesNothing =
             std::find(changingNothing.begin(), changingNothing.end(), row->className) != changingNothing.end();
-        EXPECT_NE(ReachesItsWorkingPath(*row), changesNothing) << row->className;
+        EXPECT_NE(ReachesItsWorkingPath(*row), changesNothing)
+            << row->className << (changesNothing ? " changed a document" : " changed no document");
     }
 }
