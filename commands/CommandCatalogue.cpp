@@ -561,7 +561,8 @@ Command* MakeSproutTextBox(Setting&)
 // A callout pointing at the first atom.
 Command* MakeSproutTextCallout(Setting& setting)
 {
-    return new CmdSproutTextCallout(OIV(FirstAtom(setting)), "Look here", 1, 10, Orlun_MolecularDataModel::Point2d(40, 40),
+    return new CmdSproutTextCallout(OIV(FirstAtom(setting)), "Look here", 1, 10,
+                                    Orlun_MolecularDataModel::Point2d(40, 40),
                                     Color::White(), Color::Blue(), 1.0, 80.0, false, true);
 }
 
@@ -601,7 +602,8 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
          "", "a selected object is visible", {"invisible"}, &CmdInVisible::Create,
          [](Setting&) { return CmdInVisible::CreateHide(""); }},
         {"CmdInVisibleAll", "CmdVisible", "Hide All", Command::updateDisplayListsAndLayout, true,
-         Command::noCheckpoint, "", "", "an object is visible", {}, &CmdInVisibleAll::Create, &MakeDefault<CmdInVisibleAll>},
+         Command::noCheckpoint, "", "", "an object is visible", {}, &CmdInVisibleAll::Create,
+         &MakeDefault<CmdInVisibleAll>},
         {"CmdHide", "Command", "Hide", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "a selected object is visible", {"hide"}, &CmdHide::Create, &MakeDefault<CmdHide>},
         {"CmdHideAll", "Command", "Hide All", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
@@ -637,7 +639,8 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
          [](Setting&) { return CmdGetProperty::Create("Atom Element=Nitrogen : XYZ"); }},
         {"CmdGetTerseProperty", "CmdGetProperty", "Get Terse Property", Command::updateNothing, false,
          Command::noCheckpoint, "", "", "always", {"getterseproperty", "getpropertyvalue"},
-         &CmdGetTerseProperty::Create, [](Setting&) { return CmdGetTerseProperty::Create("Atom Element=Oxygen : XYZ"); }},
+         &CmdGetTerseProperty::Create,
+         [](Setting&) { return CmdGetTerseProperty::Create("Atom Element=Oxygen : XYZ"); }},
         {"CmdSetProperty", "CmdProperty", "Set Property", Command::updateDisplayLists, true, Command::noCheckpoint,
          "", "", "always", {"setproperty"}, &CmdSetProperty::Create,
          [](Setting&) { return CmdSetProperty::Create("Atom Element=Oxygen : label=Ox"); }},
@@ -782,7 +785,8 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
         {"CmdInvert", "Command", "Invert", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "atoms, a bond or molecules can be inverted", {}, &CmdInvert::Create, &MakeInvert},
         {"CmdStereochemistry", "CmdInvert", "Change Stereochemistry", Command::updateDisplayLists, true,
-         Command::noCheckpoint, "", "", "atoms can be changed (CheckForAtoms)", {}, &CmdStereochemistry::Create, &MakeStereochemistry},
+         Command::noCheckpoint, "", "", "atoms can be changed (CheckForAtoms)", {}, &CmdStereochemistry::Create,
+         &MakeStereochemistry},
         // Colours and labels.
         {"CmdSetColor", "Command", "Set Color", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "a Geometric object is selected", {"color"}, &CmdSetColor::Create, &MakeSetColor},

@@ -53,7 +53,8 @@ void ExpectReplay(Start& start, Command& stored, const std::string& after, const
     const bool ran = stored.Do(start.doc.get());
     const std::string replayed = DocumentText::Describe(*start.doc);
     if (!ran && stored.WantsCheckpoint() == Command::wantsCheckpoint) {
-        EXPECT_EQ(DocumentText::FirstDifference(replayed, start.text), "") << what << " failed and changed the document";
+        EXPECT_EQ(DocumentText::FirstDifference(replayed, start.text), "")
+            << what << " failed and changed the document";
         return;
     }
     EXPECT_TRUE(ran) << what;
