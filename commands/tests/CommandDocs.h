@@ -101,6 +101,7 @@ inline const char* NameOf(Selection selection)
     return "";
 }
 
+// The objects of class T below parent, in tree order.
 template <typename T>
 std::vector<T*> Below(const Object* parent)
 {
