@@ -78,21 +78,83 @@
 #include "commands/CmdSetElementColor.h"
 #include "commands/CmdSetElementVDWRadius.h"
 #include "commands/CmdSetLabel.h"
-#include "datamodel/molecule/Atom.h"
+#include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Bond.h"
 #include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/FilterType.h"
+#include "datamodel/objects/OrdCollection.h"
+#include "datamodel/objects/TreeRoot.h"
+#include "import/formats/ImportMOL.h"
+#include "import/formats/ImportPDB.h"
 #include "import/formats/MoleculeIO.h"
 
+#include <utility>
+
+using Orlun_MolecularDataModel::Atom3d;
+using Orlun_MolecularDataModel::Bond;
+using Orlun_MolecularDataModel::ChemDoc;
 using Orlun_MolecularDataModel::Color;
 using Orlun_MolecularDataModel::Command;
 using Orlun_MolecularDataModel::OIV;
 using Orlun_MolecularDataModel::Point3d;
 
+CommandCatalogue::SampleSetting::SampleSetting(ChemDoc& doc, std::string importPath)
+    : m_doc(doc), m_importPath(std::move(importPath))
+{
+}
+
+CommandCatalogue::SampleSetting::~SampleSetting() = default;
+
+CArchive* CommandCatalogue::SampleSetting::NewStoringArchive()
+{
+    return Keep(std::make_unique<CMemFile>(), CArchive::store);
+}
+
+CArchive* CommandCatalogue::SampleSetting::NewLoadingArchive(std::vector<uint8_t> bytes)
+{
+    return Keep(std::make_unique<CMemFile>(std::move(bytes)), CArchive::load);
+}
+
+CArchive* CommandCatalogue::SampleSetting::Keep(std::unique_ptr<CMemFile> file, CArchive::Mode mode)
+{
+    m_archives.push_back(std::make_unique<CArchive>(file.get(), mode));
+    m_files.push_back(std::move(file));
+    return m_archives.back().get();
+}
+
 namespace {
+
+using Setting = CommandCatalogue::SampleSetting;
+
+// The samples that edit atoms name those of their document.
+std::vector<Atom3d*> AtomsOf(const Setting& setting)
+{
+    std::vector<Atom3d*> atoms;
+    Orlun_MolecularDataModel::DescendentIterator walk(setting.GetDocument().GetTreeRoot(), Atom3d::classType, false);
+    while (auto* atom = static_cast<Atom3d*>(walk.GetNext()))
+        atoms.push_back(atom);
+    return atoms;
+}
+
+Atom3d* FirstAtom(const Setting& setting)
+{
+    const std::vector<Atom3d*> atoms = AtomsOf(setting);
+    return atoms.empty() ? nullptr : atoms.front();
+}
+
+// The first heavy atom with one bond, to another atom: the end of a chain.
+Atom3d* FirstTerminalAtom(const Setting& setting)
+{
+    for (Atom3d* atom : AtomsOf(setting))
+        if (atom->GetAtomicNumber() != 1 && atom->GetNumBonds() == 1 && atom->GetAttached(0)->IsA(Atom3d::classType))
+            return atom;
+    return nullptr;
+}
 
 const char* const displayStyleMerge = "a command of the same caption and class family, kept as a sub-command";
 
-Command* MakeAtomStyle()
+Command* MakeAtomStyle(Setting&)
 {
     auto* command = new CmdDisplayStyleAtom;
     command->SetStyle(3);
@@ -101,7 +163,7 @@ Command* MakeAtomStyle()
     return command;
 }
 
-Command* MakeProteinStyle()
+Command* MakeProteinStyle(Setting&)
 {
     auto* command = new CmdDisplayStyleAminoAcidChain;
     command->SetStyle(5);
@@ -110,25 +172,26 @@ Command* MakeProteinStyle()
     return command;
 }
 
-Command* MakeNucleicStyle()
+Command* MakeNucleicStyle(Setting&)
 {
     return CmdDisplayStyleNucleicAcidChain::Create("Rings");
 }
 
 // Selection and visibility.
 template <typename Cmd>
-Command* MakeDefault()
+Command* MakeDefault(Setting&)
 {
     return new Cmd;
 }
 
-Command* MakeSelectExtended()
+// Toggles the first atom, its parents selected when all their children are.
+Command* MakeSelectExtended(Setting& setting)
 {
-    return new CmdSelect(Orlun_MolecularDataModel::OIV::Array(), 1, 1);
+    return new CmdSelect(FirstAtom(setting), 1, 1);
 }
 
 // Filtered selection, deletion, groups and properties.
-Command* MakeSelectFiltered()
+Command* MakeSelectFiltered(Setting&)
 {
     auto* command = new CmdSelectFiltered(true);
     command->AddFilter(Orlun_MolecularDataModel::FilterType(Orlun_MolecularDataModel::Atom::classType,
@@ -136,7 +199,15 @@ Command* MakeSelectFiltered()
     return command;
 }
 
-Command* MakeVisibleFiltered()
+// A new label and place of the first atom.
+Command* MakeModifyProperty(Setting& setting)
+{
+    std::vector<std::string> names{"Label", "XYZ"};
+    std::vector<std::string> values{"moved", "1.5 -2.25 3.125"};
+    return new CmdModifyProperty(FirstAtom(setting), names, values);
+}
+
+Command* MakeVisibleFiltered(Setting&)
 {
     auto* command = new CmdVisibleFiltered(false);
     command->AddFilter(Orlun_MolecularDataModel::FilterType(Orlun_MolecularDataModel::Atom::classType,
@@ -153,52 +224,60 @@ Command* CreateImport(const char* args)
     return CmdImport::Create(args, registry);
 }
 
-// A path that no replay finds (absolute, so no URL): the run fails with the
-// file exception's text and leaves the document alone.
-Command* MakeImport()
+// The setting's file, read by its extension. A stored copy reads it again.
+Command* MakeImport(Setting& setting)
 {
-    const Orlun_MolecularDataModel::MoleculeIO registry;
-    return new CmdImport(registry, "/no-such-folder/molecule.pdb", CmdImport::loadMolecule);
+    Orlun_MolecularDataModel::MoleculeIO registry;
+    registry.RegisterImporter(new Orlun_MolecularDataModel::ImportPDB);
+    registry.RegisterImporter(new Orlun_MolecularDataModel::ImportMOL);
+    return new CmdImport(registry, setting.GetImportPath().c_str(), CmdImport::loadMolecule);
 }
 
-// The archive is the caller's for one run: like every stored copy, the
-// samples hold none and fail.
-Command* MakeCopy()
+// Copy and paste run on archives of the setting; a stored copy holds none.
+Command* MakeCopy(Setting& setting)
 {
-    return new CmdCopy;
+    return new CmdCopy(setting.NewStoringArchive());
 }
 
-Command* MakePaste()
+// What the copy command writes of a document that holds one new atom.
+Command* MakePaste(Setting& setting)
 {
-    return new CmdPaste;
+    ChemDoc copied;
+    CmdCreateAtom(Point3d(4.0, 5.0, 6.0), "O", 3, 2).Do(&copied);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CmdCopy(&ar).Do(&copied);
+    }
+    return new CmdPaste(setting.NewLoadingArchive(file.Detach()));
 }
 
-Command* MakeCenter()
+Command* MakeCenter(Setting&)
 {
     return new CmdCenter;
 }
 
-Command* MakeFitView()
+Command* MakeFitView(Setting&)
 {
     return new CmdFitView;
 }
 
-Command* MakeRotate()
+Command* MakeRotate(Setting&)
 {
     return new CmdRotate(10.0f, -20.0f, 30.0f, 0);
 }
 
-Command* MakeTranslate()
+Command* MakeTranslate(Setting&)
 {
     return new CmdTranslate(1.5f, -2.0f, 0.25f);
 }
 
-Command* MakeZoom()
+Command* MakeZoom(Setting&)
 {
     return new CmdZoom(25.0f);
 }
 
-Command* MakeSyncView()
+Command* MakeSyncView(Setting&)
 {
     Orlun_MolecularDataModel::Matrix4x4 view(Orlun_MolecularDataModel::Y, 30.0);
     view.SetTranslation(1.0, 2.0, -3.0);
@@ -206,184 +285,216 @@ Command* MakeSyncView()
 }
 
 // The program-wide flag as the tests found it.
-Command* MakeSetSyncedView()
+Command* MakeSetSyncedView(Setting&)
 {
     return new CmdSetSyncedView(Orlun_MolecularDataModel::ChemDoc::GetSyncronizedViews() ? 1 : 0);
 }
 
-Command* MakeSetUpdateView()
+Command* MakeSetUpdateView(Setting&)
 {
     return new CmdSetUpdateView(0);
 }
 
-Command* MakeStereo()
+Command* MakeStereo(Setting&)
 {
     return new CmdStereo(true);
 }
 
-Command* MakeSetGrid()
+Command* MakeSetGrid(Setting&)
 {
     return new CmdSetGrid(0.5, true);
 }
 
-Command* MakeTileMolecules()
+Command* MakeTileMolecules(Setting&)
 {
     return new CmdTileMolecules(1.5);
 }
 
-// Sketching. The commands that name atoms of a document are made without
-// them here: such a run fails and must change nothing.
+// Sketching.
 const char* const dragStepMerge = "a newer step of the same drag (same start): its parameters replace the older's";
 
-Command* MakeSketchAtom()
+// A nitrogen beside the first atom.
+Command* MakeSketchAtom(Setting& setting)
 {
-    return new CmdSketchAtom;
+    Atom3d* source = FirstAtom(setting);
+    const Point3d position = source != nullptr ? source->GetXYZ() + Point3d(1.2, 0.8, 0.5) : Point3d();
+    return new CmdSketchAtom(source, position, "N", Bond::Single);
 }
 
-Command* MakeSketchBond()
+// A double bond from the first atom to the next atom of its parent not bonded
+// to it, which closes a ring.
+Command* MakeSketchBond(Setting& setting)
 {
-    return new CmdSketchBond;
+    const std::vector<Atom3d*> atoms = AtomsOf(setting);
+    Atom3d* first = atoms.empty() ? nullptr : atoms.front();
+    const Atom3d* second = nullptr;
+    for (const Atom3d* atom : atoms)
+        if (atom != first && atom->GetParent() == first->GetParent() && !first->IsBonded(atom)) {
+            second = atom;
+            break;
+        }
+    return new CmdSketchBond(first, second, Bond::Double);
 }
 
-Command* MakeSproutAtom()
+// A carbon grown from the first terminal atom's neighbour.
+Command* MakeSproutAtom(Setting& setting)
 {
-    return new CmdSproutAtom;
+    return new CmdSproutAtom(FirstTerminalAtom(setting), "C", Bond::Single);
 }
 
-Command* MakeSproutChain()
+Command* MakeSproutChain(Setting&)
 {
     Orlun_MolecularDataModel::OrdCollection none;
     return new CmdSproutChain(nullptr, none, Orlun_MolecularDataModel::Point3d(1.0, 2.0, 3.0),
                               Orlun_MolecularDataModel::Point3d(1.0, 1.0, 0.0), 4, 1, 2, 0);
 }
 
-Command* MakeSproutRing()
+Command* MakeSproutRing(Setting&)
 {
     Orlun_MolecularDataModel::OrdCollection none;
     return new CmdSproutRing(nullptr, none, Orlun_MolecularDataModel::Point3d(-2.0, 0.0, 5.0),
                              Orlun_MolecularDataModel::Point3d(0.0, 0.0, 1.0), 6, 1, 3);
 }
 
-Command* MakeChangeElement()
+Command* MakeChangeElement(Setting&)
 {
     return new CmdChangeElement("N");
 }
 
-Command* MakeChangeBondType()
+Command* MakeChangeBondType(Setting&)
 {
     return new CmdChangeBondType(0);
 }
 
-Command* MakeChangeFormalCharge()
+Command* MakeChangeFormalCharge(Setting&)
 {
     return new CmdChangeFormalCharge(1);
 }
 
-Command* MakeCreateAtom()
+Command* MakeCreateAtom(Setting&)
 {
     return new CmdCreateAtom(Orlun_MolecularDataModel::Point3d(4.0, 5.0, 6.0), "O", 3, 2);
 }
 
-Command* MakeHybridization()
+Command* MakeHybridization(Setting&)
 {
     return CmdHybridization::Create("sp2");
 }
 
-Command* MakeHydrogens()
+Command* MakeHydrogens(Setting&)
 {
     return CmdHydrogens::Create("add");
 }
 
-Command* MakeAddMarker()
+Command* MakeAddMarker(Setting&)
 {
     return CmdAddMarker::Create("Head");
 }
 
-// Geometry editing. Positions are floats: the steps of a drag and their merged
-// command agree only to rounding, which the replay text shows, so the sample
-// turn is a whole one, which leaves every position where it was.
-Command* MakeFullTurn()
+// Geometry editing.
+Command* MakeTurn(Setting&)
 {
-    return new CmdRotateSelection(0.0f, 360.0f, 0.0f, false);
+    return new CmdRotateSelection(10.0f, -20.0f, 30.0f, false);
 }
 
-Command* MakeTranslation()
+Command* MakeTranslation(Setting&)
 {
     auto* command = new CmdTranslateSelection(0.5f, -0.25f, 1.0f);
     command->Set2DTranslation(2.0f, -3.0f);
     return command;
 }
 
-// No atoms: a torsion refers to the atoms of one document.
-Command* MakeTorsion()
+// The first terminal atom turned about an axis through its neighbour.
+Command* MakeTorsion(Setting& setting)
 {
-    return new CmdTorsion(Point3d(0.0, 0.0, 1.0), Point3d(1.0, 2.0, 3.0), OIV::Array(), 15.0);
+    OIV::Array atoms;
+    Point3d axisPoint;
+    if (const Atom3d* atom = FirstTerminalAtom(setting)) {
+        atoms.emplace_back(atom);
+        axisPoint = static_cast<const Atom3d*>(atom->GetAttached(0))->GetXYZ();
+    }
+    return new CmdTorsion(Point3d(0.0, 0.0, 1.0), axisPoint, atoms, 15.0);
 }
 
-Command* MakeFuse()
+Command* MakeFuse(Setting&)
 {
     return new CmdFuse;
 }
 
-Command* MakeContract()
+Command* MakeContract(Setting&)
 {
     return new CmdContract(false);
 }
 
-Command* MakeExpand()
+Command* MakeExpand(Setting&)
 {
     return new CmdExpand(true);
 }
 
-Command* MakeInvert()
+Command* MakeInvert(Setting&)
 {
     return new CmdInvert;
 }
 
-Command* MakeStereochemistry()
+Command* MakeStereochemistry(Setting&)
 {
     return new CmdStereochemistry(Orlun_MolecularDataModel::Atom::R);
 }
 
 // Colours and labels.
-Command* MakeSetColor()
+// Monitors of the first atoms, as a tool picks them.
+template <typename Cmd, size_t count>
+Command* MakeMonitorOfAtoms(Setting& setting)
+{
+    auto* command = new Cmd;
+    const std::vector<Atom3d*> atoms = AtomsOf(setting);
+    if (atoms.size() >= count) {
+        Orlun_MolecularDataModel::OrdCollection objects;
+        for (size_t i = 0; i < count; ++i)
+            objects.Add(atoms[i]);
+        command->SetObjects(objects);
+    }
+    return command;
+}
+
+Command* MakeSetColor(Setting&)
 {
     return new CmdSetColor(Color(255, 0, 0));
 }
 
-Command* MakeLabel()
+Command* MakeLabel(Setting&)
 {
     return CmdLabel::Create("Atom Element");
 }
 
-Command* MakeSetLabel()
+Command* MakeSetLabel(Setting&)
 {
     return new CmdSetLabel("marked");
 }
 
-Command* MakeSphere()
+Command* MakeSphere(Setting&)
 {
     return new CmdCreateSphere("probe site");
 }
 
 // Crystal cells: without a cell the parameters make one around the document.
-Command* MakeCellParameters()
+Command* MakeCellParameters(Setting&)
 {
     return new CmdCellParameters(Point3d(90.0, 90.0, 120.0), Point3d(12.0, 12.0, 20.0), false);
 }
 
-Command* MakeCellPreferences()
+Command* MakeCellPreferences(Setting&)
 {
     return CmdCellPreferences::Create("default 0.01 false 1 1 1");
 }
 
-Command* MakeCellSpacegroup()
+Command* MakeCellSpacegroup(Setting&)
 {
-    return new CmdCellSpacegroup("P 1 21 1", "");
+    return new CmdCellSpacegroup("P21", "");
 }
 
 // Cell, label and surface display styles.
-Command* MakeCellStyle()
+Command* MakeCellStyle(Setting&)
 {
     auto* command = static_cast<CmdDisplayStyleCell*>(CmdDisplayStyleCell::Create("Stick"));
     command->SetStickRadius(0.3f);
@@ -391,7 +502,7 @@ Command* MakeCellStyle()
     return command;
 }
 
-Command* MakeLabelStyle()
+Command* MakeLabelStyle(Setting&)
 {
     auto* command = new CmdDisplayStyleLabel;
     command->SetFont(2L);
@@ -400,7 +511,7 @@ Command* MakeLabelStyle()
     return command;
 }
 
-Command* MakeSurfaceStyle()
+Command* MakeSurfaceStyle(Setting&)
 {
     auto* command = static_cast<CmdDisplayStyleSurface*>(CmdDisplayStyleSurface::Create("Soft"));
     command->SetTransparent(true);
@@ -408,49 +519,50 @@ Command* MakeSurfaceStyle()
 }
 
 // Annotations.
-Command* MakeAnnotation()
+Command* MakeAnnotation(Setting&)
 {
     return new CmdAnnotation("active site", Point3d(1.0, 2.0, 3.0));
 }
 
-Command* MakeSproutLine()
+Command* MakeSproutLine(Setting&)
 {
     return new CmdSproutLine(Orlun_MolecularDataModel::Point2d(10, 20), Orlun_MolecularDataModel::Point2d(110, 80),
                              Color(255, 255, 0), 2.0);
 }
 
-Command* MakeSproutPolyline()
+Command* MakeSproutPolyline(Setting&)
 {
     using Orlun_MolecularDataModel::Point2d;
     return new CmdSproutPolyline({Point2d(0, 0), Point2d(50, 10), Point2d(80, 60)}, Color(0, 255, 255), 1.5);
 }
 
-Command* MakeSproutRectangle()
+Command* MakeSproutRectangle(Setting&)
 {
     using Orlun_MolecularDataModel::Point2d;
     return new CmdSproutRectangle(Point2d(10, 10), Point2d(60, 40), Color::White(), Color::Blue(), 1.0, true, true);
 }
 
-Command* MakeSproutEllipse()
+Command* MakeSproutEllipse(Setting&)
 {
     using Orlun_MolecularDataModel::Point2d;
     return new CmdSproutEllipse(Point2d(100, 100), Point2d(30, 20), Color::Red(), Color::Green(), 2.0, true, false);
 }
 
-Command* MakeSproutTextString()
+Command* MakeSproutTextString(Setting&)
 {
     return CmdSproutTextString::Create("12 34 Binding pocket");
 }
 
-Command* MakeSproutTextBox()
+Command* MakeSproutTextBox(Setting&)
 {
     return CmdSproutTextBox::Create("10 20 30 Hello");
 }
 
-// No target: a callout whose object is gone is not made, and the run succeeds.
-Command* MakeSproutTextCallout()
+// A callout pointing at the first atom.
+Command* MakeSproutTextCallout(Setting& setting)
 {
-    return new CmdSproutTextCallout(OIV(), "Look here", 1, 10, Orlun_MolecularDataModel::Point2d(40, 40),
+    return new CmdSproutTextCallout(OIV(FirstAtom(setting)), "Look here", 1, 10,
+                                    Orlun_MolecularDataModel::Point2d(40, 40),
                                     Color::White(), Color::Blue(), 1.0, 80.0, false, true);
 }
 
@@ -488,9 +600,10 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
          "", "", "an object is invisible", {"visibleall"}, &CmdVisibleAll::Create, &MakeDefault<CmdVisibleAll>},
         {"CmdInVisible", "CmdVisible", "Hide", Command::updateDisplayListsAndLayout, true, Command::noCheckpoint, "",
          "", "a selected object is visible", {"invisible"}, &CmdInVisible::Create,
-         [] { return CmdInVisible::CreateHide(""); }},
+         [](Setting&) { return CmdInVisible::CreateHide(""); }},
         {"CmdInVisibleAll", "CmdVisible", "Hide All", Command::updateDisplayListsAndLayout, true,
-         Command::noCheckpoint, "", "", "an object is visible", {}, nullptr, &MakeDefault<CmdInVisibleAll>},
+         Command::noCheckpoint, "", "", "an object is visible", {}, &CmdInVisibleAll::Create,
+         &MakeDefault<CmdInVisibleAll>},
         {"CmdHide", "Command", "Hide", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "a selected object is visible", {"hide"}, &CmdHide::Create, &MakeDefault<CmdHide>},
         {"CmdHideAll", "Command", "Hide All", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
@@ -512,27 +625,28 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
          Command::noCheckpoint, "", "", "always", {}, nullptr, &MakeVisibleFiltered},
         {"CmdSelectByRadius", "Command", "Select", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "a Geometric object is selected", {"selectbyradius"}, &CmdSelectByRadius::Create,
-         [] { return CmdSelectByRadius::Create("outside 4 Atom"); }},
+         [](Setting&) { return CmdSelectByRadius::Create("outside 4 Atom"); }},
         {"CmdDelete", "Command", "Delete", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "by class: an object of the class is selected or exists; otherwise: anything is selected", {"delete"},
          &CmdDelete::Create, &MakeDefault<CmdDelete>},
         {"CmdGroup", "Command", "Group", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "the tree holds a NamedCollection, or anything is selected", {"group"}, &CmdGroup::Create,
-         [] { return CmdGroup::Create("Sample"); }},
+         [](Setting&) { return CmdGroup::Create("Sample"); }},
         {"CmdProperty", "Command", "(abstract)", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "always", {}, nullptr, nullptr},
         {"CmdGetProperty", "CmdProperty", "Get Property", Command::updateNothing, false, Command::noCheckpoint, "",
          "", "always", {"getproperty"}, &CmdGetProperty::Create,
-         [] { return CmdGetProperty::Create("Atom Element=N : XYZ"); }},
+         [](Setting&) { return CmdGetProperty::Create("Atom Element=Nitrogen : XYZ"); }},
         {"CmdGetTerseProperty", "CmdGetProperty", "Get Terse Property", Command::updateNothing, false,
          Command::noCheckpoint, "", "", "always", {"getterseproperty", "getpropertyvalue"},
-         &CmdGetTerseProperty::Create, [] { return CmdGetTerseProperty::Create("Atom Element=O : XYZ"); }},
+         &CmdGetTerseProperty::Create,
+         [](Setting&) { return CmdGetTerseProperty::Create("Atom Element=Oxygen : XYZ"); }},
         {"CmdSetProperty", "CmdProperty", "Set Property", Command::updateDisplayLists, true, Command::noCheckpoint,
          "", "", "always", {"setproperty"}, &CmdSetProperty::Create,
-         [] { return CmdSetProperty::Create("Atom Element=O : label=Ox"); }},
+         [](Setting&) { return CmdSetProperty::Create("Atom Element=Oxygen : label=Ox"); }},
         {"CmdModifyProperty", "Command", "Modify Properties", Command::updateDisplayLists, true,
          Command::noCheckpoint, "", "", "an Object is selected, or nothing is selected and the tree holds an Object",
-         {}, nullptr, &MakeDefault<CmdModifyProperty>},
+         {}, &CmdModifyProperty::Create, &MakeModifyProperty},
         // Import, copy and paste, and the view.
         {"CmdImport", "Command", "Load Molecule", Command::updateDisplayLists, true, Command::wantsCheckpoint, "",
          "always", "the flag it was built with (a URL)", {"load", "open", "pastefrom", "loadurl"}, &CreateImport,
@@ -559,9 +673,8 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
          "", "", "always", {"syncedview"}, &CmdSetSyncedView::Create, &MakeSetSyncedView},
         {"CmdSetUpdateView", "Command", "Set Update View", Command::updateEverything, false, Command::noCheckpoint,
          "", "", "always", {"updateview"}, &CmdSetUpdateView::Create, &MakeSetUpdateView},
-        // Its Create is reached by no keyword of the shell.
         {"CmdStereo", "Command", "Stereo", Command::updateLayout, true, Command::noCheckpoint, "", "", "always", {},
-         nullptr, &MakeStereo},
+         &CmdStereo::Create, &MakeStereo},
         {"CmdSetGrid", "Command", "Set Grid", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "always", {}, nullptr, &MakeSetGrid},
         {"CmdTileMolecules", "Command", "Tile Molecules", Command::updateEverything, true, Command::noCheckpoint, "",
@@ -607,16 +720,16 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
          &CmdDistanceMonitor::Create, &MakeDefault<CmdDistanceMonitor>},
         {"CmdAngleMonitor", "CmdMonitor", "Angle Monitor", Command::updateDisplayLists, true, Command::noCheckpoint,
          "", "", "AngleMonitor::CanCreate on the topmost selection", {"anglemonitor"}, &CmdAngleMonitor::Create,
-         &MakeDefault<CmdAngleMonitor>},
+         &MakeMonitorOfAtoms<CmdAngleMonitor, 3>},
         {"CmdDihedralMonitor", "CmdMonitor", "Dihedral Monitor", Command::updateDisplayLists, true,
          Command::noCheckpoint, "", "", "DihedralMonitor::CanCreate on the topmost selection", {}, nullptr,
-         &MakeDefault<CmdDihedralMonitor>},
+         &MakeMonitorOfAtoms<CmdDihedralMonitor, 4>},
         {"CmdBondDihedralMonitor", "CmdDihedralMonitor", "Dihedral Monitor", Command::updateDisplayLists, true,
          Command::noCheckpoint, "", "", "DihedralMonitor::CanCreate on the topmost selection", {}, nullptr,
-         &MakeDefault<CmdBondDihedralMonitor>},
+         &MakeMonitorOfAtoms<CmdBondDihedralMonitor, 4>},
         {"CmdTorsionMonitor", "CmdDihedralMonitor", "Torsion Monitor", Command::updateDisplayLists, true,
          Command::noCheckpoint, "", "", "DihedralMonitor::CanCreate on the topmost selection", {"torsionmonitor"},
-         &CmdTorsionMonitor::Create, &MakeDefault<CmdTorsionMonitor>},
+         &CmdTorsionMonitor::Create, &MakeMonitorOfAtoms<CmdTorsionMonitor, 4>},
         {"CmdHBondMonitor", "CmdMonitor", "HBond Monitor", Command::updateDisplayLists, true, Command::noCheckpoint,
          "", "", "the document holds an atom", {"hbondmonitor"}, &CmdHBondMonitor::Create,
          &MakeDefault<CmdHBondMonitor>},
@@ -647,16 +760,16 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
         // A short run keeps the replays quick; its copy runs as many cycles.
         {"CmdClean", "Command", "Clean", Command::updateDisplayLists, true, Command::wantsCheckpoint, "",
          "more than 150 atoms (the selected atoms, or all atoms when none is selected)",
-         "the applicable objects include an Atom or a Bond", {}, &CmdClean::Create, [] {
+         "the applicable objects include an Atom or a Bond", {}, &CmdClean::Create, [](Setting&) {
              return static_cast<Command*>(new CmdClean(20));
          }},
         {"CmdCreateFeature", "Command", "Distance", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "an Object is selected", {}, &CmdCreateFeature::Create,
-         [] { return static_cast<Command*>(new CmdCreateFeature("Distance", "2.5 4.0", "")); }},
+         [](Setting&) { return static_cast<Command*>(new CmdCreateFeature("Distance", "2.5 4.0", "")); }},
         // Geometry editing.
         {"CmdRotateSelection", "Command", "Rotate ", Command::updateDisplayLists, true, Command::noCheckpoint,
          "a selection rotation (transforms multiplied, angles added)", "", "always", {"rotateselection"},
-         &CmdRotateSelection::Create, &MakeFullTurn},
+         &CmdRotateSelection::Create, &MakeTurn},
         {"CmdTranslateSelection", "Command", "Translate ", Command::updateDisplayLists, true, Command::noCheckpoint,
          "a selection translation (offsets added)", "", "always", {"translateselection"},
          &CmdTranslateSelection::Create, &MakeTranslation},
@@ -664,15 +777,16 @@ const std::vector<CommandCatalogue::Row>& CommandCatalogue::GetRows()
          "a torsion change of the same atoms about the same axis (angles added)", "", "always", {}, nullptr,
          &MakeTorsion},
         {"CmdFuse", "Command", "Fuse", Command::updateDisplayLists, true, Command::noCheckpoint, "", "always",
-         "two atoms or two bonds that can be fused are selected", {}, nullptr, &MakeFuse},
+         "two atoms or two bonds that can be fused are selected", {}, &CmdFuse::Create, &MakeFuse},
         {"CmdContract", "Command", "Contract", Command::updateDisplayLists, true, Command::noCheckpoint, "", "always",
-         "a Bond is selected", {}, nullptr, &MakeContract},
+         "a Bond is selected", {}, &CmdContract::Create, &MakeContract},
         {"CmdExpand", "Command", "Expand", Command::updateDisplayLists, true, Command::noCheckpoint, "", "always",
-         "a Bond is selected", {}, nullptr, &MakeExpand},
+         "a Bond is selected", {}, &CmdExpand::Create, &MakeExpand},
         {"CmdInvert", "Command", "Invert", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
-         "atoms, a bond or molecules can be inverted", {}, nullptr, &MakeInvert},
+         "atoms, a bond or molecules can be inverted", {}, &CmdInvert::Create, &MakeInvert},
         {"CmdStereochemistry", "CmdInvert", "Change Stereochemistry", Command::updateDisplayLists, true,
-         Command::noCheckpoint, "", "", "atoms can be changed (CheckForAtoms)", {}, nullptr, &MakeStereochemistry},
+         Command::noCheckpoint, "", "", "atoms can be changed (CheckForAtoms)", {}, &CmdStereochemistry::Create,
+         &MakeStereochemistry},
         // Colours and labels.
         {"CmdSetColor", "Command", "Set Color", Command::updateDisplayLists, true, Command::noCheckpoint, "", "",
          "a Geometric object is selected", {"color"}, &CmdSetColor::Create, &MakeSetColor},

@@ -1,5 +1,6 @@
 #include "commands/CmdCreateFeature.h"
 #include "commands/tests/BuiltMolecules.h"
+#include "commands/tests/CommandDocs.h"
 
 #include "datamodel/monitors/CentroidFeature.h"
 #include "datamodel/monitors/DistanceFeature.h"
@@ -9,7 +10,6 @@
 #include "datamodel/monitors/PlaneFeature.h"
 #include "datamodel/monitors/PointOffsetFeature.h"
 #include "datamodel/monitors/Query.h"
-#include "datamodel/objects/DescendentIterator.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +21,9 @@
 using namespace Orlun_MolecularDataModel;
 using BuiltMolecules::Carbons;
 using BuiltMolecules::ZigZag;
+using CommandDocs::Below;
 
 namespace {
-
-template <typename T>
-std::vector<T*> Below(const Object* root)
-{
-    std::vector<T*> found;
-    DescendentIterator walk(root, T::classType, false);
-    while (Object* object = walk.GetNext())
-        found.push_back(static_cast<T*>(object));
-    return found;
-}
 
 struct CarbonChain {
     ChemDoc doc;

@@ -18,19 +18,9 @@ using namespace Orlun_MolecularDataModel;
 
 namespace {
 
-template <class T>
-std::vector<T*> All(const Object* start)
-{
-    std::vector<T*> found;
-    DescendentIterator walk(start, T::classType, false);
-    while (Object* object = walk.GetNext())
-        found.push_back(static_cast<T*>(object));
-    return found;
-}
-
 std::vector<AminoAcid*> ResiduesOf(const AminoAcidChain* chain)
 {
-    return All<AminoAcid>(chain);
+    return CommandDocs::Below<AminoAcid>(chain);
 }
 
 struct Gathered {
@@ -55,7 +45,7 @@ TEST(ProteinStyle, SelectionShapes)
 {
     std::unique_ptr<ChemDoc> doc = CommandDocs::Read("1d66.pdb");
     TreeRoot* root = doc->GetTreeRoot();
-    const std::vector<AminoAcidChain*> chains = All<AminoAcidChain>(root);
+    const std::vector<AminoAcidChain*> chains = CommandDocs::Below<AminoAcidChain>(root);
     ASSERT_GE(chains.size(), 2u);
     const std::vector<AminoAcid*> first = ResiduesOf(chains[0]);
     const std::vector<AminoAcid*> second = ResiduesOf(chains[1]);
@@ -109,7 +99,7 @@ TEST(ProteinStyle, LooseResiduesWithoutChains)
 TEST(ProteinStyle, SchematicGoesToWholeChainsOnly)
 {
     std::unique_ptr<ChemDoc> doc = CommandDocs::Read("1orc.pdb");
-    const std::vector<AminoAcidChain*> chains = All<AminoAcidChain>(doc->GetTreeRoot());
+    const std::vector<AminoAcidChain*> chains = CommandDocs::Below<AminoAcidChain>(doc->GetTreeRoot());
     ASSERT_FALSE(chains.empty());
     const std::vector<AminoAcid*> residues = ResiduesOf(chains[0]);
     CmdDisplayStyleAminoAcidChain command;
@@ -125,7 +115,7 @@ TEST(ProteinStyle, SchematicGoesToWholeChainsOnly)
 TEST(ProteinStyle, ColourWinsOnResiduesAndSchemeOnChains)
 {
     std::unique_ptr<ChemDoc> doc = CommandDocs::Read("1d66.pdb");
-    const std::vector<AminoAcidChain*> chains = All<AminoAcidChain>(doc->GetTreeRoot());
+    const std::vector<AminoAcidChain*> chains = CommandDocs::Below<AminoAcidChain>(doc->GetTreeRoot());
     ASSERT_GE(chains.size(), 2u);
     const Color red(255, 0, 0);
     CmdDisplayStyleAminoAcidChain command;
@@ -160,7 +150,7 @@ TEST(ProteinStyle, ColourWinsOnResiduesAndSchemeOnChains)
 TEST(ProteinStyle, DisplaySizes)
 {
     std::unique_ptr<ChemDoc> doc = CommandDocs::Read("1orc.pdb");
-    AminoAcidChain* chain = All<AminoAcidChain>(doc->GetTreeRoot()).at(0);
+    AminoAcidChain* chain = CommandDocs::Below<AminoAcidChain>(doc->GetTreeRoot()).at(0);
     const struct {
         double size;
         bool defined;
@@ -187,7 +177,7 @@ TEST(ProteinStyle, DisplaySizes)
 TEST(ProteinStyle, InitialValuesFromChainsAndFromResidues)
 {
     std::unique_ptr<ChemDoc> doc = CommandDocs::Read("1d66.pdb");
-    const std::vector<AminoAcidChain*> chains = All<AminoAcidChain>(doc->GetTreeRoot());
+    const std::vector<AminoAcidChain*> chains = CommandDocs::Below<AminoAcidChain>(doc->GetTreeRoot());
     for (AminoAcidChain* chain : chains) {
         chain->SetDisplayStyle(AminoAcidChain::RibbonFlat);
         chain->SetColorScheme("Residue");
@@ -222,7 +212,7 @@ TEST(ProteinStyle, InitialValuesFromChainsAndFromResidues)
 TEST(NucleicStyle, AColourClearsTheSchemeAndColoursEveryNucleotide)
 {
     std::unique_ptr<ChemDoc> doc = CommandDocs::Read("1d66-old-names.pdb");
-    const std::vector<NucleicAcidChain*> chains = All<NucleicAcidChain>(doc->GetTreeRoot());
+    const std::vector<NucleicAcidChain*> chains = CommandDocs::Below<NucleicAcidChain>(doc->GetTreeRoot());
     ASSERT_FALSE(chains.empty());
     CmdDisplayStyleNucleicAcidChain command;
     EXPECT_TRUE(command.IsSchemeDefined());
@@ -235,7 +225,7 @@ TEST(NucleicStyle, AColourClearsTheSchemeAndColoursEveryNucleotide)
     for (NucleicAcidChain* chain : chains) {
         EXPECT_EQ(chain->GetDisplayStyle(), 2);
         EXPECT_EQ(chain->GetColorScheme(), "");
-        for (const NucleicAcid* nucleotide : All<NucleicAcid>(chain))
+        for (const NucleicAcid* nucleotide : CommandDocs::Below<NucleicAcid>(chain))
             EXPECT_EQ(nucleotide->GetColor(), Color(0, 0, 255));
     }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -22,33 +23,71 @@ public:
     std::string GetName() const override { return "Display Style"; }
 };
 
+struct DeclaredClass {
+    std::string name;
+    std::string header;
+    // Whether its own declaration holds a static Create, not a base's.
+    bool ownCreate = false;
+};
+
+// The command classes that the library's headers declare, in their order.
+std::vector<DeclaredClass> DeclaredCommandClasses()
+{
+    const std::filesystem::path library = std::filesystem::path(ZYL_TEST_DATA_DIR).parent_path().parent_path();
+    std::vector<DeclaredClass> classes;
+    for (const auto& entry : std::filesystem::directory_iterator(library)) {
+        if (entry.path().extension() != ".h")
+            continue;
+        std::ifstream header(entry.path());
+        bool inCommandClass = false;
+        for (std::string line; std::getline(header, line);) {
+            // "class CmdName : public ...", not a forward declaration.
+            if (line.rfind("class ", 0) == 0 && line.find(':') != std::string::npos) {
+                inCommandClass = line.rfind("class Cmd", 0) == 0;
+                if (inCommandClass)
+                    classes.push_back({line.substr(6, line.find_first_of(" :", 6) - 6), entry.path().filename()});
+            } else if (line.rfind("};", 0) == 0) {
+                inCommandClass = false;
+            } else if (inCommandClass && line.find("static Command* Create(") != std::string::npos) {
+                classes.back().ownCreate = true;
+            }
+        }
+    }
+    return classes;
+}
+
 } // namespace
 
 // The replay test runs what the catalogue lists: a command class declared in
 // the library without a row would go untested.
 TEST(CommandCatalogue, EveryCommandClassOfTheLibraryHasARow)
 {
-    const std::filesystem::path library = std::filesystem::path(ZYL_TEST_DATA_DIR).parent_path().parent_path();
-    int classes = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(library)) {
-        if (entry.path().extension() != ".h")
+    const std::vector<DeclaredClass> classes = DeclaredCommandClasses();
+    for (const DeclaredClass& declared : classes)
+        EXPECT_NE(CommandCatalogue::FindRow(declared.name), nullptr) << declared.name << " in " << declared.header;
+    EXPECT_GT(classes.size(), 0u) << "no command class found";
+}
+
+// The script-form test and the fuzz harness build what the rows name: a class
+// that declares its own Create names it in its row. One inherited from a base
+// builds the base, which the script-form test tells apart.
+TEST(CommandCatalogue, EveryClassWithItsOwnCreateNamesIt)
+{
+    int withCreate = 0;
+    for (const DeclaredClass& declared : DeclaredCommandClasses()) {
+        const Row* row = CommandCatalogue::FindRow(declared.name);
+        if (!declared.ownCreate || row == nullptr)
             continue;
-        std::ifstream header(entry.path());
-        for (std::string line; std::getline(header, line);) {
-            // "class CmdName : public ...", not a forward declaration.
-            if (line.rfind("class Cmd", 0) != 0 || line.find(':') == std::string::npos)
-                continue;
-            const std::string name = line.substr(6, line.find_first_of(" :", 6) - 6);
-            ++classes;
-            EXPECT_NE(CommandCatalogue::FindRow(name), nullptr) << name << " in " << entry.path().filename();
-        }
+        ++withCreate;
+        EXPECT_NE(row->create, nullptr) << declared.name << " in " << declared.header;
     }
-    EXPECT_GT(classes, 0) << "no command class found in " << library;
+    EXPECT_GT(withCreate, 0) << "no Create found";
 }
 
 TEST(CommandCatalogue, EveryBuiltClassAnswersAsItsRowSays)
 {
     ChemDoc doc;
+    CommandCatalogue::SampleSetting setting(doc, CommandDocs::ImportSample());
     for (const Row& row : CommandCatalogue::GetRows()) {
         SCOPED_TRACE(row.className);
         EXPECT_TRUE(std::string(row.baseName) == "Command" || CommandCatalogue::FindRow(row.baseName) != nullptr)
@@ -59,7 +98,7 @@ TEST(CommandCatalogue, EveryBuiltClassAnswersAsItsRowSays)
         }
         if (row.make == nullptr)
             continue;
-        std::unique_ptr<Command> command(row.make());
+        std::unique_ptr<Command> command(row.make(setting));
         ASSERT_NE(command, nullptr);
         EXPECT_EQ(command->GetName(), row.caption);
         EXPECT_EQ(command->GetUpdateHint(), row.hint);
@@ -78,11 +117,13 @@ TEST(CommandCatalogue, EveryBuiltClassAnswersAsItsRowSays)
 
 TEST(CommandCatalogue, ScriptFormsBuildCommandsOfTheirClass)
 {
+    ChemDoc doc;
+    CommandCatalogue::SampleSetting setting(doc, CommandDocs::ImportSample());
     for (const Row& row : CommandCatalogue::GetRows()) {
         if (row.create == nullptr)
             continue;
         SCOPED_TRACE(row.className);
-        std::unique_ptr<Command> sample(row.make());
+        std::unique_ptr<Command> sample(row.make(setting));
         std::unique_ptr<Command> empty(row.create(""));
         // Only the script forms with a required word build nothing from an empty line.
         if (empty == nullptr) {
@@ -125,6 +166,8 @@ TEST(CommandCatalogue, TheDisplayStyleRows)
 TEST(CommandCatalogue, WhichPairsMerge)
 {
     const CaptionTwin twin;
+    const std::unique_ptr<ChemDoc> doc = CommandDocs::Read("egfr-3.sdf");
+    CommandCatalogue::SampleSetting setting(*doc, CommandDocs::ImportSample());
     for (const Row& older : CommandCatalogue::GetRows()) {
         if (older.make == nullptr)
             continue;
@@ -132,12 +175,12 @@ TEST(CommandCatalogue, WhichPairsMerge)
             if (newer.make == nullptr)
                 continue;
             SCOPED_TRACE(std::string(older.className) + " absorbing " + newer.className);
-            std::unique_ptr<Command> first(older.make());
-            std::unique_ptr<Command> second(newer.make());
+            std::unique_ptr<Command> first(older.make(setting));
+            std::unique_ptr<Command> second(newer.make(setting));
             const bool expected = *older.merges != '\0' && std::string(older.caption) == newer.caption;
             EXPECT_EQ(first->Merge(second.get()), expected);
         }
-        std::unique_ptr<Command> first(older.make());
+        std::unique_ptr<Command> first(older.make(setting));
         EXPECT_FALSE(first->Merge(&twin));
         EXPECT_FALSE(first->Merge(nullptr));
     }

@@ -37,6 +37,12 @@ inline std::string PathOf(const std::string& name)
     return ZYL_TEST_DATA_DIR "/" + name;
 }
 
+// The molecule file the catalogue's import sample reads.
+inline std::string ImportSample()
+{
+    return PathOf("egfr-3.sdf");
+}
+
 // Documents no file holds, built from files and commands; null for any
 // other name.
 inline std::unique_ptr<ChemDoc> Built(const std::string& name);
@@ -78,7 +84,7 @@ inline ArchiveBytes::Bytes Bytes(ChemDoc& doc)
     return ArchiveBytes::Store([&](CArchive& ar) { doc.Serialize(ar); });
 }
 
-enum class Selection { nothing, part, all };
+enum class Selection { nothing, part, all, pair };
 
 inline const char* NameOf(Selection selection)
 {
@@ -89,12 +95,26 @@ inline const char* NameOf(Selection selection)
         return "part";
     case Selection::all:
         return "all";
+    case Selection::pair:
+        return "pair";
     }
     return "";
 }
 
+// The objects of class T below parent, in tree order.
+template <typename T>
+std::vector<T*> Below(const Object* parent)
+{
+    std::vector<T*> found;
+    DescendentIterator walk(parent, T::classType, false);
+    while (Object* object = walk.GetNext())
+        found.push_back(static_cast<T*>(object));
+    return found;
+}
+
 // Part: every fifth object of the tree on its own, which leaves loose
-// residues, atoms and chains selected.
+// residues, atoms and chains selected. Pair: the first heavy atom of each of
+// the first two molecules, as tethers, fusing and features take them.
 inline void Select(ChemDoc& doc, Selection selection)
 {
     TreeRoot* root = doc.GetTreeRoot();
@@ -107,6 +127,14 @@ inline void Select(ChemDoc& doc, Selection selection)
         while (Object* object = walk.GetNext())
             if (index++ % 5 == 0)
                 object->Select(false);
+    } else if (selection == Selection::pair) {
+        const std::vector<Molecule*> molecules = Below<Molecule>(root);
+        for (size_t i = 0; i < 2 && i < molecules.size(); ++i)
+            for (Atom3d* atom : Below<Atom3d>(molecules[i]))
+                if (atom->GetAtomicNumber() != 1) {
+                    atom->Select(false);
+                    break;
+                }
     }
 }
 
@@ -116,16 +144,6 @@ inline void Run(ChemDoc& doc, Command* command)
 {
     std::unique_ptr<Command> owned(command);
     EXPECT_TRUE(owned->Do(&doc)) << owned->GetName() << " while building a document";
-}
-
-template <typename T>
-std::vector<T*> Below(const Object* parent)
-{
-    std::vector<T*> found;
-    DescendentIterator walk(parent, T::classType, false);
-    while (Object* object = walk.GetNext())
-        found.push_back(static_cast<T*>(object));
-    return found;
 }
 
 // egfr-3.sdf in a built P1 cell, with a text box, a text string, a line and
@@ -149,8 +167,9 @@ inline std::unique_ptr<ChemDoc> CellAnnotationsSurfaces()
     return doc;
 }
 
-// The first cdk2.sdf record twice, the second copy turned and shifted, a
-// distance query on the first and three tethers between them.
+// The first cdk2.sdf record twice, the second copy turned and shifted with
+// one atom hidden and one coloured apart from its element, a distance query
+// on the first and three tethers between them.
 inline std::unique_ptr<ChemDoc> Cdk2TethersQuery()
 {
     auto doc = std::make_unique<ChemDoc>();
@@ -167,6 +186,8 @@ inline std::unique_ptr<ChemDoc> Cdk2TethersQuery()
         const Point3d p = atom->GetXYZ();
         atom->SetXYZ(Point3d(5.0 - p.GetY(), p.GetX() - 3.0, p.GetZ() + 2.0));
     }
+    second[3]->SetInvisible(true);
+    second[4]->SetColor(Color(10, 200, 30));
     // The query first: it takes in the molecule, which the tethers then reach.
     root->UnSelect(true);
     first[0]->Select(false);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ using ReplayCases::ReplayCase;
 namespace {
 
 using Row = CommandCatalogue::Row;
+using Setting = CommandCatalogue::SampleSetting;
 
 // 1d66.pdb names its DNA as current files do, the copy as older files did.
 const std::vector<std::string> replayFiles = {"1orc.pdb", "1d66.pdb", "1d66-old-names.pdb", "egfr-3.sdf"};
@@ -42,20 +44,26 @@ struct Start {
     void Restore() { doc->RestoreCheckpoint(before.get()); }
 };
 
-// Runs stored on the state before and expects the document after; a command
-// that wants a checkpoint may fail instead, leaving the state before.
-void ExpectReplay(Start& start, Command& stored, const std::string& after, const char* what)
+// Runs stored on the state before and expects the document after, its
+// numbers within tolerance; a command that wants a checkpoint may fail
+// instead, leaving the state before.
+void ExpectReplay(Start& start, Command& stored, const std::string& after, const char* what, double tolerance = 0.0)
 {
     start.Restore();
     const bool ran = stored.Do(start.doc.get());
+    const std::string replayed = DocumentText::Describe(*start.doc);
     if (!ran && stored.WantsCheckpoint() == Command::wantsCheckpoint) {
-        EXPECT_EQ(DocumentText::FirstDifference(DocumentText::Describe(*start.doc), start.text), "")
+        EXPECT_EQ(DocumentText::FirstDifference(replayed, start.text), "")
             << what << " failed and changed the document";
         return;
     }
     EXPECT_TRUE(ran) << what;
-    EXPECT_EQ(DocumentText::FirstDifference(DocumentText::Describe(*start.doc), after), "")
-        << what << " gave another document";
+    if (tolerance == 0.0) {
+        EXPECT_EQ(DocumentText::FirstDifference(replayed, after), "") << what << " gave another document";
+    } else {
+        EXPECT_TRUE(DocumentText::SameWithin(replayed, after, tolerance))
+            << what << " gave another document:\n" << DocumentText::FirstDifference(replayed, after);
+    }
 }
 
 std::vector<const Row*> BuiltRows()
@@ -99,7 +107,8 @@ TEST_P(CommandReplay, StoredCopyReplaysTheRun)
     ASSERT_NE(row->make, nullptr) << className << " has no sample";
 
     Start start(file, selection);
-    std::unique_ptr<Command> command(row->make());
+    Setting setting(*start.doc, CommandDocs::ImportSample());
+    std::unique_ptr<Command> command(row->make(setting));
     ASSERT_NE(command, nullptr);
     // The same document: its stored bytes must not change.
     if (!command->Do(start.doc.get())) {
@@ -134,33 +143,45 @@ ZYL_REPLAY_WITH(CommandReplay, ClassNames(), On1hpvNothing, "1hpv.pdb", nothing)
 // Its surfaces are rebuilt at every checkpoint: whole-document runs only.
 ZYL_REPLAY_WITH(CommandReplay, ClassNames(), OnCellAnnotationsSurfacesNothing, "cell-annotations-surfaces", nothing);
 ZYL_REPLAY_ON(CommandReplay, ClassNames(), OnCdk2TethersQuery, "cdk2-tethers-query");
+// Two atoms of two molecules: tethers, fusing, features and distances.
+ZYL_REPLAY_WITH(CommandReplay, ClassNames(), OnEgfr3Pair, "egfr-3.sdf", pair);
+ZYL_REPLAY_WITH(CommandReplay, ClassNames(), OnCdk2TethersQueryPair, "cdk2-tethers-query", pair);
+// Stereocentres, which the other files lack.
+ZYL_REPLAY_WITH(CommandReplay, ClassNames(), OnCid6830All, "CID_6830.sdf", all);
 
 // The processor merges a newer command into the older one's stored copy; that
-// copy then replays both runs.
+// copy then replays both runs. Positions are floats: a merged turn of atoms
+// rounds apart from its steps.
 TEST(CommandReplayMerged, MergedPairsReplayBothRuns)
 {
     AtomSizeDefaults defaults;
     const std::vector<const Row*> rows = BuiltRows();
-    for (const Row* older : rows) {
-        for (const Row* newer : rows) {
-            SCOPED_TRACE(std::string(older->className) + " then " + newer->className);
-            std::unique_ptr<Command> first(older->make());
-            std::unique_ptr<Command> second(newer->make());
-            std::unique_ptr<Command> stored(first->Copy());
-            if (!stored->Merge(second.get()))
-                continue;
-            // A drag step removes the step before it, so the merged entry
-            // replays as the last step alone; the sketch tests cover drags.
-            if (std::string(older->merges).find("drag") != std::string::npos)
-                continue;
-            for (const std::string& file : replayFiles) {
-                Start start(file, Selection::nothing);
+    const std::vector<std::string> turningAtoms = {"CmdRotateSelection", "CmdTorsion"};
+    for (const std::string& file : replayFiles) {
+        Start start(file, Selection::nothing);
+        for (const Row* older : rows) {
+            for (const Row* newer : rows) {
+                SCOPED_TRACE(file + ": " + older->className + " then " + newer->className);
+                Setting setting(*start.doc, CommandDocs::ImportSample());
+                std::unique_ptr<Command> first(older->make(setting));
+                std::unique_ptr<Command> second(newer->make(setting));
+                std::unique_ptr<Command> stored(first->Copy());
+                if (!stored->Merge(second.get()))
+                    continue;
+                // A drag step removes the step before it, so the merged entry
+                // replays as the last step alone; the sketch tests cover drags.
+                if (std::string(older->merges).find("drag") != std::string::npos)
+                    continue;
                 ASSERT_TRUE(first->Do(start.doc.get()));
                 ASSERT_TRUE(second->Do(start.doc.get()));
                 const std::string after = DocumentText::Describe(*start.doc);
-                ExpectReplay(start, *stored, after, "the merged copy");
+                const bool turns =
+                    std::find(turningAtoms.begin(), turningAtoms.end(), older->className) != turningAtoms.end();
+                const double tolerance = turns ? 1e-4 : 0.0;
+                ExpectReplay(start, *stored, after, "the merged copy", tolerance);
                 std::unique_ptr<Command> again(stored->Copy());
-                ExpectReplay(start, *again, after, "the copy of the merged copy");
+                ExpectReplay(start, *again, after, "the copy of the merged copy", tolerance);
+                start.Restore();
             }
         }
     }
@@ -176,15 +197,57 @@ TEST(CommandReplayMerged, MergingASheetReplaysItsPages)
                          CommandCatalogue::FindRow("CmdDisplayStyleNucleicAcidChain")};
     for (const Row* row : rows)
         ASSERT_NE(row, nullptr);
-    std::unique_ptr<Command> first(rows[0]->make());
-    std::unique_ptr<Command> sheet(rows[1]->make());
-    std::unique_ptr<Command> page(rows[2]->make());
-    ASSERT_TRUE(sheet->Merge(page.get()));
     Start start("1d66.pdb", Selection::nothing);
+    Setting setting(*start.doc, CommandDocs::ImportSample());
+    std::unique_ptr<Command> first(rows[0]->make(setting));
+    std::unique_ptr<Command> sheet(rows[1]->make(setting));
+    std::unique_ptr<Command> page(rows[2]->make(setting));
+    ASSERT_TRUE(sheet->Merge(page.get()));
     ASSERT_TRUE(first->Do(start.doc.get()));
     ASSERT_TRUE(sheet->Do(start.doc.get()));
     const std::string after = DocumentText::Describe(*start.doc);
     std::unique_ptr<Command> stored(first->Copy());
     ASSERT_TRUE(stored->Merge(sheet.get()));
     ExpectReplay(start, *stored, after, "the merged copy");
+}
+
+namespace {
+
+// Whether the row's sample, made for a document of the replays under some
+// selection, runs and, when it can be undone, changes it. One that cannot be
+// undone answers, writes or sets a program-wide value instead.
+bool ReachesItsWorkingPath(const Row& row)
+{
+    const std::vector<std::string> files = {"egfr-3.sdf",   "cdk2-tethers-query", "CID_6830.sdf",
+                                            "1orc.pdb",     "1d66.pdb",           "cell-annotations-surfaces"};
+    for (const std::string& file : files) {
+        for (const Selection selection : {Selection::nothing, Selection::all, Selection::part, Selection::pair}) {
+            ChemDoc doc;
+            doc.RestoreCheckpoint(&CommandDocs::ReadOnce(file));
+            CommandDocs::Select(doc, selection);
+            const std::string before = DocumentText::Describe(doc);
+            Setting setting(doc, CommandDocs::ImportSample());
+            const std::unique_ptr<Command> command(row.make(setting));
+            if (command->Do(&doc) && (!command->IsUndoable() || DocumentText::Describe(doc) != before))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The replays above check real changes: every sample reaches its command's
+// working path on some document, but for the classes whose run changes
+// nothing.
+TEST(CommandReplayWorkingPath, EverySampleReachesIt)
+{
+    AtomSizeDefaults defaults;
+    const std::vector<std::string> changingNothing = {"CmdSetGrid", "CmdEditTextBox", "CmdEditTextString"};
+    for (const Row* row : BuiltRows()) {
+        const bool changesNothing =
+            std::find(changingNothing.begin(), changingNothing.end(), row->className) != changingNothing.end();
+        EXPECT_NE(ReachesItsWorkingPath(*row), changesNothing)
+            << row->className << (changesNothing ? " changed a document" : " changed no document");
+    }
 }

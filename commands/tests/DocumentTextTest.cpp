@@ -58,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"AnnotationPosition",
                    [](ChemDoc& doc) { FirstOfClassInText<TextStringAnnotation>(doc).SetXY(Point2d(10, 21)); }},
         ChangeCase{"Font",
-                   [](ChemDoc& doc) { FirstOfClassInText<TextStringAnnotation>(doc).SetFontSize(31); }}),
+                   [](ChemDoc& doc) { FirstOfClassInText<TextStringAnnotation>(doc).SetFontSize(31); }},
+        ChangeCase{"ChiralityMark",
+                   [](ChemDoc& doc) { FirstOfClassInText<Atom3d>(doc).SetChiralityExt(Atom::MarkStar); }},
+        ChangeCase{"Stereo", [](ChemDoc& doc) { doc.SetStereo(!doc.GetStereo()); }}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 } // namespace

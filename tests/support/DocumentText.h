@@ -17,6 +17,7 @@
 #include "datamodel/molecule/AminoAcidChain.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
+#include "datamodel/monitors/TupleMonitor.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/Geometric2d.h"
@@ -25,6 +26,7 @@
 #include "datamodel/objects/TreeRoot.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,6 +44,9 @@ inline void AppendChemistry(const TreeNode& node, std::string& text)
         text += " element=" + std::to_string(atom.GetAtomicNumber()) +
                 " charge=" + std::to_string(charge.GetNumerator()) + "/" + std::to_string(charge.GetDenominator()) +
                 " hybridization=" + std::to_string(atom.GetHybridization());
+        int32_t mark = 0;
+        if (atom.GetProperty("ChiralityPlus", mark))
+            text += " mark=" + std::to_string(mark);
     }
     if (node.IsA(Bond::classType)) {
         const auto& bond = static_cast<const Bond&>(node);
@@ -82,6 +87,8 @@ inline void AppendGraphics(const TreeNode& node, std::string& text)
         text += surface.GetTransparent() ? " transparent" : "";
         text += surface.GetDisplayAsWireMesh() ? " wiremesh" : "";
     }
+    if (node.IsA(TupleMonitor::classType))
+        text += static_cast<const TupleMonitor&>(node).GetDisplayLines() ? " lines" : "";
     if (node.IsA(SolidSurface::classType))
         text += " probe=" + std::to_string(static_cast<const SolidSurface&>(node).GetProbeRadius());
 }
@@ -138,7 +145,7 @@ inline std::string Describe(ChemDoc& doc)
     const double* matrix = *doc.GetMatrix();
     for (int i = 0; i < 16; ++i)
         text += std::to_string(matrix[i]) + " ";
-    return text + "size=" + std::to_string(doc.GetViewSize());
+    return text + "size=" + std::to_string(doc.GetViewSize()) + (doc.GetStereo() ? " stereo" : "");
 }
 
 // The first line where two descriptions differ, both sides; empty when equal.

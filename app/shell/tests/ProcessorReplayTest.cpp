@@ -59,7 +59,8 @@ TEST_P(ProcessorReplay, UndoAndRedoGiveBackTheStatesSeen)
     CommandProcessor processor;
     Open(processor, file, selection);
     const std::string before = DocumentText::Describe(processor.GetChemDoc());
-    const std::unique_ptr<Command> command(row->make());
+    CommandCatalogue::SampleSetting setting(processor.GetChemDoc(), CommandDocs::ImportSample());
+    const std::unique_ptr<Command> command(row->make(setting));
     ASSERT_NE(command, nullptr);
     if (!processor.Execute(command.get(), false) || !command->IsUndoable()) {
         EXPECT_FALSE(processor.CanUndo());
@@ -82,3 +83,6 @@ TEST_P(ProcessorReplay, UndoAndRedoGiveBackTheStatesSeen)
 ZYL_REPLAY_ON(ProcessorReplay, BuiltClassNames(), On1orc, "1orc.pdb");
 ZYL_REPLAY_ON(ProcessorReplay, BuiltClassNames(), On1d66, "1d66.pdb");
 ZYL_REPLAY_ON(ProcessorReplay, BuiltClassNames(), OnEgfr3, "egfr-3.sdf");
+ZYL_REPLAY_WITH(ProcessorReplay, BuiltClassNames(), OnEgfr3Pair, "egfr-3.sdf", pair);
+ZYL_REPLAY_WITH(ProcessorReplay, BuiltClassNames(), OnCdk2TethersQueryAll, "cdk2-tethers-query", all);
+ZYL_REPLAY_WITH(ProcessorReplay, BuiltClassNames(), OnCid6830All, "CID_6830.sdf", all);
