@@ -21,6 +21,7 @@
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
+#include "datamodel/objects/TreeWalks.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
 
@@ -106,6 +107,7 @@ void BM_MenuStatesAfterChange(benchmark::State& state)
     Session session;
     session.SelectCA();
     Object* atom = session.ca.GetAt(0);
+    const long walks = GetTreeWalkCount();
     for (auto _ : state) {
         state.PauseTiming();
         if (atom->IsSelected())
@@ -116,6 +118,8 @@ void BM_MenuStatesAfterChange(benchmark::State& state)
         session.doc->UpdateDocument(0);
         session.frame->UpdateAllCommandUI();
     }
+    // What the states cost apart from the machine's load: walks of the tree.
+    state.counters["walks"] = static_cast<double>(GetTreeWalkCount() - walks) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MenuStatesAfterChange)->Unit(benchmark::kMillisecond);
 

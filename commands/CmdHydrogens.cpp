@@ -143,17 +143,18 @@ bool CmdHydrogens::IsSuitable(const ChemDoc* doc) const
     TreeRoot* root = doc != nullptr ? doc->GetTreeRoot() : nullptr;
     if (root == nullptr)
         return false;
-    const std::vector<Atom*> applicable = ApplicableAtoms(*root);
-    switch (m_operation) {
-    case hAdd:
-        return !applicable.empty();
-    case hShow: {
+    if (m_operation == hShow) {
         DescendentIterator walk(root, Atom::classType, false);
         while (Object* atom = walk.GetNext())
             if (IsHydrogen(atom) && !atom->IsActive())
                 return true;
         return false;
     }
+    // Show looks at every atom: the others only at the applicable ones.
+    const std::vector<Atom*> applicable = ApplicableAtoms(*root);
+    switch (m_operation) {
+    case hAdd:
+        return !applicable.empty();
     case hHide:
         return std::any_of(applicable.begin(), applicable.end(),
                            [](const Atom* atom) { return IsHydrogen(atom) && atom->IsActive(); });

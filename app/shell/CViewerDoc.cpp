@@ -7,7 +7,6 @@
 #include "app/shell/MessageBox.h"
 #include "commands/CmdClean.h"
 #include "commands/CmdImport.h"
-#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/NumberText.h"
 #include "platform/storage/IStorage.h"
@@ -205,44 +204,23 @@ std::string CViewerDoc::RunCommandLine(const char* line)
 void CViewerDoc::CountSelection()
 {
     ++m_changeCount;
-    m_selectionCounts.clear();
-    const Object* topmost = nullptr;
-    long topmostCount = 0;
-    // Runs of objects of one class are the rule (a chain's atoms): the last
-    // entry saves most look-ups.
-    const Base* lastClass = nullptr;
-    long* lastCount = nullptr;
-    DescendentIterator walk(GetChemDoc().GetTreeRoot(), false);
-    while (const Object* object = walk.GetNext()) {
-        const Base* prototype = object->GetClassInstance();
-        if (prototype != lastClass) {
-            lastClass = prototype;
-            lastCount = &m_selectionCounts[prototype];
-        }
-        if (object->IsSelected()) {
-            ++*lastCount;
-            const Object* parent = object->GetParent();
-            if (parent == nullptr || !parent->IsSelected()) {
-                topmost = object;
-                ++topmostCount;
-            }
-        }
-    }
-    if (topmostCount == 1)
+    m_selectionCounts.Update(GetChemDoc().GetTreeRoot());
+    if (const Object* topmost = m_selectionCounts.GetSingleTopmost())
         m_selectionText = topmost->GetCommonName() + ": " + topmost->GetLabel();
     else
-        m_selectionText = topmostCount > 1 ? "Multiple objects selected" : "";
+        m_selectionText = m_selectionCounts.GetTopmostCount() > 1 ? "Multiple objects selected" : "";
 }
 
 bool CViewerDoc::IsAnySelected() const
 {
-    return std::any_of(m_selectionCounts.begin(), m_selectionCounts.end(),
-                       [](const auto& entry) { return entry.second > 0; });
+    const SelectionCounts::PerClass& perClass = m_selectionCounts.GetPerClass();
+    return std::any_of(perClass.begin(), perClass.end(), [](const auto& entry) { return entry.second > 0; });
 }
 
 bool CViewerDoc::IsAnySelectedOfClass(unsigned classType) const
 {
-    return std::any_of(m_selectionCounts.begin(), m_selectionCounts.end(), [classType](const auto& entry) {
+    const SelectionCounts::PerClass& perClass = m_selectionCounts.GetPerClass();
+    return std::any_of(perClass.begin(), perClass.end(), [classType](const auto& entry) {
         return entry.second > 0 && entry.first != nullptr && entry.first->IsA(classType);
     });
 }

@@ -6,6 +6,7 @@
 
 #include "app/shell/CCmdTarget.h"
 #include "app/shell/CommandProcessor.h"
+#include "app/shell/SelectionCounts.h"
 #include "datamodel/objects/Command.h"
 #include "import/formats/MoleculeIO.h"
 
@@ -19,10 +20,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-namespace Orlun_MolecularDataModel {
-class Base;
-}
 
 class CArchive;
 class CDocumentSocket;
@@ -279,8 +276,7 @@ private:
     CommandProcessor m_processor;
     std::vector<View*> m_views;
     std::vector<Frame*> m_frames;
-    // Selected objects per class prototype.
-    std::unordered_map<const Orlun_MolecularDataModel::Base*, long> m_selectionCounts;
+    SelectionCounts m_selectionCounts;
     std::string m_selectionText;
     QPointer<CViewerDoc> m_previous;
     std::string m_title;

@@ -183,7 +183,7 @@ void CViewerDoc::SetColorDialog(ColorDialog dialog)
 bool CViewerDoc::HasObjectOfClass(unsigned classType) const
 {
     // Every class in the tree has an entry, counted or not.
-    for (const auto& [prototype, count] : m_selectionCounts)
+    for (const auto& [prototype, count] : m_selectionCounts.GetPerClass())
         if (prototype != nullptr && prototype->IsA(classType))
             return true;
     return false;
@@ -224,7 +224,7 @@ bool CViewerDoc::RemovableByClass(unsigned classType) const
 bool CViewerDoc::OnlyBondsSelected() const
 {
     bool anyBond = false;
-    for (const auto& [prototype, count] : m_selectionCounts) {
+    for (const auto& [prototype, count] : m_selectionCounts.GetPerClass()) {
         if (count == 0 || prototype == nullptr)
             continue;
         if (!prototype->IsA(Bond::classType))
@@ -416,7 +416,8 @@ void CViewerDoc::RegisterDocumentMenuCommands()
     OnDocumentCommand(
         Ids::createTether, [this, chem](unsigned) { RunNew<CmdTupleMonitor>(*this, chem); },
         [chem](CCmdUI& ui) {
-            const CmdTupleMonitor command(chem);
+            // Its tests read the document's selection, not the command's own.
+            const CmdTupleMonitor command;
             ui.Enable(command.IsSuitable(chem));
             ui.SetText(command.GetMenuName(chem));
         });

@@ -1,0 +1,202 @@
+#include "app/shell/SelectionCounts.h"
+
+#include "datamodel/objects/Event.h"
+#include "datamodel/objects/TreeRoot.h"
+#include "datamodel/objects/TreeWalks.h"
+
+#include <algorithm>
+
+using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+// Any of these may change which objects the tree holds, their classes or
+// whether they count as selected: the whole tree is counted again.
+constexpr unsigned short structureEvents[] = {TreeNode::eventCreated, TreeNode::eventDestroyed,
+                                              TreeNode::eventParentChanged, TreeNode::eventChildrenChanged,
+                                              TreeNode::eventActivationChanged};
+
+template <typename F>
+void ForEachFollowedEvent(F&& f)
+{
+    for (unsigned short code : structureEvents)
+        f(code);
+    f(TreeNode::eventSelectionChanged);
+}
+
+const Object* ObjectOf(const Base* base)
+{
+    return base != nullptr && base->IsA(Object::classType) ? static_cast<const Object*>(base) : nullptr;
+}
+
+bool IsTopmostSelected(const Object& object)
+{
+    if (!object.IsSelected())
+        return false;
+    const Object* parent = object.GetParent();
+    return parent == nullptr || !parent->IsSelected();
+}
+
+} // namespace
+
+SelectionCounts::~SelectionCounts()
+{
+    Unfollow();
+}
+
+void SelectionCounts::Update(TreeRoot* root)
+{
+    // A root made at the address of a deleted one has another identifier.
+    if (root != m_root || (root != nullptr && root->GetOID() != m_rootOid)) {
+        Unfollow();
+        Follow(root);
+    }
+    if (root == nullptr) {
+        m_perClass.clear();
+        m_selected.clear();
+        m_topmost.clear();
+    } else if (m_recount) {
+        Recount(*root);
+    } else {
+        RecountChangedSelections();
+    }
+    m_recount = false;
+    m_selectionChanged.clear();
+}
+
+const Object* SelectionCounts::GetSingleTopmost() const
+{
+    return m_topmost.size() == 1 ? ObjectOf(Base::GetObject(*m_topmost.begin())) : nullptr;
+}
+
+void SelectionCounts::OnTreeEvent(Event& event)
+{
+    auto* counts = static_cast<SelectionCounts*>(event.GetData());
+    if (counts->m_recount)
+        return;
+    // Once more objects changed than a whole count meets, that count is the
+    // cheaper one.
+    if (event.GetEventType() != TreeNode::eventSelectionChanged ||
+        counts->m_selectionChanged.size() >= counts->m_objectCount) {
+        counts->m_recount = true;
+        counts->m_selectionChanged.clear();
+        return;
+    }
+    counts->m_selectionChanged.push_back(event.GetTreeNodeOID());
+}
+
+void SelectionCounts::Follow(TreeRoot* root)
+{
+    m_root = root;
+    m_rootOid = root != nullptr ? root->GetOID() : 0;
+    m_recount = true;
+    if (root != nullptr)
+        ForEachFollowedEvent([&](unsigned short code) {
+            root->RegisterEvent(TreeNode::classType, code, &SelectionCounts::OnTreeEvent, true, this);
+        });
+}
+
+void SelectionCounts::Unfollow()
+{
+    // A replaced root went with its registrations.
+    if (m_root != nullptr && Base::GetObject(m_rootOid) == m_root)
+        ForEachFollowedEvent([&](unsigned short code) {
+            m_root->UnregisterEvent(TreeNode::classType, code, &SelectionCounts::OnTreeEvent, true, this);
+        });
+    m_root = nullptr;
+    m_rootOid = 0;
+}
+
+void SelectionCounts::Recount(const TreeRoot& root)
+{
+    CountTreeWalk();
+    m_perClass.clear();
+    m_selected.clear();
+    m_topmost.clear();
+    m_objectCount = 0;
+    // Whether a node is active and selected is handed down the walk: asking
+    // each node would climb to the root from each.
+    struct Place {
+        const TreeNode* node;
+        bool active;
+        // What the children see as their parent's selection: a node that is
+        // not an object is no object's parent.
+        bool selectedParent;
+    };
+    std::vector<Place> pending{{&root, root.IsActive(), root.IsSelected()}};
+    // Runs of objects of one class are the rule (a chain's atoms): the last
+    // class saves most look-ups.
+    const Base* lastClass = nullptr;
+    long* lastCount = nullptr;
+    while (!pending.empty()) {
+        const Place place = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < place.node->GetNumChildren(); ++i) {
+            const TreeNode* child = place.node->GetChild(i);
+            if (child == nullptr)
+                continue;
+            const Base* prototype = child->GetClassInstance();
+            if (prototype != lastClass) {
+                lastClass = prototype;
+                lastCount = prototype->IsA(Object::classType) ? &m_perClass[prototype] : nullptr;
+            }
+            const bool active = place.active && child->IsObjectActive();
+            const bool selected = active && child->IsSelected();
+            const bool isObject = lastCount != nullptr;
+            if (isObject) {
+                ++m_objectCount;
+                if (selected) {
+                    ++*lastCount;
+                    m_selected.insert(child->GetOID());
+                    if (!place.selectedParent)
+                        m_topmost.insert(child->GetOID());
+                }
+            }
+            if (child->GetNumChildren() > 0)
+                pending.push_back({child, active, isObject && selected});
+        }
+    }
+}
+
+void SelectionCounts::RecountChangedSelections()
+{
+    std::sort(m_selectionChanged.begin(), m_selectionChanged.end());
+    m_selectionChanged.erase(std::unique(m_selectionChanged.begin(), m_selectionChanged.end()),
+                             m_selectionChanged.end());
+    std::vector<const TreeNode*> changed;
+    for (uint32_t oid : m_selectionChanged) {
+        const Base* base = Base::GetObject(oid);
+        if (base == nullptr || !base->IsA(TreeNode::classType))
+            continue;
+        changed.push_back(static_cast<const TreeNode*>(base));
+        const Object* object = ObjectOf(base);
+        if (object == nullptr || object == m_root)
+            continue;
+        const bool selected = object->IsSelected();
+        if (selected == (m_selected.count(oid) != 0))
+            continue;
+        m_perClass[object->GetClassInstance()] += selected ? 1 : -1;
+        if (selected)
+            m_selected.insert(oid);
+        else
+            m_selected.erase(oid);
+    }
+    // Whether an object is topmost depends on its parent: the children of
+    // each changed node are looked at again as well.
+    for (const TreeNode* node : changed) {
+        if (node != m_root)
+            if (const Object* object = ObjectOf(node))
+                SetTopmost(*object);
+        for (int i = 0; i < node->GetNumChildren(); ++i)
+            if (const Object* child = ObjectOf(node->GetChild(i)))
+                SetTopmost(*child);
+    }
+}
+
+void SelectionCounts::SetTopmost(const Object& object)
+{
+    if (IsTopmostSelected(object))
+        m_topmost.insert(object.GetOID());
+    else
+        m_topmost.erase(object.GetOID());
+}
