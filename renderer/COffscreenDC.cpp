@@ -1,6 +1,7 @@
 #include "renderer/COffscreenDC.h"
 
 #include <GL/osmesa.h>
+#include <dlfcn.h>
 
 #include <cstddef>
 
@@ -9,16 +10,58 @@ namespace {
 // The error code of a failed switch: OSMesa reports none of its own.
 constexpr int makeCurrentFailed = 1;
 
+// OSMesa is opened by the first off-screen context rather than linked: it
+// brings the software rasteriser's code generator, tens of megabytes mapped
+// and relocated at start-up, which a run that draws nothing off screen never
+// uses.
+struct OSMesaLibrary {
+    decltype(&OSMesaCreateContextAttribs) createContextAttribs = nullptr;
+    decltype(&OSMesaMakeCurrent) makeCurrent = nullptr;
+    decltype(&OSMesaGetCurrentContext) getCurrentContext = nullptr;
+    decltype(&OSMesaDestroyContext) destroyContext = nullptr;
+    decltype(&OSMesaGetIntegerv) getIntegerv = nullptr;
+    decltype(&OSMesaGetProcAddress) getProcAddress = nullptr;
+};
+
+template <typename Function>
+void Resolve(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+}
+
+// Null when the library or one of its entry points is missing.
+const OSMesaLibrary* GetOSMesa()
+{
+    static const OSMesaLibrary library = [] {
+        OSMesaLibrary loaded;
+        // Never closed: contexts and their entry points live as long as the process.
+        void* handle = dlopen("libOSMesa.so.8", RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr)
+            return loaded;
+        Resolve(handle, "OSMesaCreateContextAttribs", loaded.createContextAttribs);
+        Resolve(handle, "OSMesaMakeCurrent", loaded.makeCurrent);
+        Resolve(handle, "OSMesaGetCurrentContext", loaded.getCurrentContext);
+        Resolve(handle, "OSMesaDestroyContext", loaded.destroyContext);
+        Resolve(handle, "OSMesaGetIntegerv", loaded.getIntegerv);
+        Resolve(handle, "OSMesaGetProcAddress", loaded.getProcAddress);
+        return loaded;
+    }();
+    const bool complete = library.createContextAttribs != nullptr && library.makeCurrent != nullptr &&
+                          library.getCurrentContext != nullptr && library.destroyContext != nullptr &&
+                          library.getIntegerv != nullptr && library.getProcAddress != nullptr;
+    return complete ? &library : nullptr;
+}
+
 OSMesaContext AsContext(void* context)
 {
     return static_cast<OSMesaContext>(context);
 }
 
-void Release(OSMesaContext context)
+void Release(const OSMesaLibrary& osmesa, OSMesaContext context)
 {
-    if (OSMesaGetCurrentContext() == context)
-        OSMesaMakeCurrent(nullptr, nullptr, 0, 0, 0);
-    OSMesaDestroyContext(context);
+    if (osmesa.getCurrentContext() == context)
+        osmesa.makeCurrent(nullptr, nullptr, 0, 0, 0);
+    osmesa.destroyContext(context);
 }
 
 // The nearest of maxLevel + 1 evenly spaced levels from 0 to 255.
@@ -31,8 +74,9 @@ int NearestLevel(uint8_t component, int maxLevel)
 
 COffscreenDC::~COffscreenDC()
 {
+    // A context exists only once the library was loaded.
     if (m_context != nullptr)
-        Release(AsContext(m_context));
+        Release(*GetOSMesa(), AsContext(m_context));
 }
 
 bool COffscreenDC::Create(int width, int height, int bitsPerPixel)
@@ -41,11 +85,14 @@ bool COffscreenDC::Create(int width, int height, int bitsPerPixel)
         return false;
     if (bitsPerPixel != 32 && bitsPerPixel != 24 && bitsPerPixel != 8)
         return false;
+    const OSMesaLibrary* osmesa = GetOSMesa();
+    if (osmesa == nullptr)
+        return false;
     const int attributes[] = {
         OSMESA_FORMAT,      OSMESA_RGBA,           OSMESA_DEPTH_BITS,   24, OSMESA_STENCIL_BITS, 0,
         OSMESA_ACCUM_BITS,  0,                     OSMESA_PROFILE,      OSMESA_COMPAT_PROFILE, 0,
     };
-    const OSMesaContext context = OSMesaCreateContextAttribs(attributes, nullptr);
+    const OSMesaContext context = osmesa->createContextAttribs(attributes, nullptr);
     if (context == nullptr)
         return false;
     // Only a current context tells its size limits: ask it on a one-pixel
@@ -53,17 +100,17 @@ bool COffscreenDC::Create(int width, int height, int bitsPerPixel)
     uint8_t probe[4];
     GLint maxWidth = 0;
     GLint maxHeight = 0;
-    if (OSMesaMakeCurrent(context, probe, GL_UNSIGNED_BYTE, 1, 1)) {
-        OSMesaGetIntegerv(OSMESA_MAX_WIDTH, &maxWidth);
-        OSMesaGetIntegerv(OSMESA_MAX_HEIGHT, &maxHeight);
+    if (osmesa->makeCurrent(context, probe, GL_UNSIGNED_BYTE, 1, 1)) {
+        osmesa->getIntegerv(OSMESA_MAX_WIDTH, &maxWidth);
+        osmesa->getIntegerv(OSMESA_MAX_HEIGHT, &maxHeight);
     }
     if (width > maxWidth || height > maxHeight) {
-        Release(context);
+        Release(*osmesa, context);
         return false;
     }
     m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    if (!OSMesaMakeCurrent(context, m_pixels.data(), GL_UNSIGNED_BYTE, width, height)) {
-        Release(context);
+    if (!osmesa->makeCurrent(context, m_pixels.data(), GL_UNSIGNED_BYTE, width, height)) {
+        Release(*osmesa, context);
         m_pixels.clear();
         return false;
     }
@@ -78,7 +125,7 @@ int COffscreenDC::MakeCurrent()
 {
     if (m_context == nullptr)
         return makeCurrentFailed;
-    if (!OSMesaMakeCurrent(AsContext(m_context), m_pixels.data(), GL_UNSIGNED_BYTE, m_size.cx, m_size.cy))
+    if (!GetOSMesa()->makeCurrent(AsContext(m_context), m_pixels.data(), GL_UNSIGNED_BYTE, m_size.cx, m_size.cy))
         return makeCurrentFailed;
     SetLastCurrent(this);
     return 0;
@@ -86,7 +133,7 @@ int COffscreenDC::MakeCurrent()
 
 bool COffscreenDC::IsCurrent() const
 {
-    return m_context != nullptr && OSMesaGetCurrentContext() == AsContext(m_context);
+    return m_context != nullptr && GetOSMesa()->getCurrentContext() == AsContext(m_context);
 }
 
 unsigned int COffscreenDC::GetDrawBuffer(int) const
@@ -124,7 +171,8 @@ int COffscreenDC::GetDepthBits() const
 
 CDC::GLProc COffscreenDC::GetProcAddress(const char* name) const
 {
-    return reinterpret_cast<GLProc>(OSMesaGetProcAddress(name));
+    const OSMesaLibrary* osmesa = GetOSMesa();
+    return osmesa != nullptr ? reinterpret_cast<GLProc>(osmesa->getProcAddress(name)) : nullptr;
 }
 
 void COffscreenDC::SelectPalette(const CPalette& palette)

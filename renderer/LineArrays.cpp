@@ -2,7 +2,28 @@
 
 #include "renderer/GLFunctions.h"
 
+#include <algorithm>
+
 using namespace Orlun_MolecularDataModel;
+
+namespace {
+
+// The software rasteriser sorts a whole draw into screen tiles before it
+// draws any of it, and so held every segment of 1aon at once (60 MB):
+// batches with a flush between them hold one batch. The segments keep their
+// order, and the picture stays the same.
+void DrawInBatches(const GLFunctions& gl, GLenum mode, GLsizei first, GLsizei count)
+{
+    // Even, so that a batch of lines ends on a whole segment.
+    constexpr GLsizei batch = 16384;
+    for (GLsizei done = 0; done < count; done += batch) {
+        gl.DrawArrays(mode, first + done, std::min(batch, count - done));
+        if (count - done > batch)
+            gl.Flush();
+    }
+}
+
+} // namespace
 
 std::vector<Point3d> LineArrays::DashEnds(const DashedLinePrimitive& line)
 {
@@ -63,11 +84,9 @@ void LineArrays::Draw(const GLFunctions& gl) const
     gl.VertexPointer(3, GL_FLOAT, stride, m_vertices.data()->position);
     gl.ColorPointer(4, GL_UNSIGNED_BYTE, stride, m_vertices.data()->color);
     const auto segmentVertices = static_cast<GLsizei>(m_numSegmentVertices);
-    if (segmentVertices > 0)
-        gl.DrawArrays(GL_LINES, 0, segmentVertices);
+    DrawInBatches(gl, GL_LINES, 0, segmentVertices);
     const auto points = static_cast<GLsizei>(m_vertices.size() - m_numSegmentVertices);
-    if (points > 0)
-        gl.DrawArrays(GL_POINTS, segmentVertices, points);
+    DrawInBatches(gl, GL_POINTS, segmentVertices, points);
     gl.DisableClientState(GL_COLOR_ARRAY);
     gl.DisableClientState(GL_VERTEX_ARRAY);
 }

@@ -10,7 +10,6 @@
 #include "datamodel/molecule/Chain.h"
 #include "datamodel/molecule/Residue.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/NumberText.h"
 
@@ -26,13 +25,29 @@ namespace {
 
 const MoleculeIO* scriptIO = nullptr;
 
-long CountOf(const Object* root, unsigned classType)
+struct ObjectCounts {
+    long atoms = 0;
+    long bonds = 0;
+    long residues = 0;
+    long chains = 0;
+};
+
+// The four counts in one walk of the tree.
+ObjectCounts CountObjects(const Object* root)
 {
-    long count = 0;
-    DescendentIterator walk(root, classType, false);
-    while (walk.GetNext() != nullptr)
-        ++count;
-    return count;
+    ObjectCounts counts;
+    root->VisitDescendents([&counts](const Object& object) {
+        if (object.IsA(Atom::classType))
+            ++counts.atoms;
+        else if (object.IsA(Bond::classType))
+            ++counts.bonds;
+        else if (object.IsA(Residue::classType))
+            ++counts.residues;
+        else if (object.IsA(Chain::classType))
+            ++counts.chains;
+        return false;
+    });
+    return counts;
 }
 
 // False after writing the reason to err.
@@ -53,10 +68,9 @@ bool OpenOne(const MoleculeIO& io, const std::string& path, std::ostream& out, s
         return false;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    const TreeRoot* root = doc.GetTreeRoot();
-    out << path << ": " << CountOf(root, Atom::classType) << " atoms, " << CountOf(root, Bond::classType)
-        << " bonds, " << CountOf(root, Residue::classType) << " residues, " << CountOf(root, Chain::classType)
-        << " chains, read in " << NumberText::Format("%.3f", elapsed.count()) << " s\n";
+    const ObjectCounts counts = CountObjects(doc.GetTreeRoot());
+    out << path << ": " << counts.atoms << " atoms, " << counts.bonds << " bonds, " << counts.residues
+        << " residues, " << counts.chains << " chains, read in " << NumberText::Format("%.3f", elapsed.count()) << " s\n";
     return true;
 }
 

@@ -24,14 +24,20 @@ const Orlun_MolecularDataModel::ExitFunction endHandler(&CURLHandler::EndHandler
 
 } // namespace
 
-CURLHandler::CURLHandler()
-{
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+CURLHandler::CURLHandler() = default;
 
 CURLHandler::~CURLHandler()
 {
-    curl_global_cleanup();
+    if (m_curlStarted)
+        curl_global_cleanup();
+}
+
+void CURLHandler::StartCurl()
+{
+    if (m_curlStarted)
+        return;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    m_curlStarted = true;
 }
 
 CURLHandler* CURLHandler::GetURLHandler()
@@ -49,12 +55,14 @@ void CURLHandler::EndHandler()
 
 CStdioFile* CURLHandler::OpenInputURL(const std::string& url)
 {
+    StartCurl();
     const CURLParser parser(url);
     return MakeProtocol(InputProto(parser))->OpenInputURL(parser);
 }
 
 CStdioFile* CURLHandler::OpenOutputURL(const std::string& url)
 {
+    StartCurl();
     const CURLParser parser(url);
     return MakeProtocol(OutputProto(parser))->OpenOutputURL(parser);
 }

@@ -44,5 +44,11 @@ private:
     CURLHandler();
     ~CURLHandler();
 
+    // libcurl is loaded and started by the first transfer, not by the
+    // handler: telling whether a path is a URL needs neither, and every file
+    // open asks that.
+    void StartCurl();
+
     static CURLHandler* currentHandler;
+    bool m_curlStarted = false;
 };

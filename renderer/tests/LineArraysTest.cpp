@@ -132,3 +132,41 @@ TEST(LineArrays, PickAfterAFrameNamesEachHalf)
     scene.renderer.Render(&list);
     EXPECT_TRUE(RowHas(scene, row, Pixel{255, 0, 0}));
 }
+
+// A large list is drawn in batches: the lines on either side of a batch's
+// end, the last line and the last dot all reach the picture.
+TEST(LineArrays, ListsLongerThanABatchAreDrawnWhole)
+{
+    // 16384 vertices a batch: line 8191 ends the first, line 8192 starts the second.
+    constexpr int lines = 9001;
+    constexpr int dots = 17001;
+    const struct {
+        int index;
+        double y;
+        Color colour;
+        Pixel pixel;
+    } marked[] = {
+        {8191, 2, lineBlue, Pixel{0, 0, 255}},
+        {8192, 3, lineRed, Pixel{255, 0, 0}},
+        {lines - 1, -3, Color(255, 255, 0), Pixel{255, 255, 0}},
+    };
+    Scene scene(linesSceneSize, linesSceneSize);
+    DisplayList3D list;
+    list.SetRenderMode(DisplayList3D::Fast);
+    for (int i = 0; i < lines; ++i) {
+        LinePrimitive line = HorizontalLine(0, lineGreen);
+        for (const auto& mark : marked)
+            if (mark.index == i)
+                line = HorizontalLine(mark.y, mark.colour);
+        list.Add(line);
+    }
+    for (int i = 0; i < dots - 1; ++i)
+        list.Add(DotPrimitive(Point3d(0, -1, 0), lineGreen, 1, 1));
+    list.Add(DotPrimitive(Point3d(0, -4, 0), lineRed, 1, 1));
+    scene.renderer.Render(&list);
+
+    for (const auto& mark : marked)
+        EXPECT_TRUE(RowHas(scene, LinesSceneRow(mark.y), mark.pixel)) << "line " << mark.index;
+    EXPECT_TRUE(RowHas(scene, LinesSceneRow(-4), Pixel{255, 0, 0}));
+    EXPECT_EQ(scene.Error(), GLenum(GL_NO_ERROR));
+}

@@ -185,6 +185,19 @@ TEST_F(NoGraphScripts, PictureThatCannotBeMadeExitsOneWithItsReason)
     EXPECT_FALSE(std::filesystem::exists(PathOf("huge.png")));
 }
 
+// Reading a file neither draws off screen nor fetches anything: the
+// software renderer, with its code generator, and the URL library stay
+// unloaded, since loading them costs more than reading a protein.
+TEST(NoGraphLibraries, ReadLoadsNeitherTheOffscreenRendererNorTheURLLibrary)
+{
+    const ProgramRun run = RunProgram("env LD_DEBUG=files", {"-NoGraph", ZYL_PDB_DIR "/1orc.pdb"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The loader's trace is there to be read.
+    ASSERT_NE(run.output.find("file=libc.so.6"), std::string::npos);
+    EXPECT_EQ(run.output.find("libOSMesa"), std::string::npos);
+    EXPECT_EQ(run.output.find("libcurl"), std::string::npos);
+}
+
 TEST(NoDisplay, WithoutNoGraphExitsTwoWithAMessage)
 {
     const ProgramRun run = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY", {ZYL_PDB_DIR "/1orc.pdb"});
