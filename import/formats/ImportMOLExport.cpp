@@ -575,13 +575,16 @@ bool ImportMOL::WriteFeature(std::string& text, GeometryMonitor* monitor, int ki
         text += line + "\n";
         return true;
     }
-    case -16:
-        if (items.empty() || items.size() > maxListedItems ||
-            !AppendReals(line += NumberText::Format("%3d%3d%3d", items[0], 0, 1),
-                         {static_cast<const ExclusionFeature*>(monitor)->GetRadius()}))
+    case -16: {
+        // The reader takes a positive radius only: one that is not, or that
+        // four decimals write as 0, cannot be written.
+        const double radius = static_cast<const ExclusionFeature*>(monitor)->GetRadius();
+        if (items.empty() || items.size() > maxListedItems || !(radius >= 0.00005) ||
+            !AppendReals(line += NumberText::Format("%3d%3d%3d", items[0], 0, 1), {radius}))
             return false;
         text += line + "\n" + ListLine(items);
         return true;
+    }
     case -17:
         if (items.empty())
             return false;
