@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -292,23 +292,33 @@ TEST(Importer, TheCellAutobondLimitIsOneHundredAtoms)
     EXPECT_EQ(ioCellAutobondLimit, 100);
 }
 
+// The three writers of molecules, each asked in turn.
+struct MoleculeWriters {
+    ImportPDB pdb;
+    ImportMOL mol;
+    ImportXYZ xyz;
+    std::array<Importer*, 3> All() { return {&pdb, &mol, &xyz}; }
+};
+
+// What the writer makes of root, in file; its answer.
+bool WriteMoleculesTo(CMemFile& file, Importer& writer, Object* root)
+{
+    CArchive ar(&file, CArchive::store);
+    return writer.Export(ar, root);
+}
+
 // The writers of molecules would drop an atom that lies in none: they refuse
 // the document, writing nothing. The MOL writer also writes query atoms.
 TEST(Importer, MoleculeWritersRefuseAtomsOutsideEveryMolecule)
 {
-    ImportPDB pdb;
-    ImportMOL mol;
-    ImportXYZ xyz;
-    for (Importer* writer : std::initializer_list<Importer*>{&pdb, &mol, &xyz}) {
+    MoleculeWriters writers;
+    for (Importer* writer : writers.All()) {
         SCOPED_TRACE(writer->GetFileType());
         ChemDoc doc;
         new Atom3d(new Molecule(doc.GetTreeRoot()), "C");
         new Atom3d(doc.GetTreeRoot(), "O");
         CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            EXPECT_FALSE(writer->Export(ar, doc.GetTreeRoot()));
-        }
+        EXPECT_FALSE(WriteMoleculesTo(file, *writer, doc.GetTreeRoot()));
         EXPECT_EQ(writer->GetErrorMessage(), "An atom outside a molecule cannot be saved in this format.");
         EXPECT_EQ(file.GetLength(), 0u);
     }
@@ -316,16 +326,13 @@ TEST(Importer, MoleculeWritersRefuseAtomsOutsideEveryMolecule)
     ChemDoc query;
     new Atom3d(new Query(query.GetTreeRoot()), "N");
     CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    EXPECT_TRUE(mol.Export(ar, query.GetTreeRoot())) << mol.GetErrorMessage();
+    EXPECT_TRUE(WriteMoleculesTo(file, writers.mol, query.GetTreeRoot())) << writers.mol.GetErrorMessage();
 }
 
 TEST(Importer, MoleculeWritersWriteAMoleculeInsideAnotherOnce)
 {
-    ImportPDB pdb;
-    ImportMOL mol;
-    ImportXYZ xyz;
-    for (Importer* writer : std::initializer_list<Importer*>{&pdb, &mol, &xyz}) {
+    MoleculeWriters writers;
+    for (Importer* writer : writers.All()) {
         SCOPED_TRACE(writer->GetFileType());
         ChemDoc doc;
         auto* outer = new Molecule(doc.GetTreeRoot());
@@ -333,10 +340,7 @@ TEST(Importer, MoleculeWritersWriteAMoleculeInsideAnotherOnce)
         (new Atom3d(outer, "Ne"))->SetXYZ(Point3d(0, 0, 1));
         (new Atom3d(new Molecule(outer), "Ar"))->SetXYZ(Point3d(3, 0, 2));
         CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            ASSERT_TRUE(writer->Export(ar, doc.GetTreeRoot())) << writer->GetErrorMessage();
-        }
+        ASSERT_TRUE(WriteMoleculesTo(file, *writer, doc.GetTreeRoot())) << writer->GetErrorMessage();
         file.SeekToBegin();
         ChemDoc again;
         CArchive ar(&file, CArchive::load);
