@@ -167,7 +167,10 @@ bool ImportMOL::Export(CArchive& ar, Object* root)
 {
     if (root == nullptr)
         return true;
-    // Query roots first, then the molecules outside them; each with atoms.
+    if (RefuseAtomsOutside(root, {Molecule::classType, Query::classType}))
+        return false;
+    // Query roots first, then the molecules outside them; each with atoms. A
+    // molecule inside another is written with it, not twice.
     std::vector<Object*> molecules;
     DescendentIterator queries(root, Query::classType, false);
     for (Object* object = queries.GetNext(); object != nullptr; object = queries.GetNext())
@@ -175,7 +178,8 @@ bool ImportMOL::Export(CArchive& ar, Object* root)
             molecules.push_back(object);
     DescendentIterator walk(root, Molecule::classType, false);
     for (Object* object = walk.GetNext(); object != nullptr; object = walk.GetNext())
-        if (object->GetNumDescendents(Atom::classType) > 0 && !object->HasAncestor(Query::classType))
+        if (object->GetNumDescendents(Atom::classType) > 0 && !object->HasAncestor(Query::classType) &&
+            !object->HasAncestor(Molecule::classType))
             molecules.push_back(object);
 
     // The places of the records' objects among their parents' children, found
@@ -571,13 +575,16 @@ bool ImportMOL::WriteFeature(std::string& text, GeometryMonitor* monitor, int ki
         text += line + "\n";
         return true;
     }
-    case -16:
-        if (items.empty() || items.size() > maxListedItems ||
-            !AppendReals(line += NumberText::Format("%3d%3d%3d", items[0], 0, 1),
-                         {static_cast<const ExclusionFeature*>(monitor)->GetRadius()}))
+    case -16: {
+        // The reader takes a positive radius only: one that is not, or that
+        // four decimals write as 0, cannot be written.
+        const double radius = static_cast<const ExclusionFeature*>(monitor)->GetRadius();
+        if (items.empty() || items.size() > maxListedItems || !(radius >= 0.00005) ||
+            !AppendReals(line += NumberText::Format("%3d%3d%3d", items[0], 0, 1), {radius}))
             return false;
         text += line + "\n" + ListLine(items);
         return true;
+    }
     case -17:
         if (items.empty())
             return false;

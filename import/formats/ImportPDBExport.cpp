@@ -192,6 +192,8 @@ const Object* ChainOf(const Atom3d& atom)
 
 bool ImportPDB::Export(CArchive& ar, Object* root)
 {
+    if (RefuseAtomsOutside(root, {Molecule::classType}))
+        return false;
     std::string text;
     try {
         text = ExportText(root);
@@ -206,10 +208,12 @@ bool ImportPDB::Export(CArchive& ar, Object* root)
 
 std::string ImportPDB::ExportText(Object* root)
 {
+    // A molecule inside another is written with it, not twice.
     std::vector<Molecule*> molecules;
     DescendentIterator moleculeWalk(root, Molecule::classType, false);
     for (Object* object = moleculeWalk.GetNext(); object != nullptr; object = moleculeWalk.GetNext())
-        molecules.push_back(static_cast<Molecule*>(object));
+        if (!object->HasAncestor(Molecule::classType))
+            molecules.push_back(static_cast<Molecule*>(object));
     const bool models = molecules.size() > 1;
 
     std::string text;

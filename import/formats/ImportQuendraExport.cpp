@@ -32,6 +32,7 @@
 #include "platform/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <ctime>
@@ -69,17 +70,25 @@ std::string Word(const std::string& text)
     return word;
 }
 
-// "      x , y , z ;" with one decimal each, as "%.1f" writes them, without
-// the cost of a formatted print per number.
-void AppendCoordinateLine(std::string& text, const Point3d& p)
+// A position in the file's hundredths, scaled in double: scaled as floats, a
+// coordinate near the largest float would become infinite, which no reader
+// takes back.
+std::array<double, 3> InFileUnits(const Point3d& p)
+{
+    return {p.GetX() * lengthScale, p.GetY() * lengthScale, p.GetZ() * lengthScale};
+}
+
+// "      x , y , z ;" in the file's units with one decimal each, as "%.1f"
+// writes them, without the cost of a formatted print per number.
+void AppendCoordinateLine(std::string& text, const Point3d& position)
 {
     // Room for the widest finite numbers: a coordinate near the largest float
-    // has 39 digits before its point.
+    // has 41 digits before its point once scaled.
     constexpr int widestNumber = std::numeric_limits<double>::max_exponent10 + 4;
     char line[6 + 3 * (widestNumber + 3) + 1] = "      ";
     char* at = line + 6;
     char* const end = line + sizeof(line);
-    const double values[] = {p.GetX(), p.GetY(), p.GetZ()};
+    const std::array<double, 3> values = InFileUnits(position);
     for (int i = 0; i < 3; ++i) {
         at = std::to_chars(at, end, values[i], std::chars_format::fixed, 1).ptr;
         const char* separator = i < 2 ? " , " : " ;\n";
@@ -354,7 +363,7 @@ void ImportQuendra::Writer::ExportConf(const Object* object, bool isConformation
                                   "      PROP ( SOURCE \"EDIT\" ) ;\n    COORDS :\n",
                                   fragment);
         ForEach(object, Atom::classType, [&](Object* atom) {
-            AppendCoordinateLine(text, static_cast<Atom*>(atom)->GetXYZ() * lengthScale);
+            AppendCoordinateLine(text, static_cast<Atom*>(atom)->GetXYZ());
         });
     } else {
         auto* conformation = static_cast<const Conformation*>(object);
@@ -363,7 +372,7 @@ void ImportQuendra::Writer::ExportConf(const Object* object, bool isConformation
             name = NumberText::Format("conf%d", index);
         text = NumberText::Format("  CONF %s ( fragment.%d )\n  {\n    COORDS :\n", name.c_str(), fragment);
         for (int i = 0; i < conformation->GetNumAtoms(); ++i) {
-            AppendCoordinateLine(text, conformation->GetXYZ(i) * lengthScale);
+            AppendCoordinateLine(text, conformation->GetXYZ(i));
         }
     }
     Put(text + "  }\n");
@@ -377,9 +386,9 @@ void ImportQuendra::Writer::ExportCoordAsPoint(const Point3d& position, bool sem
                                        suffix));
         return;
     }
-    const Point3d p = position * lengthScale;
-    Put(NumberText::Format("      COORD2D ( %.1f %.1f ) \n      COORD3D ( %.1f %.1f %.1f )%s\n", p.GetX(),
-                                   p.GetY(), p.GetX(), p.GetY(), p.GetZ(), suffix));
+    const auto [x, y, z] = InFileUnits(position);
+    Put(NumberText::Format("      COORD2D ( %.1f %.1f ) \n      COORD3D ( %.1f %.1f %.1f )%s\n", x, y, x, y, z,
+                           suffix));
 }
 
 bool ImportQuendra::Writer::HasObjects(const Object* object)
@@ -511,9 +520,8 @@ bool ImportQuendra::Writer::ExportQuery(Object* object, std::string& message)
         const Point3d::Array& points = shape->GetPositions();
         const std::vector<float>& radii = shape->GetRadii();
         for (size_t i = 0; i < points.size() && i < radii.size(); ++i) {
-            const Point3d p = points[i] * lengthScale;
-            text += NumberText::Format("      ( %5.1f , %5.1f , %5.1f , %5.1f ) \n", p.GetX(), p.GetY(), p.GetZ(),
-                                       radii[i] * lengthScale);
+            const auto [x, y, z] = InFileUnits(points[i]);
+            text += NumberText::Format("      ( %5.1f , %5.1f , %5.1f , %5.1f ) \n", x, y, z, radii[i] * lengthScale);
         }
         text += NumberText::Format("      MINEXTENT ( 0.7 , 0.7 , 0.7 ) \n      MAXEXTENT ( 1.3 , 1.3 , 1.3 ) \n"
                                    "      VOLEXTENT ( 0.7 , 1.3 ) \n      SIMILARITYTOL ( %.1f , 1 ) \n"

@@ -114,6 +114,8 @@ bool ImportXYZ::Import(CArchive& ar, Object* parent)
 
 bool ImportXYZ::Export(CArchive& ar, Object* root)
 {
+    if (RefuseAtomsOutside(root, {Molecule::classType}))
+        return false;
     // Checked before anything is written: the reader refuses such a number.
     DescendentIterator atomCheck(root, Atom3d::classType, false);
     for (Object* atom = atomCheck.GetNext(); atom != nullptr; atom = atomCheck.GetNext()) {
@@ -125,6 +127,9 @@ bool ImportXYZ::Export(CArchive& ar, Object* root)
     }
     DescendentIterator moleculeWalk(root, Molecule::classType, false);
     for (Object* molecule = moleculeWalk.GetNext(); molecule != nullptr; molecule = moleculeWalk.GetNext()) {
+        // A molecule inside another is written with it, not twice.
+        if (molecule->HasAncestor(Molecule::classType))
+            continue;
         std::vector<const Atom3d*> atoms;
         DescendentIterator atomWalk(molecule, Atom3d::classType, false);
         for (Object* atom = atomWalk.GetNext(); atom != nullptr; atom = atomWalk.GetNext())

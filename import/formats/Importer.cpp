@@ -11,6 +11,7 @@
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/monitors/QueryOp.h"
 #include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/NamedCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
@@ -292,6 +293,21 @@ Cell3d* Importer::MakeCell(Object* parent, double* angles, double* lengths, cons
     if (cell->GetParent() == nullptr)
         return nullptr;
     return cell.release();
+}
+
+bool Importer::RefuseAtomsOutside(const Object* root, std::initializer_list<unsigned> containers)
+{
+    if (root == nullptr)
+        return false;
+    DescendentIterator walk(root, Atom3d::classType, false);
+    for (const Object* atom = walk.GetNext(); atom != nullptr; atom = walk.GetNext()) {
+        const auto holds = [atom](unsigned container) { return atom->HasAncestor(container); };
+        if (std::none_of(containers.begin(), containers.end(), holds)) {
+            SetErrorMessage("An atom outside a molecule cannot be saved in this format.");
+            return true;
+        }
+    }
+    return false;
 }
 
 void Importer::AddToBackboneSet(const Atom* atom, NamedCollection* set)

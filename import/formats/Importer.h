@@ -14,6 +14,7 @@
 #include "import/formats/ImportOptions.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,6 +150,12 @@ protected:
     // is null, and the reader keeps its molecules under parent, since
     // molecules moved under that cell would leave the document with it.
     static Cell3d* MakeCell(Object* parent, double* angles, double* lengths, const char* symbol);
+
+    // For the writers that save what lies in molecules (and, for some, in
+    // queries): an atom under root outside every object of the container
+    // classes would be dropped without a word, so the write is refused. True,
+    // with the message set, when there is such an atom.
+    bool RefuseAtomsOutside(const Object* root, std::initializer_list<unsigned> containers);
 
     // The residue-class groups of the macromolecule readers: each adds the
     // atom or residue to the group when it belongs there. Backbone atoms are

@@ -210,6 +210,26 @@ TEST(ImportMOLFeature, FreePointsAndVectorFeaturesAreNotWritten)
     EXPECT_EQ(writer.GetErrorMessage(), "");
 }
 
+// The reader refuses an exclusion radius that is not positive: one the
+// record would hold as 0.0000 or less is left out, and the record reads back.
+TEST(ImportMOLFeature, ExclusionsWithoutAPositiveRadiusAreNotWritten)
+{
+    for (const float radius : {0.0f, 0.00004f, -1.0f}) {
+        SCOPED_TRACE(radius);
+        TreeRoot root;
+        auto* molecule = new Molecule(&root);
+        auto* oxygen = new Atom3d(molecule, "O");
+        new ExclusionFeature(molecule, Collect({oxygen}), radius);
+        RecordsOnly writer;
+        bool ok = false;
+        const std::string text = Write(writer, &root, ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(text.find("$3D"), std::string::npos) << text;
+        FeatureReading again(text);
+        EXPECT_TRUE(again.ok) << again.reader.GetErrorMessage();
+    }
+}
+
 TEST(ImportMOLFeature, DamagedRecordsFailWhole)
 {
     // Atoms 1 and 2; feature 3 a centroid of both, 4 a plane of both.

@@ -29,6 +29,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,22 @@ TEST_F(ImportQuendraWriteTest, NamesAreOneWordAndAnglesKeepFourDecimals)
     EXPECT_NE(written.find("ATOM C_one.1\n"), std::string::npos) << written;
     ChemDoc again;
     EXPECT_TRUE(ReadText::Import(m_handler, written, again.GetTreeRoot())) << m_handler.GetErrorMessage();
+}
+
+// Scaled to hundredths as a float, a coordinate near the largest float was
+// written as "inf", which the reader refuses.
+TEST_F(ImportQuendraWriteTest, CoordinatesNearTheFloatLimitReadBackInCompoundsAndQueries)
+{
+    auto* molecule = new Molecule(m_doc.GetTreeRoot());
+    const float largest = std::numeric_limits<float>::max();
+    (new Atom3d(molecule, "C"))->SetXYZ(Point3d(largest, -largest, 1e37));
+    ImportQuendraChm chm;
+    for (Importer* writer : {static_cast<Importer*>(&m_handler), static_cast<Importer*>(&chm)}) {
+        const std::string written = ReadText::Export(*writer, m_doc.GetTreeRoot());
+        ChemDoc again;
+        ASSERT_TRUE(ReadText::Import(*writer, written, again.GetTreeRoot())) << writer->GetErrorMessage() << written;
+        EXPECT_EQ(AtomRows(again.GetTreeRoot()), AtomRows(molecule)) << written;
+    }
 }
 
 TEST_F(ImportQuendraWriteTest, NothingToWriteIsRefusedWithAMessage)

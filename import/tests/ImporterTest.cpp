@@ -1,14 +1,19 @@
 // The importer base: what the base operations answer, the shared text helpers
 // (fixed-width fields, words, the molecule's name), the copy of the message,
-// the readers' crystal cell and the residue-class groups.
+// the readers' crystal cell, the residue-class groups and the molecule
+// writers' refusal of atoms outside molecules.
 
 #include "datamodel/crystal/Cell3d.h"
 #include "datamodel/molecule/AminoAcid.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Molecule.h"
+#include "datamodel/monitors/Query.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/NamedCollection.h"
 #include "datamodel/objects/TreeRoot.h"
+#include "import/formats/ImportMOL.h"
+#include "import/formats/ImportPDB.h"
+#include "import/formats/ImportXYZ.h"
 #include "import/formats/Importer.h"
 #include "import/tests/PlainImporter.h"
 #include "platform/CArchive.h"
@@ -17,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -284,6 +290,63 @@ TEST(Importer, BackboneAndSidechainAtomsOfAminoAcidsOnly)
 TEST(Importer, TheCellAutobondLimitIsOneHundredAtoms)
 {
     EXPECT_EQ(ioCellAutobondLimit, 100);
+}
+
+// The three writers of molecules, each asked in turn.
+struct MoleculeWriters {
+    ImportPDB pdb;
+    ImportMOL mol;
+    ImportXYZ xyz;
+    std::array<Importer*, 3> All() { return {&pdb, &mol, &xyz}; }
+};
+
+// What the writer makes of root, in file; its answer.
+bool WriteMoleculesTo(CMemFile& file, Importer& writer, Object* root)
+{
+    CArchive ar(&file, CArchive::store);
+    return writer.Export(ar, root);
+}
+
+// The writers of molecules would drop an atom that lies in none: they refuse
+// the document, writing nothing. The MOL writer also writes query atoms.
+TEST(Importer, MoleculeWritersRefuseAtomsOutsideEveryMolecule)
+{
+    MoleculeWriters writers;
+    for (Importer* writer : writers.All()) {
+        SCOPED_TRACE(writer->GetFileType());
+        ChemDoc doc;
+        new Atom3d(new Molecule(doc.GetTreeRoot()), "C");
+        new Atom3d(doc.GetTreeRoot(), "O");
+        CMemFile file;
+        EXPECT_FALSE(WriteMoleculesTo(file, *writer, doc.GetTreeRoot()));
+        EXPECT_EQ(writer->GetErrorMessage(), "An atom outside a molecule cannot be saved in this format.");
+        EXPECT_EQ(file.GetLength(), 0u);
+    }
+
+    ChemDoc query;
+    new Atom3d(new Query(query.GetTreeRoot()), "N");
+    CMemFile file;
+    EXPECT_TRUE(WriteMoleculesTo(file, writers.mol, query.GetTreeRoot())) << writers.mol.GetErrorMessage();
+}
+
+TEST(Importer, MoleculeWritersWriteAMoleculeInsideAnotherOnce)
+{
+    MoleculeWriters writers;
+    for (Importer* writer : writers.All()) {
+        SCOPED_TRACE(writer->GetFileType());
+        ChemDoc doc;
+        auto* outer = new Molecule(doc.GetTreeRoot());
+        // Noble gases at different heights: no hydrogens, no flat drawing.
+        (new Atom3d(outer, "Ne"))->SetXYZ(Point3d(0, 0, 1));
+        (new Atom3d(new Molecule(outer), "Ar"))->SetXYZ(Point3d(3, 0, 2));
+        CMemFile file;
+        ASSERT_TRUE(WriteMoleculesTo(file, *writer, doc.GetTreeRoot())) << writer->GetErrorMessage();
+        file.SeekToBegin();
+        ChemDoc again;
+        CArchive ar(&file, CArchive::load);
+        ASSERT_TRUE(writer->Import(ar, again.GetTreeRoot())) << writer->GetErrorMessage();
+        EXPECT_EQ(again.GetTreeRoot()->GetNumDescendents(Atom3d::classType), 2);
+    }
 }
 
 } // namespace
