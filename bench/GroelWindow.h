@@ -5,6 +5,7 @@
 // main and resets the frame before the application goes.
 
 #include "AttachBenchLibraries.h"
+
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CViewerView.h"

@@ -6,6 +6,7 @@
 // each with four windows.
 
 #include "AttachBenchLibraries.h"
+
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/DocTemplate.h"

@@ -4,8 +4,8 @@
 // settings kept in a temporary folder that goes afterwards. beforeQuit runs
 // while the application still lives, for what the benchmarks made in it.
 
-
 #include "AttachBenchLibraries.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>

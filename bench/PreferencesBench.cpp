@@ -7,6 +7,7 @@
 // 20 ms.
 
 #include "AttachBenchLibraries.h"
+
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CViewerDoc.h"

@@ -8,6 +8,7 @@
 // drawing aside, within 2 ms.
 
 #include "AttachBenchLibraries.h"
+
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
