@@ -7,6 +7,7 @@
 // RunCommandLine of the same line); an automation object at most 200 bytes.
 // PyMOL beside it: bench/automation_peers.py.
 
+#include "AttachBenchLibraries.h"
 #include "HeapCounter.h"
 
 #include "app/shell/CViewerApp.h"
@@ -16,11 +17,6 @@
 #include "app/shell/automation/IDocEnum.h"
 #include "app/shell/automation/IDocument.h"
 #include "app/shell/automation/IGLView.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
-#include "core/AttachCoreDLL.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
-#include "import/formats/AttachImportDLL.h"
 #include "renderer/AttachRendererDLL.h"
 
 #include <QApplication>
@@ -191,11 +187,7 @@ int main(int argc, char** argv)
     if (::mkdtemp(config.data()) == nullptr)
         return 1;
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    Orlun_MolecularDataModel::AttachCoreDLL();
-    Orlun_MolecularDataModel::AttachDataModelDLL();
-    Orlun_MolecularDataModel::AttachChemistryDLL();
-    Orlun_MolecularDataModel::AttachImportDLL();
-    AttachCmdDLL();
+    AttachBenchLibraries();
     AttachRendererDLL();
     {
         CViewerApp application(argc, argv);

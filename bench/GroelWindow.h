@@ -4,17 +4,14 @@
 // benchmarks draw and pick in. Made once; RunBenchmarks is the benchmark's
 // main and resets the frame before the application goes.
 
+#include "AttachBenchLibraries.h"
+
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CViewerView.h"
 #include "app/shell/RegisterFileFormats.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
 #include "commands/CmdDisplayStyleAtom.h"
 #include "commands/CmdFitView.h"
-#include "core/AttachCoreDLL.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
-#include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
 #include "renderer/AttachRendererDLL.h"
@@ -76,11 +73,7 @@ struct GroelWindow {
     {
         setenv("LP_NUM_THREADS", "2", 0);
         QApplication app(argc, argv);
-        Orlun_MolecularDataModel::AttachCoreDLL();
-        Orlun_MolecularDataModel::AttachDataModelDLL();
-        Orlun_MolecularDataModel::AttachChemistryDLL();
-        Orlun_MolecularDataModel::AttachImportDLL();
-        AttachCmdDLL();
+        AttachBenchLibraries();
         AttachRendererDLL();
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,7 @@
 // icons within 20 ms; a label change rebuilding its residue within 5 ms; an
 // undo that replaces the tree root, refilled, within 0.15 s.
 
+#include "AttachBenchLibraries.h"
 #include "HeapCounter.h"
 
 #include "app/shell/CDMTreeView.h"
@@ -14,17 +15,12 @@
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/RegisterFileFormats.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
 #include "commands/CmdSelect.h"
-#include "core/AttachCoreDLL.h"
 #include "datamodel/molecule/Atom.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Command.h"
 #include "datamodel/objects/FilterType.h"
 #include "datamodel/objects/TreeRoot.h"
-#include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
 #include "renderer/AttachRendererDLL.h"
@@ -198,11 +194,7 @@ BENCHMARK(BM_UndoReplacingTheRoot)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
+    AttachBenchLibraries();
     AttachRendererDLL();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

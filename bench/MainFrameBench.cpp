@@ -5,17 +5,14 @@
 // GroEL-GroES (1aon) open and selected; full screen on and off within 100 ms
 // each with four windows.
 
+#include "AttachBenchLibraries.h"
+
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/DocTemplate.h"
 #include "app/shell/RegisterFileFormats.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
-#include "core/AttachCoreDLL.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
-#include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
 #include "renderer/AttachRendererDLL.h"
@@ -107,11 +104,7 @@ BENCHMARK(BM_FullScreenOnAndOff)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
+    AttachBenchLibraries();
     AttachRendererDLL();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

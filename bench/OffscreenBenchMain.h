@@ -4,11 +4,7 @@
 // settings kept in a temporary folder that goes afterwards. beforeQuit runs
 // while the application still lives, for what the benchmarks made in it.
 
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
-#include "core/AttachCoreDLL.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
-#include "import/formats/AttachImportDLL.h"
+#include "AttachBenchLibraries.h"
 
 #include <QApplication>
 
@@ -28,11 +24,7 @@ inline int RunOffscreenBenchmarks(int argc, char** argv, const std::function<voi
     if (::mkdtemp(folder.data()) == nullptr)
         return 1;
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    Orlun_MolecularDataModel::AttachCoreDLL();
-    Orlun_MolecularDataModel::AttachDataModelDLL();
-    Orlun_MolecularDataModel::AttachChemistryDLL();
-    Orlun_MolecularDataModel::AttachImportDLL();
-    AttachCmdDLL();
+    AttachBenchLibraries();
     {
         QApplication application(argc, argv);
         benchmark::Initialize(&argc, argv);

@@ -5,18 +5,14 @@
 // repetition's counter tells, later ones start from that peak); writing that
 // picture as PNG within 0.1 s.
 
+#include "AttachBenchLibraries.h"
 #include "GroelDocument.h"
 #include "SteadyHeap.h"
 
 #include "app/shell/ImageWriterLibrary.h"
 #include "app/shell/RenderToBitmap.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
 #include "commands/CmdDisplayStyleAtom.h"
 #include "commands/CmdFitView.h"
-#include "core/AttachCoreDLL.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
-#include "import/formats/AttachImportDLL.h"
 #include "renderer/AttachRendererDLL.h"
 
 #include <benchmark/benchmark.h>
@@ -95,11 +91,7 @@ BENCHMARK(BM_WritePng)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     setenv("LP_NUM_THREADS", "2", 0);
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
+    AttachBenchLibraries();
     AttachRendererDLL();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,8 @@
 // (1aon) to the shown result within 0.3 s, the results field's share within
 // 20 ms.
 
+#include "AttachBenchLibraries.h"
+
 #include "app/shell/ApplicationServices.h"
 #include "app/shell/CEnterCommandDlg.h"
 #include "app/shell/CViewerDoc.h"
@@ -14,11 +16,6 @@
 #include "app/shell/RegisterFileFormats.h"
 #include "app/shell/ScriptCommandTable.h"
 #include "app/shell/SettingsProfile.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
-#include "core/AttachCoreDLL.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
-#include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
 
@@ -142,11 +139,7 @@ int main(int argc, char** argv)
     if (mkdtemp(folder) == nullptr)
         return 1;
     setenv("XDG_CONFIG_HOME", folder, 1);
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
+    AttachBenchLibraries();
     QApplication application(argc, argv);
     RegisterScriptCommands(*CommandRegistry::GetCommandRegistry());
     benchmark::Initialize(&argc, argv);

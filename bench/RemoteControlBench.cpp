@@ -14,16 +14,12 @@
 //   closes once 16 MiB wait unsent).
 // PyMOL's XML-RPC server beside it: bench/remote_control_peers.py.
 
+#include "AttachBenchLibraries.h"
 #include "GroelDocument.h"
 
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/ScriptCommandTable.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
-#include "core/AttachCoreDLL.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
-#include "import/formats/AttachImportDLL.h"
 #include "import/formats/MoleculeIO.h"
 
 #include <QCoreApplication>
@@ -373,11 +369,7 @@ BENCHMARK(BM_FloodNotRead)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
+    AttachBenchLibraries();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

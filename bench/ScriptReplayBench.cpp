@@ -5,6 +5,7 @@
 // update and the undo checkpoint of the whole document) is in the first.
 // PyMOL's figure: bench/script_replay_peers.py.
 
+#include "AttachBenchLibraries.h"
 #include "GroelDocument.h"
 #include "SteadyHeap.h"
 
@@ -12,11 +13,6 @@
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/PlayScript.h"
 #include "app/shell/ScriptCommandTable.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
-#include "core/AttachCoreDLL.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
-#include "import/formats/AttachImportDLL.h"
 #include "import/formats/CTextArchiveParser.h"
 #include "import/formats/MoleculeIO.h"
 #include "platform/CArchive.h"
@@ -102,11 +98,7 @@ BENCHMARK(BM_ReplayEnd)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
+    AttachBenchLibraries();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -7,6 +7,8 @@
 // 0.15 s; a rotation of 1aon through ExecuteCommand and UpdateDocument,
 // drawing aside, within 2 ms.
 
+#include "AttachBenchLibraries.h"
+
 #include "app/shell/CChildFrame.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
@@ -14,12 +16,7 @@
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/NoGraphRun.h"
 #include "app/shell/RegisterFileFormats.h"
-#include "chemistry/AttachChemistryDLL.h"
-#include "commands/AttachCmdDLL.h"
 #include "commands/CmdRotate.h"
-#include "core/AttachCoreDLL.h"
-#include "datamodel/objects/AttachDataModelDLL.h"
-#include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "renderer/AttachRendererDLL.h"
 
@@ -184,11 +181,7 @@ int main(int argc, char** argv)
     const std::filesystem::path settings = std::filesystem::temp_directory_path() / "startup-bench-settings";
     std::filesystem::create_directories(settings);
     setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
-    AttachCoreDLL();
-    AttachDataModelDLL();
-    AttachChemistryDLL();
-    AttachImportDLL();
-    AttachCmdDLL();
+    AttachBenchLibraries();
     AttachRendererDLL();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

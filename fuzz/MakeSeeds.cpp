@@ -1382,7 +1382,11 @@ void WriteProgramFileSeeds(const std::filesystem::path& dir)
         }
     }
     // The pharmacophore seeds' first byte chooses a compound (even) or a query.
-    for (const auto& entry : std::filesystem::directory_iterator(dir.parent_path() / "pharmacophore_file")) {
+    // They are kept in the corpus, not written here: a new corpus has none.
+    const std::filesystem::path pharmacophores = dir.parent_path() / "pharmacophore_file";
+    if (!std::filesystem::is_directory(pharmacophores))
+        return;
+    for (const auto& entry : std::filesystem::directory_iterator(pharmacophores)) {
         Bytes file = read(entry.path());
         if (file.empty())
             continue;

@@ -2,10 +2,8 @@
 
 #include "core/Matrix3x3.h"
 #include "datamodel/molecule/Atom.h"
-#include "datamodel/monitors/FeatureVector.h"
 #include "datamodel/monitors/PointFeature.h"
 #include "datamodel/objects/OrdCollection.h"
-#include "datamodel/objects/PropertyStorageObject.h"
 #include "datamodel/objects/Storage.h"
 #include "platform/CArchive.h"
 
@@ -19,12 +17,11 @@ IMPLEMENT_FEATURE_CLASS_OWN_COPY(AcceptorFeature, GeometryMonitor)
 namespace {
 
 const char orientationKey[] = "AcceptorFeature Orientation";
-const char tailPositionKey[] = "AcceptorFeature Tail Point3d";
-const char headPositionKey[] = "AcceptorFeature Head Point3d";
-const char tailKey[] = "AcceptorFeature Tail";
-const char headKey[] = "AcceptorFeature Head";
-const char atomKey[] = "AcceptorFeature Atom";
-const char lengthKey[] = "AcceptorFeature Length";
+
+const VectorFeature::EndNames acceptorEnds{"_tail", "_head", "HBAcceptor_Tail", "HBAcceptor_Head"};
+const VectorFeature::KeyNames acceptorKeys{"AcceptorFeature Tail Point3d", "AcceptorFeature Head Point3d",
+                                           "AcceptorFeature Tail", "AcceptorFeature Head", "AcceptorFeature Atom",
+                                           "AcceptorFeature Length"};
 
 const char* const orientationNames[] = {"Projection", "First Lone Pair", "Second Lone Pair", "Third Lone Pair"};
 
@@ -89,44 +86,26 @@ Point3d PlaceDirection(const Point3d& direction, const Point3d& u, const Atom* a
 
 const Color AcceptorFeature::AcceptorColor(0, 255, 0, 0);
 
-AcceptorFeature::AcceptorFeature(Object* parent, Atom* atom) : GeometryMonitor(parent)
+AcceptorFeature::AcceptorFeature(Object* parent, Atom* atom)
+    : VectorFeature(parent, defaultLength, "Acceptor", AcceptorColor)
 {
-    SetLabel("Acceptor");
-    SetColor(AcceptorColor);
-    auto* head = new PointFeature(this, OrdCollection());
-    auto* tail = new PointFeature(this, OrdCollection());
-    head->SetLabel(GetLabel() + "_head");
-    tail->SetLabel(GetLabel() + "_tail");
-    head->SetType("HBAcceptor_Head");
-    tail->SetType("HBAcceptor_Tail");
+    Point3d head;
+    Point3d tail;
     if (atom != nullptr && atom->GetNumAttached() > 0)
-        GetHeadAndTailLocations(atom, m_head, m_tail);
-    FeatureVector::PlaceFixed(head, m_head);
-    FeatureVector::PlaceFixed(tail, m_tail);
-    RegisterObjects(tail, head, atom);
+        GetHeadAndTailLocations(atom, head, tail);
+    const auto [tailPoint, headPoint] = MakeEnds(acceptorEnds, tail, head, true);
+    RegisterObjects(tailPoint, headPoint, atom);
 }
 
-AcceptorFeature::AcceptorFeature(Object* parent, PointFeature* tail, PointFeature* head) : GeometryMonitor(parent)
+AcceptorFeature::AcceptorFeature(Object* parent, PointFeature* tail, PointFeature* head)
+    : VectorFeature(parent, defaultLength, "Acceptor", AcceptorColor)
 {
-    SetLabel("Acceptor");
-    if (tail != nullptr)
-        tail->SetParent(this);
-    if (head != nullptr)
-        head->SetParent(this);
-    if (tail != nullptr && head != nullptr)
-        m_length = Distance(tail->GetXYZ(), head->GetXYZ());
-    if (head != nullptr)
-        head->SetType("HBAcceptor_Head");
-    if (tail != nullptr)
-        tail->SetType("HBAcceptor_Tail");
-    SetColor(AcceptorColor);
+    AdoptEnds(acceptorEnds, tail, head, true);
     RegisterObjects(tail, head, nullptr);
 }
 
 AcceptorFeature::AcceptorFeature(const AcceptorFeature& other)
-    : GeometryMonitor(other), QueryFeature(other), m_length(other.m_length), m_tailPoint(other.m_tailPoint),
-      m_headPoint(other.m_headPoint), m_atom(other.m_atom), m_head(other.m_head), m_tail(other.m_tail),
-      m_orientation(other.m_orientation)
+    : VectorFeature(other), QueryFeature(other), m_orientation(other.m_orientation)
 {
 }
 
@@ -139,28 +118,6 @@ Base* AcceptorFeature::ShallowCopy() const
     return new AcceptorFeature(*this);
 }
 
-bool AcceptorFeature::ShallowCopyOK() const
-{
-    const TreeNode* root = GetCopyRoot();
-    return root == nullptr || root == this || HasAncestor(root);
-}
-
-void AcceptorFeature::DeepenShallowCopy()
-{
-    GeometryMonitor::DeepenShallowCopy();
-    const TreeNode* root = GetCopyRoot();
-    auto copyOf = [root](Base* original) -> Base* {
-        if (original == nullptr)
-            return nullptr;
-        const auto* node = static_cast<const Object*>(original);
-        const bool inCopiedTree = root != nullptr && (node == root || node->HasAncestor(root));
-        return inCopiedTree ? original->Copy() : FindCopy(original);
-    };
-    RegisterObjects(FeatureVector::Keep<PointFeature>(copyOf(FeatureVector::Resolve<PointFeature>(m_tailPoint))),
-                    FeatureVector::Keep<PointFeature>(copyOf(FeatureVector::Resolve<PointFeature>(m_headPoint))),
-                    FeatureVector::Keep<Atom>(copyOf(FeatureVector::Resolve<Atom>(m_atom))));
-}
-
 bool AcceptorFeature::CanCreate(const OrdCollection& selection)
 {
     if (selection.GetSize() != 1)
@@ -171,58 +128,49 @@ bool AcceptorFeature::CanCreate(const OrdCollection& selection)
 
 void AcceptorFeature::RegisterObjects(PointFeature* tail, PointFeature* head, Atom* atom)
 {
-    m_tailPoint = m_headPoint = m_atom = 0;
-    auto watch = [this](Object* object, uint32_t& oid) {
-        if (object == nullptr)
-            return;
-        oid = object->GetOID();
-        RegisterTreeEvent(object, Geometric::classType, eventMoved, false, nullptr);
-    };
-    watch(tail, m_tailPoint);
-    watch(head, m_headPoint);
-    watch(atom, m_atom);
-    if (atom == nullptr)
-        return;
-    for (int i = 0; i < atom->GetNumAttached(); ++i)
+    WatchObjects(tail, head, atom);
+    for (int i = 0; atom != nullptr && i < atom->GetNumAttached(); ++i)
         RegisterTreeEvent(atom->GetAttached(i), Geometric::classType, eventMoved, false, nullptr);
+}
+
+void AcceptorFeature::RegisterLinks(PointFeature* tail, PointFeature* head, Base* anchor)
+{
+    RegisterObjects(tail, head, Keep<Atom>(anchor));
+}
+
+Object* AcceptorFeature::GetAnchor() const
+{
+    return GetAcceptorAtom();
+}
+
+const VectorFeature::KeyNames& AcceptorFeature::GetKeyNames() const
+{
+    return acceptorKeys;
 }
 
 Atom* AcceptorFeature::GetAcceptorAtom() const
 {
-    return FeatureVector::Resolve<Atom>(m_atom);
+    return ResolveAnchor<Atom>();
 }
 
 PointFeature* AcceptorFeature::GetHeadPoint() const
 {
-    return FeatureVector::Resolve<PointFeature>(m_headPoint);
+    return GetHeadEnd();
 }
 
 PointFeature* AcceptorFeature::GetTailPoint() const
 {
-    return FeatureVector::Resolve<PointFeature>(m_tailPoint);
+    return GetTailEnd();
 }
 
 Point3d AcceptorFeature::GetHead() const
 {
-    Recalculate();
-    return m_head;
+    return GetHeadPosition();
 }
 
 Point3d AcceptorFeature::GetTail() const
 {
-    Recalculate();
-    return m_tail;
-}
-
-double AcceptorFeature::GetLength() const
-{
-    return m_length;
-}
-
-void AcceptorFeature::SetLength(double length)
-{
-    m_length = length;
-    MarkStale();
+    return GetTailPosition();
 }
 
 AcceptorFeature::Orientation AcceptorFeature::GetOrientation() const
@@ -296,88 +244,45 @@ void AcceptorFeature::GetHeadAndTailLocations(const Atom* atom, Point3d& head, P
     }
     if (h.Length() < 0.001)
         h = h.Normal();
-    head = tail + m_length * Normalize(h);
+    head = tail + GetLength() * Normalize(h);
 }
 
-void AcceptorFeature::Calculate()
+bool AcceptorFeature::LocateEnds(Point3d& tail, Point3d& head)
 {
-    Atom* atom = GetAcceptorAtom();
-    PointFeature* tailPoint = GetTailPoint();
-    PointFeature* headPoint = GetHeadPoint();
-    if (atom != nullptr && atom->GetNumAttached() > 0) {
-        GetHeadAndTailLocations(atom, m_head, m_tail);
-        FeatureVector::PlaceFixed(tailPoint, m_tail);
-        FeatureVector::PlaceFixed(headPoint, m_head);
-    } else {
-        FeatureVector::FollowFree(tailPoint, headPoint, m_length, m_tail, m_head);
-    }
-    Geometric::SetXYZ(m_head);
-    SetNeedsRecalc(false);
-}
-
-Point3d AcceptorFeature::GetXYZ() const
-{
-    Recalculate();
-    return Geometric::GetXYZ();
-}
-
-void AcceptorFeature::SetXYZ(const Point3d&) {}
-
-Point3d AcceptorFeature::GetAnnotationXYZ() const
-{
-    return GetHead() + Point3d(0.0f, 0.0f, 0.4f);
-}
-
-bool AcceptorFeature::ShouldDeleteMonitor() const
-{
-    return false;
-}
-
-void AcceptorFeature::NormalDisplay(DisplayList3D& list)
-{
-    Recalculate();
-    FeatureVector::DrawArrow(list, GetTail(), GetHead(), GetDrawColor(), GetOID());
+    const Atom* atom = GetAcceptorAtom();
+    if (atom == nullptr || atom->GetNumAttached() == 0)
+        return false;
+    GetHeadAndTailLocations(atom, head, tail);
+    return true;
 }
 
 ObjectProperty AcceptorFeature::GetPropertyAsObjectProperty(const std::string& name) const
 {
-    if (EqualsNoCase(name, "Length"))
-        return FeatureVector::LengthProperty(m_length);
     if (EqualsNoCase(name, "Orientation")) {
         ObjectProperty property("Orientation", std::string(OrientationName(m_orientation)),
                                 ObjectProperty::Readable | ObjectProperty::Writable, ObjectProperty::ChoiceProperty);
         property.SetAllValues(std::vector<std::string>(std::begin(orientationNames), std::end(orientationNames)));
         return property;
     }
-    return GeometryMonitor::GetPropertyAsObjectProperty(name);
+    return VectorFeature::GetPropertyAsObjectProperty(name);
 }
 
 int AcceptorFeature::GetProperties(ObjectProperty::Array& properties) const
 {
-    GeometryMonitor::GetProperties(properties);
-    properties.push_back(GetPropertyAsObjectProperty("Length"));
+    VectorFeature::GetProperties(properties);
     properties.push_back(GetPropertyAsObjectProperty("Orientation"));
     return static_cast<int>(properties.size());
 }
 
 std::string AcceptorFeature::GetPropertyAsString(const std::string& name) const
 {
-    if (EqualsNoCase(name, "Length"))
-        return FeatureVector::LengthText(m_length);
     if (EqualsNoCase(name, "Orientation"))
         return OrientationName(m_orientation);
-    return GeometryMonitor::GetPropertyAsString(name);
+    return VectorFeature::GetPropertyAsString(name);
 }
 
 bool AcceptorFeature::SetPropertyFromString(const std::string& name, const std::string& value)
 {
-    if (EqualsNoCase(name, "Length")) {
-        double length = 0.0;
-        if (!FeatureVector::ScanLength(value, length))
-            return false;
-        SetLength(length);
-        return true;
-    }
     if (EqualsNoCase(name, "Orientation")) {
         std::string lower = value;
         std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -392,7 +297,7 @@ bool AcceptorFeature::SetPropertyFromString(const std::string& name, const std::
         SetOrientation(orientation);
         return true;
     }
-    return GeometryMonitor::SetPropertyFromString(name, value);
+    return VectorFeature::SetPropertyFromString(name, value);
 }
 
 void AcceptorFeature::Serialize(CArchive& ar)
@@ -402,82 +307,30 @@ void AcceptorFeature::Serialize(CArchive& ar)
         Recalculate();
     GeometryMonitor::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << static_cast<int32_t>(m_orientation) << m_tail << m_head;
-        ar.WriteObject(GetTailPoint());
-        ar.WriteObject(GetHeadPoint());
-        ar.WriteObject(GetAcceptorAtom());
-        ar << m_length;
-        return;
+        ar << static_cast<int32_t>(m_orientation);
+    } else {
+        int32_t orientation = 0;
+        ar >> orientation;
+        SetOrientation(static_cast<Orientation>(orientation));
     }
-    int32_t orientation = 0;
-    ar >> orientation;
-    SetOrientation(static_cast<Orientation>(orientation));
-    if (ar.GetObjectSchema() < 4)
-        return;
-    ar >> m_tail >> m_head;
-    auto* tail = FeatureVector::Keep<PointFeature>(static_cast<Object*>(ar.ReadObject(&Object::runtimeClass)));
-    auto* head = FeatureVector::Keep<PointFeature>(static_cast<Object*>(ar.ReadObject(&Object::runtimeClass)));
-    auto* atom = FeatureVector::Keep<Atom>(static_cast<Object*>(ar.ReadObject(&Object::runtimeClass)));
-    ar >> m_length;
-    RegisterObjects(tail, head, atom);
-}
-
-void AcceptorFeature::PreProcess(bool storing)
-{
-    m_links = std::make_unique<Links>();
-    if (storing)
-        Recalculate();
-    if (storing)
-        *m_links = {GetTailPoint(), GetHeadPoint(), GetAcceptorAtom()};
-}
-
-void AcceptorFeature::PostProcess(bool storing)
-{
-    if (!storing && m_links != nullptr)
-        RegisterObjects(FeatureVector::Keep<PointFeature>((*m_links)[0]), FeatureVector::Keep<PointFeature>((*m_links)[1]),
-                        FeatureVector::Keep<Atom>((*m_links)[2]));
-    m_links.reset();
+    if (ar.IsStoring() || ar.GetObjectSchema() >= 4)
+        SerializeVector(ar);
 }
 
 void AcceptorFeature::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
                                              Storage* storage)
 {
     if (mode == modeCount) {
-        GeometryMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-        index += 7;
-    } else if (mode == modeBefore) {
-        GeometryMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-        PreProcess(ar.IsStoring());
+        VectorFeature::GetSetObjectProperties(ar, mode, index, key, storage);
+        ++index;
     } else if (mode == modeValue && ar.IsStoring()) {
         GeometryMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
         Storage::WriteProperty(ar, index, orientationKey, Storage::IntStorage, static_cast<int32_t>(m_orientation));
-        FeatureVector::WritePosition(ar, index, tailPositionKey, m_tail);
-        FeatureVector::WritePosition(ar, index, headPositionKey, m_head);
-        const char* const objectKeys[] = {tailKey, headKey, atomKey};
-        for (size_t i = 0; i < 3; ++i) {
-            PropertyStorageObject reference(m_links != nullptr ? (*m_links)[i] : nullptr);
-            Storage::WriteProperty(ar, index, objectKeys[i], reference);
-        }
-        Storage::WriteProperty(ar, index, lengthKey, Storage::DoubleStorage, m_length);
+        WriteVectorKeys(ar, index);
     } else if (mode == modeValue && key == orientationKey) {
         SetOrientation(static_cast<Orientation>(storage->GetNumber<int32_t>()));
-    } else if (mode == modeValue && key == tailPositionKey) {
-        FeatureVector::ReadPosition(ar, *storage, m_tail);
-    } else if (mode == modeValue && key == headPositionKey) {
-        FeatureVector::ReadPosition(ar, *storage, m_head);
-    } else if (mode == modeValue && (key == tailKey || key == headKey || key == atomKey) && m_links != nullptr) {
-        (*m_links)[key == tailKey ? 0 : key == headKey ? 1 : 2] = storage->GetObject();
-    } else if (mode == modeValue && key == lengthKey) {
-        m_length = storage->GetNumber<double>();
     } else {
-        GeometryMonitor::GetSetObjectProperties(ar, mode, index, key, storage);
-        // The objects are taken once the whole archive stands, as the items are.
-        if (mode == modeAfter && ar.IsStoring())
-            PostProcess(true);
-        else if (mode == modeReadComplete)
-            PostProcess(false);
-        else if (mode == modeDropLinks)
-            m_links.reset();
+        VectorFeature::GetSetObjectProperties(ar, mode, index, key, storage);
     }
 }
 

@@ -1,25 +1,20 @@
 #pragma once
 // A hydrogen-bond acceptor of a pharmacophore: an arrow from a tail point on
 // the atom to a head point at the feature's length, along the projection of
-// the bond or along one of the atom's lone pairs. The two points are children
-// of the feature, held by identifier like the atom. While the atom is there
-// (with a neighbour) the points follow it; without it they are free and the
-// head stays at the length from the tail.
+// the bond or along one of the atom's lone pairs. While the atom is there
+// (with a neighbour) the points follow it; without it they are free.
 
-#include "datamodel/monitors/GeometryMonitor.h"
 #include "datamodel/monitors/QueryFeature.h"
+#include "datamodel/monitors/VectorFeature.h"
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace Orlun_MolecularDataModel {
 
 class Atom;
-class PointFeature;
 
-class AcceptorFeature : public GeometryMonitor, public QueryFeature {
+class AcceptorFeature : public VectorFeature, public QueryFeature {
     DECLARE_MODEL_CLASS(AcceptorFeature)
 
 public:
@@ -33,7 +28,7 @@ public:
     static const Color AcceptorColor;
     static constexpr double defaultLength = 2.4;
 
-    AcceptorFeature() = default;
+    AcceptorFeature() : VectorFeature(defaultLength) {}
     // The feature-creation command: head and tail made under the feature from the atom.
     AcceptorFeature(Object* parent, Atom* atom);
     // The pharmacophore readers: two free points taken under the feature.
@@ -47,8 +42,6 @@ public:
     virtual Point3d GetTail() const;
     virtual PointFeature* GetHeadPoint() const;
     virtual PointFeature* GetTailPoint() const;
-    virtual double GetLength() const;
-    virtual void SetLength(double length);
     virtual Orientation GetOrientation() const;
     virtual void SetOrientation(Orientation orientation);
 
@@ -56,25 +49,16 @@ public:
     // direction the atom lacks sets the orientation to projection.
     void GetHeadAndTailLocations(const Atom* atom, Point3d& head, Point3d& tail);
 
-    // The head position.
-    Point3d GetXYZ() const override;
-    // Follows the atom or the points only.
-    void SetXYZ(const Point3d& position) override;
-    Point3d GetAnnotationXYZ() const override;
-    void NormalDisplay(DisplayList3D& list) override;
-
-    void DeepenShallowCopy() override;
-
     ObjectProperty GetPropertyAsObjectProperty(const std::string& name) const override;
-    // GeometryMonitor's, then "Length" and "Orientation".
+    // The vector's, then "Orientation".
     int GetProperties(ObjectProperty::Array& properties) const override;
     std::string GetPropertyAsString(const std::string& name) const override;
-    // "Length": one finite number. "Orientation": any text, by its first word.
+    // "Orientation": any text, by its first word.
     bool SetPropertyFromString(const std::string& name, const std::string& value) override;
 
-    // The monitor's form, the orientation, then (object schema 4 on) both
-    // positions, tail, head, atom and the length.
+    // The monitor's form, the orientation, then (object schema 4 on) the vector's.
     void Serialize(CArchive& ar) override;
+    // The monitor's keys, the orientation, then the vector's.
     void GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
                                 Storage* storage) override;
 
@@ -84,27 +68,16 @@ public:
 protected:
     AcceptorFeature(const AcceptorFeature& other);
 
-    void Calculate() override;
-    bool ShouldDeleteMonitor() const override;
-    // The feature alone may be copied: an atom left behind makes a free copy.
-    bool ShallowCopyOK() const override;
     // Watches each given object for moves (the atom with its neighbours) and keeps its identifier.
     virtual void RegisterObjects(PointFeature* tail, PointFeature* head, Atom* atom);
 
-private:
-    // The keyed form's objects {tail, head, atom}, only during an exchange.
-    using Links = std::array<Base*, 3>;
-    void PreProcess(bool storing);
-    void PostProcess(bool storing);
+    Object* GetAnchor() const override;
+    bool LocateEnds(Point3d& tail, Point3d& head) override;
+    void RegisterLinks(PointFeature* tail, PointFeature* head, Base* anchor) override;
+    const KeyNames& GetKeyNames() const override;
 
-    double m_length = defaultLength;
-    uint32_t m_tailPoint = 0;
-    uint32_t m_headPoint = 0;
-    uint32_t m_atom = 0;
-    Point3d m_head;
-    Point3d m_tail;
+private:
     Orientation m_orientation = Projection;
-    std::unique_ptr<Links> m_links;
 };
 
 } // namespace Orlun_MolecularDataModel

@@ -3,7 +3,6 @@
 #include "core/DisplayList3D.h"
 #include "core/Matrix3x3.h"
 #include "core/Matrix4x4.h"
-#include "datamodel/objects/PropertyStorageArchive.h"
 #include "platform/CArchive.h"
 #include "platform/NumberText.h"
 
@@ -18,9 +17,7 @@ constexpr double jackSize = 0.2;
 
 } // namespace
 
-Geometric::Geometric(Object* parent) : Object(parent), m_geometricEventMask(AncestorTreeMask(classType)) {}
-
-Geometric::Geometric(const Geometric& other) : Object(other), m_position(other.m_position) {}
+Geometric::Geometric(Object* parent) : PositionedObject(parent) {}
 
 void Geometric::Serialize(CArchive& ar)
 {
@@ -34,60 +31,12 @@ void Geometric::Serialize(CArchive& ar)
     m_position = position;
 }
 
-void Geometric::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key, Storage* storage)
-{
-    if (mode == modeCount) {
-        Object::GetSetObjectProperties(ar, mode, index, key, storage);
-        ++index;
-    } else if (mode == modeValue && ar.IsStoring()) {
-        Object::GetSetObjectProperties(ar, mode, index, key, storage);
-        PropertyStorageArchive position;
-        position.WriteEmbeddedArchive([this](CArchive& inner) { inner << m_position; });
-        Storage::WriteProperty(ar, index, "XYZ", position);
-    } else if (mode == modeValue && key == "XYZ") {
-        Point3d position;
-        storage->GetArchive().ReadEmbeddedArchive(ar, [&](CArchive& inner) { inner >> position; });
-        m_position = position;
-    } else {
-        Object::GetSetObjectProperties(ar, mode, index, key, storage);
-    }
-}
-
-void Geometric::SetEventMask(unsigned classType, unsigned short code)
-{
-    if (classType == Geometric::classType)
-        m_geometricEventMask = static_cast<uint8_t>(m_geometricEventMask | (code & 0xFF));
-    else
-        Object::SetEventMask(classType, code);
-}
-
-void Geometric::UnsetEventMask(unsigned classType, unsigned short code)
-{
-    if (classType == Geometric::classType)
-        m_geometricEventMask = static_cast<uint8_t>(m_geometricEventMask & ~code);
-    else
-        Object::UnsetEventMask(classType, code);
-}
-
-void Geometric::ClearEventMask()
-{
-    m_geometricEventMask = 0;
-    Object::ClearEventMask();
-}
-
 ObjectProperty Geometric::GetPropertyAsObjectProperty(const std::string& name) const
 {
     if (EqualsNoCase(name, "XYZ"))
         return ObjectProperty("XYZ", GetXYZ(), ObjectProperty::Readable | ObjectProperty::Writable,
                               ObjectProperty::Point3dProperty);
     return Object::GetPropertyAsObjectProperty(name);
-}
-
-int Geometric::GetProperties(ObjectProperty::Array& properties) const
-{
-    Object::GetProperties(properties);
-    properties.push_back(GetPropertyAsObjectProperty("XYZ"));
-    return static_cast<int>(properties.size());
 }
 
 std::string Geometric::GetPropertyAsString(const std::string& name) const
@@ -186,23 +135,9 @@ Point3d Geometric::CalculateCenter() const
 
 void Geometric::CalculateExtents(Point3d& first, Point3d& second) const
 {
-    bool any = false;
     Point3d maximum;
     Point3d minimum;
-    VisitDescendents([&](Object& object) {
-        if (object.IsA(Geometric::classType)) {
-            const Point3d p = static_cast<Geometric&>(object).GetXYZ();
-            if (any) {
-                maximum.Maximum(p);
-                minimum.Minimum(p);
-            } else {
-                maximum = minimum = p;
-                any = true;
-            }
-        }
-        return false;
-    });
-    if (!any)
+    if (!DescendentExtents(&Geometric::GetXYZ, maximum, minimum))
         maximum = minimum = GetXYZ();
     first = maximum;
     second = minimum;

@@ -5,9 +5,8 @@
 
 #include "core/Color.h"
 #include "core/Point3d.h"
-#include "datamodel/objects/Object.h"
+#include "datamodel/objects/PositionedObject.h"
 
-#include <cstdint>
 #include <string>
 
 namespace Orlun_MolecularDataModel {
@@ -15,10 +14,12 @@ namespace Orlun_MolecularDataModel {
 class DisplayList3D;
 class Matrix4x4;
 
-class Geometric : public Object {
+class Geometric : public PositionedObject<Geometric, Point3d> {
     DECLARE_MODEL_CLASS(Geometric)
 
 public:
+    static constexpr const char* positionKey = "XYZ";
+
     enum EventCode : unsigned short {
         eventMoved = 1,
     };
@@ -28,17 +29,9 @@ public:
 
     // The legacy form: the Object part, then the position.
     void Serialize(CArchive& ar) override;
-    // Key "XYZ": the position in an embedded archive.
-    void GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
-                                Storage* storage) override;
-    void SetEventMask(unsigned classType, unsigned short code) override;
-    void UnsetEventMask(unsigned classType, unsigned short code) override;
-    void ClearEventMask() override;
     // "XYZ" ("%.4f %.4f %.4f"; all three numbers needed to set it) and "X", "Y",
     // "Z" ("%.4f"), compared without regard to case; other names go to Object.
     ObjectProperty GetPropertyAsObjectProperty(const std::string& name) const override;
-    // Object's, then "XYZ".
-    int GetProperties(ObjectProperty::Array& properties) const override;
     std::string GetPropertyAsString(const std::string& name) const override;
     bool SetPropertyFromString(const std::string& name, const std::string& value) override;
 
@@ -64,22 +57,8 @@ public:
     void DisplayJack(const Color& color, unsigned id, DisplayList3D& list) const;
 
 protected:
-    // The position is copied; the event mask starts empty, as registrations are not copied.
-    Geometric(const Geometric& other);
-
-    bool IsEventMaskSet(unsigned classType, unsigned short code) const
-    {
-        return classType == Geometric::classType ? (m_geometricEventMask & code) != 0
-                                                 : Object::IsEventMaskSet(classType, code);
-    }
-    void DoNotify(unsigned classType, unsigned short code, const char* attribute = nullptr)
-    {
-        RaiseEvent(classType, code, attribute, IsEventMaskSet(classType, code));
-    }
-
-private:
-    Point3d m_position;
-    uint8_t m_geometricEventMask = 0;
+    // The position is copied, the event mask not.
+    Geometric(const Geometric& other) = default;
 };
 
 } // namespace Orlun_MolecularDataModel

@@ -1,6 +1,5 @@
 #include "datamodel/objects/Geometric2d.h"
 
-#include "datamodel/objects/PropertyStorageArchive.h"
 #include "platform/CArchive.h"
 #include "platform/NumberText.h"
 
@@ -8,51 +7,7 @@ namespace Orlun_MolecularDataModel {
 
 IMPLEMENT_MODEL_CLASS(Geometric2d, Object)
 
-Geometric2d::Geometric2d(Object* parent) : Object(parent), m_geometric2dEventMask(AncestorTreeMask(classType)) {}
-
-Geometric2d::Geometric2d(const Geometric2d& other) : Object(other), m_position(other.m_position) {}
-
-void Geometric2d::GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
-                                         Storage* storage)
-{
-    if (mode == modeCount) {
-        Object::GetSetObjectProperties(ar, mode, index, key, storage);
-        ++index;
-    } else if (mode == modeValue && ar.IsStoring()) {
-        Object::GetSetObjectProperties(ar, mode, index, key, storage);
-        PropertyStorageArchive position;
-        position.WriteEmbeddedArchive([this](CArchive& inner) { inner << m_position; });
-        Storage::WriteProperty(ar, index, "XY", position);
-    } else if (mode == modeValue && key == "XY") {
-        Point2d position;
-        storage->GetArchive().ReadEmbeddedArchive(ar, [&](CArchive& inner) { inner >> position; });
-        m_position = position;
-    } else {
-        Object::GetSetObjectProperties(ar, mode, index, key, storage);
-    }
-}
-
-void Geometric2d::SetEventMask(unsigned classType, unsigned short code)
-{
-    if (classType == Geometric2d::classType)
-        m_geometric2dEventMask = static_cast<uint8_t>(m_geometric2dEventMask | (code & 0xFF));
-    else
-        Object::SetEventMask(classType, code);
-}
-
-void Geometric2d::UnsetEventMask(unsigned classType, unsigned short code)
-{
-    if (classType == Geometric2d::classType)
-        m_geometric2dEventMask = static_cast<uint8_t>(m_geometric2dEventMask & ~code);
-    else
-        Object::UnsetEventMask(classType, code);
-}
-
-void Geometric2d::ClearEventMask()
-{
-    m_geometric2dEventMask = 0;
-    Object::ClearEventMask();
-}
+Geometric2d::Geometric2d(Object* parent) : PositionedObject(parent) {}
 
 ObjectProperty Geometric2d::GetPropertyAsObjectProperty(const std::string& name) const
 {
@@ -60,13 +15,6 @@ ObjectProperty Geometric2d::GetPropertyAsObjectProperty(const std::string& name)
         return ObjectProperty("XY", GetXY(), ObjectProperty::Readable | ObjectProperty::Writable,
                               ObjectProperty::Point2dProperty);
     return Object::GetPropertyAsObjectProperty(name);
-}
-
-int Geometric2d::GetProperties(ObjectProperty::Array& properties) const
-{
-    Object::GetProperties(properties);
-    properties.push_back(GetPropertyAsObjectProperty("XY"));
-    return static_cast<int>(properties.size());
 }
 
 std::string Geometric2d::GetPropertyAsString(const std::string& name) const
@@ -140,23 +88,9 @@ Point2d Geometric2d::CalculateCenter() const
 
 void Geometric2d::CalculateExtents(Point2d& first, Point2d& second) const
 {
-    bool any = false;
     Point2d maximum;
     Point2d minimum;
-    VisitDescendents([&](Object& object) {
-        if (object.IsA(Geometric2d::classType)) {
-            const Point2d p = static_cast<Geometric2d&>(object).GetXY();
-            if (any) {
-                maximum.Maximum(p);
-                minimum.Minimum(p);
-            } else {
-                maximum = minimum = p;
-                any = true;
-            }
-        }
-        return false;
-    });
-    if (!any)
+    if (!DescendentExtents(&Geometric2d::GetXY, maximum, minimum))
         maximum = minimum = GetXY();
     first = maximum;
     second = minimum;

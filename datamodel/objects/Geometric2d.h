@@ -4,17 +4,18 @@
 // Translate moves the object silently.
 
 #include "core/Point2d.h"
-#include "datamodel/objects/Object.h"
+#include "datamodel/objects/PositionedObject.h"
 
-#include <cstdint>
 #include <string>
 
 namespace Orlun_MolecularDataModel {
 
-class Geometric2d : public Object {
+class Geometric2d : public PositionedObject<Geometric2d, Point2d> {
     DECLARE_MODEL_CLASS(Geometric2d)
 
 public:
+    static constexpr const char* positionKey = "XY";
+
     enum EventCode : unsigned short {
         eventMoved = 1,
     };
@@ -22,18 +23,11 @@ public:
     Geometric2d() = default;
     explicit Geometric2d(Object* parent);
 
-    // Key "XY": the position in an embedded archive. (The legacy form keeps no
-    // position: it is the Object form.)
-    void GetSetObjectProperties(CArchive& ar, int mode, int& index, const std::string& key,
-                                Storage* storage) override;
-    void SetEventMask(unsigned classType, unsigned short code) override;
-    void UnsetEventMask(unsigned classType, unsigned short code) override;
-    void ClearEventMask() override;
+    // The legacy form keeps no position: it is the Object form.
+
     // "XY" ("%.4f %.4f"; both numbers needed to set it) and "X", "Y" ("%.4f"),
     // compared without regard to case; other names go to Object.
     ObjectProperty GetPropertyAsObjectProperty(const std::string& name) const override;
-    // Object's, then "XY".
-    int GetProperties(ObjectProperty::Array& properties) const override;
     std::string GetPropertyAsString(const std::string& name) const override;
     bool SetPropertyFromString(const std::string& name, const std::string& value) override;
 
@@ -52,22 +46,8 @@ public:
     virtual void CalculateExtents(Point2d& first, Point2d& second) const;
 
 protected:
-    // The position is copied; the event mask starts empty, as registrations are not copied.
-    Geometric2d(const Geometric2d& other);
-
-    bool IsEventMaskSet(unsigned classType, unsigned short code) const
-    {
-        return classType == Geometric2d::classType ? (m_geometric2dEventMask & code) != 0
-                                                   : Object::IsEventMaskSet(classType, code);
-    }
-    void DoNotify(unsigned classType, unsigned short code, const char* attribute = nullptr)
-    {
-        RaiseEvent(classType, code, attribute, IsEventMaskSet(classType, code));
-    }
-
-private:
-    Point2d m_position;
-    uint8_t m_geometric2dEventMask = 0;
+    // The position is copied, the event mask not.
+    Geometric2d(const Geometric2d& other) = default;
 };
 
 } // namespace Orlun_MolecularDataModel

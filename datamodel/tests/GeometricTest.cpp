@@ -245,6 +245,29 @@ TEST(Geometric2d, MovesAndPositionByName)
     g.UnregisterAllEvents();
 }
 
+class FlatProbe : public Geometric2d {
+public:
+    FlatProbe() = default;
+    FlatProbe(const FlatProbe& other) : Geometric2d(other) {}
+    bool Wants(unsigned short code) const { return IsEventMaskSet(Geometric2d::classType, code); }
+};
+
+TEST(Geometric2d, ACopyKeepsThePositionButNotTheMask)
+{
+    int moved = 0;
+    FlatProbe original;
+    original.SetXY(Point2d(1, 2));
+    original.RegisterEvent(Geometric2d::classType, Geometric2d::eventMoved, &CountGeometricEvent, false, &moved);
+    EXPECT_TRUE(original.Wants(Geometric2d::eventMoved));
+    FlatProbe copy(original);
+    EXPECT_EQ(copy.GetXY(), Point2d(1, 2));
+    EXPECT_FALSE(copy.Wants(Geometric2d::eventMoved));
+    copy.SetXY(Point2d(3, 4));
+    EXPECT_EQ(moved, 0);
+    original.UnregisterAllEvents();
+    EXPECT_FALSE(original.Wants(Geometric2d::eventMoved));
+}
+
 TEST(Geometric2d, ExtentsAreTheBoundingBox)
 {
     Geometric2d box;

@@ -233,6 +233,14 @@ bool ImportQuendra::ReadName(std::string& name)
     return true;
 }
 
+bool ImportQuendra::ReadText(CPDTokenType type, std::string& text)
+{
+    if (!Expect(type))
+        return false;
+    text = m_tokenizer->GetTokenText();
+    return true;
+}
+
 bool ImportQuendra::TokenNumber(double& value) const
 {
     return CPDTokenizer::ToNumber(m_tokenizer->GetTokenText(), value);
@@ -259,6 +267,36 @@ bool ImportQuendra::SkipToCloseParen()
     }
 }
 
+bool ImportQuendra::ParseItems(const std::function<Item(CPDTokenType)>& item)
+{
+    for (;;) {
+        const CPDTokenType type = GetToken();
+        const Item result = item(type);
+        if (result == Item::failed)
+            return false;
+        if (result == Item::none) {
+            UngetToken();
+            return type != tokenEnd;
+        }
+    }
+}
+
+bool ImportQuendra::ParseSection(const std::function<Item(CPDTokenType)>& item)
+{
+    return Expect(tokenColon) && ParseItems(item);
+}
+
+bool ImportQuendra::ParseBlock(const std::function<Item(CPDTokenType)>& item)
+{
+    for (;;) {
+        const CPDTokenType type = GetToken();
+        if (type == tokenCloseBrace)
+            return true;
+        if (item(type) != Item::read)
+            return false;
+    }
+}
+
 // Compound records.
 
 bool ImportQuendra::ParseCompound()
@@ -276,11 +314,9 @@ bool ImportQuendra::ParseCompound()
 
 bool ImportQuendra::ParseCpdBody()
 {
-    for (;;) {
+    return ParseBlock([this](CPDTokenType type) {
         bool ok = false;
-        switch (GetToken()) {
-        case tokenCloseBrace:
-            return true;
+        switch (type) {
         case keyAttributes:
             ok = ParseMainAttr();
             SetErrorMessage("Could not parse main attributes.");
@@ -298,11 +334,10 @@ bool ImportQuendra::ParseCpdBody()
             SetErrorMessage("Could not parse conformation record.");
             break;
         default:
-            return false;
+            return Item::none;
         }
-        if (!ok)
-            return false;
-    }
+        return Took(ok);
+    });
 }
 
 bool ImportQuendra::ParseNumList(int count, double* values)
@@ -331,21 +366,13 @@ bool ImportQuendra::ParseAttrRotation()
 
 bool ImportQuendra::ParseMainAttr()
 {
-    if (!Expect(tokenColon))
-        return false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        if (type == keyOrigin) {
-            if (!ParseAttrOrigin())
-                return false;
-        } else if (type == keyRotation) {
-            if (!ParseAttrRotation())
-                return false;
-        } else {
-            UngetToken();
-            return type != tokenEnd;
-        }
-    }
+    return ParseSection([this](CPDTokenType type) {
+        if (type == keyOrigin)
+            return Took(ParseAttrOrigin());
+        if (type == keyRotation)
+            return Took(ParseAttrRotation());
+        return Item::none;
+    });
 }
 
 bool ImportQuendra::ParseFrag()
@@ -357,33 +384,24 @@ bool ImportQuendra::ParseFrag()
         return false;
     m_molecule->SetLabel(m_compoundName + "-" + name);
     m_objectMap.clear();
-    return Expect(tokenOpenBrace) && ParseFragBody() && Expect(tokenCloseBrace);
+    return Expect(tokenOpenBrace) && ParseFragBody();
 }
 
 bool ImportQuendra::ParseFragBody()
 {
-    for (;;) {
-        bool ok = false;
-        switch (GetToken()) {
-        case tokenCloseBrace:
-            UngetToken();
-            return true;
+    return ParseBlock([this](CPDTokenType type) {
+        switch (type) {
         case keyAttributes:
-            ok = ParseFragAttr();
-            break;
+            return Took(ParseFragAttr());
         case keyTopology:
-            ok = ParseFragTopo();
-            break;
+            return Took(ParseFragTopo());
         case keyObjects:
         case keyConstraints:
-            ok = ParseFragIgnoreRest();
-            break;
+            return Took(ParseFragIgnoreRest());
         default:
-            return false;
+            return Item::none;
         }
-        if (!ok)
-            return false;
-    }
+    });
 }
 
 bool ImportQuendra::ParseFragIgnoreRest()
@@ -415,44 +433,26 @@ bool ImportQuendra::ParseFragAttrProp()
 
 bool ImportQuendra::ParseFragAttr()
 {
-    if (!Expect(tokenColon))
-        return false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
+    return ParseSection([this](CPDTokenType type) {
         if (type == keyOrigin || type == keyTranslation)
-            ok = ParseAttrOrigin();
-        else if (type == keyRotation)
-            ok = ParseAttrRotation();
-        else if (type == keyProp)
-            ok = ParseFragAttrProp();
-        else {
-            UngetToken();
-            return type != tokenEnd;
-        }
-        if (!ok)
-            return false;
-    }
+            return Took(ParseAttrOrigin());
+        if (type == keyRotation)
+            return Took(ParseAttrRotation());
+        if (type == keyProp)
+            return Took(ParseFragAttrProp());
+        return Item::none;
+    });
 }
 
 bool ImportQuendra::ParseFragTopo()
 {
-    if (!Expect(tokenColon))
-        return false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
+    return ParseSection([this](CPDTokenType type) {
         if (type == keyAtom)
-            ok = ParseFragAtom();
-        else if (type == keyBond)
-            ok = ParseFragBond(false);
-        else {
-            UngetToken();
-            return type != tokenEnd;
-        }
-        if (!ok)
-            return false;
-    }
+            return Took(ParseFragAtom());
+        if (type == keyBond)
+            return Took(ParseFragBond(false));
+        return Item::none;
+    });
 }
 
 bool ImportQuendra::ParseFragPropIgnore()
@@ -516,9 +516,8 @@ bool ImportQuendra::ParseCoord2D()
 bool ImportQuendra::ParseFragAtom()
 {
     std::string name;
-    if (!Expect(tokenWord))
+    if (!ReadText(tokenWord, name))
         return false;
-    name = m_tokenizer->GetTokenText();
     std::string symbol;
     std::string elementList;
     int symbolCount = 0;
@@ -627,17 +626,14 @@ bool ImportQuendra::ParseFragBond(bool queryForm)
     std::string name;
     std::string first;
     std::string second;
-    if (!Expect(tokenWord))
+    if (!ReadText(tokenWord, name))
         return false;
-    name = m_tokenizer->GetTokenText();
-    if (!Expect(tokenOpenParen) || !Expect(tokenWord))
+    if (!Expect(tokenOpenParen) || !ReadText(tokenWord, first))
         return false;
-    first = m_tokenizer->GetTokenText();
     if (!queryForm && !Expect(tokenComma))
         return false;
-    if (!Expect(tokenWord))
+    if (!ReadText(tokenWord, second))
         return false;
-    second = m_tokenizer->GetTokenText();
     if (!Expect(tokenCloseParen))
         return false;
     Bond::BondType bondType = Bond::Single;
@@ -688,73 +684,52 @@ bool ImportQuendra::ParseFragBond(bool queryForm)
 
 bool ImportQuendra::ParseFlat()
 {
-    std::string word;
     if (!Expect(tokenWord) || !Expect(tokenOpenParen) || !Expect(tokenWord) || !Expect(tokenCloseParen) ||
         !Expect(tokenOpenBrace))
         return false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = false;
-        if (type == tokenCloseBrace)
-            return true;
+    return ParseBlock([this](CPDTokenType type) {
         if (type == keyCoords)
-            ok = ParseFlatCoords();
-        else if (type == keyProps)
-            ok = ParseFlatProps();
-        if (!ok)
-            return false;
-    }
+            return Took(ParseFlatCoords());
+        if (type == keyProps)
+            return Took(ParseFlatProps());
+        return Item::none;
+    });
 }
 
 bool ImportQuendra::ParseFlatCoords()
 {
-    if (!Expect(tokenColon))
-        return false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        if (type != tokenNumber) {
-            UngetToken();
-            return type != tokenEnd;
-        }
-        if (!Expect(tokenComma) || !Expect(tokenNumber) || !Expect(tokenSemicolon))
-            return false;
-    }
+    return ParseSection([this](CPDTokenType type) {
+        if (type != tokenNumber)
+            return Item::none;
+        return Took(Expect(tokenComma) && Expect(tokenNumber) && Expect(tokenSemicolon));
+    });
 }
 
 bool ImportQuendra::ParseFlatProps()
 {
-    if (!Expect(tokenColon))
-        return false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
+    return ParseSection([this](CPDTokenType type) {
         if (type == keyProp) {
-            ok = Expect(tokenOpenParen) && Expect(tokenWord) && Expect(keyBondOrientation);
+            bool ok = Expect(tokenOpenParen) && Expect(tokenWord) && Expect(keyBondOrientation);
             const CPDTokenType side = ok ? GetToken() : tokenEnd;
             ok = ok && (side == keyLeft || side == keyCenter || side == keyRight) && Expect(tokenCloseParen) &&
                  Expect(tokenSemicolon);
-        } else if (type == keyStyle) {
-            ok = Expect(tokenOpenParen) && Expect(tokenWord) && Expect(tokenComma) && Expect(tokenWord) &&
-                 Expect(tokenCloseParen) && Expect(tokenSemicolon);
-        } else {
-            UngetToken();
-            return type != tokenEnd;
+            return Took(ok);
         }
-        if (!ok)
-            return false;
-    }
+        if (type == keyStyle)
+            return Took(Expect(tokenOpenParen) && Expect(tokenWord) && Expect(tokenComma) && Expect(tokenWord) &&
+                        Expect(tokenCloseParen) && Expect(tokenSemicolon));
+        return Item::none;
+    });
 }
 
 bool ImportQuendra::ParseConf()
 {
     std::string name;
     std::string fragment;
-    if (!Expect(tokenWord))
+    if (!ReadText(tokenWord, name))
         return false;
-    name = m_tokenizer->GetTokenText();
-    if (!Expect(tokenOpenParen) || !Expect(tokenWord))
+    if (!Expect(tokenOpenParen) || !ReadText(tokenWord, fragment))
         return false;
-    fragment = m_tokenizer->GetTokenText();
     if (!Expect(tokenCloseParen) || !Expect(tokenOpenBrace))
         return false;
     const std::string moleculeLabel = m_compoundName + "-" + fragment;
@@ -768,18 +743,15 @@ bool ImportQuendra::ParseConf()
         return false;
     m_conformation = new Conformation(molecule);
     m_conformation->SetLabel(name);
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = false;
-        if (type == tokenCloseBrace)
-            break;
+    const bool read = ParseBlock([this](CPDTokenType type) {
         if (type == keyAttributes)
-            ok = ParseConfAttr();
-        else if (type == keyCoords)
-            ok = ParseConfCoords();
-        if (!ok)
-            return false;
-    }
+            return Took(ParseConfAttr());
+        if (type == keyCoords)
+            return Took(ParseConfCoords());
+        return Item::none;
+    });
+    if (!read)
+        return false;
     if (FirstFragId(fragment)) {
         m_conformation->ApplyConformationToReference();
         delete m_conformation;
@@ -795,53 +767,40 @@ bool ImportQuendra::FirstFragId(const std::string& fragment)
 
 bool ImportQuendra::ParseConfAttr()
 {
-    if (!Expect(tokenColon))
-        return false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
-        if (type == keyProp) {
-            ok = Expect(tokenOpenParen) && Expect(keySource) && Expect(tokenQuoted) && Expect(tokenCloseParen) &&
-                 Expect(tokenSemicolon);
-        } else if (type == keyEnergy) {
-            ok = Expect(tokenOpenParen) && Expect(tokenNumber);
+    return ParseSection([this](CPDTokenType type) {
+        if (type == keyProp)
+            return Took(Expect(tokenOpenParen) && Expect(keySource) && Expect(tokenQuoted) &&
+                        Expect(tokenCloseParen) && Expect(tokenSemicolon));
+        if (type == keyEnergy) {
+            bool ok = Expect(tokenOpenParen) && Expect(tokenNumber);
             if (ok)
                 m_conformation->SetProperty("Confirm Energy", static_cast<float>(m_tokenizer->GetTokenNumber()), 2);
-            ok = ok && Expect(tokenCloseParen) && Expect(tokenSemicolon);
-        } else {
-            UngetToken();
-            return type != tokenEnd;
+            return Took(ok && Expect(tokenCloseParen) && Expect(tokenSemicolon));
         }
-        if (!ok)
-            return false;
-    }
+        return Item::none;
+    });
 }
 
 bool ImportQuendra::ParseConfCoords()
 {
-    if (!Expect(tokenColon))
-        return false;
     const int atoms = m_conformation->GetNumAtoms();
-    for (int index = 0;; ++index) {
-        const CPDTokenType type = GetToken();
-        if (type != tokenNumber) {
-            UngetToken();
-            return type != tokenEnd;
-        }
+    int index = 0;
+    return ParseSection([this, atoms, &index](CPDTokenType type) {
+        if (type != tokenNumber)
+            return Item::none;
         double xyz[3];
         xyz[0] = m_tokenizer->GetTokenNumber();
         for (int i = 1; i < 3; ++i) {
             if (!Expect(tokenComma) || !Expect(tokenNumber))
-                return false;
+                return Item::failed;
             xyz[i] = m_tokenizer->GetTokenNumber();
         }
-        if (!Expect(tokenSemicolon))
-            return false;
         // More positions than the fragment has atoms: the record is damaged.
-        if (index >= atoms)
-            return false;
-        m_conformation->SetXYZ(index, Point3d(xyz[0] * lengthScale, xyz[1] * lengthScale, xyz[2] * lengthScale));
-    }
+        if (!Expect(tokenSemicolon) || index >= atoms)
+            return Item::failed;
+        m_conformation->SetXYZ(index++, Point3d(xyz[0] * lengthScale, xyz[1] * lengthScale, xyz[2] * lengthScale));
+        return Item::read;
+    });
 }
 
 } // namespace Orlun_MolecularDataModel

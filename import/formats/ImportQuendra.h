@@ -13,6 +13,7 @@
 #include "core/Point3d.h"
 #include "import/formats/Importer.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -190,10 +191,24 @@ private:
     bool Expect(CPDTokenType type) { return GetToken() == type; }
     // A word or a number, into name.
     bool ReadName(std::string& name);
+    // The next token, which must be of type, into text.
+    bool ReadText(CPDTokenType type, std::string& text);
     // count numbers (no commas) and the closing ")"; the "(" is read before.
     bool ReadNumbers(int count, double* values);
     // Tokens up to and with the next ")".
     bool SkipToCloseParen();
+    // What an item of a section made of the token that starts it.
+    enum class Item { read, failed, none };
+    static Item Took(bool ok) { return ok ? Item::read : Item::failed; }
+    // The items of a section, each read by item from its first token, up to a
+    // token that starts none: it is put back, and the section is complete
+    // unless the file ended there.
+    bool ParseItems(const std::function<Item(CPDTokenType)>& item);
+    // A section's ":", then its items.
+    bool ParseSection(const std::function<Item(CPDTokenType)>& item);
+    // The items of a block up to its "}", each read by item from its first
+    // token; a token that starts none fails the block.
+    bool ParseBlock(const std::function<Item(CPDTokenType)>& item);
     // The token's text as a decimal number; false for any other token.
     bool TokenNumber(double& value) const;
 

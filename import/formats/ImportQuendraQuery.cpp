@@ -186,12 +186,8 @@ bool ImportQuendra::SkipWords(std::initializer_list<std::string_view> words)
 bool ImportQuendra::ParseQueryOp()
 {
     bool inChildList = false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
+    return ParseBlock([this, &inChildList](CPDTokenType type) {
         switch (type) {
-        case tokenCloseBrace:
-            return true;
         case tokenWord:
         case tokenNumber:
             if (!inChildList) {
@@ -205,76 +201,64 @@ bool ImportQuendra::ParseQueryOp()
                 if (!cycle)
                     child->SetParent(m_queryOp);
             }
-            break;
+            return Item::read;
         case tokenOpenParen:
             inChildList = true;
-            break;
+            return Item::read;
         case tokenOpenBrace:
         case tokenCloseParen:
-            break;
+            return Item::read;
         case keyAttributes:
             inChildList = false;
-            ok = ParseQueryAttr();
-            break;
+            return Took(ParseQueryAttr());
         case keyTopology:
-            ok = ParseQueryTopology();
-            break;
+            return Took(ParseQueryTopology());
         case keyObjects:
             inChildList = false;
-            ok = ParseQueryObjects();
-            break;
+            return Took(ParseQueryObjects());
         case keyConstraints:
-            ok = ParseQueryConstraints();
-            break;
+            return Took(ParseQueryConstraints());
         default:
-            return false;
+            return Item::none;
         }
-        if (!ok)
-            return false;
-    }
+    });
 }
 
 bool ImportQuendra::ParseQueryAttr()
 {
-    if (!Expect(tokenColon))
-        return false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
+    return ParseSection([&](CPDTokenType type) {
         switch (type) {
         case tokenSemicolon:
-            break;
+            return Item::read;
         case keyRoot:
             m_queryOp->SetRoot(true);
-            break;
+            return Item::read;
         case keyProp: {
             if (!Expect(tokenOpenParen))
-                return false;
+                return Item::failed;
             bool afterSource = false;
             for (CPDTokenType item = GetToken(); item != tokenCloseParen; item = GetToken()) {
                 if (item == tokenEnd)
-                    return false;
+                    return Item::failed;
                 if (item == tokenQuoted && afterSource)
                     m_queryOp->SetProperty("QPropSource", m_tokenizer->GetTokenText().c_str(), 0);
                 afterSource = item == keySource;
             }
-            break;
+            return Item::read;
         }
         case keyCoord3D:
-            ok = ParseCoord3D();
-            break;
+            return Took(ParseCoord3D());
         case keyCoord2D:
-            ok = ParseCoord2D();
-            break;
-        case keyPresent:
-            ok = Expect(tokenOpenParen) && GetToken() != tokenEnd;
+            return Took(ParseCoord2D());
+        case keyPresent: {
+            const bool ok = Expect(tokenOpenParen) && GetToken() != tokenEnd;
             if (ok)
                 m_queryOp->SetProperty("Present", m_tokenizer->GetTokenText().c_str(), 0);
-            ok = ok && Expect(tokenCloseParen);
-            break;
+            return Took(ok && Expect(tokenCloseParen));
+        }
         case keyAbsent: {
             if (!Expect(tokenOpenParen))
-                return false;
+                return Item::failed;
             std::string text;
             for (CPDTokenType item = GetToken(); item != tokenCloseParen; item = GetToken()) {
                 if (item == tokenComma)
@@ -282,50 +266,44 @@ bool ImportQuendra::ParseQueryAttr()
                 else if (item == tokenWord)
                     text += m_tokenizer->GetTokenText() + " ";
                 else
-                    return false;
+                    return Item::failed;
             }
             m_queryOp->SetProperty("Absent", text.c_str(), 0);
-            break;
+            return Item::read;
         }
         case keyIntercept: {
             double value = 0;
-            ok = Expect(tokenOpenParen) && GetToken() != tokenEnd;
+            const bool ok = Expect(tokenOpenParen) && GetToken() != tokenEnd;
             if (ok) {
                 TokenNumber(value);
                 m_queryOp->SetProperty("Intercept", static_cast<float>(value), 6);
             }
-            ok = ok && Expect(tokenCloseParen);
-            break;
+            return Took(ok && Expect(tokenCloseParen));
         }
-        case keyMinimumFit:
-            ok = Expect(tokenOpenParen) && GetToken() != tokenEnd;
+        case keyMinimumFit: {
+            const bool ok = Expect(tokenOpenParen) && GetToken() != tokenEnd;
             if (ok)
                 m_query->SetProperty("Minimum Fit", m_tokenizer->GetTokenText().c_str(), 6);
-            ok = ok && Expect(tokenCloseParen);
-            break;
-        case keyWeight:
-            ok = ParseWeight();
-            break;
-        case keyBlob:
-            ok = ParseBlob();
-            break;
-        default:
-            UngetToken();
-            return type != tokenEnd;
+            return Took(ok && Expect(tokenCloseParen));
         }
-        if (!ok)
-            return false;
-    }
+        case keyWeight:
+            return Took(ParseWeight());
+        case keyBlob:
+            return Took(ParseBlob());
+        default:
+            return Item::none;
+        }
+    });
 }
 
 bool ImportQuendra::ParseWeight()
 {
-    if (!Expect(tokenOpenParen) || !Expect(tokenWord))
+    std::string name;
+    if (!Expect(tokenOpenParen) || !ReadText(tokenWord, name))
         return false;
-    const std::string name = m_tokenizer->GetTokenText();
-    if (!Expect(tokenNumber))
+    std::string weight;
+    if (!ReadText(tokenNumber, weight))
         return false;
-    const std::string weight = m_tokenizer->GetTokenText();
     if (!Expect(tokenCloseParen) || !Expect(tokenSemicolon))
         return false;
     if (Object* named = m_query->FindDescendent(name)) {
@@ -340,104 +318,76 @@ bool ImportQuendra::ParseWeight()
 bool ImportQuendra::ParseQueryTopology()
 {
     m_molecule = new Molecule(m_queryOp);
-    if (!Expect(tokenColon))
-        return false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
+    return ParseSection([&](CPDTokenType type) {
         switch (type) {
         case keyAtom:
-            ok = ParseFragAtom();
-            break;
+            return Took(ParseFragAtom());
         case keyBond:
-            ok = ParseFragBond(true);
-            break;
+            return Took(ParseFragBond(true));
         case keyProp:
-            ok = ParseFragAttrProp();
-            break;
+            return Took(ParseFragAttrProp());
         case keyElements:
-            ok = Expect(tokenOpenParen) && SkipToCloseParen();
-            break;
+            return Took(Expect(tokenOpenParen) && SkipToCloseParen());
         case keyCharge: {
             double charge = 0;
-            ok = ParseTopoCharge(charge);
-            break;
+            return Took(ParseTopoCharge(charge));
         }
         case keyLpcount:
         case keyValence:
-            ok = ParseFragPropIgnore();
-            break;
+            return Took(ParseFragPropIgnore());
         case keyNegative:
         case keyPositive:
-            break;
+            return Item::read;
         default:
-            UngetToken();
-            return type != tokenEnd;
+            return Item::none;
         }
-        if (!ok)
-            return false;
-    }
+    });
 }
 
 bool ImportQuendra::ParseQueryObjects()
 {
-    if (!Expect(tokenColon))
-        return false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
+    return ParseSection([&](CPDTokenType type) {
         switch (type) {
         case tokenSemicolon:
         case keyHydrophobe:
-            break;
+            return Item::read;
         case keyAtom:
         case keyPoint: {
             if (!Expect(tokenWord))
-                return false;
+                return Item::failed;
             auto* point = new PointFeature(m_queryOp);
             SetName(point, m_tokenizer->GetTokenText());
             m_currentObject = point;
-            break;
+            return Item::read;
         }
         case keyCoord3D: {
             double xyz[3];
-            ok = Expect(tokenOpenParen) && ReadNumbers(3, xyz);
+            const bool ok = Expect(tokenOpenParen) && ReadNumbers(3, xyz);
             if (ok && m_currentObject != nullptr && m_currentObject->IsA(Geometric::classType))
                 static_cast<Geometric*>(m_currentObject)
                     ->SetXYZ(Point3d(xyz[0] * lengthScale, xyz[1] * lengthScale, xyz[2] * lengthScale));
-            break;
+            return Took(ok);
         }
         case keyCoord2D:
-            ok = ParseCoord2D();
-            break;
+            return Took(ParseCoord2D());
         case keyBond:
-            ok = Expect(tokenWord) && Expect(tokenOpenParen) && SkipToCloseParen();
-            break;
+            return Took(Expect(tokenWord) && Expect(tokenOpenParen) && SkipToCloseParen());
         case keyProp:
-            ok = ParseObjProp();
-            break;
+            return Took(ParseObjProp());
         case keyMap:
-            ok = ParseObjMap();
-            break;
+            return Took(ParseObjMap());
         case keyVector:
-            ok = ParseObjVector();
-            break;
+            return Took(ParseObjVector());
         case keyPlane:
-            ok = ParseObjPlane();
-            break;
+            return Took(ParseObjPlane());
         case keyLeastSqPlane:
-            ok = ParseObjCollection(false);
-            break;
+            return Took(ParseObjCollection(false));
         case keyCentroid:
-            ok = ParseObjCollection(true);
-            break;
+            return Took(ParseObjCollection(true));
         default:
-            UngetToken();
-            return type != tokenEnd;
+            return Item::none;
         }
-        if (!ok)
-            return false;
-    }
+    });
 }
 
 bool ImportQuendra::ParseObjProp()
@@ -445,9 +395,9 @@ bool ImportQuendra::ParseObjProp()
     if (!Expect(tokenOpenParen) || GetToken() != tokenWord)
         return false;
     if (m_tokenizer->GetTokenText() == "INDEX_CODE") {
-        if (!Expect(tokenQuoted))
+        std::string code;
+        if (!ReadText(tokenQuoted, code))
             return false;
-        const std::string code = m_tokenizer->GetTokenText();
         if (m_currentObject != nullptr) {
             const std::string label = m_currentObject->GetLabel();
             std::string type;
@@ -520,9 +470,9 @@ PointFeature* ImportQuendra::ReplaceByPoint(Object* atom, Object* parent)
 
 bool ImportQuendra::ParseObjVector()
 {
-    if (!Expect(tokenWord))
+    std::string label;
+    if (!ReadText(tokenWord, label))
         return false;
-    const std::string label = m_tokenizer->GetTokenText();
     Object* head = nullptr;
     Object* tail = nullptr;
     CPDTokenType hint = tokenEnd;
@@ -585,9 +535,9 @@ bool ImportQuendra::ParseObjVector()
 
 bool ImportQuendra::ParseObjPlane()
 {
-    if (!Expect(tokenWord))
+    std::string label;
+    if (!ReadText(tokenWord, label))
         return false;
-    const std::string label = m_tokenizer->GetTokenText();
     Object* origin = nullptr;
     Object* normal = nullptr;
     std::string name;
@@ -639,73 +589,64 @@ bool ImportQuendra::ParseQueryConstraints()
     // Which sphere a TOLERANCE sizes: the latest BLOB's or EXCLUDED_VOLUME's.
     bool blobLast = false;
     ExclusionFeature* exclusion = nullptr;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
+    return ParseItems([&](CPDTokenType type) {
         switch (type) {
         case tokenColon:
         case tokenSemicolon:
-            break;
+            return Item::read;
         case keyDistance:
         case keyAngle:
         case keyTorsion:
-            ok = ParseConstrGeometry(type);
-            break;
+            return Took(ParseConstrGeometry(type));
         case keyBetween:
-            ok = ParseConstrBetween();
-            break;
+            return Took(ParseConstrBetween());
         case keyTolerance: {
             double radius = 0;
-            ok = Expect(tokenOpenParen) && ReadNumbers(1, &radius);
+            const bool ok = Expect(tokenOpenParen) && ReadNumbers(1, &radius);
             if (ok && blobLast && m_locationFeature != nullptr)
                 m_locationFeature->SetRadius(static_cast<float>(radius * lengthScale));
             else if (ok && !blobLast && exclusion != nullptr)
                 exclusion->SetRadius(static_cast<float>(radius * lengthScale));
-            break;
+            return Took(ok);
         }
-        case keyExcludedVolume:
-            ok = ParseExcludedVolume();
+        case keyExcludedVolume: {
+            const bool ok = ParseExcludedVolume();
             exclusion = ok ? static_cast<ExclusionFeature*>(m_currentObject) : nullptr;
             blobLast = false;
-            break;
-        case keyBlob:
-            ok = ParseBlob();
+            return Took(ok);
+        }
+        case keyBlob: {
+            const bool ok = ParseBlob();
             blobLast = true;
-            break;
+            return Took(ok);
+        }
         case keyMap:
-            ok = ParseConstrMap(mapCounter);
-            break;
+            return Took(ParseConstrMap(mapCounter));
         case keyCoord3D:
-            ok = ParseConstrCoord3D();
-            break;
+            return Took(ParseConstrCoord3D());
         case keyCoord2D:
-            ok = ParseCoord2D();
-            break;
+            return Took(ParseCoord2D());
         case keyRotation:
-            ok = ParseAttrRotation();
-            break;
-        case keyPlaneAngle:
+            return Took(ParseAttrRotation());
+        case keyPlaneAngle: {
+            bool ok = true;
             for (int i = 0; i < 5 && ok; ++i)
                 ok = GetToken() != tokenEnd;
-            ok = ok && Expect(tokenCloseParen);
-            break;
-        case keyShapefit:
-            ok = SkipToCloseParen();
-            break;
-        default:
-            UngetToken();
-            return type != tokenEnd;
+            return Took(ok && Expect(tokenCloseParen));
         }
-        if (!ok)
-            return false;
-    }
+        case keyShapefit:
+            return Took(SkipToCloseParen());
+        default:
+            return Item::none;
+        }
+    });
 }
 
 bool ImportQuendra::ParseConstrGeometry(CPDTokenType type)
 {
-    if (!Expect(tokenWord))
+    std::string label;
+    if (!ReadText(tokenWord, label))
         return false;
-    const std::string label = m_tokenizer->GetTokenText();
     if (!Expect(tokenOpenParen))
         return false;
     const int count = type == keyDistance ? 2 : type == keyAngle ? 3 : 4;
@@ -765,9 +706,9 @@ bool ImportQuendra::ParseConstrBetween()
 
 bool ImportQuendra::ParseExcludedVolume()
 {
-    if (!Expect(tokenWord))
+    std::string name;
+    if (!ReadText(tokenWord, name))
         return false;
-    const std::string name = m_tokenizer->GetTokenText();
     if (!Expect(keyCoord2D) || !ParseCoord2D() || !Expect(keyCoord3D) || !ParseCoord3D())
         return false;
     auto* exclusion = new ExclusionFeature(m_query);
@@ -815,9 +756,9 @@ bool ImportQuendra::ParseBlob()
     // Whatever this BLOB builds or not, TOLERANCE and COORD3D no longer reach
     // the one before.
     m_locationFeature = nullptr;
-    if (!Expect(tokenWord))
+    std::string label;
+    if (!ReadText(tokenWord, label))
         return false;
-    const std::string label = m_tokenizer->GetTokenText();
     std::string path;
     if (!Expect(tokenOpenParen) || !ReadName(path) || !Expect(tokenCloseParen))
         return false;
@@ -881,65 +822,49 @@ bool ImportQuendra::ParseQueryInclude()
 {
     std::string type;
     std::string label;
-    if (!Expect(tokenWord))
+    if (!ReadText(tokenWord, type))
         return false;
-    type = m_tokenizer->GetTokenText();
     if (!ReadName(label) || !Expect(tokenOpenBrace))
         return false;
-    for (;;) {
-        const CPDTokenType token = GetToken();
-        bool ok = false;
-        if (token == tokenCloseBrace)
-            return true;
+    return ParseBlock([&](CPDTokenType token) {
         if (token == keyAttributes)
-            ok = ParseIncludeAttr();
-        else if (token == keyObjects)
-            ok = ParseIncludeObjects(type, label);
-        if (!ok)
-            return false;
-    }
+            return Took(ParseIncludeAttr());
+        if (token == keyObjects)
+            return Took(ParseIncludeObjects(type, label));
+        return Item::none;
+    });
 }
 
 bool ImportQuendra::ParseIncludeAttr()
 {
-    if (!Expect(tokenColon))
-        return false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
+    return ParseSection([&](CPDTokenType type) {
         switch (type) {
         case tokenSemicolon:
         case keyRoot:
-            break;
+            return Item::read;
         case keyCoord3D:
-            ok = ParseCoord3D();
-            break;
+            return Took(ParseCoord3D());
         case keyCoord2D:
-            ok = ParseCoord2D();
-            break;
+            return Took(ParseCoord2D());
         case keyWeight:
-            ok = ParseWeight();
-            break;
-        case keyMinimumFit:
-            ok = Expect(tokenOpenParen) && GetToken() != tokenEnd;
+            return Took(ParseWeight());
+        case keyMinimumFit: {
+            const bool ok = Expect(tokenOpenParen) && GetToken() != tokenEnd;
             if (ok)
                 m_query->SetProperty("Minimum Fit", m_tokenizer->GetTokenText().c_str(), 6);
-            ok = ok && Expect(tokenCloseParen);
-            break;
-        default:
-            UngetToken();
-            return type != tokenEnd;
+            return Took(ok && Expect(tokenCloseParen));
         }
-        if (!ok)
-            return false;
-    }
+        default:
+            return Item::none;
+        }
+    });
 }
 
 PointFeature* ImportQuendra::ParseIncludeFeature(const std::string& label, const std::string& pointType)
 {
-    if (!Expect(tokenWord))
+    std::string name;
+    if (!ReadText(tokenWord, name))
         return nullptr;
-    const std::string name = m_tokenizer->GetTokenText();
     for (;;) {
         const CPDTokenType type = GetToken();
         if (type == keyCoord3D) {
@@ -1037,103 +962,79 @@ bool ImportQuendra::ParseIncludeObjects(const std::string& type, const std::stri
 
 bool ImportQuendra::ParseShape()
 {
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
+    return ParseBlock([this](CPDTokenType type) {
         switch (type) {
-        case tokenCloseBrace:
-            return true;
         case tokenWord:
         case tokenNumber:
             SetName(m_query, m_tokenizer->GetTokenText());
-            break;
+            return Item::read;
         case tokenOpenParen:
         case tokenCloseParen:
         case tokenOpenBrace:
-            break;
+            return Item::read;
         case keyAttributes:
-            ok = ParseShapeAttr();
-            break;
+            return Took(ParseShapeAttr());
         case keyObjects:
-            ok = ParseShapeObjects();
-            break;
+            return Took(ParseShapeObjects());
         default:
-            return false;
+            return Item::none;
         }
-        if (!ok)
-            return false;
-    }
+    });
 }
 
 bool ImportQuendra::ParseShapeAttr()
 {
-    if (!Expect(tokenColon))
-        return false;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
+    return ParseSection([&](CPDTokenType type) {
         switch (type) {
         case tokenSemicolon:
         case keyRoot:
-            break;
-        case keyProp:
+            return Item::read;
+        case keyProp: {
+            bool ok = true;
             for (CPDTokenType item = GetToken(); item != tokenSemicolon && ok; item = GetToken())
                 ok = item != tokenEnd;
-            break;
-        case keyCoord3D:
-            ok = ParseCoord3D();
-            break;
-        case keyCoord2D:
-            ok = ParseCoord2D();
-            break;
-        default:
-            UngetToken();
-            return type != tokenEnd;
+            return Took(ok);
         }
-        if (!ok)
-            return false;
-    }
+        case keyCoord3D:
+            return Took(ParseCoord3D());
+        case keyCoord2D:
+            return Took(ParseCoord2D());
+        default:
+            return Item::none;
+        }
+    });
 }
 
 bool ImportQuendra::ParseShapeObjects()
 {
-    if (!Expect(tokenColon))
-        return false;
     ShapeFeature* shape = nullptr;
-    for (;;) {
-        const CPDTokenType type = GetToken();
-        bool ok = true;
+    return ParseSection([&](CPDTokenType type) {
         switch (type) {
         case tokenSemicolon:
-            break;
+            return Item::read;
         case keyShapeobj:
-            ok = ParseShapeObject(&shape);
-            break;
+            return Took(ParseShapeObject(&shape));
         case keySimilaritytol: {
             double tolerance = 0;
             double unused = 0;
-            ok = Expect(tokenOpenParen) && Expect(tokenNumber);
+            bool ok = Expect(tokenOpenParen) && Expect(tokenNumber);
             tolerance = m_tokenizer->GetTokenNumber();
             ok = ok && Expect(tokenComma) && ReadNumbers(1, &unused);
             // Before any shape of the section it sizes nothing.
             if (ok && shape != nullptr)
                 shape->SetSimilarityTolerance(tolerance);
-            break;
+            return Took(ok);
         }
         case keyMinextent:
         case keyMaxextent:
         case keyVolextent:
         case keyGridresolution:
         case keyAddtoradius:
-            ok = SkipToCloseParen();
-            break;
+            return Took(SkipToCloseParen());
         default:
-            UngetToken();
-            return type != tokenEnd;
+            return Item::none;
         }
-        if (!ok)
-            return false;
-    }
+    });
 }
 
 bool ImportQuendra::ParseShapeObject(ShapeFeature** shape)
