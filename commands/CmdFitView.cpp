@@ -2,6 +2,7 @@
 
 #include "commands/ViewMoves.h"
 #include "core/DisplayList3D.h"
+#include "core/ExtentBox.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/Geometric2d.h"
@@ -13,11 +14,6 @@
 using namespace Orlun_MolecularDataModel;
 
 namespace {
-
-bool IsFinite(const Point3d& p)
-{
-    return std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ());
-}
 
 // The box and mean of the chosen pick dots of the document's extents; the 3-D
 // dots go through the model matrix. Dots at no finite place are left out.
@@ -32,32 +28,13 @@ Point3d MeasureDots(const ChemDoc* doc, Point3d& min, Point3d& max, bool selecte
         list.GetPickDots(dots3d);
     if (with2d)
         list.GetPickDots2D(dots2d);
-    min = Point3d::maximum;
-    max = Point3d::minimum;
-    // Summed in doubles: the points are floats and may be millions.
-    double sum[3] = {0.0, 0.0, 0.0};
-    long long counted = 0;
-    auto widen = [&](const Point3d& p) {
-        if (!IsFinite(p))
-            return;
-        ++counted;
-        min.Minimum(p);
-        max.Maximum(p);
-        sum[0] += p.GetX();
-        sum[1] += p.GetY();
-        sum[2] += p.GetZ();
-    };
+    ExtentBox box;
     const Matrix4x4& matrix = *doc->GetMatrix();
     for (const DotPrimitive& dot : dots3d)
-        widen(dot.GetCoord() * matrix);
+        box.Widen(dot.GetCoord() * matrix);
     for (const DotPrimitive& dot : dots2d)
-        widen(dot.GetCoord());
-    if (counted == 0) {
-        min = max = Point3d::origin;
-        return Point3d::origin;
-    }
-    const double n = static_cast<double>(counted);
-    return Point3d(sum[0] / n, sum[1] / n, sum[2] / n);
+        box.Widen(dot.GetCoord());
+    return box.GetBox(min, max);
 }
 
 Point3d Middle(const Point3d& min, const Point3d& max)

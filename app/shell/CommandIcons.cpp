@@ -114,6 +114,17 @@ void Play(QPainter& p, double left, double right, double top = 8.0, double botto
     Polygon(p, {QPointF(left, top), QPointF(left, bottom), QPointF(right, (top + bottom) / 2)}, accent);
 }
 
+void FourWayArrows(QPainter& p)
+{
+    Outline(p);
+    p.drawLine(QPointF(6, 16), QPointF(26, 16));
+    p.drawLine(QPointF(16, 6), QPointF(16, 26));
+    ArrowHead(p, {29, 16}, 0);
+    ArrowHead(p, {3, 16}, 180);
+    ArrowHead(p, {16, 29}, 90);
+    ArrowHead(p, {16, 3}, 270);
+}
+
 void Sign(QPainter& p, bool plus)
 {
     Outline(p, 3.0);
@@ -130,16 +141,7 @@ const std::map<unsigned, Drawing>& Drawings()
              Polygon(p, {{9, 4}, {9, 25}, {14, 20.5}, {18, 28.5}, {21.5, 27}, {17.5, 19}, {24, 19}}, Qt::white);
          }},
         {CRotateTool::toolId, [](QPainter& p) { CurvedArrow(p, {16, 16}, 10, 10, 120, 280); }},
-        {CTranslateTool::toolId,
-         [](QPainter& p) {
-             Outline(p);
-             p.drawLine(QPointF(6, 16), QPointF(26, 16));
-             p.drawLine(QPointF(16, 6), QPointF(16, 26));
-             ArrowHead(p, {29, 16}, 0);
-             ArrowHead(p, {3, 16}, 180);
-             ArrowHead(p, {16, 29}, 90);
-             ArrowHead(p, {16, 3}, 270);
-         }},
+        {CTranslateTool::toolId, FourWayArrows},
         {CZoomTool::toolId,
          [](QPainter& p) {
              Outline(p, 4.0);
@@ -157,13 +159,7 @@ const std::map<unsigned, Drawing>& Drawings()
          }},
         {moveSelectionCursor,
          [](QPainter& p) {
-             Outline(p);
-             p.drawLine(QPointF(6, 16), QPointF(26, 16));
-             p.drawLine(QPointF(16, 6), QPointF(16, 26));
-             ArrowHead(p, {29, 16}, 0);
-             ArrowHead(p, {3, 16}, 180);
-             ArrowHead(p, {16, 29}, 90);
-             ArrowHead(p, {16, 3}, 270);
+             FourWayArrows(p);
              Atom(p, {16, 16}, 5);
          }},
         {CViewerView::idFitToScreen,

@@ -1,6 +1,7 @@
 #include "datamodel/objects/ChemDoc.h"
 
 #include "core/DisplayList3D.h"
+#include "core/ExtentBox.h"
 #include "core/GraphicsAttributes.h"
 #include "datamodel/graphics/DecoratedAnnotation.h"
 #include "datamodel/molecule/ExtentPoints.h"
@@ -100,57 +101,24 @@ void RescaleAnnotations(TreeRoot& root, double viewSize)
     });
 }
 
-bool IsFinite(const Point3d& p)
-{
-    return std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ());
-}
-
-// A box widened point by point under a matrix, with the points' sum for
-// their centre.
-struct ExtentBox {
-    const Matrix4x4& matrix;
-    Point3d min = Point3d::maximum;
-    Point3d max = Point3d::minimum;
-    // Summed in doubles: the points are floats and may be millions.
-    double sum[3] = {0.0, 0.0, 0.0};
-    int64_t counted = 0;
-
-    void Widen(const Point3d& point)
-    {
-        // A point at no finite place (a NaN or infinite position, or one the
-        // matrix throws beyond the floats) bounds nothing.
-        if (!IsFinite(point))
-            return;
-        const Point3d p = point * matrix;
-        if (!IsFinite(p))
-            return;
-        ++counted;
-        min.Minimum(p);
-        max.Maximum(p);
-        sum[0] += p.GetX();
-        sum[1] += p.GetY();
-        sum[2] += p.GetZ();
-    }
-};
-
 // The pick points of Object::DisplayAllExtents: atoms and bonds from their
-// coordinates, taken into box as they come (scratch holds one object's), the
+// coordinates, taken into box under matrix as they come (scratch holds one object's), the
 // other objects drawn into list.
-void CollectExtents(Object& object, std::vector<Point3d>& scratch, ExtentBox& box, DisplayList3D& list,
-                    bool selectedOnly)
+void CollectExtents(Object& object, std::vector<Point3d>& scratch, ExtentBox& box, const Matrix4x4& matrix,
+                    DisplayList3D& list, bool selectedOnly)
 {
     if (!selectedOnly || object.IsSelected()) {
         scratch.clear();
         if (ExtentPoints::Add(object, scratch)) {
             for (const Point3d& point : scratch)
-                box.Widen(point);
+                box.Widen(point * matrix);
         } else {
             object.DisplayExtents(list);
         }
     }
     for (int i = 0; i < object.GetNumChildren(); ++i)
         if (Object* child = object.GetChild(i))
-            LargeStack::WithStack([&] { CollectExtents(*child, scratch, box, list, selectedOnly); });
+            LargeStack::WithStack([&] { CollectExtents(*child, scratch, box, matrix, list, selectedOnly); });
 }
 
 // Calls f on each descendant of root, depth first in child order, without
@@ -374,26 +342,19 @@ Point3d ChemDoc::GetBoundingBox(Point3d& min, Point3d& max, bool selectedOnly) c
     // Atoms and bonds give their points from their coordinates: a large
     // model is not drawn to be measured.
     std::vector<Point3d> scratch;
-    ExtentBox box{m_matrix};
+    ExtentBox box;
     DisplayList3D list;
     list.SetRenderMode(DisplayList3D::Fast);
     {
         NoModifyScope drawing;
-        CollectExtents(*m_root, scratch, box, list, selectedOnly);
+        CollectExtents(*m_root, scratch, box, m_matrix, list, selectedOnly);
     }
     // The drawn objects' points come after those of every atom and bond.
     DisplayList3D::DotArray dots;
     list.GetPickDots(dots);
     for (const DotPrimitive& dot : dots)
-        box.Widen(dot.GetCoord());
-    if (box.counted == 0) {
-        min = max = Point3d::origin;
-        return Point3d::origin;
-    }
-    min = box.min;
-    max = box.max;
-    const double n = static_cast<double>(box.counted);
-    return Point3d(box.sum[0] / n, box.sum[1] / n, box.sum[2] / n);
+        box.Widen(dot.GetCoord() * m_matrix);
+    return box.GetBox(min, max);
 }
 
 Point3d ChemDoc::GetCenterOfGeometry() const

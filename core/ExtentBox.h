@@ -1,0 +1,21 @@
+#pragma once
+// A box widened point by point, with the points' sum for their centre.
+
+#include "core/Point3d.h"
+
+#include <cstdint>
+
+class ExtentBox {
+public:
+    // A point at no finite place bounds nothing.
+    void Widen(const Point3d& point);
+    // The box and the points' mean; all the origin when no point counted.
+    Point3d GetBox(Point3d& min, Point3d& max) const;
+
+private:
+    Point3d m_min = Point3d::maximum;
+    Point3d m_max = Point3d::minimum;
+    // Summed in doubles: the points are floats and may be millions.
+    double m_sum[3] = {0.0, 0.0, 0.0};
+    int64_t m_counted = 0;
+};
