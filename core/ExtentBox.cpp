@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace Orlun_MolecularDataModel {
+
 void ExtentBox::Widen(const Point3d& point)
 {
     if (!std::isfinite(point.GetX()) || !std::isfinite(point.GetY()) || !std::isfinite(point.GetZ()))
@@ -25,3 +27,5 @@ Point3d ExtentBox::GetBox(Point3d& min, Point3d& max) const
     const double n = static_cast<double>(m_counted);
     return Point3d(m_sum[0] / n, m_sum[1] / n, m_sum[2] / n);
 }
+
+} // namespace Orlun_MolecularDataModel

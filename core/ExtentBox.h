@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace Orlun_MolecularDataModel {
+
 class ExtentBox {
 public:
     // A point at no finite place bounds nothing.
@@ -19,3 +21,5 @@ private:
     double m_sum[3] = {0.0, 0.0, 0.0};
     int64_t m_counted = 0;
 };
+
+} // namespace Orlun_MolecularDataModel
