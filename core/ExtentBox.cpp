@@ -4,9 +4,24 @@
 
 namespace Orlun_MolecularDataModel {
 
+namespace {
+
+bool IsFinite(const Point3d& p)
+{
+    return std::isfinite(p.GetX()) && std::isfinite(p.GetY()) && std::isfinite(p.GetZ());
+}
+
+} // namespace
+
+void ExtentBox::Widen(const Point3d& point, const Matrix4x4& matrix)
+{
+    if (IsFinite(point))
+        Widen(point * matrix);
+}
+
 void ExtentBox::Widen(const Point3d& point)
 {
-    if (!std::isfinite(point.GetX()) || !std::isfinite(point.GetY()) || !std::isfinite(point.GetZ()))
+    if (!IsFinite(point))
         return;
     ++m_counted;
     m_min.Minimum(point);

@@ -1,6 +1,7 @@
 #pragma once
 // A box widened point by point, with the points' sum for their centre.
 
+#include "core/Matrix4x4.h"
 #include "core/Point3d.h"
 
 #include <cstdint>
@@ -11,6 +12,9 @@ class ExtentBox {
 public:
     // A point at no finite place bounds nothing.
     void Widen(const Point3d& point);
+    // The point under matrix; a point at no finite place before it bounds
+    // nothing either.
+    void Widen(const Point3d& point, const Matrix4x4& matrix);
     // The box and the points' mean; all the origin when no point counted.
     Point3d GetBox(Point3d& min, Point3d& max) const;
 

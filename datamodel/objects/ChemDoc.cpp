@@ -111,7 +111,7 @@ void CollectExtents(Object& object, std::vector<Point3d>& scratch, ExtentBox& bo
         scratch.clear();
         if (ExtentPoints::Add(object, scratch)) {
             for (const Point3d& point : scratch)
-                box.Widen(point * matrix);
+                box.Widen(point, matrix);
         } else {
             object.DisplayExtents(list);
         }
@@ -353,7 +353,7 @@ Point3d ChemDoc::GetBoundingBox(Point3d& min, Point3d& max, bool selectedOnly) c
     DisplayList3D::DotArray dots;
     list.GetPickDots(dots);
     for (const DotPrimitive& dot : dots)
-        box.Widen(dot.GetCoord() * m_matrix);
+        box.Widen(dot.GetCoord(), m_matrix);
     return box.GetBox(min, max);
 }
 
