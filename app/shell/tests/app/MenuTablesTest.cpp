@@ -164,6 +164,15 @@ TEST_F(MenuTables, EveryEnabledItemRunsAHandler)
     for (unsigned id : {Ids::editCut, Ids::selectParent, Ids::visibilityInvert, Ids::measure, Ids::featureShape,
                         Ids::cleanStructure, Ids::firstStereo + 3, Ids::tileMolecules, Ids::markersRemove})
         EXPECT_TRUE(items.count(id)) << id;
+    // No outside program starts from here (Send's mail program, a browser):
+    // one answering after the test would speak into a later test's messages.
+    const QTemporaryDir noPrograms;
+    ASSERT_TRUE(noPrograms.isValid());
+    const struct RestorePath {
+        QByteArray path = qgetenv("PATH");
+        ~RestorePath() { qputenv("PATH", path); }
+    } restorePath;
+    qputenv("PATH", noPrograms.path().toUtf8());
     std::set<unsigned> ran;
     for (const auto& [id, text] : items) {
         // Exit ends the program (its close path has its own tests).
