@@ -486,22 +486,34 @@ TEST_F(UserPaths, AHeldArrowKeyIsOneUndoStepAndOneFullUpdate)
     EXPECT_EQ(Entries(*view), entries);
 }
 
-TEST_F(UserPaths, FitToScreenFromItsItemRefitsAZoomedMolecule)
+TEST_F(UserPaths, FitToScreenFromItsKeyAndItsItemRefitsAZoomedMolecule)
 {
     CViewerView* view = Open("1orc.pdb");
     ASSERT_NE(view, nullptr);
     ChemDoc& chem = view->GetDocument().GetChemDoc();
     // Zoomed far in with the wheel.
-    for (int i = 0; i < 5; ++i) {
-        QWheelEvent wheel(QPointF(100, 100), view->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -240),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(view, &wheel);
-    }
-    const double zoomed = chem.GetViewSize();
+    const auto zoomIn = [&] {
+        for (int i = 0; i < 5; ++i) {
+            QWheelEvent wheel(QPointF(100, 100), view->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -240),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &wheel);
+        }
+        return chem.GetViewSize();
+    };
+    double zoomed = zoomIn();
     QAction* fit = UserPathMenuItem(frame, CViewerView::idFitToScreen);
     ASSERT_NE(fit, nullptr);
     frame.UpdateAllCommandUI();
     ASSERT_TRUE(fit->isEnabled());
+    // Its key, pressed over the view of the active window (Xvfb has no
+    // window manager to make it so).
+    QApplication::setActiveWindow(&frame);
+    FocusView(view);
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_GT(chem.GetViewSize(), zoomed * 2);
+    // Its menu item.
+    zoomed = zoomIn();
+    frame.UpdateAllCommandUI();
     fit->trigger();
     view->repaint();
     EXPECT_GT(chem.GetViewSize(), zoomed * 2);
