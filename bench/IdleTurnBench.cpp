@@ -6,6 +6,7 @@
 // Targets: the states without a change within 0.1 ms, after a change of the
 // selection within 2 ms, a mouse move with its idle turn within 1 ms of CPU.
 
+#include "FlipSelection.h"
 #include "GroelWindow.h"
 
 #include "datamodel/molecule/Atom.h"
@@ -57,10 +58,7 @@ void BM_IdleStatesAfterChange(benchmark::State& state)
     Object* atom = DescendentIterator(window.doc->GetChemDoc().GetTreeRoot(), Atom::classType, false).GetNext();
     for (auto _ : state) {
         state.PauseTiming();
-        if (atom->IsSelected())
-            atom->UnSelect(true);
-        else
-            atom->Select(true);
+        FlipSelection(*atom);
         state.ResumeTiming();
         window.doc->UpdateDocument(Command::updateDisplayLists);
         IdleTurn(window);

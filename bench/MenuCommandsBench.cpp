@@ -6,6 +6,7 @@
 // Parent with every CA selected within 20 ms; Invert Set within 50 ms.
 // bench/menu_commands_peers.py times PyMOL's select("byres name CA") beside it.
 
+#include "FlipSelection.h"
 #include "OffscreenBenchMain.h"
 
 #include "app/shell/CCmdTarget.h"
@@ -110,10 +111,7 @@ void BM_MenuStatesAfterChange(benchmark::State& state)
     const long walks = GetTreeWalkCount();
     for (auto _ : state) {
         state.PauseTiming();
-        if (atom->IsSelected())
-            atom->UnSelect(true);
-        else
-            atom->Select(true);
+        FlipSelection(*atom);
         state.ResumeTiming();
         session.doc->UpdateDocument(0);
         session.frame->UpdateAllCommandUI();
