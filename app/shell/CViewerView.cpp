@@ -96,6 +96,10 @@ CViewerView::CViewerView(CViewerDoc& doc, QWidget* parent, bool stereoFormat)
     m_fastList.SetRenderMode(DisplayList3D::Fast);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Never laid out empty, not even in a frame shrunk to its title bar: once
+    // a shown GL widget has had no area, the window's compositor stops
+    // showing its picture (it stays black until the main window is resized).
+    setMinimumSize(1, 1);
     m_doc.AddView(this);
     // Rotate first: the first view's first tool is the program's default.
     AddTool(std::make_unique<CRotateTool>(*this));
