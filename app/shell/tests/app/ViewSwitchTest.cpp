@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QPointer>
 #include <QScreen>
 #include <QTest>
 
@@ -72,9 +71,10 @@ int DifferingPixels(const QImage& a, const QImage& b)
     return differing;
 }
 
-class ViewSwitch : public testing::TestWithParam<Road> {
+// Two documents open, each in a window of its own, the second on top.
+class TwoDocuments : public testing::Test {
 protected:
-    ViewSwitch()
+    TwoDocuments()
     {
         CloseAll();
         m_first = Open(molecule01W);
@@ -83,7 +83,7 @@ protected:
             frame->showMaximized();
         m_second = Open(caffeine);
     }
-    ~ViewSwitch() override { CloseAll(); }
+    ~TwoDocuments() override { CloseAll(); }
 
     static CMainFrame& Frame() { return *GetApp()->GetMainFrame(); }
     static void CloseAll()
@@ -193,6 +193,8 @@ protected:
     CViewerDoc* m_second = nullptr;
 };
 
+class ViewSwitch : public TwoDocuments, public testing::WithParamInterface<Road> {};
+
 TEST_P(ViewSwitch, EachSwitchShowsTheActiveMoleculeAtOnce)
 {
     ASSERT_NE(m_first, nullptr);
@@ -213,6 +215,27 @@ TEST_P(ViewSwitch, EachSwitchShowsTheActiveMoleculeAtOnce)
         EXPECT_GT(lit, 500) << "turn " << turn;
         EXPECT_NE(lit, litBefore) << "turn " << turn;
         litBefore = lit;
+    }
+}
+
+// The user drags a window's border up to its title bar and back down.
+TEST_F(TwoDocuments, WindowShrunkToItsTitleBarShowsItsMoleculeWhenGrownAgain)
+{
+    CChildFrame* frame = Frame().GetActiveFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CViewerView*>(frame->widget());
+    ASSERT_NE(view, nullptr);
+    frame->showNormal();
+    frame->setGeometry(20, 20, 400, 300);
+    SettleEvents(100);
+    for (int turn = 0; turn < 3; ++turn) {
+        frame->resize(400, 0);
+        SettleEvents(100);
+        frame->resize(400, 300);
+        SettleEvents(100);
+        int lit = 0;
+        EXPECT_EQ(DifferingFromItsOwnPicture(*view, lit), 0) << "turn " << turn;
+        EXPECT_GT(lit, 500) << "turn " << turn;
     }
 }
 
