@@ -1,7 +1,6 @@
 #include "renderer/COffscreenDC.h"
 
-#include <GL/osmesa.h>
-#include <dlfcn.h>
+#include "renderer/OSMesaLibrary.h"
 
 #include <cstddef>
 
@@ -10,46 +9,11 @@ namespace {
 // The error code of a failed switch: OSMesa reports none of its own.
 constexpr int makeCurrentFailed = 1;
 
-// OSMesa is opened by the first off-screen context rather than linked: it
-// brings the software rasteriser's code generator, tens of megabytes mapped
-// and relocated at start-up, which a run that draws nothing off screen never
-// uses.
-struct OSMesaLibrary {
-    decltype(&OSMesaCreateContextAttribs) createContextAttribs = nullptr;
-    decltype(&OSMesaMakeCurrent) makeCurrent = nullptr;
-    decltype(&OSMesaGetCurrentContext) getCurrentContext = nullptr;
-    decltype(&OSMesaDestroyContext) destroyContext = nullptr;
-    decltype(&OSMesaGetIntegerv) getIntegerv = nullptr;
-    decltype(&OSMesaGetProcAddress) getProcAddress = nullptr;
-};
-
-template <typename Function>
-void Resolve(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-}
-
 // Null when the library or one of its entry points is missing.
 const OSMesaLibrary* GetOSMesa()
 {
-    static const OSMesaLibrary library = [] {
-        OSMesaLibrary loaded;
-        // Never closed: contexts and their entry points live as long as the process.
-        void* handle = dlopen("libOSMesa.so.8", RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-            return loaded;
-        Resolve(handle, "OSMesaCreateContextAttribs", loaded.createContextAttribs);
-        Resolve(handle, "OSMesaMakeCurrent", loaded.makeCurrent);
-        Resolve(handle, "OSMesaGetCurrentContext", loaded.getCurrentContext);
-        Resolve(handle, "OSMesaDestroyContext", loaded.destroyContext);
-        Resolve(handle, "OSMesaGetIntegerv", loaded.getIntegerv);
-        Resolve(handle, "OSMesaGetProcAddress", loaded.getProcAddress);
-        return loaded;
-    }();
-    const bool complete = library.createContextAttribs != nullptr && library.makeCurrent != nullptr &&
-                          library.getCurrentContext != nullptr && library.destroyContext != nullptr &&
-                          library.getIntegerv != nullptr && library.getProcAddress != nullptr;
-    return complete ? &library : nullptr;
+    const OSMesaLibrary& library = OSMesaLibrary::Get();
+    return library.IsLoaded() ? &library : nullptr;
 }
 
 OSMesaContext AsContext(void* context)
@@ -71,6 +35,11 @@ int NearestLevel(uint8_t component, int maxLevel)
 }
 
 } // namespace
+
+std::string COffscreenDC::GetLibraryError()
+{
+    return OSMesaLibrary::Get().error;
+}
 
 COffscreenDC::~COffscreenDC()
 {

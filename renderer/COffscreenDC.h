@@ -12,6 +12,7 @@
 #include "renderer/CDC.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class COffscreenDC : public CDC {
@@ -24,6 +25,8 @@ public:
     // would accept those and write past the picture), the bitmap depth is
     // not 32, 24 or 8, or the context fails.
     bool Create(int width, int height, int bitsPerPixel = 32);
+    // Why the software rasteriser could not be opened: empty once it was.
+    static std::string GetLibraryError();
 
     // The picture: 4 bytes a pixel, the bottom row first; empty before Create.
     const std::vector<uint8_t>& GetPixels() const { return m_pixels; }
