@@ -31,14 +31,12 @@ function(zyl_build_test_program_quickly target)
 endfunction()
 
 # zyl_add_display_test(<test name> <test program> <screen, e.g. 800x600x24>)
-# Runs the program on an Xvfb display of its own, labelled app. LeakSanitizer's
-# stop-the-world tracer now and then crashes at exit while the display
-# connection's threads wind down on a loaded machine: these programs are
-# checked for memory errors, not for leaks.
+# Runs the program on an Xvfb display of its own, labelled app. Its main keeps
+# the display's GL driver loaded (tests/support/DisplayDriver.h), so that it
+# is checked for leaks like every other test program.
 function(zyl_add_display_test name program screen)
   add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${screen}" $<TARGET_FILE:${program}>)
-  set_tests_properties(${name} PROPERTIES LABELS app TIMEOUT 300
-                       ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
+  set_tests_properties(${name} PROPERTIES LABELS app TIMEOUT 300)
 endfunction()
 
 function(zyl_add_library_tests label)

@@ -30,6 +30,7 @@
 #include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
+#include "tests/support/DisplayDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -240,6 +241,7 @@ TEST(CrystalBuilderWindow, EveryPageGrabbedWhole)
 
 int main(int argc, char** argv)
 {
+    KeepDisplayDriverLoaded();
     std::string config = (std::filesystem::temp_directory_path() / "zyl-dialog-windows-XXXXXX").string();
     if (::mkdtemp(config.data()) == nullptr)
         return 1;

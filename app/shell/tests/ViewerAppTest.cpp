@@ -20,6 +20,7 @@
 #include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "renderer/AttachRendererDLL.h"
+#include "tests/support/DisplayDriver.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -38,7 +39,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -475,8 +475,7 @@ TEST_F(ViewerApp, UpdateScriptPlaysIntoTheTitledDocumentAndItsWindowCloses)
 int main(int argc, char** argv)
 {
     setenv("LP_NUM_THREADS", "2", 0);
-    // As in the window target tests: the display's GL driver stays loaded.
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+    KeepDisplayDriverLoaded();
     // The settings go to a folder of this run.
     std::string config = (std::filesystem::temp_directory_path() / "zyl-app-XXXXXX").string();
     if (::mkdtemp(config.data()) == nullptr)

@@ -11,6 +11,7 @@
 #include "renderer/AttachRendererDLL.h"
 #include "renderer/COffscreenDC.h"
 #include "renderer/CRenderWGL.h"
+#include "tests/support/DisplayDriver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -175,10 +175,7 @@ TEST(WindowTarget, AWidgetNeverShownHasNoContext)
 int main(int argc, char** argv)
 {
     setenv("LP_NUM_THREADS", "2", 0);
-    // The display's GL driver keeps blocks until the process ends, and is
-    // unloaded when the display closes: kept loaded, its blocks can be told
-    // apart from ours by the leak checker.
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+    KeepDisplayDriverLoaded();
     QApplication app(argc, argv);
     Orlun_MolecularDataModel::AttachCoreDLL();
     Orlun_MolecularDataModel::AttachDataModelDLL();
