@@ -819,11 +819,13 @@ void CMainFrame::EnterFullScreen()
     menuBar()->hide();
     HideToolbarsForFullScreen();
     m_fullScreenTools->show();
+    // Every placement before any window changes: maximising one window
+    // restores another.
     m_childPlacements.clear();
-    for (QMdiSubWindow* child : m_mdiArea->subWindowList()) {
+    for (QMdiSubWindow* child : m_mdiArea->subWindowList())
         m_childPlacements.push_back({child, child->geometry(), child->windowState()});
+    for (QMdiSubWindow* child : m_mdiArea->subWindowList())
         child->showMaximized();
-    }
     m_fullScreen = true;
     showFullScreen();
 }
@@ -836,6 +838,13 @@ void CMainFrame::LeaveFullScreen()
     menuBar()->show();
     m_fullScreenTools->hide();
     RestoreToolbarsAfterFullScreen();
+    // The main window first, so that the maximised windows take the area's
+    // normal size. Its geometry itself: restoring a saved one moves a window
+    // that has no frame from the window manager.
+    showNormal();
+    setGeometry(m_normalGeometry);
+    if (m_wasMaximized)
+        showMaximized();
     QMdiSubWindow* active = m_mdiArea->currentSubWindow();
     if (active == nullptr)
         active = m_fullScreenChild;
@@ -844,23 +853,22 @@ void CMainFrame::LeaveFullScreen()
     // Restoring one window of the area may maximise another: the normal ones
     // first.
     const std::vector<ChildPlacement> placements = std::exchange(m_childPlacements, {});
-    for (const bool normal : {true, false}) {
+    for (const bool maximizedPass : {false, true}) {
         for (const ChildPlacement& placement : placements) {
-            const Qt::WindowStates state = placement.state & ~Qt::WindowActive;
-            if (placement.child == nullptr || (state == Qt::WindowNoState) != normal)
+            const bool maximized = placement.state.testFlag(Qt::WindowMaximized);
+            if (placement.child == nullptr || maximized != maximizedPass)
                 continue;
-            placement.child->setWindowState(state);
-            if (normal)
+            if (maximized) {
+                placement.child->showMaximized();
+            } else if (placement.state.testFlag(Qt::WindowMinimized)) {
+                placement.child->showMinimized();
+            } else {
+                placement.child->showNormal();
                 placement.child->setGeometry(placement.geometry);
+            }
         }
     }
     m_fullScreenChild = nullptr;
-    // The geometry itself: restoring a saved one moves a window that has no
-    // frame from the window manager.
-    showNormal();
-    setGeometry(m_normalGeometry);
-    if (m_wasMaximized)
-        showMaximized();
 }
 
 CChildFrame* CMainFrame::GetActiveFrame() const

@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -168,12 +167,15 @@ TEST_F(MainWindow, FullScreenOnAndOffGivesEveryWindowItsPlacementBack)
 {
     Open("1orc.pdb");
     Open("1d66.pdb");
-    Choose("Window", "New Hierarchy Window");
-    // As opened (the top one maximised), then tiled.
-    for (const char* arrangement : {"", "Tile Vertically"}) {
+    // The top one maximised (its button), beside a hierarchy window, then
+    // tiled.
+    for (const char* arrangement : {"", "New Hierarchy Window", "Tile Vertically"}) {
         SCOPED_TRACE(arrangement);
         if (*arrangement != '\0')
             Choose("Window", arrangement);
+        else
+            Area().currentSubWindow()->showMaximized();
+        SettleEvents(50);
         const std::vector<Placement> before = Placements();
         const QRect frame = Frame().geometry();
         Choose("View", "Full Screen");
