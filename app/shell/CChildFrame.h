@@ -18,10 +18,10 @@ class CChildFrame : public QMdiSubWindow, public CViewerDoc::Frame, public CCmdT
 public:
     // Takes view, whose commands go to viewTarget.
     CChildFrame(CViewerDoc& doc, DocTemplate& docTemplate, QWidget* view, CCmdTarget* viewTarget);
+    ~CChildFrame() override;
 
     // The least size a window is given when it opens or is arranged.
     static constexpr QSize usableSize{200, 150};
-    ~CChildFrame() override;
 
     CViewerDoc* GetDocument() const { return m_doc; }
     DocTemplate& GetDocTemplate() const { return m_template; }
