@@ -7,12 +7,12 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/DesktopProgram.h"
 #include "app/shell/MessageBox.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/url/CURLHandler.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -67,8 +67,6 @@ public:
 
 void CViewerApp::RegisterApplicationCommands()
 {
-    if (!urlOpener)
-        urlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     if (!aboutDialog)
         aboutDialog = [] { CAboutDlg(GetMainWindow()).exec(); };
     OnCommand(CommandIds::fileNew, [this](unsigned) { OnFileNew(); });
@@ -223,17 +221,34 @@ void CViewerApp::OnTipOfTheDay()
 
 void CViewerApp::OnGettingStarted()
 {
-    const QString page = QDir(DataFolder()).filePath("Help/Index.html");
+    const QString page = QDir::cleanPath(QDir(DataFolder()).absoluteFilePath("Help/Index.html"));
+    const auto report = [page](const char* cause) { ShowMessage(cause + ("\n" + page.toStdString())); };
+    const char* const notFound = "Getting Started HTML file was not found.";
     if (!QFileInfo::exists(page)) {
-        ShowMessage("Getting Started HTML file was not found.");
+        report(notFound);
         return;
     }
-    if (!urlOpener(QUrl::fromLocalFile(page)))
-        ShowMessage("The Getting Started HTML file could not be displayed.");
+    OpenUrl(QUrl::fromLocalFile(page), [report, notFound](int exitCode) {
+        // xdg-open's codes: 2 a missing file, 3 no program for the page.
+        if (exitCode == 2)
+            report(notFound);
+        else if (exitCode == 3 || exitCode == -1)
+            report("No programs are associated with HTML files.");
+        else
+            report("The Getting Started HTML file could not be displayed.");
+    });
 }
 
 void CViewerApp::OpenWebAddress(const char* address)
 {
     if (*address != '\0')
-        urlOpener(QUrl(QString::fromLatin1(address)));
+        OpenUrl(QUrl(QString::fromLatin1(address)), [](int) {});
+}
+
+void CViewerApp::OpenUrl(const QUrl& url, std::function<void(int exitCode)> failed)
+{
+    if (urlOpener)
+        urlOpener(url, std::move(failed));
+    else
+        StartDesktopProgram("xdg-open", {url.toString()}, std::move(failed));
 }

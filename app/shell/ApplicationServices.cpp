@@ -120,13 +120,8 @@ bool BringAppToFront()
 
 void ArrangeWindows(int mode)
 {
-    CMainFrame* frame = GetMainWindow();
-    if (frame == nullptr)
-        return;
-    if (mode == 0 || mode == 1)
-        frame->GetMdiArea()->tileSubWindows();
-    else
-        frame->GetMdiArea()->cascadeSubWindows();
+    if (CMainFrame* frame = GetMainWindow())
+        frame->ArrangeWindows(mode);
 }
 
 const std::string& GetVersionText()

@@ -28,7 +28,7 @@ CMainFrame* GetMainWindow();
 const Orlun_MolecularDataModel::MoleculeIO* GetAppMoleculeIO();
 // Restores a minimised main window and raises it; false without one.
 bool BringAppToFront();
-// 0 tiles the document windows, 1 too (Qt tiles one way), else cascades.
+// 0 tiles the document windows horizontally, 1 vertically, else cascades.
 void ArrangeWindows(int mode);
 // "Quillow 4.2".
 const std::string& GetVersionText();

@@ -26,10 +26,28 @@ bool CChildFrame::OnCmdMsg(unsigned id, CCmdUI* ui)
     return CCmdTarget::OnCmdMsg(id, ui);
 }
 
+QRect CChildFrame::NormalPlace(const QMdiArea& area) const
+{
+    const QSize room = area.viewport()->size();
+    const QSize size = (room * 3 / 4).expandedTo(usableSize);
+    // A title bar below and right of the current window, or at the top left
+    // when that would leave the area.
+    const QMdiSubWindow* current = area.currentSubWindow();
+    if (current == nullptr || current == this || current->isMaximized() || current->isMinimized())
+        return QRect(QPoint(0, 0), size);
+    const int step = current->contentsMargins().top();
+    const QRect next(current->pos() + QPoint(step, step), size);
+    return QRect(QPoint(0, 0), room).contains(next) ? next : QRect(QPoint(0, 0), size);
+}
+
 void CChildFrame::ActivateFrame()
 {
     if (m_firstActivation) {
         m_firstActivation = false;
+        // Its view hints at no size. Also the place a maximised window comes
+        // back to.
+        if (mdiArea() != nullptr)
+            setGeometry(NormalPlace(*mdiArea()));
         if (++s_activatedFrames == 1)
             showMaximized();
         else

@@ -8,8 +8,11 @@
 
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 
 class DocTemplate;
+class QMdiArea;
 
 class CChildFrame : public QMdiSubWindow, public CViewerDoc::Frame, public CCmdTarget {
 public:
@@ -17,12 +20,15 @@ public:
     CChildFrame(CViewerDoc& doc, DocTemplate& docTemplate, QWidget* view, CCmdTarget* viewTarget);
     ~CChildFrame() override;
 
+    // The least size a window is given when it opens or is arranged.
+    static constexpr QSize usableSize{200, 150};
+
     CViewerDoc* GetDocument() const { return m_doc; }
     DocTemplate& GetDocTemplate() const { return m_template; }
 
     bool OnCmdMsg(unsigned id, CCmdUI* ui) override;
-    // The first activation shows the frame: maximised only when no other
-    // activated frame exists.
+    // The first activation gives the frame its normal size and shows it:
+    // maximised only when no other activated frame exists.
     void ActivateFrame() override;
     void DestroyFrame() override;
 
@@ -32,6 +38,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Where a new window opens in area when it is not maximised: three
+    // quarters of the area, at least usableSize.
+    QRect NormalPlace(const QMdiArea& area) const;
+
     QPointer<CViewerDoc> m_doc;
     DocTemplate& m_template;
     CCmdTarget* m_viewTarget;

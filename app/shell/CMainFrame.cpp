@@ -105,6 +105,10 @@ const MenuRow menuRows[] = {
     {"&Window", CommandIds::windowNew, "&New Window", ""},
     {"&Window", CommandIds::newHierarchyWindow, "New &Hierarchy Window", ""},
     {"&Window", CommandIds::newStereoWindow, "New &Stereo 3D Window", ""},
+    {"&Window", 0, "", ""},
+    {"&Window", CommandIds::windowCascade, "&Cascade", ""},
+    {"&Window", CommandIds::windowTileHorz, "Tile H&orizontally", ""},
+    {"&Window", CommandIds::windowTileVert, "Tile &Vertically", ""},
     // The mouse tools of the 3-D views.
     {"&Tools>Mo&use Tools", CSelectTool::toolId, "&Select", ""},
     {"&Tools>Mo&use Tools", CRotateTool::toolId, "&Rotate", ""},
@@ -363,6 +367,10 @@ CMainFrame::CMainFrame(CCmdTarget* application)
                   const CChildFrame* frame = GetActiveFrame();
                   ui.Enable(frame != nullptr && frame->GetDocTemplate().CanCreateView());
               });
+    for (const auto& [id, mode] : {std::pair(CommandIds::windowTileHorz, 0), std::pair(CommandIds::windowTileVert, 1),
+                                   std::pair(CommandIds::windowCascade, 2)})
+        OnCommand(id, [this, mode](unsigned) { ArrangeWindows(mode); },
+                  [this](CCmdUI& ui) { ui.Enable(GetActiveFrame() != nullptr); });
     OnCommand(CommandIds::newHierarchyWindow, [this](unsigned) { OnNewHierarchyWindow(); },
               [this](CCmdUI& ui) { ui.Enable(GetActiveDocument() != nullptr); });
     OnCommand(CommandIds::customize, [this](unsigned) { OnCustomize(); });
@@ -462,6 +470,33 @@ void CMainFrame::OnShowPopupMenu(QMenu& menu)
         UpdateCommandUI(action);
 }
 
+void CMainFrame::UpdateFrameTitles()
+{
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    const auto documentOf = [](QMdiSubWindow* window) {
+        const auto* frame = dynamic_cast<CChildFrame*>(window);
+        return frame != nullptr ? frame->GetDocument() : nullptr;
+    };
+    for (QMdiSubWindow* window : windows) {
+        const CViewerDoc* doc = documentOf(window);
+        if (doc == nullptr)
+            continue;
+        int number = 0;
+        int count = 0;
+        for (QMdiSubWindow* other : windows) {
+            if (documentOf(other) == doc) {
+                ++count;
+                if (other == window)
+                    number = count;
+            }
+        }
+        QString title = QString::fromStdString(doc->GetTitle());
+        if (count > 1)
+            title += QString(":%1").arg(number);
+        window->setWindowTitle(title);
+    }
+}
+
 void CMainFrame::FillWindowList()
 {
     constexpr const char* listed = "window list";
@@ -471,6 +506,7 @@ void CMainFrame::FillWindowList()
             delete action;
         }
     }
+    UpdateFrameTitles();
     int number = 0;
     for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
         // A window not shown yet, or closing.
@@ -778,16 +814,18 @@ void CMainFrame::ToggleFullScreen()
 void CMainFrame::EnterFullScreen()
 {
     m_fullScreenChild = m_mdiArea->currentSubWindow();
-    m_normalGeometry = saveGeometry();
+    m_normalGeometry = normalGeometry();
     m_wasMaximized = isMaximized();
     menuBar()->hide();
     HideToolbarsForFullScreen();
     m_fullScreenTools->show();
+    // Every placement before any window changes: maximising one window
+    // restores another.
     m_childPlacements.clear();
-    for (QMdiSubWindow* child : m_mdiArea->subWindowList()) {
+    for (QMdiSubWindow* child : m_mdiArea->subWindowList())
         m_childPlacements.push_back({child, child->geometry(), child->windowState()});
+    for (QMdiSubWindow* child : m_mdiArea->subWindowList())
         child->showMaximized();
-    }
     m_fullScreen = true;
     showFullScreen();
 }
@@ -800,6 +838,13 @@ void CMainFrame::LeaveFullScreen()
     menuBar()->show();
     m_fullScreenTools->hide();
     RestoreToolbarsAfterFullScreen();
+    // The main window first, so that the maximised windows take the area's
+    // normal size. Its geometry itself: restoring a saved one moves a window
+    // that has no frame from the window manager.
+    showNormal();
+    setGeometry(m_normalGeometry);
+    if (m_wasMaximized)
+        showMaximized();
     QMdiSubWindow* active = m_mdiArea->currentSubWindow();
     if (active == nullptr)
         active = m_fullScreenChild;
@@ -808,22 +853,22 @@ void CMainFrame::LeaveFullScreen()
     // Restoring one window of the area may maximise another: the normal ones
     // first.
     const std::vector<ChildPlacement> placements = std::exchange(m_childPlacements, {});
-    for (const bool normal : {true, false}) {
+    for (const bool maximizedPass : {false, true}) {
         for (const ChildPlacement& placement : placements) {
-            const Qt::WindowStates state = placement.state & ~Qt::WindowActive;
-            if (placement.child == nullptr || (state == Qt::WindowNoState) != normal)
+            const bool maximized = placement.state.testFlag(Qt::WindowMaximized);
+            if (placement.child == nullptr || maximized != maximizedPass)
                 continue;
-            placement.child->setWindowState(state);
-            if (normal)
+            if (maximized) {
+                placement.child->showMaximized();
+            } else if (placement.state.testFlag(Qt::WindowMinimized)) {
+                placement.child->showMinimized();
+            } else {
+                placement.child->showNormal();
                 placement.child->setGeometry(placement.geometry);
+            }
         }
     }
     m_fullScreenChild = nullptr;
-    if (m_wasMaximized)
-        showMaximized();
-    else
-        showNormal();
-    restoreGeometry(m_normalGeometry);
 }
 
 CChildFrame* CMainFrame::GetActiveFrame() const
@@ -897,6 +942,7 @@ void CMainFrame::UpdateAllCommandUI()
     for (QAction* action : findChildren<QAction*>())
         UpdateCommandUI(action);
     UpdateSelectionPane();
+    UpdateFrameTitles();
 }
 
 QAction* CMainFrame::FindAction(unsigned id) const
@@ -957,6 +1003,82 @@ void CMainFrame::OnNewHierarchyWindow()
         view->setGeometry(QRect(QPoint(200, 0), QPoint(width - 4, height - 4)));
     }
     tree->setGeometry(QRect(QPoint(0, 0), QPoint(200, height - 4)));
+}
+
+namespace {
+
+// The shown windows that are not minimised, in order.
+std::vector<QMdiSubWindow*> ArrangeableWindows(const QMdiArea& area, QMdiArea::WindowOrder order)
+{
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : area.subWindowList(order)) {
+        if (window->isVisible() && !window->isMinimized())
+            windows.push_back(window);
+    }
+    return windows;
+}
+
+// Lines of windows across the area: with stacked, each line is a column of
+// windows one above the other, else a row of windows side by side. A line
+// holds as many windows as keep a usable length.
+void TileWindows(const std::vector<QMdiSubWindow*>& windows, const QRect& area, bool stacked)
+{
+    const int count = static_cast<int>(windows.size());
+    const int length = stacked ? area.height() : area.width();
+    const int breadth = stacked ? area.width() : area.height();
+    const int usable = stacked ? CChildFrame::usableSize.height() : CChildFrame::usableSize.width();
+    const int perLine = std::clamp(length / usable, 1, count);
+    const int lines = (count + perLine - 1) / perLine;
+    for (int i = 0; i < count; ++i) {
+        const int line = i / perLine;
+        const int inLine = std::min(perLine, count - line * perLine);
+        const int place = i % perLine;
+        const int along = length * place / inLine;
+        const int alongEnd = length * (place + 1) / inLine;
+        const int across = breadth * line / lines;
+        const int acrossEnd = breadth * (line + 1) / lines;
+        windows[i]->showNormal();
+        windows[i]->setGeometry(stacked ? QRect(across, along, acrossEnd - across, alongEnd - along)
+                                        : QRect(along, across, alongEnd - along, acrossEnd - across));
+    }
+}
+
+// Each window a title bar below and right of the one before, all of one
+// size; a run starts again at the top left when the next would leave less
+// than a usable size.
+void CascadeWindows(const std::vector<QMdiSubWindow*>& windows, const QRect& area)
+{
+    const int step = std::max(windows.front()->contentsMargins().top(), 1);
+    const QSize room = area.size() - CChildFrame::usableSize;
+    const int run = std::clamp(std::min(room.width(), room.height()) / step + 1, 1, static_cast<int>(windows.size()));
+    const QSize size = (area.size() - QSize(step, step) * (run - 1)).expandedTo(CChildFrame::usableSize);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const int offset = static_cast<int>(i % run) * step;
+        windows[i]->showNormal();
+        windows[i]->setGeometry(QRect(QPoint(offset, offset), size));
+        windows[i]->raise();
+    }
+}
+
+} // namespace
+
+void CMainFrame::ArrangeWindows(int mode)
+{
+    // Tiles go in the order the windows were opened; a cascade keeps the top
+    // window in front.
+    const std::vector<QMdiSubWindow*> windows =
+        ArrangeableWindows(*m_mdiArea, mode == 0 || mode == 1 ? QMdiArea::CreationOrder : QMdiArea::StackingOrder);
+    if (windows.empty())
+        return;
+    // Current also while the main window is not the active one.
+    QMdiSubWindow* active = m_mdiArea->currentSubWindow();
+    const QRect area = m_mdiArea->viewport()->rect();
+    if (mode == 0 || mode == 1)
+        TileWindows(windows, area, mode == 0);
+    else
+        CascadeWindows(windows, area);
+    if (active != nullptr)
+        m_mdiArea->setActiveSubWindow(active);
 }
 
 void CMainFrame::OnCustomize()

@@ -46,7 +46,8 @@ public:
     // The route's state rule for the action's command; no target with the
     // command disables it.
     void UpdateCommandUI(QAction* action);
-    // Every item of the window: the idle turn after input runs this.
+    // Every item of the window and the windows' names: the idle turn after
+    // input runs this.
     void UpdateAllCommandUI();
     // The menu item of id; null when there is none.
     QAction* FindAction(unsigned id) const;
@@ -92,6 +93,11 @@ public:
     void SetStatusText(const std::string& text);
     // Shows the third newline-separated part of a tool's description.
     void ShowToolHelp(const std::string& description);
+
+    // 0 tiles the document windows horizontally (one above the other), 1
+    // vertically (side by side), anything else cascades them; each keeps a
+    // usable size while the area has room for it.
+    void ArrangeWindows(int mode);
 
     void ToggleFullScreen();
     bool IsFullScreen() const { return m_fullScreen; }
@@ -154,6 +160,9 @@ private:
     void AddPlugInButtons(CQRTToolBar& toolbar, const std::map<unsigned, std::string>& classes);
     bool OnToolbarCommand(unsigned id, CCmdUI* ui);
     void OnWindowNew();
+    // Each document window is named by its document's title, followed by
+    // ":1", ":2"... in the order they opened when the document has several.
+    void UpdateFrameTitles();
     // The Window menu's list of the open windows, made afresh as it opens.
     void FillWindowList();
     // The views of the windows losing and gaining the activation learn of it.
@@ -194,7 +203,7 @@ private:
     bool m_fullScreen = false;
     // Weak: the child may close while full screen is on.
     QPointer<QMdiSubWindow> m_fullScreenChild;
-    QByteArray m_normalGeometry;
+    QRect m_normalGeometry;
     bool m_wasMaximized = false;
     struct ChildPlacement {
         QPointer<QMdiSubWindow> child;

@@ -317,7 +317,7 @@ void CViewerApp::OnFileOpen()
             break;
     }
     if (opened > 1)
-        m_mainFrame->GetMdiArea()->cascadeSubWindows();
+        m_mainFrame->ArrangeWindows(2);
 }
 
 bool CViewerApp::OnIdle(long count)

@@ -90,8 +90,11 @@ public:
     static inline ApplicationDialog openLocationDialog;
     // The printer's set-up, kept for the next print.
     static inline ApplicationDialog printSetupDialog;
-    // Shows a page or web address; false when nothing could show it.
-    static inline std::function<bool(const QUrl&)> urlOpener;
+    // Shows a page or web address in place of the desktop's opener
+    // (xdg-open) while set. failed gets, at once or once the opener has
+    // ended, its exit code (xdg-open's), or -1 when no opener could run.
+    using UrlOpener = std::function<void(const QUrl& url, std::function<void(int exitCode)> failed)>;
+    static inline UrlOpener urlOpener;
     // Where "Help/Index.html" is looked for; the installed data folder when
     // empty.
     static inline QString dataFolder;
@@ -118,6 +121,7 @@ private:
     void SaveRecentFiles(QSettings& settings) const;
     void OnOpenRecentFile(unsigned id);
     void OpenWebAddress(const char* address);
+    void OpenUrl(const QUrl& url, std::function<void(int exitCode)> failed);
     void IdleTurn();
 
     Orlun_MolecularDataModel::MoleculeIO m_io;

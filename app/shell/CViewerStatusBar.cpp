@@ -9,7 +9,8 @@ CViewerStatusBar::CViewerStatusBar(QWidget* parent)
     // A long hint is cut at the window's edge rather than widening it.
     m_prompt->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(m_prompt, 1);
-    m_selection->setFixedWidth(140);
+    // 140 pixels, wider while its text needs it.
+    m_selection->setMinimumWidth(140);
     addPermanentWidget(m_selection);
 }
 

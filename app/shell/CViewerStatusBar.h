@@ -1,6 +1,7 @@
 #pragma once
 // The main window's status bar: pane 0 for prompts, where a help text stands
-// in for the idle prompt, and pane 1, 140 pixels wide, for the selection.
+// in for the idle prompt, and pane 1, 140 pixels wide or as wide as its text,
+// for the selection.
 
 #include <QStatusBar>
 

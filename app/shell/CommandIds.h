@@ -9,6 +9,10 @@ constexpr unsigned appExit = 57665;
 constexpr unsigned editUndo = 57643;
 constexpr unsigned editRedo = 57644;
 constexpr unsigned windowNew = 57648;
+// The usual arrangements of the document windows.
+constexpr unsigned windowCascade = 57650;
+constexpr unsigned windowTileHorz = 57651;
+constexpr unsigned windowTileVert = 57652;
 constexpr unsigned newHierarchyWindow = 32771;
 constexpr unsigned options = 32797;
 constexpr unsigned enterCommand = 32950;

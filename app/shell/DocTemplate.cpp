@@ -90,10 +90,22 @@ CViewerDoc* DocTemplate::OpenDocumentFile(const std::string& path, const CViewer
 CViewerDoc* DocTemplate::OpenNewDocument(const CViewerDoc::MoleculeIO& io, QMdiArea& area)
 {
     auto* doc = new CViewerDoc(io);
-    // No path: found by none.
+    // Named by the document string's document name and a number, as
+    // "Molecule1"; no path, so found by none.
+    doc->SetTitle(DocumentName() + std::to_string(++m_untitledCount));
     m_documents.push_back({doc, std::string()});
     CreateNewFrame(*doc, area);
     return doc;
+}
+
+std::string DocTemplate::DocumentName() const
+{
+    // The second of the newline-separated fields.
+    const size_t start = m_documentString.find('\n');
+    if (start == std::string::npos)
+        return {};
+    const size_t end = m_documentString.find('\n', start + 1);
+    return m_documentString.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
 }
 
 CViewerDoc* DocTemplate::FindDocument(const std::string& path) const

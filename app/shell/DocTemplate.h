@@ -39,6 +39,8 @@ public:
 
     int GetResource() const { return m_resource; }
     const std::string& GetDocumentString() const { return m_documentString; }
+    // The document name field of the document string ("Molecule").
+    std::string DocumentName() const;
     bool CanCreateView() const { return static_cast<bool>(m_viewMaker); }
 
     // A new child frame of area showing doc; null when this template has no
@@ -48,7 +50,7 @@ public:
     // failed (the reader's message was shown).
     CViewerDoc* OpenDocumentFile(const std::string& path, const CViewerDoc::MoleculeIO& io, QMdiArea& area);
     // A new empty document in a new frame of area, kept among this
-    // template's documents.
+    // template's documents, titled by DocumentName and a number.
     CViewerDoc* OpenNewDocument(const CViewerDoc::MoleculeIO& io, QMdiArea& area);
     // The open document read from path, else null.
     CViewerDoc* FindDocument(const std::string& path) const;
@@ -67,4 +69,6 @@ private:
     std::string m_documentString;
     ViewMaker m_viewMaker;
     std::vector<Opened> m_documents;
+    // The new documents made so far: numbers their titles.
+    int m_untitledCount = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "app/shell/CmdExportMolecule.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/DesktopProgram.h"
 #include "app/shell/DisplaySettings.h"
 #include "app/shell/ImageWriterLibrary.h"
 #include "app/shell/MessageBox.h"
@@ -17,9 +18,7 @@
 #include "platform/NumberText.h"
 #include "platform/storage/IStorage.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -279,20 +278,8 @@ void CViewerDoc::OnFileSendMail()
         ShowMessage(NumberText::Format("Could not create file: %s\n%s", path.c_str(), "The file could not be written."));
         return;
     }
-    auto* process = new QProcess(QCoreApplication::instance());
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, noMailer](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        ShowMessage(noMailer);
-        process->deleteLater();
-    });
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, noMailer](int code, QProcess::ExitStatus status) {
-                         if (status != QProcess::NormalExit || code != 0)
-                             ShowMessage(noMailer);
-                         process->deleteLater();
-                     });
-    process->start(mailer, {"--subject", QString::fromStdString(m_title), "--attach", QString::fromStdString(path)});
+    StartDesktopProgram(mailer, {"--subject", QString::fromStdString(m_title), "--attach", QString::fromStdString(path)},
+                        [noMailer](int) { ShowMessage(noMailer); });
 }
 
 std::string CViewerDoc::GetFilterExtension(const std::string& filter, int index)

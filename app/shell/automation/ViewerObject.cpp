@@ -8,8 +8,6 @@
 #include "app/shell/automation/DocEnumObject.h"
 #include "app/shell/automation/DocumentObject.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include <algorithm>
 #include <limits>
@@ -254,49 +252,28 @@ AutomationResult ViewerObject::New(const std::string& title, std::shared_ptr<IDo
     return AutomationResult::Ok;
 }
 
-AutomationResult ViewerObject::Tile(bool horizontal)
+AutomationResult ViewerObject::Arrange(int mode)
 {
     CMainFrame* frame = GetMainWindow();
     if (!CanCall() || frame == nullptr)
         return AutomationResult::Failed;
-    QMdiArea& area = *frame->GetMdiArea();
-    std::vector<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* window : area.subWindowList()) {
-        if (window->isVisible() && !window->isMinimized())
-            windows.push_back(window);
-    }
-    const QRect space = area.viewport()->rect();
-    const int count = static_cast<int>(windows.size());
-    for (int i = 0; i < count; ++i) {
-        windows[i]->showNormal();
-        if (horizontal) {
-            const int top = space.height() * i / count;
-            windows[i]->setGeometry(0, top, space.width(), space.height() * (i + 1) / count - top);
-        } else {
-            const int left = space.width() * i / count;
-            windows[i]->setGeometry(left, 0, space.width() * (i + 1) / count - left, space.height());
-        }
-    }
+    frame->ArrangeWindows(mode);
     return AutomationResult::Ok;
 }
 
 AutomationResult ViewerObject::TileHorizontal()
 {
-    return Tile(true);
+    return Arrange(0);
 }
 
 AutomationResult ViewerObject::TileVertical()
 {
-    return Tile(false);
+    return Arrange(1);
 }
 
 AutomationResult ViewerObject::Cascade()
 {
-    CMainFrame* frame = GetMainWindow();
-    if (!CanCall() || frame == nullptr)
-        return AutomationResult::Failed;
-    frame->GetMdiArea()->cascadeSubWindows();
-    return AutomationResult::Ok;
+    return Arrange(2);
 }
 
 AutomationResult ViewerObject::DisplayMessageBox(const std::string& message)

@@ -56,7 +56,8 @@ public:
 
 private:
     ViewerObject() = default;
-    AutomationResult Tile(bool horizontal);
+    // The main window's ArrangeWindows.
+    AutomationResult Arrange(int mode);
 
     std::shared_ptr<DocEnumObject> m_documents;
 };

@@ -79,7 +79,7 @@ protected:
 private:
     MessageHook m_savedMessage;
     CViewerApp::OpenDialog m_savedOpen = CViewerApp::openDialog;
-    std::function<bool(const QUrl&)> m_savedOpener = CViewerApp::urlOpener;
+    CViewerApp::UrlOpener m_savedOpener = CViewerApp::urlOpener;
 };
 
 TEST_F(ApplicationCommands, AnOpenFileIsFoundUnderEverySpelling)
@@ -365,29 +365,42 @@ TEST_F(ApplicationCommands, SaveAllRestoresTheQuestionWhenASaveThrows)
     EXPECT_EQ(CViewerDoc::promptMode, 1);
 }
 
-TEST_F(ApplicationCommands, GettingStartedOpensOurPageOrSaysItIsMissing)
+TEST_F(ApplicationCommands, GettingStartedOpensOurPageOrSaysWhyNotNamingIt)
 {
     std::vector<QUrl> opened;
-    CViewerApp::urlOpener = [&](const QUrl& url) {
+    int exitCode = 0;
+    CViewerApp::urlOpener = [&](const QUrl& url, std::function<void(int)> failed) {
         opened.push_back(url);
-        return true;
+        if (exitCode != 0)
+            failed(exitCode);
     };
     CViewerApp::dataFolder = m_folder.path();
+    const std::string page = m_folder.filePath("Help/Index.html").toStdString();
     App().OnGettingStarted();
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(messages, std::vector<std::string>{"Getting Started HTML file was not found."});
+    EXPECT_EQ(messages, std::vector<std::string>{"Getting Started HTML file was not found.\n" + page});
 
     ASSERT_TRUE(QDir(m_folder.path()).mkdir("Help"));
-    QFile page(m_folder.filePath("Help/Index.html"));
-    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.close();
+    QFile file(m_folder.filePath("Help/Index.html"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
     App().OnCmdMsg(CommandIds::helpTopics, nullptr);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened.front(), QUrl::fromLocalFile(page.fileName()));
+    EXPECT_EQ(opened.front(), QUrl::fromLocalFile(file.fileName()));
+    EXPECT_EQ(messages.size(), 1u);
 
-    CViewerApp::urlOpener = [](const QUrl&) { return false; };
-    App().OnGettingStarted();
-    EXPECT_EQ(messages.back(), "The Getting Started HTML file could not be displayed.");
+    // The opener's failures, as xdg-open reports them.
+    const std::pair<int, const char*> failures[] = {
+        {-1, "No programs are associated with HTML files."},
+        {2, "Getting Started HTML file was not found."},
+        {3, "No programs are associated with HTML files."},
+        {4, "The Getting Started HTML file could not be displayed."},
+    };
+    for (const auto& [code, cause] : failures) {
+        exitCode = code;
+        App().OnGettingStarted();
+        EXPECT_EQ(messages.back(), cause + ("\n" + page)) << code;
+    }
 }
 
 // Run from the build tree, as scripts/run.sh does, Help Topics finds the page
@@ -395,10 +408,7 @@ TEST_F(ApplicationCommands, GettingStartedOpensOurPageOrSaysItIsMissing)
 TEST_F(ApplicationCommands, HelpTopicsFromTheBuildTreeOpensThePageBesideTheProgram)
 {
     std::vector<QUrl> opened;
-    CViewerApp::urlOpener = [&](const QUrl& url) {
-        opened.push_back(url);
-        return true;
-    };
+    CViewerApp::urlOpener = [&](const QUrl& url, std::function<void(int)>) { opened.push_back(url); };
     QAction* help = App().GetMainFrame()->FindAction(CommandIds::helpTopics);
     ASSERT_NE(help, nullptr);
     help->trigger();

@@ -53,7 +53,7 @@ protected:
         m_savedMessage = SetMessageHook([](const std::string&) {});
         m_savedQuestion = SetQuestionHook([](const std::string&) { return Answer::no; });
         CViewerApp::openDialog = [](const QString&, QString&) { return std::optional<std::vector<std::string>>(); };
-        CViewerApp::urlOpener = [](const QUrl&) { return true; };
+        CViewerApp::urlOpener = [](const QUrl&, std::function<void(int)>) {};
         for (CViewerApp::ApplicationDialog* dialog : {&CViewerApp::optionsDialog, &CViewerApp::aboutDialog,
                                                       &CViewerApp::tipDialog, &CViewerApp::openLocationDialog})
             *dialog = [] {};
