@@ -127,23 +127,12 @@ void VectorFeature::WatchObjects(PointFeature* tail, PointFeature* head, Object*
     watch(anchor, m_anchor);
 }
 
-bool VectorFeature::ShallowCopyOK() const
-{
-    const TreeNode* root = GetCopyRoot();
-    return root == nullptr || root == this || HasAncestor(root);
-}
-
 void VectorFeature::DeepenShallowCopy()
 {
     GeometryMonitor::DeepenShallowCopy();
-    const TreeNode* root = GetCopyRoot();
-    auto copyOf = [root](Base* original) -> Base* {
-        if (original == nullptr)
-            return nullptr;
-        const auto* node = static_cast<const Object*>(original);
-        const bool inCopiedTree = root != nullptr && (node == root || node->HasAncestor(root));
-        return inCopiedTree ? original->Copy() : FindCopy(original);
-    };
+    // Copied only with every object it watches: each has its copy, or none
+    // when it is not copied (a plane whose atoms were left behind).
+    auto copyOf = [](Base* original) { return original != nullptr ? original->Copy() : nullptr; };
     RegisterLinks(Keep<PointFeature>(copyOf(GetTailEnd())), Keep<PointFeature>(copyOf(GetHeadEnd())),
                   copyOf(GetAnchor()));
 }

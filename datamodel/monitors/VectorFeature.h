@@ -118,8 +118,6 @@ protected:
     // Places the points from the anchor, or lets them follow each other while free.
     void Calculate() override;
     bool ShouldDeleteMonitor() const override;
-    // The feature alone may be copied: an object left behind makes a free copy.
-    bool ShallowCopyOK() const override;
 
     // Both positions, tail, head, anchor and the length; the binary form after
     // the monitor's and the feature's own fields.

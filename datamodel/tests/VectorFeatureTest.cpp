@@ -13,6 +13,7 @@
 #include "datamodel/monitors/PlaneMonitor.h"
 #include "datamodel/monitors/PointFeature.h"
 #include "datamodel/monitors/RingAromaticFeature.h"
+#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
@@ -541,31 +542,58 @@ TEST(VectorFeature, TreeCopiesKeepEveryField)
     EXPECT_TRUE(acceptorCopy->GetHead().Compare(acceptor->GetHead() + Point3d(0, 0, 5), 1e-5));
 }
 
-TEST(VectorFeature, AFeatureCopiedWithoutItsAtomIsFree)
+// As any monitor, a feature is copied only inside a copied tree that holds
+// every object it watches: its atom and the atom's neighbours, or its points
+// and plane. A ring-aromatic feature copied without its ring's atoms is
+// copied free, since its plane stays behind.
+TEST(VectorFeature, AFeatureIsCopiedOnlyWithTheObjectsItFollows)
 {
     TreeRoot root;
     std::vector<Atom3d*> carbonyl = NewCarbonyl(root);
-    auto* acceptor = new AcceptorFeature(&root, carbonyl[1]);
-    acceptor->SetOrientation(AcceptorFeature::FirstLonePair);
     std::vector<Atom3d*> ring = NewBenzene(root);
-    auto* aromatic = new RingAromaticFeature(&root, VectorCollection(std::vector<Object*>(ring.begin(), ring.end())));
+    Atom3d* nitrogen = NewAtom(root, "N", 5);
+    auto* features = new Object(&root);
+    Atom3d* hydrogen = NewAtom(*features, "H", 6);
+    nitrogen->MakeBond(hydrogen, Bond::Single);
+    auto* acceptor = new AcceptorFeature(features, carbonyl[1]);
+    auto* donor = new DonorFeature(features, hydrogen);
+    auto* aromatic = new RingAromaticFeature(features, VectorCollection(std::vector<Object*>(ring.begin(), ring.end())));
+    auto* tail = new PointFeature(&root, OrdCollection());
+    tail->SetXYZ(Point3d(0, 0, 8));
+    auto* head = new PointFeature(&root, OrdCollection());
+    head->SetXYZ(Point3d(0, 2, 8));
+    auto* fromPoints = new DonorFeature(features, tail, head);
     const size_t before = Base::GetNumObjects();
     {
-        std::unique_ptr<Object> copy(acceptor->TreeCopy());
-        auto* free = dynamic_cast<AcceptorFeature*>(copy.get());
-        ASSERT_NE(free, nullptr);
-        EXPECT_EQ(free->GetAcceptorAtom(), nullptr);
-        ASSERT_NE(free->GetHeadPoint(), nullptr);
-        EXPECT_EQ(free->GetHeadPoint()->GetParent(), free);
-        EXPECT_TRUE(free->GetHead().Compare(acceptor->GetHead(), 1e-5));
-        EXPECT_EQ(free->GetOrientation(), AcceptorFeature::FirstLonePair);
-        std::unique_ptr<Object> ringCopy(aromatic->TreeCopy());
-        auto* freeRing = dynamic_cast<RingAromaticFeature*>(ringCopy.get());
-        ASSERT_NE(freeRing, nullptr);
-        // The plane is not copied without its atoms.
+        for (Object* feature : std::vector<Object*>{acceptor, donor, aromatic, fromPoints}) {
+            std::unique_ptr<Object> alone(feature->TreeCopy());
+            EXPECT_EQ(alone.get(), nullptr) << feature->GetLabel();
+        }
+
+        // The donor's hydrogen is copied, its nitrogen is not.
+        std::unique_ptr<Object> copy(features->TreeCopy());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetNumDescendents(AcceptorFeature::classType), 0);
+        ASSERT_EQ(copy->GetNumDescendents(DonorFeature::classType), 1);
+        DescendentIterator donors(copy.get(), DonorFeature::classType, false);
+        const auto* freeCopy = static_cast<DonorFeature*>(donors.GetNext());
+        EXPECT_EQ(freeCopy->GetDonorAtom(), nullptr);
+        ASSERT_NE(freeCopy->GetHeadPoint(), nullptr);
+        EXPECT_EQ(freeCopy->GetHeadPoint()->GetParent(), freeCopy);
+        EXPECT_TRUE(freeCopy->GetHead().Compare(fromPoints->GetHead(), 1e-5));
+        ASSERT_EQ(copy->GetNumDescendents(RingAromaticFeature::classType), 1);
+        DescendentIterator rings(copy.get(), RingAromaticFeature::classType, false);
+        const auto* freeRing = static_cast<RingAromaticFeature*>(rings.GetNext());
         EXPECT_EQ(freeRing->GetRingAromaticPlane(), nullptr);
         EXPECT_EQ(freeRing->GetNumChildren(), 2);
         EXPECT_TRUE(freeRing->GetNormal().Compare(aromatic->GetNormal(), 1e-5));
+
+        // With every atom it follows, each is copied attached.
+        std::unique_ptr<Object> whole(root.TreeCopy());
+        ASSERT_NE(whole, nullptr);
+        EXPECT_EQ(whole->GetNumDescendents(AcceptorFeature::classType), 1);
+        EXPECT_EQ(whole->GetNumDescendents(DonorFeature::classType), 2);
+        EXPECT_EQ(whole->GetNumDescendents(PlaneMonitor::classType), 1);
     }
     EXPECT_EQ(Base::GetNumObjects(), before);
 }

@@ -671,14 +671,16 @@ bool ImportQuendra::ParseFragBond(bool queryForm)
     // A name may stand for a point that replaced its atom: no bond to it.
     if (!a->second->IsA(Bondable::classType) || !b->second->IsA(Bondable::classType))
         return false;
-    Bond* bond = static_cast<Bondable*>(a->second)->MakeBond(static_cast<Bondable*>(b->second), bondType);
+    // The file holds a query bond's list, not the type it is drawn with:
+    // single, as the molecule readers make query bonds.
+    const bool query = queryForm && (typeWords > 1 || anyType);
+    Bond* bond = static_cast<Bondable*>(a->second)->MakeBond(static_cast<Bondable*>(b->second),
+                                                             query ? Bond::Single : bondType);
     if (bond == nullptr)
         return false;
     bond->SetLabel(name);
-    if (queryForm && (typeWords > 1 || anyType)) {
-        auto* query = new QueryBond(bond);
-        query->SetList(typeList);
-    }
+    if (query)
+        (new QueryBond(bond))->SetList(typeList);
     return true;
 }
 

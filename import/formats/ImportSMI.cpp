@@ -111,12 +111,16 @@ bool ImportSMI::Export(CArchive& ar, Object* root)
 {
     if (root == nullptr)
         return true;
+    if (RefuseAtomsOutside(root, {Molecule::classType}))
+        return false;
     EventsOff events;
     std::vector<const Molecule*> molecules;
-    // The root too, when it is a molecule itself.
+    // The root too, when it is a molecule itself. A molecule inside another is
+    // written with it, not twice.
     DescendentIterator walk(root, Molecule::classType, true);
     for (Object* object = walk.GetNext(); object != nullptr; object = walk.GetNext())
-        molecules.push_back(static_cast<const Molecule*>(object));
+        if (!object->HasAncestor(Molecule::classType))
+            molecules.push_back(static_cast<const Molecule*>(object));
 
     std::string messages;
     try {

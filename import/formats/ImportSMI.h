@@ -46,9 +46,11 @@ public:
     // not be set as written. Without a molecule the answer is false and the
     // message the first skipped line's.
     bool Import(CArchive& ar, Object* parent) override;
-    // One line per molecule below root (root itself included), in tree order. A molecule that needs
-    // more than 99 ring closures open at once is left out and named in the
-    // message, and the answer is false. Tree events are off while writing and
+    // One line per molecule below root (root itself included), in tree order,
+    // a molecule inside another on its line. An atom outside every molecule
+    // refuses the write with nothing written. A molecule that needs more than
+    // 99 ring closures open at once is left out and named in the message, and
+    // the answer is false. Tree events are off while writing and
     // on again after, also when the archive throws.
     bool Export(CArchive& ar, Object* root) override;
 

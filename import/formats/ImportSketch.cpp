@@ -170,7 +170,7 @@ void ImportSketch::ClearData()
     m_recordOffset = 0;
     m_offset = 0;
     m_ended = false;
-    m_failed = false;
+    m_damaged = false;
 }
 
 bool ImportSketch::Test(CArchive& ar)
@@ -195,29 +195,34 @@ bool ImportSketch::Import(CArchive& ar, Object* target)
     m_archive = &ar;
     // Looked up once: the element table is searched in order.
     m_carbon = ElementFactory::GetElementFactory()->FindElementByType(ElementType(6));
+    bool read = false;
     try {
         m_tag = tagOpenLevel;
         ProcessTag();
         while (ReadTag())
             ProcessTag();
-        if (!m_failed && scratch.GetNumChildren() == 0) {
-            m_recordOffset = m_offset;
-            Fail();
-        }
-        if (!m_failed) {
+        // The bond records of levels that the data left open were read too.
+        while (!m_objectTables.empty())
+            CloseLevel();
+        read = scratch.GetNumChildren() > 0;
+        if (read) {
             DoPostProcess();
             PostProcess(&scratch);
         }
     } catch (const CException&) {
-        Fail();
+        read = false;
+        Stop();
     } catch (const std::exception&) {
-        Fail();
+        read = false;
+        Stop();
     }
-    const bool read = !m_failed;
-    if (read)
-        SetErrorMessage(std::string());
+    const std::string offset = std::to_string(m_recordOffset);
+    if (!m_damaged)
+        SetErrorMessage(read ? "" : "The sketch file holds no objects.");
+    else if (read)
+        SetErrorMessage("Sketch file damaged at offset " + offset + ": the objects before it were read.");
     else
-        SetErrorMessage("Sketch file not read properly (offset " + std::to_string(m_recordOffset) + ").");
+        SetErrorMessage("Sketch file not read properly (offset " + offset + ").");
     // The reading state points into the scratch tree.
     ClearData();
     if (!read)
@@ -226,9 +231,9 @@ bool ImportSketch::Import(CArchive& ar, Object* target)
     return true;
 }
 
-void ImportSketch::Fail()
+void ImportSketch::Stop()
 {
-    m_failed = true;
+    m_damaged = true;
     m_ended = true;
 }
 
@@ -253,19 +258,19 @@ bool ImportSketch::ReadTag()
         return false;
     }
     if (read < sizeof head) {
-        Fail();
+        Stop();
         return false;
     }
     const unsigned short size = CheckSize(m_tag, LowFirst(head + 1));
     if (size < 2) {
-        Fail();
+        Stop();
         return false;
     }
     m_payload.assign(size - 2u + 1u, 0);
     const unsigned payloadRead = m_archive->Read(m_payload.data(), size - 2u);
     m_offset += payloadRead;
     if (payloadRead != size - 2u) {
-        Fail();
+        Stop();
         return false;
     }
     return true;
@@ -310,7 +315,7 @@ float ImportSketch::GetFloat()
     float value = 0.0f;
     std::memcpy(&value, bytes, 4);
     if (!std::isfinite(value)) {
-        Fail();
+        Stop();
         return 0.0f;
     }
     return value;
@@ -347,7 +352,8 @@ void ImportSketch::ProcessTag()
             if (size == 8) {
                 const float x = GetFloat();
                 const float y = GetFloat();
-                m_atom->SetXYZ(Point3d(x * drawingScale, -y * drawingScale, 0.0f));
+                if (!m_damaged)
+                    m_atom->SetXYZ(Point3d(x * drawingScale, -y * drawingScale, 0.0f));
             }
             return;
         case tagElement:
@@ -513,7 +519,7 @@ void ImportSketch::ReadFeature()
             break;
         }
     }
-    if (m_failed)
+    if (m_damaged)
         return;
     m_objectTables.back()[entry] = BuildFeature(items, first, second, offset, radius);
 }

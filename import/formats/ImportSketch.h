@@ -35,10 +35,14 @@ public:
     // A version record (tag 1, size 3 in either byte order, version 3 or 4)
     // or a configuration record (tag 122, size 3) first.
     bool Test(CArchive& ar) override;
-    // Reads the records up to the end of the data or a tag 0. A record cut
-    // short, a size below 2, a number that is not finite or a file that builds
-    // nothing fails with "Sketch file not read properly (offset N).", N the
-    // offset of the record at fault, and adds nothing to the target.
+    // Reads the records up to the end of the data or a tag 0; the bonds of
+    // levels left open are made. Damage (a record cut short, a size below 2, a
+    // number that is not finite) stops the reading at the record at fault,
+    // offset N: what was built before it is kept, with the message "Sketch
+    // file damaged at offset N: the objects before it were read.", or, when
+    // nothing was, the read fails with "Sketch file not read properly (offset
+    // N)." A file that builds nothing fails with "The sketch file holds no
+    // objects." A failed read adds nothing to the target.
     bool Import(CArchive& ar, Object* target) override;
 
 protected:
@@ -46,7 +50,7 @@ protected:
     using BondRecord = std::array<int, 4>;
 
     // The next record into the payload; false at the end of the data, at a
-    // tag 0 and at a fault (which is recorded). With the push-back flag set,
+    // tag 0 and at damage (which is recorded). With the push-back flag set,
     // the current record again from its start.
     bool ReadTag();
     // The size as the byte order reads it; a record with tag 1 or 122 decides
@@ -74,8 +78,8 @@ private:
     void CloseLevel();
     void MakeBonds(const std::vector<Object*>& objects, const std::vector<BondRecord>& bonds);
     Object* BuildFeature(const std::vector<Object*>& items, float first, float second, float offset, float radius);
-    // Records a fault at the current record; reading stops.
-    void Fail();
+    // Records damage at the current record; reading stops.
+    void Stop();
     size_t PayloadSize() const { return m_payload.size() - 1; }
 
     Object* m_target = nullptr;
@@ -98,11 +102,12 @@ private:
     bool m_pushBack = false;
     unsigned char m_objectType = 0;
     int m_byteOrder = -1;
-    // Where the current record starts, and whether reading has stopped.
+    // Where the current record starts, and whether reading has stopped, at
+    // damage or not.
     uint64_t m_recordOffset = 0;
     uint64_t m_offset = 0;
     bool m_ended = false;
-    bool m_failed = false;
+    bool m_damaged = false;
 };
 
 } // namespace Orlun_MolecularDataModel

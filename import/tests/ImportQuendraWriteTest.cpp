@@ -18,6 +18,7 @@
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportQuendra.h"
 #include "import/formats/ImportQuendraChm.h"
+#include "import/tests/MolText.h"
 #include "import/tests/QuendraTree.h"
 #include "import/tests/ReadText.h"
 #include "platform/CArchive.h"
@@ -31,6 +32,7 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -218,14 +220,13 @@ void BuildTopologyQuery(Object* root)
     atoms[1]->SetFormalCharge(1, 1);
     auto* either = new QueryAtom(atoms[1], QueryOp::Or);
     either->SetList("C N");
-    // The bond's own type is the last of its query list: what the list reads
-    // back as.
+    // Query bonds are single, as the molecule readers make them.
     const struct {
         Bond::BondType type;
         const char* list;
     } bonds[] = {
-        {Bond::Single, nullptr},   {Bond::Double, nullptr},           {Bond::Triple, nullptr},
-        {Bond::Aromatic, nullptr}, {Bond::Double, "Single double"},   {Bond::Aromatic, "Single Aromatic"},
+        {Bond::Single, nullptr},   {Bond::Double, nullptr},         {Bond::Triple, nullptr},
+        {Bond::Aromatic, nullptr}, {Bond::Single, "Single double"}, {Bond::Single, "Single Aromatic"},
         {Bond::Single, "Any"},
     };
     for (size_t i = 0; i < std::size(bonds); ++i) {
@@ -286,6 +287,28 @@ TEST_F(ImportQuendraWriteTest, TopologyQueryIsWrittenAndReadsBack)
     // between them, the plane through them and the plane of its atoms.
     EXPECT_EQ(again.GetTreeRoot()->GetNumDescendents(RingAromaticFeature::classType), 1);
     EXPECT_EQ(again.GetTreeRoot()->GetNumDescendents(PlaneFeature::classType), 2);
+}
+
+// A query bond of a MOL file (types 5 to 8: single, with a list) keeps its
+// type through a written query, whatever its list's last word.
+TEST_F(ImportQuendraWriteTest, QueryBondsOfAMolFileReadBackSingleWithTheirLists)
+{
+    const std::pair<int, const char*> cases[] = {
+        {5, "SINGLE DOUBLE "}, {6, "SINGLE AROMATIC "}, {7, "DOUBLE AROMATIC "}, {8, "ANY "}};
+    for (const auto& [mdlType, list] : cases) {
+        SCOPED_TRACE(mdlType);
+        ChemDoc doc;
+        RecordsOnly mol;
+        const std::string text = MolText::Header("query", 2, 1) + MolText::AtomLine(0, 0, 0, "C") +
+                                 MolText::AtomLine(1.4, 0, 0, "N") + MolText::BondLine(1, 2, mdlType) + "M  END\n";
+        ASSERT_TRUE(MolText::Read(mol, text, doc.GetTreeRoot())) << mol.GetErrorMessage();
+        ASSERT_EQ(QuendraBondRows(doc.GetTreeRoot()), std::vector<std::string>{"1 " + std::string(list)});
+        ImportQuendraChm chm;
+        const std::string written = ReadText::Export(chm, doc.GetTreeRoot());
+        ChemDoc again;
+        ASSERT_TRUE(ReadText::Import(chm, written, again.GetTreeRoot())) << chm.GetErrorMessage();
+        EXPECT_EQ(QuendraBondRows(again.GetTreeRoot()), QuendraBondRows(doc.GetTreeRoot())) << written;
+    }
 }
 
 // A document holding only a molecule is written as a structure query, which

@@ -132,9 +132,10 @@ protected:
         return m_handler.Test(ar);
     }
     // The bond of two atoms as "i-j type wedge", by the atoms' places in the tree.
-    std::vector<std::string> Bonds()
+    std::vector<std::string> Bonds() { return Bonds(&m_root); }
+    static std::vector<std::string> Bonds(const Object* root)
     {
-        const std::vector<Atom3d*> atoms = SketchObjects<Atom3d>(&m_root);
+        const std::vector<Atom3d*> atoms = SketchObjects<Atom3d>(root);
         const auto place = [&atoms](Bondable* atom) {
             for (size_t i = 0; i < atoms.size(); ++i)
                 if (atoms[i] == atom)
@@ -142,7 +143,7 @@ protected:
             return std::string("?");
         };
         std::vector<std::string> list;
-        for (Bond* bond : SketchObjects<Bond>(&m_root))
+        for (Bond* bond : SketchObjects<Bond>(root))
             list.push_back(place(bond->GetAtom1()) + "-" + place(bond->GetAtom2()) + " " +
                            std::to_string(bond->GetType()) + " " + std::to_string(bond->GetWedge()));
         return list;
@@ -424,7 +425,10 @@ TEST_F(ImportSketchTest, EndOfDataAfterAWholeRecordOrAtTagZeroIsNormal)
     for (const std::string& bytes : {file, file + std::string(1, '\0') + "garbage", file.substr(0, file.size() - 3)}) {
         TreeRoot root;
         EXPECT_TRUE(ReadText::Import(m_handler, bytes, &root)) << m_handler.GetErrorMessage();
+        EXPECT_EQ(m_handler.GetErrorMessage(), "");
         EXPECT_EQ(SketchObjects<Atom3d>(&root).size(), 3u);
+        // Also without the level's close.
+        EXPECT_EQ(Bonds(&root).size(), 2u);
     }
     // A close with no level open is passed over.
     TreeRoot root;
@@ -433,34 +437,64 @@ TEST_F(ImportSketchTest, EndOfDataAfterAWholeRecordOrAtTagZeroIsNormal)
     EXPECT_TRUE(ReadText::Import(m_handler, w.bytes, &root));
 }
 
-TEST_F(ImportSketchTest, DamagedFilesFailNamingTheOffsetAndLeaveTheDocument)
+// Damage stops the reading at the record at fault: what was read before it
+// stays, bonds of the level left open included.
+TEST_F(ImportSketchTest, DamagedFileKeepsWhatWasReadBeforeTheDamage)
 {
-    const std::string file = SmallMolecule(false);
+    const std::string lowFirst = SmallMolecule(false);
+    const std::string highFirst = SmallMolecule(true);
+    // The molecule's second bond cut in the record of its atoms.
+    const std::string secondBondCut = lowFirst.substr(0, lowFirst.size() - 10);
     SketchWriter nan(false);
-    nan.Version().Molecule().Object(33).Record(22, nan.Float(std::numeric_limits<float>::quiet_NaN()) + nan.Float(0));
+    nan.Version().Molecule().Atom(0, 0).Atom(100, 0).Bond(1, 2);
+    nan.Object(33).Record(22, nan.Float(std::numeric_limits<float>::quiet_NaN()) + nan.Float(0));
     SketchWriter infinite(false);
     infinite.Version().Molecule().Atom(0, 0).Feature(63, {1}, 0.0f, std::numeric_limits<float>::infinity());
-    SketchWriter nothing(false);
-    nothing.Version().Record(99, "abc");
-    const std::pair<std::string, int> cases[] = {
-        {file.substr(0, file.size() - 1), static_cast<int>(file.size()) - 3},
-        {file.substr(0, 5), 4},
-        {file.substr(0, 6), 4},
-        {std::string("\x01\x03\x00\x03\x13\x01\x00", 7), 4},
-        {nan.bytes, 12},
-        {infinite.bytes, static_cast<int>(infinite.bytes.size()) - 21},
-        {nothing.bytes, 4 + 6},
+    struct Case {
+        std::string bytes;
+        size_t offset;
+        size_t atoms;
+        std::vector<std::string> bonds;
     };
-    for (const auto& [bytes, offset] : cases) {
+    const Case cases[] = {
+        {lowFirst.substr(0, lowFirst.size() - 1), lowFirst.size() - 3, 3, {"0-1 4 1", "1-2 1 0"}},
+        {highFirst.substr(0, highFirst.size() - 2), highFirst.size() - 3, 3, {"0-1 4 1", "1-2 1 0"}},
+        {secondBondCut, secondBondCut.size() - 4, 3, {"0-1 4 1"}},
+        {nan.bytes, nan.bytes.size() - 11, 3, {"0-1 1 0"}},
+        {infinite.bytes, infinite.bytes.size() - 21, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        TreeRoot root;
+        ASSERT_TRUE(ReadText::Import(m_handler, c.bytes, &root)) << m_handler.GetErrorMessage();
+        EXPECT_EQ(m_handler.GetErrorMessage(),
+                  "Sketch file damaged at offset " + std::to_string(c.offset) + ": the objects before it were read.");
+        EXPECT_EQ(SketchObjects<Atom3d>(&root).size(), c.atoms);
+        EXPECT_EQ(Bonds(&root), c.bonds);
+        EXPECT_TRUE(SketchObjects<ExclusionFeature>(&root).empty());
+    }
+}
+
+TEST_F(ImportSketchTest, FileThatBuildsNothingFailsAndLeavesTheDocument)
+{
+    const std::string file = SmallMolecule(false);
+    SketchWriter nothing(false);
+    nothing.Version().Record(99, "abc").Open().Close();
+    const std::pair<std::string, std::string> cases[] = {
+        {file.substr(0, 5), "Sketch file not read properly (offset 4)."},
+        {file.substr(0, 6), "Sketch file not read properly (offset 4)."},
+        {std::string("\x01\x03\x00\x03\x13\x01\x00", 7), "Sketch file not read properly (offset 4)."},
+        {nothing.bytes, "The sketch file holds no objects."},
+        {nothing.bytes + std::string(1, '\0') + file, "The sketch file holds no objects."},
+    };
+    std::vector<std::string> texts;
+    for (const auto& [bytes, message] : cases) {
         TreeRoot root;
         EXPECT_FALSE(ReadText::Import(m_handler, bytes, &root)) << testing::PrintToString(bytes);
-        EXPECT_EQ(m_handler.GetErrorMessage(),
-                  "Sketch file not read properly (offset " + std::to_string(offset) + ").");
+        EXPECT_EQ(m_handler.GetErrorMessage(), message);
         EXPECT_EQ(root.GetNumChildren(), 0);
-    }
-    std::vector<std::string> texts;
-    for (const auto& [bytes, offset] : cases)
         texts.push_back(bytes);
+    }
     ExpectFailuresLeaveTheDocument("skc", texts);
 }
 

@@ -13,6 +13,7 @@
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportPDB.h"
+#include "import/formats/ImportSMI.h"
 #include "import/formats/ImportXYZ.h"
 #include "import/formats/Importer.h"
 #include "import/tests/PlainImporter.h"
@@ -292,12 +293,13 @@ TEST(Importer, TheCellAutobondLimitIsOneHundredAtoms)
     EXPECT_EQ(ioCellAutobondLimit, 100);
 }
 
-// The three writers of molecules, each asked in turn.
+// The writers of molecules, each asked in turn.
 struct MoleculeWriters {
     ImportPDB pdb;
     ImportMOL mol;
     ImportXYZ xyz;
-    std::array<Importer*, 3> All() { return {&pdb, &mol, &xyz}; }
+    ImportSMI smi;
+    std::array<Importer*, 4> All() { return {&pdb, &mol, &xyz, &smi}; }
 };
 
 // What the writer makes of root, in file; its answer.
