@@ -270,6 +270,9 @@ std::string QueryAnswers(TreeRoot& root)
         add("descendents" + name, std::to_string(root.GetNumDescendents(classType)));
     }
     add("any", std::to_string(root.IsAnySelected()));
+    add("hidden", std::to_string(AnyHiddenDescendent(root)));
+    add("inactiveAtom", std::to_string(AnyInactiveDescendent(
+                            root, [](const Object& object) { return object.IsA(RootTestAtom::classType); })));
     return answers;
 }
 
