@@ -4,8 +4,8 @@
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/OrdCollection.h"
-#include "datamodel/objects/TreeRoot.h"
 #include "datamodel/objects/TreeQueryScope.h"
+#include "datamodel/objects/TreeRoot.h"
 
 #include <algorithm>
 #include <cctype>

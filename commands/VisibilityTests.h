@@ -3,8 +3,8 @@
 
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/FilterVisible.h"
-#include "datamodel/objects/TreeRoot.h"
 #include "datamodel/objects/TreeQueryScope.h"
+#include "datamodel/objects/TreeRoot.h"
 
 namespace VisibilityTests {
 
