@@ -2,7 +2,7 @@
 // on the offscreen platform:
 //     build/bin/MenuCommandsBench --benchmark_repetitions=5
 // Targets: every menu item's and toolbar button's state on an idle turn
-// without a change within 0.5 ms, after a change within 20 ms; Select >
+// without a change within 0.5 ms, after a change within 10 ms; Select >
 // Parent with every CA selected within 20 ms; Invert Set within 50 ms.
 // bench/menu_commands_peers.py times PyMOL's select("byres name CA") beside it.
 

@@ -4,6 +4,7 @@
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/OrdCollection.h"
+#include "datamodel/objects/TreeQueryScope.h"
 #include "datamodel/objects/TreeRoot.h"
 
 #include <algorithm>
@@ -143,13 +144,8 @@ bool CmdHydrogens::IsSuitable(const ChemDoc* doc) const
     TreeRoot* root = doc != nullptr ? doc->GetTreeRoot() : nullptr;
     if (root == nullptr)
         return false;
-    if (m_operation == hShow) {
-        DescendentIterator walk(root, Atom::classType, false);
-        while (Object* atom = walk.GetNext())
-            if (IsHydrogen(atom) && !atom->IsActive())
-                return true;
-        return false;
-    }
+    if (m_operation == hShow)
+        return AnyInactiveDescendent(*root, [](const Object& object) { return IsHydrogen(&object); });
     // Show looks at every atom: the others only at the applicable ones.
     const std::vector<Atom*> applicable = ApplicableAtoms(*root);
     switch (m_operation) {

@@ -115,7 +115,7 @@ TreeRoot* CmdMonitor::RootOf(const ChemDoc* doc)
 bool CmdMonitor::HoldsAtom(const ChemDoc* doc)
 {
     const TreeRoot* root = RootOf(doc);
-    return root != nullptr && root->GetNumDescendents(Atom::classType) > 0;
+    return root != nullptr && root->HasDescendent(Atom::classType);
 }
 
 // Distance, angle, dihedral and torsion.

@@ -26,7 +26,7 @@ bool CmdSurface::IsSuitable(const ChemDoc* doc) const
         return false;
     if (root->GetNumSelected(Atom3d::classType, TreeRoot::allObjects) > 0)
         return true;
-    return !root->IsAnySelected() && root->GetNumDescendents(Atom3d::classType) > 0;
+    return !root->IsAnySelected() && root->HasDescendent(Atom3d::classType);
 }
 
 Monitor* CmdSurface::CreateMonitor(ChemDoc& doc, OrdCollection& objects) const

@@ -2,8 +2,8 @@
 // The tests by which the shell offers the showing and hiding commands.
 
 #include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/FilterVisible.h"
+#include "datamodel/objects/TreeQueryScope.h"
 #include "datamodel/objects/TreeRoot.h"
 
 namespace VisibilityTests {
@@ -21,8 +21,7 @@ inline bool AnyObject(const ChemDoc* doc, bool visible)
     TreeRoot* root = RootOf(doc);
     if (root == nullptr)
         return false;
-    DescendentIterator walk(root, FilterVisible(false, visible ? Filter::include : Filter::exclude), false);
-    return walk.GetNext() != nullptr;
+    return visible ? root->IsAnyVisible() : AnyHiddenDescendent(*root);
 }
 
 // The same among the selected objects.

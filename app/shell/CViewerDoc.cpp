@@ -211,15 +211,34 @@ void CViewerDoc::CountSelection()
         m_selectionText = m_selectionCounts.GetTopmostCount() > 1 ? "Multiple objects selected" : "";
 }
 
-bool CViewerDoc::IsAnySelected() const
+const SelectionCounts& CViewerDoc::Counts()
 {
-    const SelectionCounts::PerClass& perClass = m_selectionCounts.GetPerClass();
+    if (!m_selectionCounts.IsUpToDate(GetChemDoc().GetTreeRoot()))
+        CountSelection();
+    return m_selectionCounts;
+}
+
+const std::string& CViewerDoc::GetSelectionText()
+{
+    Counts();
+    return m_selectionText;
+}
+
+long CViewerDoc::GetChangeCount()
+{
+    Counts();
+    return m_changeCount;
+}
+
+bool CViewerDoc::IsAnySelected()
+{
+    const SelectionCounts::PerClass& perClass = Counts().GetPerClass();
     return std::any_of(perClass.begin(), perClass.end(), [](const auto& entry) { return entry.second > 0; });
 }
 
-bool CViewerDoc::IsAnySelectedOfClass(unsigned classType) const
+bool CViewerDoc::IsAnySelectedOfClass(unsigned classType)
 {
-    const SelectionCounts::PerClass& perClass = m_selectionCounts.GetPerClass();
+    const SelectionCounts::PerClass& perClass = Counts().GetPerClass();
     return std::any_of(perClass.begin(), perClass.end(), [classType](const auto& entry) {
         return entry.second > 0 && entry.first != nullptr && entry.first->IsA(classType);
     });

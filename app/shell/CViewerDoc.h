@@ -81,17 +81,21 @@ public:
     // the line makes no command.
     std::string RunCommandLine(const char* line);
 
-    // The selected objects per class, kept for the menus' state rules.
+    // The selected objects per class, kept for the menus' state rules. The
+    // tree's events tell the counts that they are old, whatever road the
+    // change took: each question below counts again first when they are. A
+    // change the tree tells no event of (an element, a bond order) is counted
+    // by UpdateDocument.
     void CountSelection();
-    bool IsAnySelected() const;
-    bool IsAnySelectedOfClass(unsigned classType) const;
+    bool IsAnySelected();
+    bool IsAnySelectedOfClass(unsigned classType);
     // What the status bar shows of the selected objects whose parent is not
-    // selected, as of the last count: one object's common name and label,
-    // "Multiple objects selected", or nothing.
-    const std::string& GetSelectionText() const { return m_selectionText; }
+    // selected: one object's common name and label, "Multiple objects
+    // selected", or nothing.
+    const std::string& GetSelectionText();
     // Rises at each count: what is known of the tree as of a count holds
     // while it stays.
-    long GetChangeCount() const { return m_changeCount; }
+    long GetChangeCount();
 
     // The application's idle turn for the active document: count is 0 on the
     // first turn after input and rises while the turns return true. Closes
@@ -229,8 +233,8 @@ public:
     static void SetPasteFromDialog(OpenFilesDialog dialog);
 
     // The document menu's commands (DocumentMenuCommands.cpp).
-    // The tree holds an object of the class, as of the last count.
-    bool HasObjectOfClass(unsigned classType) const;
+    // The tree holds an object of the class.
+    bool HasObjectOfClass(unsigned classType);
     // Copies, then deletes the selection only when the clipboard took it.
     void OnEditCut();
     // Adds the first monitor the selection allows: torsion, angle, distance.
@@ -247,14 +251,23 @@ private:
     void RegisterDocumentMenuCommands();
     // A command whose state rule is answered once per counted change.
     void OnDocumentCommand(unsigned id, Handler handler, UpdateRule rule);
+    struct MenuState {
+        UpdateRule rule;
+        long change = -1;
+        bool enabled = false;
+        std::optional<std::string> text;
+    };
+    // The item's state as of the tree now.
+    const MenuState& GetMenuState(unsigned id);
+    void UpdateMenuState(unsigned id, MenuState& state, long change);
     bool HasChildren();
     // Another item's state as the document answers it now.
     bool IsEnabled(unsigned id);
     // An object of the class is selected, or none is and the tree holds one.
-    bool RemovableByClass(unsigned classType) const;
+    bool RemovableByClass(unsigned classType);
     void RemoveMarkers();
     // Something is selected, and every selected object is a bond.
-    bool OnlyBondsSelected() const;
+    bool OnlyBondsSelected();
     // Shows the parents of the visible objects alone.
     void ShowParentsOfVisible();
     // The items that open a dialog on the document (DocumentDialogCommands.cpp).
@@ -265,6 +278,8 @@ private:
     void OnProperties();
     // The element picker, then the chosen element on the selected atoms.
     void OnElementTable();
+    // The counts, counted again when the tree changed since.
+    const SelectionCounts& Counts();
     bool OpenNativeDocument(const std::string& path);
     // The native file at path, written beside it and renamed over it; false
     // when it could not be written. The document keeps its path and state.
@@ -288,12 +303,9 @@ private:
     std::string m_pathName;
     // Counted selections since the document was made: the menu states' age.
     long m_changeCount = 0;
-    struct MenuState {
-        long change = 0;
-        bool enabled = false;
-        std::optional<std::string> text;
-    };
     std::unordered_map<unsigned, MenuState> m_menuStates;
+    // The change the states were last answered for.
+    long m_menuStatesChange = -1;
     // Cut keeps its state while the views are not updated.
     bool m_cutEnabled = false;
 };

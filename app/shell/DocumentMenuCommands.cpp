@@ -60,11 +60,13 @@
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/OrdCollection.h"
+#include "datamodel/objects/TreeQueryScope.h"
 #include "datamodel/objects/TreeRoot.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -180,10 +182,10 @@ void CViewerDoc::SetColorDialog(ColorDialog dialog)
     TheColorDialog() = std::move(dialog);
 }
 
-bool CViewerDoc::HasObjectOfClass(unsigned classType) const
+bool CViewerDoc::HasObjectOfClass(unsigned classType)
 {
     // Every class in the tree has an entry, counted or not.
-    for (const auto& [prototype, count] : m_selectionCounts.GetPerClass())
+    for (const auto& [prototype, count] : Counts().GetPerClass())
         if (prototype != nullptr && prototype->IsA(classType))
             return true;
     return false;
@@ -196,18 +198,43 @@ bool CViewerDoc::HasChildren()
 
 void CViewerDoc::OnDocumentCommand(unsigned id, Handler handler, UpdateRule rule)
 {
-    // The rule's answer holds until the next counted change.
-    OnCommand(id, std::move(handler), [this, rule = std::move(rule)](CCmdUI& ui) {
-        MenuState& state = m_menuStates[ui.m_nID];
-        if (state.change != m_changeCount) {
-            CCmdUI fresh(ui.m_nID);
-            rule(fresh);
-            state = {m_changeCount, fresh.m_enabled.value_or(true), fresh.m_text};
-        }
+    m_menuStates[id].rule = std::move(rule);
+    OnCommand(id, std::move(handler), [this](CCmdUI& ui) {
+        const MenuState& state = GetMenuState(ui.m_nID);
         ui.Enable(state.enabled);
         if (state.text)
             ui.SetText(*state.text);
     });
+}
+
+const CViewerDoc::MenuState& CViewerDoc::GetMenuState(unsigned id)
+{
+    const long change = GetChangeCount();
+    // The first item asked after a change answers for all: one walk of the
+    // tree then serves every rule's queries.
+    if (m_menuStatesChange != change) {
+        m_menuStatesChange = change;
+        std::optional<TreeQueryScope> scope;
+        if (TreeRoot* root = GetChemDoc().GetTreeRoot())
+            scope.emplace(*root);
+        for (auto& [other, state] : m_menuStates)
+            UpdateMenuState(other, state, change);
+    }
+    MenuState& state = m_menuStates.at(id);
+    // An item whose rule asks another item's state, asked before that one.
+    UpdateMenuState(id, state, change);
+    return state;
+}
+
+void CViewerDoc::UpdateMenuState(unsigned id, MenuState& state, long change)
+{
+    if (state.change == change)
+        return;
+    CCmdUI fresh(id);
+    state.rule(fresh);
+    state.change = change;
+    state.enabled = fresh.m_enabled.value_or(true);
+    state.text = fresh.m_text;
 }
 
 bool CViewerDoc::IsEnabled(unsigned id)
@@ -216,15 +243,15 @@ bool CViewerDoc::IsEnabled(unsigned id)
     return OnCmdMsg(id, &ui) && ui.m_enabled.value_or(true);
 }
 
-bool CViewerDoc::RemovableByClass(unsigned classType) const
+bool CViewerDoc::RemovableByClass(unsigned classType)
 {
     return IsAnySelectedOfClass(classType) || (!IsAnySelected() && HasObjectOfClass(classType));
 }
 
-bool CViewerDoc::OnlyBondsSelected() const
+bool CViewerDoc::OnlyBondsSelected()
 {
     bool anyBond = false;
-    for (const auto& [prototype, count] : m_selectionCounts.GetPerClass()) {
+    for (const auto& [prototype, count] : Counts().GetPerClass()) {
         if (count == 0 || prototype == nullptr)
             continue;
         if (!prototype->IsA(Bond::classType))
@@ -427,9 +454,9 @@ void CViewerDoc::RegisterDocumentMenuCommands()
     // Features.
     auto features = std::make_shared<FeatureSelection>();
     const auto featureSelection = [this, chem, features]() -> const OrdCollection& {
-        if (features->change != m_changeCount && chem->GetTreeRoot() != nullptr) {
+        if (features->change != GetChangeCount() && chem->GetTreeRoot() != nullptr) {
             GetFeatureSelection(*chem->GetTreeRoot(), features->selection);
-            features->change = m_changeCount;
+            features->change = GetChangeCount();
         }
         return features->selection;
     };

@@ -22,6 +22,7 @@ void ForEachFollowedEvent(F&& f)
     for (unsigned short code : structureEvents)
         f(code);
     f(TreeNode::eventSelectionChanged);
+    f(TreeNode::eventVisibilityChanged);
 }
 
 const Object* ObjectOf(const Base* base)
@@ -61,7 +62,13 @@ void SelectionCounts::Update(TreeRoot* root)
         RecountChangedSelections();
     }
     m_recount = false;
+    m_changed = false;
     m_selectionChanged.clear();
+}
+
+bool SelectionCounts::IsUpToDate(const TreeRoot* root) const
+{
+    return !m_changed && root == m_root && (root == nullptr || root->GetOID() == m_rootOid);
 }
 
 const Object* SelectionCounts::GetSingleTopmost() const
@@ -72,7 +79,9 @@ const Object* SelectionCounts::GetSingleTopmost() const
 void SelectionCounts::OnTreeEvent(Event& event)
 {
     auto* counts = static_cast<SelectionCounts*>(event.GetData());
-    if (counts->m_recount)
+    counts->m_changed = true;
+    // What is visible is not counted.
+    if (counts->m_recount || event.GetEventType() == TreeNode::eventVisibilityChanged)
         return;
     // Once more objects changed than a whole count meets, that count is the
     // cheaper one.

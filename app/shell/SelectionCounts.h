@@ -6,7 +6,8 @@
 //
 // The tree's events say what changed. When only selections changed, the
 // objects they name are counted again; anything else (objects made, deleted,
-// moved or activated, or a new root) counts the whole tree.
+// moved or activated, or a new root) counts the whole tree. Any event, a
+// change of visibility too, tells that what was read of the tree is old.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,8 @@ public:
 
     // The counts as of root's tree now; root may be null (nothing counted).
     void Update(TreeRoot* root);
+    // Nothing has happened to root's tree since the last Update of root.
+    bool IsUpToDate(const TreeRoot* root) const;
 
     // Every class in the tree has an entry, counted or not.
     const PerClass& GetPerClass() const { return m_perClass; }
@@ -60,6 +63,8 @@ private:
     // How many objects the last whole count met.
     std::size_t m_objectCount = 0;
     bool m_recount = true;
+    // An event since the last Update.
+    bool m_changed = true;
     TreeRoot* m_root = nullptr;
     uint32_t m_rootOid = 0;
 };

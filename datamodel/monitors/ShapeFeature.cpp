@@ -7,6 +7,7 @@
 #include "datamodel/objects/NoModifyScope.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/Storage.h"
+#include "datamodel/objects/TreeWalks.h"
 #include "platform/CArchive.h"
 #include "platform/NumberText.h"
 
@@ -120,8 +121,14 @@ bool ShapeFeature::CanCreate(const OrdCollection& items)
     const int atoms = CountAtoms(items);
     if (atoms == 0)
         return false;
-    Object* ancestor = items.FindCommonAncestor();
-    return ancestor != nullptr && atoms == ancestor->GetNumDescendents(Atom::classType);
+    const Object* ancestor = items.FindCommonAncestor();
+    if (ancestor == nullptr)
+        return false;
+    // The ancestor holds no other atoms: the count stops past the items'.
+    CountTreeWalk();
+    int held = 0;
+    ancestor->VisitDescendents([&](const Object& object) { return object.IsA(Atom::classType) && ++held > atoms; });
+    return held == atoms;
 }
 
 float ShapeFeature::GetRadiiFromAtomicNumber(int atomicNumber, int hydrogens) const

@@ -2,6 +2,7 @@
 
 #include "datamodel/objects/NoModifyScope.h"
 #include "datamodel/objects/PropertyStorageObject.h"
+#include "datamodel/objects/TreeQueryScope.h"
 #include "datamodel/objects/TreeWalks.h"
 #include "platform/CArchive.h"
 #include "platform/CObArray.h"
@@ -639,6 +640,15 @@ int TreeNode::GetNumDescendents(unsigned classType) const
 
 int TreeNode::GetNumDescendents(const unsigned* classTypes, int count) const
 {
+    // Within a query scope on this root its walk counted the classes below.
+    if (const TreeQueryScope::Snapshot* snapshot = TreeQueryScope::Find(this)) {
+        int found = 0;
+        for (const auto& [prototype, nodes] : snapshot->classes)
+            if (std::any_of(classTypes, classTypes + count,
+                            [prototype = prototype](unsigned classType) { return prototype->IsA(classType); }))
+                found += nodes;
+        return found;
+    }
     return CountDescendents(this, [&](const TreeNode* node) { return IsOfAny(node, classTypes, count); });
 }
 
@@ -725,6 +735,9 @@ bool TreeNode::HasChild(const TreeNode* node) const
 
 bool TreeNode::HasDescendent(unsigned classType) const
 {
+    // Within a query scope on this root its walk counted the classes below.
+    if (TreeQueryScope::Find(this) != nullptr)
+        return GetNumDescendents(classType) > 0;
     CountTreeWalk();
     if (HasChild(classType))
         return true;

@@ -7,6 +7,7 @@
 #include "datamodel/objects/FilterVisible.h"
 #include "datamodel/objects/NamedCollection.h"
 #include "datamodel/objects/OrdCollection.h"
+#include "datamodel/objects/TreeQueryScope.h"
 #include "datamodel/objects/TreeWalks.h"
 
 #include <vector>
@@ -20,6 +21,40 @@ namespace {
 bool IsTopmost(TreeRoot::SelectionSetType type)
 {
     return type == TreeRoot::topmostObjects;
+}
+
+// Hands visit each selected descendant of root (only the topmost ones, whose
+// parent is not selected, with topmost) that passes sub (when given), until
+// visit returns true. Within a query scope only the objects its walk found
+// selected are tried.
+template <typename Visit>
+void VisitSelected(TreeRoot& root, const Filter* sub, bool topmost, Visit visit)
+{
+    if (const TreeQueryScope::Snapshot* snapshot = TreeQueryScope::Find(&root)) {
+        for (const TreeQueryScope::Snapshot::Selected& selected : snapshot->selected)
+            if ((!topmost || selected.topmost) && (sub == nullptr || (*sub)(selected.object)) &&
+                visit(selected.object))
+                return;
+        return;
+    }
+    const FilterSelection selection = sub != nullptr ? FilterSelection(*sub, topmost, Filter::include)
+                                                     : FilterSelection(topmost, Filter::include);
+    DescendentIterator walk(&root, selection, false);
+    while (Object* object = walk.GetNext())
+        if (visit(object))
+            return;
+}
+
+int AddSelected(TreeRoot& root, BaseCollection* collection, const Filter* sub, bool topmost)
+{
+    int count = 0;
+    VisitSelected(root, sub, topmost, [&](Object* object) {
+        if (collection != nullptr)
+            collection->Add(object);
+        ++count;
+        return false;
+    });
+    return count;
 }
 
 } // namespace
@@ -93,7 +128,7 @@ int TreeRoot::GetApplicableObjects(BaseCollection& collection, const Filter& fil
 {
     const FilterVisible visible(filter, false, Filter::include);
     if (IsAnySelected())
-        AddDescendents(&collection, FilterSelection(visible, false, Filter::include));
+        AddSelected(*this, &collection, &visible, false);
     else
         AddDescendents(&collection, visible);
     return collection.GetSize();
@@ -152,6 +187,8 @@ NamedCollection* TreeRoot::FindNamedCollection(const std::string& name)
 
 bool TreeRoot::IsAnySelected()
 {
+    if (const TreeQueryScope::Snapshot* snapshot = TreeQueryScope::Find(this))
+        return !snapshot->selected.empty();
     // Asked before most commands: a plain walk, which reading flags allows.
     CountTreeWalk();
     return VisitDescendents([](const Object& object) { return object.IsSelected(); }) != nullptr;
@@ -159,27 +196,30 @@ bool TreeRoot::IsAnySelected()
 
 bool TreeRoot::IsAnySelected(const Filter& filter)
 {
-    return AnyDescendent(FilterSelection(filter, false, Filter::include));
+    bool any = false;
+    VisitSelected(*this, &filter, false, [&any](Object*) { return any = true; });
+    return any;
 }
 
 int TreeRoot::GetNumSelected(SelectionSetType type)
 {
-    return CountDescendents(FilterSelection(IsTopmost(type), Filter::include));
+    return AddSelected(*this, nullptr, nullptr, IsTopmost(type));
 }
 
 int TreeRoot::GetNumSelected(unsigned classType, SelectionSetType type)
 {
-    return CountDescendents(FilterSelection(FilterType(classType, Filter::include), IsTopmost(type), Filter::include));
+    const FilterType ofClass(classType, Filter::include);
+    return AddSelected(*this, nullptr, &ofClass, IsTopmost(type));
 }
 
 int TreeRoot::GetNumSelected(const Filter& filter, SelectionSetType type)
 {
-    return CountDescendents(FilterSelection(filter, IsTopmost(type), Filter::include));
+    return AddSelected(*this, nullptr, &filter, IsTopmost(type));
 }
 
 bool TreeRoot::GetSelectionSet(BaseCollection& collection, SelectionSetType type)
 {
-    AddDescendents(&collection, FilterSelection(IsTopmost(type), Filter::include));
+    AddSelected(*this, &collection, nullptr, IsTopmost(type));
     return true;
 }
 
@@ -195,7 +235,7 @@ bool TreeRoot::GetSelectionSet(BaseCollection& collection, const ClassTypeArray&
 
 bool TreeRoot::GetSelectionSet(BaseCollection& collection, const Filter& filter, SelectionSetType type)
 {
-    AddDescendents(&collection, FilterSelection(filter, IsTopmost(type), Filter::include));
+    AddSelected(*this, &collection, &filter, IsTopmost(type));
     return true;
 }
 

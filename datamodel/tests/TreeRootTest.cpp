@@ -4,11 +4,14 @@
 #include "TreeNodeTestClasses.h"
 
 #include "datamodel/objects/FilterLabel.h"
+#include "datamodel/objects/FilterType.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/NamedCollection.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/SetCollection.h"
+#include "datamodel/objects/TreeQueryScope.h"
 #include "datamodel/objects/TreeRoot.h"
+#include "datamodel/objects/TreeWalks.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +242,93 @@ TEST(TreeRoot, NamedGroups)
     EXPECT_EQ(RootLabels(*copiedGroup), (Names{"A1", "A3", "A4"}));
     EXPECT_FALSE(copiedGroup->IsMember(m.a1));
     EXPECT_TRUE(copiedGroup->IsMember(copiedRoot->GetChild(0)->GetChild(0)));
+}
+
+// What the root answers of its selection and classes, as one text.
+std::string QueryAnswers(TreeRoot& root)
+{
+    std::string answers;
+    const auto add = [&](const std::string& name, const std::string& value) { answers += name + "=" + value + "\n"; };
+    for (TreeRoot::SelectionSetType type : {TreeRoot::allObjects, TreeRoot::topmostObjects}) {
+        OrdCollection selected;
+        root.GetSelectionSet(selected, type);
+        std::string labels;
+        for (const std::string& label : RootLabels(selected))
+            labels += label + " ";
+        add("set" + std::to_string(type), labels);
+        add("count" + std::to_string(type), std::to_string(root.GetNumSelected(type)));
+    }
+    for (unsigned classType : {RootTestAtom::classType, RootTestBond::classType, RootTestMolecule::classType,
+                               NamedCollection::classType, Object::classType}) {
+        const std::string name = std::to_string(classType);
+        OrdCollection applicable;
+        root.GetApplicableObjects(applicable, classType);
+        add("applicable" + name, std::to_string(applicable.GetSize()));
+        add("selected" + name, std::to_string(root.GetNumSelected(classType, TreeRoot::topmostObjects)));
+        add("anyOf" + name, std::to_string(root.IsAnySelected(FilterType(classType, Filter::include))));
+        add("has" + name, std::to_string(root.HasDescendent(classType)));
+        add("descendents" + name, std::to_string(root.GetNumDescendents(classType)));
+    }
+    add("any", std::to_string(root.IsAnySelected()));
+    add("hidden", std::to_string(AnyHiddenDescendent(root)));
+    add("inactiveAtom", std::to_string(AnyInactiveDescendent(
+                            root, [](const Object& object) { return object.IsA(RootTestAtom::classType); })));
+    return answers;
+}
+
+// Within a query scope the root answers from one walk what it answers
+// outside one, whatever is selected, deactivated or hidden.
+TEST(TreeRoot, QueryScopeAnswersAsTheWalksDo)
+{
+    const struct {
+        const char* name;
+        void (*change)(RootModel& m);
+    } rows[] = {
+        {"nothing", [](RootModel&) {}},
+        {"one atom", [](RootModel& m) { m.a2->Select(false); }},
+        {"a molecule", [](RootModel& m) { m.m1->Select(true); }},
+        {"atoms of two molecules", [](RootModel& m) {
+             m.a1->Select(false);
+             m.a4->Select(false);
+         }},
+        {"a bond, an atom hidden", [](RootModel& m) {
+             m.b2->Select(false);
+             m.a3->Select(false);
+             m.a3->SetInvisible(false);
+         }},
+        {"a deactivated selection", [](RootModel& m) {
+             m.m1->Select(true);
+             m.m1->Deactivate();
+         }},
+        {"everything", [](RootModel& m) { m.root.Select(true); }},
+    };
+    for (const auto& row : rows) {
+        RootModel m;
+        new NamedCollection(&m.root, "Group");
+        row.change(m);
+        const std::string walked = QueryAnswers(m.root);
+        std::string scoped;
+        {
+            const TreeQueryScope scope(m.root);
+            scoped = QueryAnswers(m.root);
+        }
+        EXPECT_EQ(scoped, walked) << row.name;
+        // The selection queries and the class look-ups cost one walk.
+        {
+            const long walks = GetTreeWalkCount();
+            const TreeQueryScope scope(m.root);
+            OrdCollection selected;
+            m.root.GetSelectionSet(selected, RootTestAtom::classType, TreeRoot::topmostObjects);
+            m.root.GetNumSelected(TreeRoot::allObjects);
+            m.root.IsAnySelected(FilterType(RootTestBond::classType, Filter::include));
+            m.root.HasDescendent(NamedCollection::classType);
+            m.root.GetNumDescendents(RootTestAtom::classType);
+            EXPECT_EQ(GetTreeWalkCount() - walks, 1) << row.name;
+        }
+        // Outside the scope the root walks again: a change shows.
+        m.a4->Select(false);
+        EXPECT_TRUE(m.root.IsAnySelected()) << row.name;
+    }
 }
 
 void CountDestroyed(Event& event)

@@ -18,6 +18,7 @@
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
+#include "datamodel/objects/TreeWalks.h"
 #include "import/formats/Importer.h"
 #include "tests/support/DocumentText.h"
 #include "tests/support/ScratchFolder.h"
@@ -192,15 +193,21 @@ TEST_F(DocumentMenu, EmptyDocumentEnablesOnlyWhatAlwaysApplies)
     EXPECT_TRUE(Enabled(doc, Ids::resetRotation));
 }
 
-TEST_F(DocumentMenu, StatesAreKeptUntilTheNextChange)
+// Changed behind the document's back, the tree tells the states, which then
+// hold until the next change without a walk.
+TEST_F(DocumentMenu, StatesFollowAChangeBehindTheDocument)
 {
     std::unique_ptr<CViewerDoc> doc = OpenButane();
     EXPECT_FALSE(Enabled(*doc, Ids::editDelete));
-    // Selected behind the document's back: the kept state stands.
     Atoms(*doc).front()->Select(true);
-    EXPECT_FALSE(Enabled(*doc, Ids::editDelete));
-    doc->CountSelection();
     EXPECT_TRUE(Enabled(*doc, Ids::editDelete));
+    EXPECT_FALSE(Enabled(*doc, Ids::showAll));
+    Atoms(*doc).back()->SetInvisible(false);
+    EXPECT_TRUE(Enabled(*doc, Ids::showAll));
+    const long walks = GetTreeWalkCount();
+    EXPECT_TRUE(Enabled(*doc, Ids::editDelete));
+    EXPECT_TRUE(Enabled(*doc, Ids::showAll));
+    EXPECT_EQ(GetTreeWalkCount(), walks);
 }
 
 TEST_F(DocumentMenu, ItemsDoWhatTheirCommandDoes)
