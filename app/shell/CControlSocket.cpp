@@ -37,10 +37,8 @@ void CControlSocket::OnLine(std::string& line)
         // Reported where it was raised; the line is still answered.
     }
     SendLine("OK\r\n");
-    if (which == Keyword::exit) {
-        CViewerDoc::controlledDocsNotModified = true;
+    if (which == Keyword::exit)
         RequestExit();
-    }
 }
 
 void CControlSocket::OnDisconnect()

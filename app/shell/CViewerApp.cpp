@@ -206,7 +206,12 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
     m_mainFrame->SetHierarchyTemplate(m_templates.at(1).get());
     m_mainFrame->SetStereoTemplate(m_templates.back().get());
     m_mainFrame->SetFileOpener([this](const std::string& path) { OpenDocumentFile(path); });
-    m_mainFrame->SetCloseCheck([this] { return SaveAllModified(); });
+    m_mainFrame->SetCloseCheck([this] {
+        // Every road out of the program leaves the documents under remote
+        // control to their service, without a question.
+        CViewerDoc::controlledDocsNotModified = true;
+        return SaveAllModified();
+    });
     m_mainFrame->SetCloseStores([this](const QByteArray& placement) { m_windowPlacement = placement; },
                                 [this] {
                                     if (embedded)

@@ -113,8 +113,8 @@ public:
     // Asks, then closes.
     void OnFileClose();
 
-    // A controlled document asks no save question once the program is told
-    // to exit by its controller.
+    // A controlled document asks no save question once the program is on its
+    // way out.
     bool IsModified() const { return m_modified && !(m_controlLink != nullptr && controlledDocsNotModified); }
     static inline bool controlledDocsNotModified = false;
 

@@ -46,6 +46,9 @@ public:
     virtual bool Execute(Command* command, bool merge);
     // Makes the current state a checkpoint.
     virtual void CheckpointNow();
+    // Takes the newest entry's deferred checkpoint now: for a caller that
+    // changes the document itself and records the change afterwards.
+    void TakeDeferredCheckpoint();
     // The names of the entries Redo and Undo would take; empty when none.
     virtual std::string RedoName() const;
     virtual std::string UndoName() const;
@@ -85,7 +88,6 @@ protected:
 
 private:
     void CleanIfAsked();
-    void TakeDeferredCheckpoint();
 
     ChemDoc m_chemDoc;
     int m_sinceCheckpoint = 0;

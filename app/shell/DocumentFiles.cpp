@@ -320,7 +320,7 @@ std::string CViewerDoc::GetSaveAsFilter() const
 
 bool CViewerDoc::SaveModified()
 {
-    if (!m_modified || GetChemDoc().GetTreeRoot()->GetNumChildren() == 0)
+    if (!IsModified() || GetChemDoc().GetTreeRoot()->GetNumChildren() == 0)
         return true;
     ActivateFirstView();
     const std::string prompt = NumberText::Format(CommandIds::saveQuestion, m_title.c_str());
@@ -358,7 +358,7 @@ bool CViewerDoc::SaveModified()
     switch (answer) {
     case SaveChangesAnswer::yes:
         OnFileSave();
-        return !m_modified;
+        return !IsModified();
     case SaveChangesAnswer::no:
         return true;
     default:

@@ -126,6 +126,9 @@ bool PlayScript(CViewerDoc* doc, CTextArchiveParser& lines, int delayMs, int lin
     if (host != nullptr)
         host->ForgetEscape();
     const CWaitCursor wait;
+    // The replay's entry is recorded after its lines ran: a checkpoint still
+    // pending must hold the document as it was before them.
+    target->GetProcessor().TakeDeferredCheckpoint();
     bool changed = false;
     std::string line;
     int lineNumber = linesRead;

@@ -4,6 +4,7 @@
 #include "app/shell/CScriptError.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/CommandProcessor.h"
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/ImportScript.h"
 #include "app/shell/MessageBox.h"
@@ -19,6 +20,7 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "platform/SocketStream.h"
+#include "tests/support/DocumentText.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <QDir>
@@ -54,6 +56,14 @@ public:
 
 private:
     double m_size;
+};
+
+// A "size" that asks for a checkpoint of its own.
+class CheckpointedSizeCommand : public SizeCommand {
+public:
+    using SizeCommand::SizeCommand;
+    Command* Copy() const override { return new CheckpointedSizeCommand(*this); }
+    HowBadly WantsCheckpoint() const override { return wantsCheckpoint; }
 };
 
 // "fail": fails.
@@ -390,6 +400,45 @@ TEST_F(ScriptFiles, UndoAfterAnUpdateScriptKeepsItsChangesThenTakesThemBack)
     EXPECT_FLOAT_EQ(previous.GetChemDoc().GetViewSize(), 6.0f);
     ASSERT_TRUE(previous.GetProcessor().Undo());
     EXPECT_FLOAT_EQ(previous.GetChemDoc().GetViewSize(), 2.0f);
+}
+
+// Whatever checkpoint is still to be taken when an update script plays into
+// an opened file, Undo gives the file as opened and Redo the script's result.
+TEST_F(ScriptFiles, UndoOfAReplayGivesTheDocumentAsItWasWhateverCheckpointIsPending)
+{
+    struct Pending {
+        const char* checkpoint;
+        bool checkpointedCommand; // one that asks for a checkpoint
+        int plainCommands;
+    };
+    const Pending cases[] = {
+        {"the open's", false, 0},
+        {"a command's own", true, 0},
+        {"the interval's", false, CommandProcessor::interval},
+    };
+    for (const Pending& row : cases) {
+        SCOPED_TRACE(row.checkpoint);
+        CViewerDoc opened(io);
+        ASSERT_TRUE(opened.OnOpenDocument(ZYL_PDB_DIR "/1d66-nucleotides.pdb"));
+        CheckpointedSizeCommand checkpointed(5);
+        if (row.checkpointedCommand) {
+            ASSERT_TRUE(opened.ExecuteCommand(&checkpointed));
+        }
+        for (int i = 0; i < row.plainCommands; ++i) {
+            SizeCommand size(i + 1);
+            ASSERT_TRUE(opened.ExecuteCommand(&size));
+        }
+        const std::string before = DocumentText::Describe(opened.GetChemDoc());
+        CViewerDoc::SetActiveDocument(&opened);
+        const std::unique_ptr<CViewerDoc> script = Open("u.ozc", "# ORXUpdate\nselectall\ndelete\n");
+        const std::string after = DocumentText::Describe(opened.GetChemDoc());
+        ASSERT_NE(after, before);
+        ASSERT_EQ(opened.GetProcessor().UndoName(), "Play Script");
+        ASSERT_TRUE(opened.GetProcessor().Undo());
+        EXPECT_EQ(DocumentText::Describe(opened.GetChemDoc()), before);
+        ASSERT_TRUE(opened.GetProcessor().Redo());
+        EXPECT_EQ(DocumentText::Describe(opened.GetChemDoc()), after);
+    }
 }
 
 TEST_F(ScriptFiles, ReplayThatChangedNothingLeavesNoEntry)

@@ -16,6 +16,7 @@
 #include "core/AttachCoreDLL.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/TreeRoot.h"
 #include "datamodel/objects/TreeWalks.h"
 #include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
@@ -36,6 +37,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,7 @@
 #include <filesystem>
 #include <string>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
@@ -245,41 +248,52 @@ TEST_F(ViewerApp, ActiveLinksTheActiveDocument)
     EXPECT_NE(active->GetControlLink(), nullptr);
 }
 
-// Turns the main window's close requests away, counting them.
-class CloseCounter : public QObject {
-public:
-    int closes = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::Close)
-            return false;
-        ++closes;
-        event->ignore();
-        return true;
-    }
-};
-
-// "exit" is answered, then the main window is asked to close, and a document
-// the service controls no longer counts as modified.
-TEST_F(ViewerApp, ExitAnswersThenClosesTheMainWindow)
+// Every road out of the program, the service's "exit" among them, closes
+// the main window without asking about a modified document that the service
+// controls.
+TEST_F(ViewerApp, EveryRoadOutLeavesAControlledDocumentUnasked)
 {
-    CloseCounter counter;
-    Frame().installEventFilter(&counter);
+    std::vector<std::string> questions;
+    const QuestionHook saved = SetQuestionHook([&](const std::string& text) {
+        questions.push_back(text);
+        return Answer::cancel;
+    });
+    using Road = std::function<void(ControlService&, CViewerDoc&)>;
+    const std::pair<const char*, Road> roads[] = {
+        {"the service's exit",
+         [](ControlService& service, CViewerDoc&) {
+             service.Exchange("exit\r\n", 14 + 4 + 4, 0);
+             // Answered before the window goes.
+             EXPECT_EQ(service.controlBytes, "mirrorid ctl\r\nOK\r\nOK\r\n");
+         }},
+        {"the script command", [](ControlService&, CViewerDoc& doc) { doc.RunCommandLine("exit"); }},
+        {"File > Exit", [this](ControlService&, CViewerDoc&) { Frame().RunCommand(CommandIds::appExit); }},
+        {"the window's close button", [this](ControlService&, CViewerDoc&) { Frame().windowHandle()->close(); }},
+    };
     ControlService service;
     service.Exchange("ok\r\nnew d3\r\n", 14 + 4, 13);
     const std::vector<CViewerDoc*> docs = app->GetDocTemplate(0).GetDocuments();
     ASSERT_EQ(docs.size(), 1u);
-    docs[0]->UpdateDocument(0);
-    EXPECT_TRUE(docs[0]->IsModified());
-    service.Exchange("exit\r\n", 14 + 4 + 4, 0);
-    SettleEvents(50);
-    Frame().removeEventFilter(&counter);
-    EXPECT_EQ(service.controlBytes, "mirrorid ctl\r\nOK\r\nOK\r\n");
-    EXPECT_EQ(counter.closes, 1);
-    EXPECT_FALSE(docs[0]->IsModified());
+    CViewerDoc& doc = *docs[0];
+    doc.RunCommandLine("load " ZYL_PDB_DIR "/1orc.pdb");
+    ASSERT_GT(doc.GetChemDoc().GetTreeRoot()->GetNumChildren(), 0);
+    for (const auto& [name, takeRoad] : roads) {
+        SCOPED_TRACE(name);
+        CViewerDoc::controlledDocsNotModified = false;
+        doc.UpdateDocument(0);
+        ASSERT_TRUE(doc.IsModified());
+        takeRoad(service, doc);
+        SettleEvents(50);
+        EXPECT_TRUE(questions.empty()) << questions.front();
+        EXPECT_FALSE(Frame().isVisible());
+        EXPECT_FALSE(doc.IsModified());
+        // The next road starts from a shown window.
+        Frame().show();
+        SettleEvents(50);
+        questions.clear();
+    }
     CViewerDoc::controlledDocsNotModified = false;
+    SetQuestionHook(saved);
 }
 
 // File > Send hands a native copy to xdg-email, here a stand-in on the path
