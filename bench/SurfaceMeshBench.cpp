@@ -100,12 +100,23 @@ void BM_SolventSurfaceByProbe(benchmark::State& state)
     state.counters["work"] = EstimateSolventSurfaceWork(protein.atoms, probe);
 }
 
+// The check a surface runs before it builds, at a radius it refuses.
+void BM_EstimateSolventSurfaceWork(benchmark::State& state)
+{
+    const Protein& protein = Read("1aon.pdb");
+    double work = 0.0;
+    for (auto _ : state)
+        work = EstimateSolventSurfaceWork(protein.atoms, 20.0f);
+    state.counters["work"] = work;
+}
+
 BENCHMARK_CAPTURE(BM_SolventSurface, 1hpv, "1hpv.pdb")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SoftSurface, 1hpv, "1hpv.pdb")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_VanDerWaalsSurface, 1hpv, "1hpv.pdb")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SolventSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SoftSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_VanDerWaalsSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EstimateSolventSurfaceWork)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolventSurfaceByProbe)->Arg(14)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A surface whose recolouring is timed alone.
