@@ -1,6 +1,7 @@
 // Molecular surface meshes of real proteins: HIV protease (1hpv, 1,631 atoms)
 // and GroEL-GroES (1aon). Targets on 1hpv: solvent surface 0.25 s, soft and
-// van der Waals 0.1 s; on 1aon: solvent 3 s, the others 1.5 s. Also the 17
+// van der Waals 0.1 s; on 1aon: solvent 3 s, the others 1.5 s; by probe
+// radius, with the work the surface estimates. Also the 17
 // feature creation tests on every atom of 1aon as one selection: 20 ms.
 // Each recolouring of a 1hpv surface: 30 ms. Mesh memory: 70 B per vertex.
 
@@ -85,12 +86,38 @@ void BM_VanDerWaalsSurface(benchmark::State& state, const char* name)
     Report(state, protein, mesh, area);
 }
 
+// The solvent surface of 1aon by probe radius (tenths of an angstrom), with
+// the work the surface estimates before it builds.
+void BM_SolventSurfaceByProbe(benchmark::State& state)
+{
+    const Protein& protein = Read("1aon.pdb");
+    const auto probe = static_cast<float>(state.range(0)) / 10.0f;
+    TriangleMeshPrimitive mesh;
+    float volume = 0.0f, area = 0.0f;
+    for (auto _ : state)
+        BuildSolventSurfaceMesh(protein.atoms, probe, mesh, volume, area);
+    Report(state, protein, mesh, area);
+    state.counters["work"] = EstimateSolventSurfaceWork(protein.atoms, probe);
+}
+
+// The check a surface runs before it builds, at a radius it refuses.
+void BM_EstimateSolventSurfaceWork(benchmark::State& state)
+{
+    const Protein& protein = Read("1aon.pdb");
+    double work = 0.0;
+    for (auto _ : state)
+        work = EstimateSolventSurfaceWork(protein.atoms, 20.0f);
+    state.counters["work"] = work;
+}
+
 BENCHMARK_CAPTURE(BM_SolventSurface, 1hpv, "1hpv.pdb")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SoftSurface, 1hpv, "1hpv.pdb")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_VanDerWaalsSurface, 1hpv, "1hpv.pdb")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SolventSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SoftSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_VanDerWaalsSurface, 1aon, "1aon.pdb")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EstimateSolventSurfaceWork)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolventSurfaceByProbe)->Arg(14)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A surface whose recolouring is timed alone.
 class RecoloredSurface : public SolidSurface {

@@ -65,6 +65,28 @@ void Clean2dTo3d::DeleteCreatedHydrogens()
     m_createdHydrogens.clear();
 }
 
+bool Clean2dTo3d::IsWithinReach(Object* object)
+{
+    if (object == nullptr)
+        return true;
+    double atoms = 0.0;
+    double terms = 0.0;
+    DescendentIterator walk(object, Atom::classType, false);
+    while (Object* found = walk.GetNext()) {
+        const auto* atom = static_cast<const Atom*>(found);
+        const double bonds = atom->GetNumBonds();
+        atoms += 1.0;
+        // The angles at the atom, and the torsions about each bond it starts.
+        terms += bonds * (bonds - 1.0) / 2.0;
+        for (int b = 0; b < atom->GetNumBonds(); ++b) {
+            const Bond* bond = atom->GetBond(b);
+            if (bond->GetAtom1() == atom && bond->GetAtom2() != nullptr)
+                terms += (bonds - 1.0) * std::max(bond->GetAtom2()->GetNumBonds() - 1, 0);
+        }
+    }
+    return terms <= maxTermsPerAtom * atoms;
+}
+
 void Clean2dTo3d::SetApplyTo(Object* object)
 {
     // Hydrogens made for an earlier set go before the atoms are collected.

@@ -19,6 +19,12 @@ public:
     // Deletes the hydrogens it made that are still there.
     ~Clean2dTo3d() override;
 
+    // Whether the atoms below object carry no more angle and torsion terms
+    // per atom than a drawn molecule: stacked atoms bonded to one another
+    // carry thousands each and would keep the staged clean-up busy for
+    // minutes, so such a sketch is better left flat.
+    static bool IsWithinReach(Object* object);
+
     // The staged clean-up; always true.
     bool Clean() override;
     // The atoms below object (not the object), none fixed.
@@ -38,6 +44,9 @@ protected:
 
 private:
     static constexpr int stageCycles = 200;
+    // Far above a drawn molecule's terms per atom: about 25 for organic
+    // skeletons, 40 for a closo-borane, 130 for a centred 13-atom cluster.
+    static constexpr double maxTermsPerAtom = 250.0;
 
     // The partner hydrogen of a wedged centre: made when exactly one is
     // missing, else its only hydrogen; null when neither.

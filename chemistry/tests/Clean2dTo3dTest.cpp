@@ -280,5 +280,62 @@ TEST(Clean2dTo3d, HydrogensItMadeNeverStay)
     EXPECT_EQ(CountAtoms(*c.molecule, 1), hydrogens);
 }
 
+// Atoms at the corners of an icosahedron about a centre atom bonded to all,
+// neighbouring corners bonded: a metal cluster, about the most bonds per atom
+// a drawn molecule has.
+void MakeCentredCluster(Molecule& molecule)
+{
+    const double phi = (1.0 + std::sqrt(5.0)) / 2.0;
+    std::vector<Atom3d*> corners;
+    for (const double a : {-1.0, 1.0})
+        for (const double b : {-phi, phi}) {
+            corners.push_back(NewAtom(molecule, "Au", 0, a, b));
+            corners.push_back(NewAtom(molecule, "Au", a, b, 0));
+            corners.push_back(NewAtom(molecule, "Au", b, 0, a));
+        }
+    Atom3d* centre = NewAtom(molecule, "Au");
+    for (size_t i = 0; i < corners.size(); ++i) {
+        centre->MakeBond(corners[i], Bond::Single);
+        for (size_t j = i + 1; j < corners.size(); ++j)
+            if (Distance(corners[i]->GetXYZ(), corners[j]->GetXYZ()) < 2.01)
+                corners[i]->MakeBond(corners[j], Bond::Single);
+    }
+}
+
+TEST(Clean2dTo3d, OnlyMoleculesWithFarMoreTermsPerAtomThanADrawnOneAreOutOfReach)
+{
+    const struct {
+        const char* name;
+        void (*make)(Molecule&);
+        bool withinReach;
+    } rows[] = {
+        {"neopentane skeleton",
+         [](Molecule& m) {
+             Atom3d* centre = NewAtom(m, "C");
+             for (int i = 0; i < 4; ++i)
+                 centre->MakeBond(NewAtom(m, "C", i, 1), Bond::Single);
+         },
+         true},
+        {"centred icosahedral cluster", MakeCentredCluster, true},
+        // Thirty atoms at one point, each bonded to every other.
+        {"stacked atoms bonded to one another",
+         [](Molecule& m) {
+             std::vector<Atom3d*> atoms;
+             for (int i = 0; i < 30; ++i) {
+                 atoms.push_back(NewAtom(m, "C"));
+                 for (int j = 0; j < i; ++j)
+                     atoms[static_cast<size_t>(j)]->MakeBond(atoms.back(), Bond::Single);
+             }
+         },
+         false},
+    };
+    for (const auto& row : rows) {
+        Object root;
+        auto* molecule = new Molecule(&root);
+        row.make(*molecule);
+        EXPECT_EQ(Clean2dTo3d::IsWithinReach(molecule), row.withinReach) << row.name;
+    }
+}
+
 } // namespace
 } // namespace Orlun_MolecularDataModel

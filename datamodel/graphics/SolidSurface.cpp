@@ -4,6 +4,7 @@
 #include "core/DisplayList3D.h"
 #include "core/Matrix4x4.h"
 #include "core/NeighborList.h"
+#include "core/Text3DPrimitive.h"
 #include "datamodel/graphics/PrimitiveBlock.h"
 #include "datamodel/graphics/SurfaceMeshBuilders.h"
 #include "datamodel/molecule/Atom.h"
@@ -208,7 +209,7 @@ SolidSurface::SolidSurface(const SolidSurface& other)
     : Surface(other), m_probeRadius(other.m_probeRadius), m_mesh(other.m_mesh),
       m_mappedColors(other.m_mappedColors), m_hasMappedColors(other.m_hasMappedColors),
       m_colorScheme(other.m_colorScheme), m_volume(other.m_volume), m_area(other.m_area),
-      m_openMode(other.m_openMode)
+      m_openMode(other.m_openMode), m_probeRadiusRefused(other.m_probeRadiusRefused)
 {
 }
 
@@ -292,14 +293,17 @@ void SolidSurface::RegenerateMesh()
     m_mesh.Clear();
     m_volume = 0.0f;
     m_area = 0.0f;
+    m_probeRadiusRefused = false;
     const int style = GetDisplayStyle();
     if (!IsVisible() || style == 0 || GetNumItemsMonitoring() == 0)
         return;
 
-    std::vector<const Atom*> atoms;
-    for (int i = 0; i < GetNumItemsMonitoring(); ++i)
-        if (const Object* item = GetItem(i); item != nullptr && item->IsA(Atom::classType))
-            atoms.push_back(static_cast<const Atom*>(item));
+    const std::vector<const Atom*> atoms = MonitoredAtoms();
+    if (style == 1 && !IsProbeRadiusWithinReach(m_probeRadius)) {
+        m_probeRadiusRefused = true;
+        SetRegenerate(false);
+        return;
+    }
 
     const bool open = CheckOpenSurface(style);
     if (open && m_neighboringAtoms.empty())
@@ -315,6 +319,20 @@ void SolidSurface::RegenerateMesh()
     m_mesh.SetID(GetOID());
     SetRegenerate(false);
     SetRecolor(true);
+}
+
+std::vector<const Atom*> SolidSurface::MonitoredAtoms() const
+{
+    std::vector<const Atom*> atoms;
+    for (int i = 0; i < GetNumItemsMonitoring(); ++i)
+        if (const Object* item = GetItem(i); item != nullptr && item->IsA(Atom::classType))
+            atoms.push_back(static_cast<const Atom*>(item));
+    return atoms;
+}
+
+bool SolidSurface::IsProbeRadiusWithinReach(double radius) const
+{
+    return EstimateSolventSurfaceWork(MonitoredAtoms(), static_cast<float>(radius)) <= maxSolventSurfaceWork;
 }
 
 void SolidSurface::FindNeighboringAtoms(const std::vector<const Atom*>& atoms)
@@ -489,6 +507,12 @@ void SolidSurface::DisplaySurface(DisplayList3D& list)
     }
     m_mesh.SetRepresentation(wire ? LitPrimitive::Wire : LitPrimitive::Solid);
     list.Add(m_mesh);
+    if (m_probeRadiusRefused) {
+        // At the first atom, where the surface would be.
+        const std::vector<const Atom*> atoms = MonitoredAtoms();
+        const Point3d at = atoms.empty() ? Surface::GetXYZ() : atoms.front()->GetXYZ();
+        list.Add(Text3DPrimitive(probeRadiusTooLargeMessage, at, color, GetOID()));
+    }
 }
 
 void SolidSurface::NormalDisplay(DisplayList3D& list)
@@ -573,6 +597,8 @@ bool SolidSurface::SetPropertyFromString(const std::string& name, const std::str
     if (EqualsNoCase(name, probeRadiusName)) {
         float radius = 0.0f;
         const bool taken = ObjectProperty::ScanFloat(value, radius);
+        if (taken && IsValidProbeRadius(radius) && !IsProbeRadiusWithinReach(radius))
+            return false;
         if (taken)
             SetProbeRadius(radius);
         SetRegenerate(true);

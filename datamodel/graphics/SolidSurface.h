@@ -23,6 +23,10 @@ class SolidSurface : public Surface {
 
 public:
     static constexpr double defaultProbeRadius = 1.4;
+    // Shown in place of a solvent surface whose probe radius would keep the
+    // build busy for minutes.
+    static constexpr const char* probeRadiusTooLargeMessage =
+        "The probe radius is too large for a solvent surface over this many atoms: the surface is not built.";
 
     SolidSurface();
     SolidSurface(Object* parent, const OrdCollection& atoms);
@@ -32,6 +36,9 @@ public:
     // A radius that builds no surface (not above 0, not a number, beyond
     // single precision) is ignored; the surface command offers a narrower range.
     void SetProbeRadius(double radius);
+    // Whether a solvent surface over the atoms with this radius is built;
+    // one past the work the builder can finish is not.
+    bool IsProbeRadiusWithinReach(double radius) const;
     void SetDisplayStyle(int style) override;
     // Always raises regenerate.
     void SetDisplayStyle(int style, unsigned classType, bool recurse, bool selectedOnly) override;
@@ -67,7 +74,8 @@ public:
     Point3d GetAnnotationXYZ() const override;
 
     // Surface's, then "Volume", "Surface Area" ("%f", read-only; a pending
-    // rebuild runs first) and "Probe Radius" ("%.2f").
+    // rebuild runs first) and "Probe Radius" ("%.2f"; a radius out of reach
+    // is refused, the surface left as it is).
     int GetProperties(ObjectProperty::Array& properties) const override;
     ObjectProperty GetPropertyAsObjectProperty(const std::string& name) const override;
     std::string GetPropertyAsString(const std::string& name) const override;
@@ -99,6 +107,8 @@ protected:
 private:
     // Rebuilds and recolours when flagged, in the no-modify scope.
     void ServePending();
+    // The monitored items that are atoms, in order.
+    std::vector<const Atom*> MonitoredAtoms() const;
     void FindNeighboringAtoms(const std::vector<const Atom*>& atoms);
     void ClearNeighboringAtoms();
     void OpenSurface();
@@ -116,6 +126,8 @@ private:
     // By identifier: a destroyed atom is withdrawn by its event.
     std::vector<uint32_t> m_neighboringAtoms;
     unsigned m_openMode = 0;
+    // The last rebuild left the solvent surface out: its radius is out of reach.
+    bool m_probeRadiusRefused = false;
 };
 
 } // namespace Orlun_MolecularDataModel

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 namespace Orlun_MolecularDataModel {
@@ -66,13 +67,13 @@ Spheres CollectSpheres(const Point3d::Array& positions, const std::vector<float>
     return spheres;
 }
 
-// False when there is nothing to grid.
-bool FitGridToSpheres(NComponentVolume<float>& grid, const Spheres& spheres)
+// The box of the spheres; false when there is nothing to grid.
+bool BoxOfSpheres(const Spheres& spheres, Point3d& low, Point3d& high)
 {
     if (spheres.positions.empty())
         return false;
-    Point3d low = spheres.positions[0];
-    Point3d high = low;
+    low = spheres.positions[0];
+    high = low;
     for (size_t i = 0; i < spheres.positions.size(); ++i) {
         for (int axis = 0; axis < 3; ++axis) {
             low[axis] = std::min(low[axis], spheres.positions[i][axis] - spheres.radii[i]);
@@ -83,6 +84,15 @@ bool FitGridToSpheres(NComponentVolume<float>& grid, const Spheres& spheres)
         if (!std::isfinite(low[axis]) || !std::isfinite(high[axis]))
             return false;
     }
+    return true;
+}
+
+// False when there is nothing to grid.
+bool FitGridToSpheres(NComponentVolume<float>& grid, const Spheres& spheres)
+{
+    Point3d low, high;
+    if (!BoxOfSpheres(spheres, low, high))
+        return false;
     SurfaceMesh::SetUpSurfaceGrid(grid, low, high);
     return true;
 }
@@ -114,18 +124,14 @@ void ClampRange(double lo, double hi, int64_t points, int64_t& first, int64_t& l
     last = static_cast<int64_t>(std::min(static_cast<double>(points), std::trunc(hi)));
 }
 
-} // namespace
-
-namespace SurfaceMesh {
-
-void SetUpSurfaceGrid(NComponentVolume<float>& grid, const Point3d& low, const Point3d& high)
+// The grid's spacing for the box low..high, with its centre and half point
+// counts per axis.
+double FitSpacing(const Point3d& low, const Point3d& high, double centre[3], int64_t halfCounts[3])
 {
     const double meanEdge = (static_cast<double>(high[0]) - low[0] + static_cast<double>(high[1]) - low[1] +
                              static_cast<double>(high[2]) - low[2]) /
                             3.0;
     double spacing = meanEdge < 15.0 ? 0.5 : meanEdge > 128.0 ? 2.0 : 0.75;
-    double centre[3];
-    int64_t halfCounts[3];
     for (;;) {
         double points = 1.0;
         for (int axis = 0; axis < 3; ++axis) {
@@ -135,11 +141,22 @@ void SetUpSurfaceGrid(NComponentVolume<float>& grid, const Point3d& low, const P
             halfCounts[axis] = static_cast<int64_t>(std::min(count, 1.0e9));
             points *= 2.0 * count + 1.0;
         }
-        if (points <= static_cast<double>(maxGridPoints))
-            break;
+        if (points <= static_cast<double>(SurfaceMesh::maxGridPoints))
+            return spacing;
         // Far-apart atoms would ask for more points than memory holds.
-        spacing *= std::max(1.01, std::cbrt(points / static_cast<double>(maxGridPoints)));
+        spacing *= std::max(1.01, std::cbrt(points / static_cast<double>(SurfaceMesh::maxGridPoints)));
     }
+}
+
+} // namespace
+
+namespace SurfaceMesh {
+
+void SetUpSurfaceGrid(NComponentVolume<float>& grid, const Point3d& low, const Point3d& high)
+{
+    double centre[3];
+    int64_t halfCounts[3];
+    const double spacing = FitSpacing(low, high, centre, halfCounts);
     const Point3d origin(centre[0] - spacing * halfCounts[0], centre[1] - spacing * halfCounts[1],
                          centre[2] - spacing * halfCounts[2]);
     const auto s = static_cast<float>(spacing);
@@ -391,6 +408,55 @@ void ExtractSurfaceMesh(const NComponentVolume<float>& grid, float isovalue, Tri
 }
 
 } // namespace SurfaceMesh
+
+double EstimateSolventSurfaceWork(const std::vector<const Atom*>& atoms, float probeRadius)
+{
+    const Spheres spheres = CollectAtoms(atoms, false);
+    Point3d low, high;
+    if (!BoxOfSpheres(spheres, low, high))
+        return 0.0;
+    double centre[3];
+    int64_t halfCounts[3];
+    const double spacing = FitSpacing(low, high, centre, halfCounts);
+    const double expanded = *std::max_element(spheres.radii.begin(), spheres.radii.end()) + probeRadius;
+    // The points of one atom's box, as the probe field visits them: no more
+    // than the grid holds.
+    const double side = 2.0 * (expanded + spacing) / spacing + 1.0;
+    double boxPoints = 1.0;
+    for (const int64_t half : halfCounts)
+        boxPoints *= std::min(side, 2.0 * static_cast<double>(half) + 1.0);
+
+    // Atoms counted in cells one overlap wide: the 27 cells around an atom's
+    // hold every atom that can bury its probes. Far cells are clamped
+    // together, which only adds to the estimate.
+    const double cell = 2.0 * expanded;
+    constexpr int64_t cellBits = 20;
+    constexpr int64_t lastCell = (int64_t{1} << cellBits) - 3;
+    auto cellOf = [&](const Point3d& p, int axis) {
+        const double at = std::floor((static_cast<double>(p[axis]) - low[axis]) / cell);
+        return static_cast<int64_t>(std::clamp(at, 0.0, static_cast<double>(lastCell))) + 1;
+    };
+    auto key = [](int64_t x, int64_t y, int64_t z) {
+        return static_cast<uint64_t>((x << (2 * cellBits)) | (y << cellBits) | z);
+    };
+    std::unordered_map<uint64_t, double> counts;
+    for (const Point3d& p : spheres.positions)
+        counts[key(cellOf(p, 0), cellOf(p, 1), cellOf(p, 2))] += 1.0;
+    double pairs = 0.0;
+    for (const auto& [at, count] : counts) {
+        const auto x = static_cast<int64_t>(at >> (2 * cellBits));
+        const auto y = static_cast<int64_t>((at >> cellBits) & ((int64_t{1} << cellBits) - 1));
+        const auto z = static_cast<int64_t>(at & ((int64_t{1} << cellBits) - 1));
+        double around = 0.0;
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dy = -1; dy <= 1; ++dy)
+                for (int64_t dz = -1; dz <= 1; ++dz)
+                    if (const auto found = counts.find(key(x + dx, y + dy, z + dz)); found != counts.end())
+                        around += found->second;
+        pairs += count * around;
+    }
+    return boxPoints * pairs;
+}
 
 void BuildSolventSurfaceMesh(const std::vector<const Atom*>& atoms, float probeRadius, TriangleMeshPrimitive& mesh,
                              float& volume, float& area)

@@ -23,6 +23,14 @@ class Atom;
 // atoms' van der Waals spheres cannot reach.
 void BuildSolventSurfaceMesh(const std::vector<const Atom*>& atoms, float probeRadius, TriangleMeshPrimitive& mesh,
                              float& volume, float& area);
+// What the solvent surface would cost: an upper estimate of the grid points
+// its probe field visits times the atoms each visit may test, found in time
+// linear in the atoms. On GroEL-GroES (59,000 atoms) a probe of 1.4 gives
+// 3.3e9 and builds in 0.6 s, 5.0 gives 8.5e10 (1.5 s), 10 gives 1.1e12
+// (6 s), 20 gives 1.9e13 (a minute); past maxSolventSurfaceWork a surface
+// is not built.
+double EstimateSolventSurfaceWork(const std::vector<const Atom*>& atoms, float probeRadius);
+constexpr double maxSolventSurfaceWork = 1.2e12;
 // The 0.6 contour of smooth atom densities reaching 2.2 van der Waals radii,
 // each weighted down by the atom's visible attached atoms.
 void BuildSoftSurfaceMesh(const std::vector<const Atom*>& atoms, TriangleMeshPrimitive& mesh, float& volume,

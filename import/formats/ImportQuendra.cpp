@@ -181,6 +181,8 @@ bool ImportQuendra::Import(CArchive& ar, Object* target)
     }
 
     if (ok) {
+        // Each record named itself in the message in case it failed.
+        SetErrorMessage("");
         if (m_fragmentCount == 1 && m_molecule != nullptr)
             m_molecule->SetLabel(m_compoundName);
         PostProcess(target);

@@ -193,6 +193,10 @@ void Importer::ProcessChemistry(Molecule& molecule, bool flat)
     else
         GasteigerCharge(rings.GetAtoms(), true); // the atoms the rings walked
     if (flat && GetConvert2DMoleculesTo3D()) {
+        if (!Clean2dTo3d::IsWithinReach(&molecule)) {
+            SetErrorMessage(leftFlatMessage);
+            return;
+        }
         Clean2dTo3d to3d;
         to3d.SetApplyTo(&molecule);
         to3d.Clean();

@@ -80,6 +80,9 @@ public:
 
     // The message of the last failure; the base never clears it.
     std::string GetErrorMessage() const { return m_errorMessage; }
+    // The note of a read whose flat molecule was too crowded to turn 3-D.
+    static constexpr const char* leftFlatMessage =
+        "A flat molecule has too many bonds per atom to be turned 3-D: it is left flat.";
 
     // The library-wide import options, field by field and whole.
     static bool GetAddHydrogens();
@@ -176,7 +179,8 @@ protected:
 private:
     // The molecule's rings and aromaticity, its charges (or the mark that the
     // file's are kept) and, when it was found flat and the option asks for
-    // it, its clean-up to 3-D. Virtual so that a test can see which molecules
+    // it, its clean-up to 3-D (left out, with a note, for a molecule too
+    // crowded to clean in reasonable time). Virtual so that a test can see which molecules
     // were found flat.
     virtual void ProcessChemistry(Molecule& molecule, bool flat);
 

@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Orlun_MolecularDataModel {
@@ -157,6 +159,71 @@ TEST_F(ImportQuendraReadTest, OneFragmentIsLabelledWithTheCompoundName)
     const std::vector<Molecule*> molecules = ReadText::Molecules(m_doc.GetTreeRoot());
     ASSERT_EQ(molecules.size(), 1u);
     EXPECT_EQ(molecules[0]->GetLabel(), "solo");
+}
+
+// Every record named itself in the message in case it failed; a read that
+// succeeded says nothing.
+TEST_F(ImportQuendraReadTest, AGoodReadLeavesNoMessage)
+{
+    for (const char* name : {"quendra/compound.cpd", "quendra/query.chm"}) {
+        ChemDoc doc;
+        ASSERT_TRUE(ReadText::Import(m_handler, ReadText::TestFile(name), doc.GetTreeRoot())) << name;
+        EXPECT_EQ(m_handler.GetErrorMessage(), "") << name;
+    }
+}
+
+// One fragment of carbons at the points (hundredths of an angstrom, z = 0),
+// bonded as listed.
+std::string QuendraFlatCompound(const std::vector<std::pair<double, double>>& points,
+                         const std::vector<std::pair<size_t, size_t>>& bonds)
+{
+    std::string text = "COMPOUND flat { FRAG f { TOPOLOGY :\n";
+    for (size_t i = 0; i < points.size(); ++i)
+        text += "ATOM a" + std::to_string(i) + " ELEMENTS ( C ) COORD3D ( " + std::to_string(points[i].first) + " " +
+                std::to_string(points[i].second) + " 0 ) ;\n";
+    for (const auto& [a, b] : bonds)
+        text += "BOND b" + std::to_string(a) + "_" + std::to_string(b) + " ( a" + std::to_string(a) + " , a" +
+                std::to_string(b) + " ) ;\n";
+    return text + "} }\n";
+}
+
+TEST_F(ImportQuendraReadTest, AFlatCompoundTurns3DUnlessItsAtomsAreFarTooCrowded)
+{
+    Importer::SetConvert2DMoleculesTo3D(true);
+    std::vector<std::pair<double, double>> hexagon;
+    std::vector<std::pair<size_t, size_t>> ring;
+    for (size_t i = 0; i < 6; ++i) {
+        hexagon.emplace_back(140 * std::cos(static_cast<double>(i) * 1.0472), 140 * std::sin(static_cast<double>(i) * 1.0472));
+        ring.emplace_back(i, (i + 1) % 6);
+    }
+    // Thirty atoms at one point, each bonded to every other: the clean-up
+    // would weigh over three hundred thousand torsions each cycle.
+    const std::vector<std::pair<double, double>> stacked(30, {0.0, 0.0});
+    std::vector<std::pair<size_t, size_t>> everyPair;
+    for (size_t i = 0; i < stacked.size(); ++i)
+        for (size_t j = i + 1; j < stacked.size(); ++j)
+            everyPair.emplace_back(i, j);
+
+    const struct {
+        const char* name;
+        std::string text;
+        bool turned3D;
+        std::string message;
+    } rows[] = {
+        {"hexagon", QuendraFlatCompound(hexagon, ring), true, ""},
+        {"stacked atoms", QuendraFlatCompound(stacked, everyPair), false, Importer::leftFlatMessage},
+    };
+    for (const auto& row : rows) {
+        ChemDoc doc;
+        ASSERT_TRUE(ReadText::Import(m_handler, row.text, doc.GetTreeRoot()))
+            << row.name << ": " << m_handler.GetErrorMessage();
+        EXPECT_EQ(m_handler.GetErrorMessage(), row.message) << row.name;
+        bool offThePlane = false;
+        DescendentIterator walk(doc.GetTreeRoot(), Atom::classType, false);
+        for (Object* atom = walk.GetNext(); atom != nullptr; atom = walk.GetNext())
+            offThePlane = offThePlane || static_cast<Atom*>(atom)->GetXYZ().GetZ() != 0.0;
+        EXPECT_EQ(offThePlane, row.turned3D) << row.name;
+    }
 }
 
 TEST_F(ImportQuendraReadTest, FailuresKeepNothingAndSayWhy)
