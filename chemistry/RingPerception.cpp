@@ -15,8 +15,13 @@ namespace {
 
 constexpr int carbon = 6;
 constexpr int nitrogen = 7;
+// The mark of a ring atom whose share of the pi system is no bond of its
+// own, valued by the electrons it gives: a lone pair, or none from the empty
+// orbital of a carbocation. Either way its aromatic bonds use one valence
+// more than it has.
 const char lonePairMark[] = "nLP";
 constexpr int32_t lonePairDonor = 2;
+constexpr int32_t emptyOrbital = 0;
 
 // The atom at the other end of the bond, when it is an atom.
 Atom* OtherAtom(const Bond* bond, const Atom* atom)
@@ -423,7 +428,7 @@ unsigned RingPerception::FindAllAromaticRings()
     std::vector<char> done(static_cast<size_t>(rings), 0);
     for (int ring = 0; ring < rings; ++ring)
         thisPass.push(ring);
-    std::vector<Atom*> donors;
+    std::vector<Donor> donors;
     while (!thisPass.empty()) {
         const int ring = thisPass.top();
         thisPass.pop();
@@ -439,8 +444,8 @@ unsigned RingPerception::FindAllAromaticRings()
                 sum = 0;
                 break;
             }
-            if (electrons == lonePairDonor)
-                donors.push_back(atom);
+            if (electrons == lonePairDonor || electrons == emptyOrbital)
+                donors.push_back({atom, electrons});
             sum += electrons;
         }
         if (sum % 4 == 2) {
@@ -497,7 +502,7 @@ int RingPerception::GetAtomPiElectrons(Atom* atom, int ring)
     if (qualified)
         return 1;
     if (atom->GetElementType() == carbon && charge > 0)
-        return 0; // an empty p orbital
+        return emptyOrbital;
     if (m_applyAromaticity && atom->GetNumLonePairs() > 0)
         return lonePairDonor;
     return -1;
@@ -505,9 +510,9 @@ int RingPerception::GetAtomPiElectrons(Atom* atom, int ring)
 
 void RingPerception::MarkDonors() const
 {
-    for (Atom* donor : m_donors)
-        if (!donor->HasProperty(lonePairMark))
-            donor->SetProperty(lonePairMark, lonePairDonor, 0);
+    for (const Donor& donor : m_donors)
+        if (!donor.atom->HasProperty(lonePairMark))
+            donor.atom->SetProperty(lonePairMark, donor.electrons, 0);
 }
 
 } // namespace Orlun_MolecularDataModel

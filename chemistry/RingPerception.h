@@ -3,8 +3,10 @@
 // lie in some ring, optionally one set of atoms and bonds per ring, and the
 // aromatic rings by their pi electrons (4n + 2). Perceive can write the
 // results back: the in-ring flag of every bond, the aromatic bond type and
-// the lone-pair donor mark "nLP" of the donors of aromatic rings (pyrrole
-// nitrogen, furan oxygen), which the charge calculation reads.
+// the mark "nLP" of the atoms of aromatic rings that give the ring a lone
+// pair (pyrrole nitrogen, furan oxygen, the carbanion of cyclopentadienide)
+// or an empty orbital (the carbocation of tropylium), which the charge
+// calculation and the atoms' hydrogen counts read.
 //
 // One perceiver serves one subtree: construct, SetApplyTo, set the switches,
 // Perceive, read the results. A second Perceive starts anew.
@@ -152,8 +154,13 @@ private:
     std::vector<int> m_ringStart{0};
     Members m_ringAtomsOfRings;
     Members m_ringBondsOfRings;
-    // The lone-pair donors of the rings found aromatic.
-    std::vector<Atom*> m_donors;
+    // The atoms of the rings found aromatic that give a lone pair (2
+    // electrons) or an empty orbital (0).
+    struct Donor {
+        Atom* atom;
+        int32_t electrons;
+    };
+    std::vector<Donor> m_donors;
 
     // The results as sets, made on request.
     mutable std::unique_ptr<SetCollection> m_ringAtoms;

@@ -71,8 +71,9 @@ public:
     // triple Sp, one double Sp2, two doubles and nothing else Sp; a nitrogen
     // next to an Sp2 atom is Sp2; else by the number of bonds.
     HybridizationType PerceiveHybridization() const override;
-    // The sigma positions: the common oxidation state, less 2 for Sp and 1 for
-    // Sp2 (not for nitrogen), plus the formal charge; at least 0.
+    // The sigma positions: the element's valence for the formal charge, less
+    // 2 for Sp and 1 for Sp2 (not for nitrogen, nor for an atom marked "nLP",
+    // whose share of its ring's pi system is no bond); at least 0.
     int GetValence() const override;
     // The valence directions, heavy neighbours first; returns their number.
     int GetValenceSproutVectors(Point3d::Array& directions) const override;
@@ -109,10 +110,16 @@ public:
     virtual int GetValenceUsed() const;
     virtual bool IsValenceSatisfied() const;
     // From the element's valence for the formal charge (its numerator, within
-    // -2 .. 2) and the valence used; "nLP" allows one more hydrogen. A metal
-    // of the d or f block takes none.
+    // -2 .. 2) and the valence used; "nLP" marks a ring atom whose share of
+    // the ring's pi system is a lone pair or an empty orbital, so that its
+    // aromatic bonds use one valence less. In excess, half an aromatic bond
+    // does not count. A metal of the d or f block, or an atom of no element,
+    // takes none and has none in excess.
     virtual int GetNumHydrogensToAdd() const;
     virtual int GetNumHydrogensToDelete() const;
+    // The hydrogens UpdateHydrogens adds: those the atom lacks, when it has
+    // free valence directions, up to four bonds' worth; none on a hydrogen.
+    int GetNumHydrogensToSprout() const;
 
     // Sketching. A new atom of the symbol at position, bonded to this one with
     // the type and given this atom's display style; this atom perceives its
@@ -208,6 +215,15 @@ private:
     void Initialize();
     // The element's valence for the atom's formal charge.
     int ChargedValence() const;
+    // False for the metals of the d and f blocks and atoms of no element:
+    // they bond as they will.
+    bool HasValenceRule() const;
+    // 1 for an atom marked "nLP", else 0.
+    int RingShareMark() const;
+    // The sum of the bonds' valence contributions.
+    double BondValenceSum() const;
+    // GetNumHydrogensToSprout, the valence directions counted.
+    int HydrogensToSprout(int directions) const;
 
     static uint8_t m_cpkScaleDefault;
     static uint8_t m_ballSizeDefault;

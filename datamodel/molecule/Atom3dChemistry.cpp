@@ -207,12 +207,17 @@ int Atom3d::GetNumLonePairs() const
     return static_cast<int>(std::clamp<int64_t>(lonePairs, 0, std::numeric_limits<int>::max()));
 }
 
-int Atom3d::GetValenceUsed() const
+double Atom3d::BondValenceSum() const
 {
     double used = 0.0;
     for (int i = 0; i < GetNumBonds(); ++i)
         used += GetBond(i)->GetValenceContribution(this);
-    return ToCount(std::trunc(used + 0.9));
+    return used;
+}
+
+int Atom3d::GetValenceUsed() const
+{
+    return ToCount(std::trunc(BondValenceSum() + 0.9));
 }
 
 int Atom3d::ChargedValence() const
@@ -220,10 +225,21 @@ int Atom3d::ChargedValence() const
     return m_element->GetValenceForCharge(std::clamp(GetFormalCharge().GetNumerator(), -2, 2));
 }
 
+bool Atom3d::HasValenceRule() const
+{
+    return m_element->GetAtomicNumber() > 0 && !m_element->IsTransitionMetal();
+}
+
+int Atom3d::RingShareMark() const
+{
+    // Most atoms hold no user property: no key to make and look for then.
+    return GetUserPropertyTable() != nullptr && HasProperty("nLP") ? 1 : 0;
+}
+
 int Atom3d::GetValence() const
 {
     int valence = ChargedValence();
-    if (GetElementType() != nitrogen) {
+    if (GetElementType() != nitrogen && RingShareMark() == 0) {
         if (m_hybridization == Sp)
             valence -= 2;
         else if (m_hybridization == Sp2)
@@ -239,15 +255,31 @@ bool Atom3d::IsValenceSatisfied() const
 
 int Atom3d::GetNumHydrogensToAdd() const
 {
-    if (m_element->IsTransitionMetal())
+    if (!HasValenceRule())
         return 0;
-    return std::max(0, ChargedValence() - GetValenceUsed());
+    return std::max(0, ChargedValence() - (GetValenceUsed() - RingShareMark()));
 }
 
 int Atom3d::GetNumHydrogensToDelete() const
 {
-    const int mark = HasProperty("nLP") ? 1 : 0;
-    return std::max(0, GetValenceUsed() - ChargedValence() - mark);
+    if (!HasValenceRule())
+        return 0;
+    // A ring-fusion carbon's three aromatic bonds use 4.5: no hydrogen in excess.
+    const int used = ToCount(std::trunc(BondValenceSum()));
+    return std::max(0, used - RingShareMark() - ChargedValence());
+}
+
+int Atom3d::GetNumHydrogensToSprout() const
+{
+    Point3d::Array directions;
+    return HydrogensToSprout(GetValenceSproutVectors(directions));
+}
+
+int Atom3d::HydrogensToSprout(int directions) const
+{
+    if (directions == 0 || GetElementType() == hydrogen)
+        return 0;
+    return std::max(0, std::min(GetNumHydrogensToAdd(), 4 - GetValenceUsed()));
 }
 
 int Atom3d::GetValenceSproutVectors(Point3d::Array& directions) const
@@ -378,12 +410,7 @@ int Atom3d::UpdateHydrogens(HydrogenSet set, bool add)
     if (GetValenceSproutVectors(directions) == 0)
         return 0;
 
-    int wanted = GetNumHydrogensToAdd() + (HasProperty("nLP") ? 1 : 0);
-    if (!add || wanted < 0)
-        wanted = 0;
-    const int used = GetValenceUsed();
-    if (wanted + used > 4)
-        wanted = std::max(0, 4 - used);
+    const int wanted = add ? HydrogensToSprout(static_cast<int>(directions.size())) : 0;
     // A hydrogen needs a parent in this atom's tree to be bonded in.
     Object* parent = GetParent();
     int added = 0;

@@ -4,7 +4,6 @@
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
-#include "datamodel/molecule/Element.h"
 #include "datamodel/monitors/CollectBelow.h"
 #include "datamodel/monitors/MonitorFlag.h"
 #include "datamodel/objects/OrdCollection.h"
@@ -23,26 +22,6 @@ namespace {
 const char treeMonitorKey[] = "StructureMonitor Monitor Tree";
 const char underValenceKey[] = "StructureMonitor Display Under Valence";
 const char labelsKey[] = "StructureMonitor Display Labels";
-
-constexpr int carbon = 6;
-
-// The valence that the bonds use, by the checking rules.
-double UsedValence(const Atom& atom)
-{
-    double used = 0.0;
-    bool allAromatic = true;
-    for (int i = 0; i < atom.GetNumBonds(); ++i) {
-        const Bond* bond = atom.GetBond(i);
-        used += bond->GetValenceContribution(&atom);
-        allAromatic = allAromatic && bond->GetType() == Bond::Aromatic;
-    }
-    // Also an atom without bonds: an isolated carbon is under-valence.
-    if (allAromatic && atom.GetElementType() == carbon)
-        used -= 0.5;
-    if (atom.HasProperty("nLP"))
-        used -= 1.0;
-    return used;
-}
 
 } // namespace
 
@@ -110,16 +89,15 @@ void StructureMonitor::Calculate()
     m_underValence.clear();
     for (int i = 0; i < GetNumItemsMonitoring(); ++i) {
         Object* item = GetItem(i);
-        if (item == GetParent() || !item->IsA(Atom::classType))
+        // By the rule that adds and deletes hydrogens: under-valence when
+        // adding hydrogens would give the atom some, over-valence when its
+        // bonds use more than its valence.
+        if (item == GetParent() || !item->IsA(Atom3d::classType))
             continue;
-        auto* atom = static_cast<Atom*>(item);
-        const Element* element = atom->GetElement();
-        const double allowed =
-            (element != nullptr ? element->GetCommonOxidationState() : 0) + static_cast<double>(atom->GetFormalCharge());
-        const double used = UsedValence(*atom);
-        if (used > allowed)
+        auto* atom = static_cast<Atom3d*>(item);
+        if (atom->GetNumHydrogensToDelete() > 0)
             m_overValence.push_back(atom);
-        else if (used < allowed)
+        else if (atom->GetNumHydrogensToSprout() > 0)
             m_underValence.push_back(atom);
     }
 }

@@ -112,6 +112,76 @@ TEST(AtomChemistry, TheValenceCountsSigmaPositions)
     EXPECT_EQ(h->GetValence(), 0);
 }
 
+// Charged atoms on both sides of carbon, metals of the d and f blocks and
+// ring atoms marked "nLP" (a lone pair or an empty orbital in the ring): the
+// sigma positions, the hydrogens lacking or in excess, and what updating the
+// hydrogens adds or deletes.
+TEST(AtomChemistry, ChargedAtomsMetalsAndMarkedRingAtoms)
+{
+    constexpr Bond::BondType A = Bond::Aromatic;
+    constexpr Bond::BondType S = Bond::Single;
+    const struct {
+        const char* name;
+        const char* element;
+        int charge;
+        std::vector<Bond::BondType> carbons; // bonded first
+        int hydrogens;                       // bonded after the carbons
+        Atom::HybridizationType hybridization;
+        bool ringShareMark;
+        int valence, toAdd, toDelete, updated, hydrogensAfter;
+    } rows[] = {
+        {"boron", "B", 0, {}, 0, Atom::Sp3, false, 3, 3, 0, 3, 3},
+        {"borohydride", "B", -1, {}, 4, Atom::Sp3, false, 4, 0, 0, 0, 4},
+        {"neutral boron with four hydrogens", "B", 0, {}, 4, Atom::Sp3, false, 3, 0, 1, -1, 3},
+        {"boron cation", "B", 1, {}, 0, Atom::Sp3, false, 2, 2, 0, 2, 2},
+        {"aluminate", "Al", -1, {}, 0, Atom::Sp3, false, 4, 4, 0, 4, 4},
+        {"sodium ion", "Na", 1, {}, 0, Atom::Sp3, false, 0, 0, 0, 0, 0},
+        {"lithium ion with a hydrogen", "Li", 1, {}, 1, Atom::Sp3, false, 0, 0, 1, -1, 0},
+        {"magnesium ion with two hydrogens", "Mg", 2, {}, 2, Atom::Sp3, false, 0, 0, 2, -2, 0},
+        {"carbocation with three bonds", "C", 1, {S, S, S}, 0, Atom::Sp3, false, 3, 0, 0, 0, 0},
+        {"carbocation with four hydrogens", "C", 1, {}, 4, Atom::Sp3, false, 3, 0, 1, -1, 3},
+        {"carbanion with four hydrogens", "C", -1, {}, 4, Atom::Sp3, false, 3, 0, 1, -1, 3},
+        {"vinyl cation", "C", 1, {Bond::Double}, 0, Atom::Sp2, false, 2, 1, 0, 1, 1},
+        {"carbon dication", "C", 2, {}, 0, Atom::Sp3, false, 2, 2, 0, 2, 2},
+        // The metals take none and keep what they have.
+        // The charge counts within -2 .. 2: iron(III) 3 + 2.
+        {"iron(III)", "Fe", 3, {}, 0, Atom::Sp3, false, 5, 0, 0, 0, 0},
+        {"copper(I)", "Cu", 1, {}, 0, Atom::Sp3, false, 3, 0, 0, 0, 0},
+        {"hexahydridoferrate", "Fe", -4, {}, 6, Atom::Sp3, false, 1, 0, 0, 0, 6},
+        {"cerium with five hydrogens", "Ce", 0, {}, 5, Atom::Sp3, false, 3, 0, 0, 0, 5},
+        // The marked atom's aromatic bonds use one valence less; its pi share
+        // takes no sigma position.
+        {"cyclopentadienide carbon", "C", -1, {A, A}, 0, Atom::Sp2, true, 3, 1, 0, 1, 1},
+        {"tropylium carbon", "C", 1, {A, A}, 0, Atom::Sp2, true, 3, 1, 0, 1, 1},
+        {"tropylium carbon with its hydrogen", "C", 1, {A, A}, 1, Atom::Sp2, true, 3, 0, 0, 0, 1},
+        {"pyrrole nitrogen", "N", 0, {A, A}, 0, Atom::Sp2, true, 3, 1, 0, 1, 1},
+        {"furan oxygen", "O", 0, {A, A}, 0, Atom::Sp2, true, 2, 0, 0, 0, 0},
+        {"ring-fusion carbon", "C", 0, {A, A, A}, 0, Atom::Sp2, false, 3, 0, 0, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Object root;
+        Atom3d* atom = NewAtom(root, row.element);
+        std::vector<const char*> neighbours(row.carbons.size(), "C");
+        neighbours.insert(neighbours.end(), static_cast<size_t>(row.hydrogens), "H");
+        Surround(root, atom, neighbours, 1.1);
+        for (size_t i = 0; i < row.carbons.size(); ++i)
+            atom->GetBond(static_cast<int>(i))->SetType(row.carbons[i]);
+        atom->SetHybridization(row.hybridization);
+        if (row.charge != 0)
+            atom->SetFormalCharge(row.charge, 1);
+        if (row.ringShareMark)
+            atom->SetProperty("nLP");
+        EXPECT_EQ(atom->GetValence(), row.valence);
+        EXPECT_EQ(atom->GetNumHydrogensToAdd(), row.toAdd);
+        EXPECT_EQ(atom->GetNumHydrogensToDelete(), row.toDelete);
+        EXPECT_EQ(atom->GetNumHydrogensToSprout(), row.updated > 0 ? row.updated : 0);
+        EXPECT_EQ(atom->UpdateHydrogens(Atom::AllAtoms, true), row.updated);
+        EXPECT_EQ(atom->GetNumHydrogens(), row.hydrogensAfter);
+        EXPECT_TRUE(atom->IsValenceSatisfied());
+    }
+}
+
 TEST(AtomChemistry, AHugeBondOrderStaysACount)
 {
     Object root;

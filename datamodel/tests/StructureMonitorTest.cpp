@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,27 +34,44 @@ Mark MarkOf(const DisplayList3D& list, const Atom3d* atom)
     return mark;
 }
 
+// The rule that adds and deletes hydrogens: an atom marked lacks hydrogens
+// that adding hydrogens would give it, or has valence in excess.
 TEST(StructureMonitor, TheValenceRules)
 {
     const struct {
         const char* what;
         const char* element;
         std::vector<Bond::BondType> bonds;
+        const char* neighbour;
         int charge;
         bool lonePairMark;
         Mark mark;
     } rows[] = {
-        {"nitrogen with four bonds", "N", {Bond::Single, Bond::Single, Bond::Single, Bond::Single}, 0, false, Over},
-        {"the same charged +1", "N", {Bond::Single, Bond::Single, Bond::Single, Bond::Single}, 1, false, None},
-        {"the same marked nLP", "N", {Bond::Single, Bond::Single, Bond::Single, Bond::Single}, 0, true, None},
-        {"oxygen with two bonds", "O", {Bond::Single, Bond::Single}, 0, false, None},
-        // 4.5 less 0.5 for a carbon with aromatic bonds only.
-        {"carbon in three aromatic rings", "C", {Bond::Aromatic, Bond::Aromatic, Bond::Aromatic}, 0, false, None},
-        // 4.0 and no lowering.
-        {"aromatic and single", "C", {Bond::Aromatic, Bond::Aromatic, Bond::Single}, 0, false, None},
-        {"one aromatic, one single", "C", {Bond::Aromatic, Bond::Single}, 0, false, Under},
-        {"isolated carbon", "C", {}, 0, false, Under},
-        {"double and triple", "C", {Bond::Double, Bond::Triple}, 0, false, Over},
+        {"nitrogen with four bonds", "N", {Bond::Single, Bond::Single, Bond::Single, Bond::Single}, "C", 0, false, Over},
+        {"the same charged +1", "N", {Bond::Single, Bond::Single, Bond::Single, Bond::Single}, "C", 1, false, None},
+        {"the same marked nLP", "N", {Bond::Single, Bond::Single, Bond::Single, Bond::Single}, "C", 0, true, None},
+        {"oxygen with two bonds", "O", {Bond::Single, Bond::Single}, "C", 0, false, None},
+        // 4.5: half an aromatic bond is no valence in excess.
+        {"carbon in three aromatic rings", "C", {Bond::Aromatic, Bond::Aromatic, Bond::Aromatic}, "C", 0, false, None},
+        {"aromatic and single", "C", {Bond::Aromatic, Bond::Aromatic, Bond::Single}, "C", 0, false, None},
+        {"one aromatic, one single", "C", {Bond::Aromatic, Bond::Single}, "C", 0, false, Under},
+        {"two aromatic bonds", "C", {Bond::Aromatic, Bond::Aromatic}, "C", 0, false, Under},
+        {"the same marked nLP, charged +1", "C", {Bond::Aromatic, Bond::Aromatic}, "C", 1, true, Under},
+        {"isolated carbon", "C", {}, "C", 0, false, Under},
+        {"double and triple", "C", {Bond::Double, Bond::Triple}, "C", 0, false, Over},
+        {"carbocation with three bonds", "C", {Bond::Single, Bond::Single, Bond::Single}, "C", 1, false, None},
+        {"carbocation with four bonds", "C", {Bond::Single, Bond::Single, Bond::Single, Bond::Single}, "C", 1, false,
+         Over},
+        {"borohydride", "B", {Bond::Single, Bond::Single, Bond::Single, Bond::Single}, "H", -1, false, None},
+        {"neutral boron with four hydrogens", "B", {Bond::Single, Bond::Single, Bond::Single, Bond::Single}, "H", 0,
+         false, Over},
+        {"lone sodium ion", "Na", {}, "C", 1, false, None},
+        {"sodium ion with a bond", "Na", {Bond::Single}, "C", 1, false, Over},
+        {"lone iron(III)", "Fe", {}, "C", 3, false, None},
+        {"iron with five double bonds", "Fe", {Bond::Double, Bond::Double, Bond::Double, Bond::Double, Bond::Double},
+         "C", 0, false, None},
+        // Hydrogens are never added to a hydrogen.
+        {"lone hydrogen", "H", {}, "C", 0, false, None},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -61,7 +79,7 @@ TEST(StructureMonitor, TheValenceRules)
         auto* molecule = new Molecule(&root);
         Atom3d* atom = NewAtom(*molecule, row.element);
         for (size_t i = 0; i < row.bonds.size(); ++i)
-            atom->MakeBond(NewAtom(*molecule, "C", 1.5, static_cast<double>(i), 0), row.bonds[i]);
+            atom->MakeBond(NewAtom(*molecule, row.neighbour, 1.5, static_cast<double>(i), 0), row.bonds[i]);
         if (row.charge != 0)
             atom->SetFormalCharge(row.charge, 1);
         if (row.lonePairMark)
@@ -70,6 +88,13 @@ TEST(StructureMonitor, TheValenceRules)
         DisplayList3D list;
         monitor->Display(list);
         EXPECT_EQ(MarkOf(list, atom), row.mark);
+        // What the mark says, adding hydrogens does.
+        const int bonds = atom->GetNumBonds();
+        const int updated = atom->UpdateHydrogens(Atom::AllAtoms, true);
+        EXPECT_EQ(updated > 0, row.mark == Under);
+        if (row.mark != Over) {
+            EXPECT_EQ(atom->GetNumBonds(), bonds + std::max(updated, 0));
+        }
     }
 }
 

@@ -217,23 +217,13 @@ int WatchedCount(const Object& monitor, const char* property)
     return std::stoi(monitor.GetPropertyAsString(property));
 }
 
-// The over- and under-valence atoms by the checking rules.
+// The over- and under-valence atoms by the atoms' own hydrogen counts.
 std::pair<int, int> AllAtomsValences(const std::vector<Atom3d*>& atoms)
 {
     std::pair<int, int> counts;
     for (const Atom3d* atom : atoms) {
-        double used = 0.0;
-        bool allAromatic = true;
-        for (int i = 0; i < atom->GetNumBonds(); ++i) {
-            used += atom->GetBond(i)->GetValenceContribution(atom);
-            allAromatic = allAromatic && atom->GetBond(i)->GetType() == Bond::Aromatic;
-        }
-        if (allAromatic && atom->GetElementType() == 6)
-            used -= 0.5;
-        const double allowed =
-            atom->GetElement()->GetCommonOxidationState() + static_cast<double>(atom->GetFormalCharge());
-        counts.first += used > allowed ? 1 : 0;
-        counts.second += used < allowed ? 1 : 0;
+        counts.first += atom->GetNumHydrogensToDelete() > 0 ? 1 : 0;
+        counts.second += atom->GetNumHydrogensToDelete() == 0 && atom->GetNumHydrogensToSprout() > 0 ? 1 : 0;
     }
     return counts;
 }

@@ -55,22 +55,6 @@ int GetFormalChargeUnits(const Atom& atom)
     return charge.GetDenominator() != 0 ? charge.GetNumerator() / charge.GetDenominator() : charge.GetNumerator();
 }
 
-// The hydrogens UpdateHydrogens would add to the atom. The extra one of an
-// aromatic ring's lone-pair donor belongs to nitrogen (pyrrole's NH): the
-// oxygen of furan and the sulfur of thiophene hold none.
-int LackingHydrogens(Atom3d& atom)
-{
-    if (atom.GetAtomicNumber() == 1)
-        return 0;
-    Point3d::Array directions;
-    if (atom.GetValenceSproutVectors(directions) == 0)
-        return 0;
-    const bool donorHydrogen = atom.GetAtomicNumber() == nitrogen && atom.HasProperty("nLP");
-    const int wanted = atom.GetNumHydrogensToAdd() + (donorHydrogen ? 1 : 0);
-    const int used = atom.GetValenceUsed();
-    return std::max(0, std::min(wanted, 4 - used));
-}
-
 // An upper-case letter, perhaps followed by a lower-case one.
 bool IsElementSymbol(const std::string& symbol)
 {
@@ -163,7 +147,7 @@ bool ImportSMI::FormatMolecule(const Molecule& original, std::string& text)
     // Tetrahedral carbons drawn without their hydrogen show their configuration.
     for (Atom* atom : atoms)
         if (atom->GetAtomicNumber() == carbon && atom->GetNumAttached() == 3 && atom->IsA(Atom3d::classType) &&
-            LackingHydrogens(*static_cast<Atom3d*>(atom)) > 0)
+            static_cast<Atom3d*>(atom)->GetNumHydrogensToSprout() > 0)
             atom->UpdateHydrogens(Atom::AllAtoms, true);
     atoms.clear();
     atomWalk.Reset();
@@ -178,7 +162,7 @@ bool ImportSMI::FormatMolecule(const Molecule& original, std::string& text)
         SetIndex(atoms[i], static_cast<int>(i));
         m_walked[i].atom = atoms[i];
         if (atoms[i]->IsA(Atom3d::classType))
-            m_walked[i].lackingHydrogens = LackingHydrogens(*static_cast<Atom3d*>(atoms[i]));
+            m_walked[i].lackingHydrogens = static_cast<Atom3d*>(atoms[i])->GetNumHydrogensToSprout();
     }
     for (Walked& walked : m_walked)
         walked.stereoCentre = walked.atom->GetNumAttached() == 4 &&
