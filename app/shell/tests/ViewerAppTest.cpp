@@ -10,29 +10,38 @@
 #include "app/shell/CViewerView.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/MessageBox.h"
+#include "app/shell/tests/FocusView.h"
 #include "app/shell/tests/SettleEvents.h"
 #include "chemistry/AttachChemistryDLL.h"
 #include "commands/AttachCmdDLL.h"
 #include "core/AttachCoreDLL.h"
+#include "datamodel/molecule/Atom.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/TreeRoot.h"
 #include "datamodel/objects/TreeWalks.h"
 #include "import/formats/AttachImportDLL.h"
 #include "import/formats/Importer.h"
 #include "renderer/AttachRendererDLL.h"
 
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -171,6 +180,55 @@ TEST_F(ViewerApp, IdleTurnsAfterMouseMovesWalkNoTree)
     EXPECT_EQ(GetTreeWalkCount() - walks, 0);
     EXPECT_TRUE(enabledNow(CViewerView::idAnimate));
     doc->OnCloseDocument();
+}
+
+// Ctrl+O over a view with its atoms selected: the file dialog takes the keys'
+// releases, and is cancelled. The arrow pressed next turns the view, as no
+// Ctrl is held, and leaves the atoms where they were.
+TEST_F(ViewerApp, AnArrowAfterTheOpenDialogTurnsTheView)
+{
+    CViewerDoc* doc = app->OpenDocumentFile(ZYL_PDB_DIR "/1orc.pdb");
+    ASSERT_NE(doc, nullptr);
+    doc->RunCommandLine("selectall");
+    ASSERT_TRUE(doc->IsAnySelected());
+    auto* view = dynamic_cast<CViewerView*>(Frame().GetActiveFrame()->widget());
+    ASSERT_NE(view, nullptr);
+    // Xvfb has no window manager to make the window active.
+    QApplication::setActiveWindow(&Frame());
+    FocusView(view);
+    ChemDoc& chem = doc->GetChemDoc();
+    const Object* atom = DescendentIterator(chem.GetTreeRoot(), Atom::classType, false).GetNext();
+    ASSERT_NE(atom, nullptr);
+    const Point3d position = static_cast<const Atom*>(atom)->GetXYZ();
+    const double* matrix = *chem.GetMatrix();
+    const std::vector<double> before(matrix, matrix + 16);
+
+    // The dialog as a user finds it: the window on top that takes the keys.
+    bool cancelled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll.stop();
+        QTest::keyRelease(dialog, Qt::Key_O, Qt::ControlModifier);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        cancelled = true;
+    });
+    poll.start(50);
+    QTest::keyPress(view, Qt::Key_O, Qt::ControlModifier);
+    poll.stop();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(app->GetDocTemplate(0).GetDocuments().size(), 1u);
+
+    const std::size_t entries = doc->GetProcessor().UndoEntries().size();
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(doc->GetProcessor().UndoEntries().size(), entries + 1);
+    EXPECT_EQ(doc->GetProcessor().UndoName(), "Rotate");
+    EXPECT_NE(std::vector<double>(matrix, matrix + 16), before);
+    EXPECT_EQ(static_cast<const Atom*>(atom)->GetXYZ().Distance(position), 0.0);
 }
 
 // A fake controlling service on 127.0.0.1 for the control connection.
