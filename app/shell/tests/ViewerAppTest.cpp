@@ -14,11 +14,14 @@
 #include "app/shell/tests/SettleEvents.h"
 #include "chemistry/AttachChemistryDLL.h"
 #include "commands/AttachCmdDLL.h"
+#include "commands/CmdSproutRing.h"
 #include "core/AttachCoreDLL.h"
 #include "datamodel/molecule/Atom.h"
+#include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "datamodel/objects/TreeWalks.h"
 #include "import/formats/AttachImportDLL.h"
@@ -54,6 +57,7 @@
 #include <filesystem>
 #include <string>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
@@ -229,6 +233,45 @@ TEST_F(ViewerApp, AnArrowAfterTheOpenDialogTurnsTheView)
     EXPECT_EQ(doc->GetProcessor().UndoName(), "Rotate");
     EXPECT_NE(std::vector<double>(matrix, matrix + 16), before);
     EXPECT_EQ(static_cast<const Atom*>(atom)->GetXYZ().Distance(position), 0.0);
+}
+
+// The automatic clean-up on, a ring of eight carbons sketched flat: each
+// mouse move over the view brings the first idle turn after input, whose
+// 100-cycle clean-up relaxes the ring further.
+TEST_F(ViewerApp, EachReturnToIdleRelaxesAStrainedRingFurther)
+{
+    QPointer<CViewerDoc> doc(new CViewerDoc(app->GetMoleculeIO()));
+    CChildFrame* child = app->GetDocTemplate(0).CreateNewFrame(*doc, *Frame().GetMdiArea());
+    auto* view = dynamic_cast<CViewerView*>(child->widget());
+    ASSERT_NE(view, nullptr);
+    SettleEvents(300);
+    ChemDoc& chem = doc->GetChemDoc();
+    chem.SetAutoClean(true);
+    OrdCollection none;
+    CmdSproutRing ring(nullptr, none, Point3d(), Point3d(), 8, 0, 1);
+    ASSERT_TRUE(doc->ExecuteCommand(&ring, false, true));
+    // The energy the last clean-up left on the molecule.
+    const auto energy = [&] {
+        float value = 0;
+        const Object* molecule = DescendentIterator(chem.GetTreeRoot(), Molecule::classType, false).GetNext();
+        return molecule != nullptr && molecule->GetProperty("Clean Energy", value) ? std::optional(value)
+                                                                                   : std::nullopt;
+    };
+    EXPECT_FALSE(energy());
+    std::vector<float> energies;
+    for (int move = 0; move < 4; ++move) {
+        QTest::mouseMove(view, QPoint(20 + 10 * move, 20));
+        SettleEvents(200);
+        ASSERT_TRUE(energy()) << move;
+        energies.push_back(*energy());
+    }
+    SCOPED_TRACE(testing::PrintToString(energies));
+    for (std::size_t i = 1; i < energies.size(); ++i)
+        EXPECT_LT(energies[i], energies[i - 1]);
+    // No turn without input.
+    SettleEvents(300);
+    EXPECT_EQ(energy(), energies.back());
+    doc->OnCloseDocument();
 }
 
 // A fake controlling service on 127.0.0.1 for the control connection.
