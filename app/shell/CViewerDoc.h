@@ -285,9 +285,9 @@ private:
     bool m_modified = false;
     // Owned; deleted by the event loop, as it may be inside its own work.
     CDocumentSocket* m_controlLink = nullptr;
-    // A change the idle clean-up has not seen yet, or a clean-up that
-    // stopped short of relaxing the structure.
-    bool m_structureChanged = false;
+    // A structure the idle clean-up has not seen yet (a new document's, whose
+    // tree may come unmarked), or a clean-up that stopped short of relaxing it.
+    bool m_structureChanged = true;
     std::string m_pathName;
     // Counted selections since the document was made: the menu states' age.
     long m_changeCount = 0;

@@ -9,6 +9,7 @@
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
+#include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -226,6 +227,19 @@ TEST_F(IdleClean, EachFirstTurnAfterInputCleansAgainUntilTheStructureIsRelaxed)
     atom->SetXYZ(cleaned + Point3d(0.5, 0, 0));
     m_doc.DoIdleWork(0);
     EXPECT_GT((SketchedPosition() - (cleaned + Point3d(0.5, 0, 0))).Length(), 0.1);
+}
+
+TEST_F(IdleClean, AFileJustOpenedIsCleanedAtItsFirstTurn)
+{
+    CViewerDoc opened(m_io);
+    ASSERT_TRUE(opened.OnOpenDocument(PathOf("butane.mol")));
+    opened.GetChemDoc().SetAutoClean(true);
+    const Object* molecule =
+        DescendentIterator(opened.GetChemDoc().GetTreeRoot(), Molecule::classType, false).GetNext();
+    ASSERT_NE(molecule, nullptr);
+    ASSERT_FALSE(molecule->HasProperty("Clean Energy"));
+    opened.DoIdleWork(0);
+    EXPECT_TRUE(molecule->HasProperty("Clean Energy"));
 }
 
 TEST_F(IdleClean, WaitsForTheDocumentsOption)
