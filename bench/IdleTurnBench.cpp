@@ -92,15 +92,21 @@ void BM_HundredMouseMovesWithoutButton(benchmark::State& state)
 BENCHMARK(BM_HundredMouseMovesWithoutButton)->Unit(benchmark::kMillisecond);
 
 // The clean-ups the relaxing may take.
-constexpr int maximumCleanUps = 200;
+constexpr int maximumCleanUps = 50;
 
-// The automatic clean-up on, the protein as its clean-ups left it relaxed:
+// The automatic clean-up on, cleaning the selected atoms only: one atom of
+// the protein selected, and the structure as its clean-ups left it relaxed;
 // the first idle turn after input finds nothing to clean. Not timed: the
-// clean-ups that relax it, each a first turn after input.
+// clean-ups that relax it, each a first turn after input (some 2 s each, as
+// every clean-up evaluates the whole protein).
 void BM_IdleTurnWithAutoCleanOnARelaxedStructure(benchmark::State& state)
 {
     GroelWindow& window = Groel();
     ChemDoc& chem = window.doc->GetChemDoc();
+    Object* atom = DescendentIterator(chem.GetTreeRoot(), Atom::classType, false).GetNext();
+    atom->Select(true);
+    window.doc->UpdateDocument(Command::updateDisplayLists);
+    chem.SetCleanSelectedAtoms(true);
     chem.SetAutoClean(true);
     // The tree keeps its modified mark while a clean-up stops at its cycles.
     int cleanUps = 0;
@@ -111,11 +117,14 @@ void BM_IdleTurnWithAutoCleanOnARelaxedStructure(benchmark::State& state)
     } while (chem.GetTreeRoot()->IsModified() && cleanUps < maximumCleanUps);
     if (chem.GetTreeRoot()->IsModified())
         state.SkipWithError("not relaxed");
+    state.counters["clean-ups"] = cleanUps;
     state.counters["relaxing s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (auto _ : state)
         IdleTurn(window);
-    state.counters["clean-ups"] = cleanUps;
     chem.SetAutoClean(false);
+    chem.SetCleanSelectedAtoms(false);
+    atom->UnSelect(true);
+    window.doc->UpdateDocument(Command::updateDisplayLists);
 }
 BENCHMARK(BM_IdleTurnWithAutoCleanOnARelaxedStructure)->Unit(benchmark::kMicrosecond);
 
