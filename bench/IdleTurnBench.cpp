@@ -4,7 +4,8 @@
 // followed by the idle turn it starts in the program. Run by hand under
 //     xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/IdleTurnBench --benchmark_repetitions=5
 // Targets: the states without a change within 0.1 ms, after a change of the
-// selection within 2 ms, a mouse move with its idle turn within 1 ms of CPU.
+// selection within 2 ms, a mouse move with its idle turn within 1 ms of CPU,
+// the turn with the automatic clean-up on a relaxed structure within 1 ms.
 
 #include "FlipSelection.h"
 #include "GroelWindow.h"
@@ -17,6 +18,8 @@
 #include <QMouseEvent>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -87,6 +90,43 @@ void BM_HundredMouseMovesWithoutButton(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HundredMouseMovesWithoutButton)->Unit(benchmark::kMillisecond);
+
+// The clean-ups the relaxing may take.
+constexpr int maximumCleanUps = 50;
+
+// The automatic clean-up on, cleaning the selected atoms only: one atom of
+// the protein selected, and the structure as its clean-ups left it relaxed;
+// the first idle turn after input finds nothing to clean. Not timed: the
+// clean-ups that relax it, each a first turn after input (some 2 s each, as
+// every clean-up evaluates the whole protein).
+void BM_IdleTurnWithAutoCleanOnARelaxedStructure(benchmark::State& state)
+{
+    GroelWindow& window = Groel();
+    ChemDoc& chem = window.doc->GetChemDoc();
+    Object* atom = DescendentIterator(chem.GetTreeRoot(), Atom::classType, false).GetNext();
+    atom->Select(true);
+    window.doc->UpdateDocument(Command::updateDisplayLists);
+    chem.SetCleanSelectedAtoms(true);
+    chem.SetAutoClean(true);
+    // The tree keeps its modified mark while a clean-up stops at its cycles.
+    int cleanUps = 0;
+    const auto start = std::chrono::steady_clock::now();
+    do {
+        IdleTurn(window);
+        ++cleanUps;
+    } while (chem.GetTreeRoot()->IsModified() && cleanUps < maximumCleanUps);
+    if (chem.GetTreeRoot()->IsModified())
+        state.SkipWithError("not relaxed");
+    state.counters["clean-ups"] = cleanUps;
+    state.counters["relaxing s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (auto _ : state)
+        IdleTurn(window);
+    chem.SetAutoClean(false);
+    chem.SetCleanSelectedAtoms(false);
+    atom->UnSelect(true);
+    window.doc->UpdateDocument(Command::updateDisplayLists);
+}
+BENCHMARK(BM_IdleTurnWithAutoCleanOnARelaxedStructure)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -86,7 +86,8 @@ void CmdClean::CleanIt(CleanAtoms& clean, bool fresh)
     clean.SetNumCycles(m_cycles);
     clean.SetDoTorsionEnergy(true);
     clean.SetDoNonbondEnergy(true);
-    clean.Clean();
+    if (!clean.Clean())
+        m_converged = false;
 }
 
 bool CmdClean::Do(ChemDoc* doc)
@@ -185,6 +186,7 @@ bool CmdClean::Do(ChemDoc* doc)
 
     CleanAtoms clean;
     clean.UpdateProperty(true);
+    m_converged = true;
     for (Run& run : runs) {
         clean.SetApplyTo(&run.move, run.hasFixed ? &run.fixed : nullptr);
         CleanIt(clean, fresh);

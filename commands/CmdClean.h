@@ -39,11 +39,16 @@ public:
 
     virtual int GetWaitThreshold() const { return waitThreshold; }
     // A first clean-up of a molecule starts with 50 cycles without torsion and
-    // non-bonded terms; then the main run with every term.
+    // non-bonded terms; then the main run with every term, whose convergence
+    // counts.
     virtual void CleanIt(CleanAtoms& clean, bool fresh);
 
     int GetCycles() const { return m_cycles; }
+    // Every minimisation of the last Do ran to convergence within its cycles:
+    // until the structure changes, a clean-up again has nothing to do.
+    bool IsConverged() const { return m_converged; }
 
 private:
     int m_cycles;
+    bool m_converged = false;
 };

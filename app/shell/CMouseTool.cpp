@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -119,8 +120,25 @@ void CMouseTool::OnMButtonDown(unsigned, int, int)
     Reset(true);
 }
 
-void CMouseTool::OnKeyDown(unsigned key, unsigned, unsigned)
+void CMouseTool::OnKillFocus(bool hadCapture)
 {
+    Reset(hadCapture);
+    // The keys' releases go to the window that has the focus now.
+    m_shift = false;
+    m_control = false;
+    if (std::exchange(m_keyRepeat, false))
+        m_view.UpdateDocument(0);
+}
+
+void CMouseTool::TakeModifiers(unsigned flags)
+{
+    m_shift = (flags & shiftKey) != 0;
+    m_control = (flags & controlKey) != 0;
+}
+
+void CMouseTool::OnKeyDown(unsigned key, unsigned, unsigned flags)
+{
+    TakeModifiers(flags);
     switch (key) {
     case keyBackspace:
     case keyDelete: {
@@ -173,8 +191,9 @@ void CMouseTool::OnKeyDown(unsigned key, unsigned, unsigned)
     }
 }
 
-void CMouseTool::OnKeyUp(unsigned key, unsigned, unsigned)
+void CMouseTool::OnKeyUp(unsigned key, unsigned, unsigned flags)
 {
+    TakeModifiers(flags);
     if (m_keyRepeat)
         m_view.UpdateDocument(0);
     switch (key) {

@@ -65,7 +65,8 @@ public:
     virtual void Activate();
     virtual void Cancel() { Reset(false); }
     // The view lost the keyboard focus; hadCapture: it held the mouse grab.
-    virtual void OnKillFocus(bool hadCapture) { Reset(hadCapture); }
+    // No key counts as held any more.
+    virtual void OnKillFocus(bool hadCapture);
     // The view lost its mouse grab to another window.
     virtual void OnCaptureChanged() { Reset(false); }
 
@@ -126,6 +127,8 @@ protected:
     // The document's view size times factor, within the valid range.
     float ScaledViewSize(double factor) const;
     static int PickingTolerance();
+    // Shift and Ctrl as the event's flags have them.
+    void TakeModifiers(unsigned flags);
     // The model-space offset that moves the model origin by (dx, dy) pixels
     // on screen and dz along the depth; zero without a renderer.
     Orlun_MolecularDataModel::Point3d ScreenOffsetToModel(double dx, double dy, double dz);

@@ -139,8 +139,14 @@ void CTorsionTool::OnLButtonDown(unsigned flags, int x, int y)
     if ((flags & shiftKey) != 0)
         firstMoves = !firstMoves;
     m_moving = firstMoves ? std::move(firstSide) : std::move(secondSide);
-    m_movingAtomId = (firstMoves ? first : second)->GetOID();
-    m_otherAtomId = (firstMoves ? second : first)->GetOID();
+    // Taken once: the axis is kept in single precision, so the moving bond
+    // atom turns about a line just beside it and drifts a little at each
+    // step; an axis taken again from it would not merge with the last.
+    const Point3d from = (firstMoves ? first : second)->GetXYZ();
+    const Point3d to = (firstMoves ? second : first)->GetXYZ();
+    m_axis = to - from;
+    m_centre = from + to;
+    m_centre *= 0.5;
     m_bondId = bond->GetOID();
     FindTorsionMonitor(root, bond);
     m_view.SetMoving(true);
@@ -152,25 +158,18 @@ void CTorsionTool::OnMouseMove(unsigned flags, int x, int y)
     if (m_dragCount == 0 || (flags & leftButton) == 0)
         return;
     if (m_bondId != 0) {
-        Bond* bond = GetBond();
-        const Object* moving = Object::GetObject(m_movingAtomId);
-        const Object* other = Object::GetObject(m_otherAtomId);
         CRenderWGL* renderer = m_view.GetRenderer();
-        if (bond == nullptr || moving == nullptr || other == nullptr) {
+        if (GetBond() == nullptr) {
             FinishTurn(false);
         } else if (renderer != nullptr) {
             const CSize& size = renderer->GetWindowSize();
             const int smaller = std::min(size.cx, size.cy);
             const int d = std::abs(m_point.x - x) >= std::abs(y - m_point.y) ? m_point.x - x : y - m_point.y;
             if (smaller > 0 && d != 0) {
-                const Point3d from = static_cast<const Atom*>(moving)->GetXYZ();
-                const Point3d to = static_cast<const Atom*>(other)->GetXYZ();
                 TreeRoot* root = m_view.GetDocument().GetChemDoc().GetTreeRoot();
                 OIV::Array atoms;
                 atoms.AddObjects(*root, m_moving);
-                Point3d centre = from + to;
-                centre *= 0.5;
-                CmdTorsion step(to - from, centre, atoms, d * 700.0 / smaller);
+                CmdTorsion step(m_axis, m_centre, atoms, d * 700.0 / smaller);
                 DropOwnMonitor();
                 // The drag's first step starts its undo entry; the later
                 // ones join it.

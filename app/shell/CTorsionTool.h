@@ -61,6 +61,8 @@ private:
     // The atoms that turn: the smaller side, or with Shift at the press the
     // larger.
     OIDArray m_moving;
-    unsigned m_movingAtomId = 0;
-    unsigned m_otherAtomId = 0;
+    // The turn's axis, from the moving bond atom to the other, and the bond's
+    // midpoint, as they were at the press.
+    Orlun_MolecularDataModel::Point3d m_axis;
+    Orlun_MolecularDataModel::Point3d m_centre;
 };

@@ -259,25 +259,37 @@ bool CViewerDoc::DoIdleWork(long count)
             return false;
     }
     const bool result = m_controlLink != nullptr && m_controlLink->ProcessNextLine();
-    if (count == 0 && m_structureChanged && GetChemDoc().GetAutoClean()) {
-        m_structureChanged = false;
-        CmdClean clean(autoCleanCycles);
-        bool ok = false;
-        try {
-            ok = clean.Execute(&GetChemDoc());
-        } catch (const std::exception& error) {
-            ShowMessage(error.what());
-        }
-        if (ok) {
-            // Run beside the history: a checkpoint keeps it through Undo.
-            m_processor.CheckpointNow();
-            if (clean.GetUpdateHint() != noUpdate)
-                UpdateDocument(clean.GetUpdateHint());
-            // Its own change needs no clean-up.
-            m_structureChanged = false;
-        }
-    }
+    if (count == 0 && GetChemDoc().GetAutoClean())
+        AutoClean();
     return result;
+}
+
+void CViewerDoc::AutoClean()
+{
+    // The tree marks itself at every change of its objects, and the
+    // document at every update: a structure the last clean-up left relaxed
+    // and untouched since gives the clean-up nothing to do.
+    const TreeRoot* root = GetChemDoc().GetTreeRoot();
+    if (!m_structureChanged && root != nullptr && !root->IsModified())
+        return;
+    CmdClean clean(autoCleanCycles);
+    bool ok = false;
+    try {
+        ok = clean.Execute(&GetChemDoc());
+    } catch (const std::exception& error) {
+        ShowMessage(error.what());
+    }
+    if (ok) {
+        // Run beside the history: a checkpoint keeps it through Undo.
+        m_processor.CheckpointNow();
+        if (clean.GetUpdateHint() != noUpdate)
+            UpdateDocument(clean.GetUpdateHint());
+    }
+    // Stopped at its cycles: the next idle turn goes on. Relaxed, or nothing
+    // to clean: not again until a change.
+    m_structureChanged = ok && !clean.IsConverged();
+    if (!m_structureChanged && GetChemDoc().GetTreeRoot() != nullptr)
+        GetChemDoc().GetTreeRoot()->ClearModified();
 }
 
 void CViewerDoc::ActivateFirstView()
@@ -307,8 +319,6 @@ void CViewerDoc::UndoOrRedo(bool undo)
     // A failed replay rebuilt the document as it was: the views show the
     // rebuilt objects either way.
     UpdateDocument(Command::updateEverything);
-    // The history ran its own clean-up.
-    m_structureChanged = false;
     if (!done)
         ShowMessage(m_processor.GetReplayError());
 }

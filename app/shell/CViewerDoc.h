@@ -100,8 +100,8 @@ public:
     // The application's idle turn for the active document: count is 0 on the
     // first turn after input and rises while the turns return true. Closes
     // the documents waiting to be closed (then false at once when this one
-    // was among them), and after a change of structure runs the clean-up the
-    // document's option asks for, once.
+    // was among them), and on the first turn after input runs the clean-up
+    // the document's option asks for.
     virtual bool DoIdleWork(long count);
     void ActivateFirstView();
 
@@ -248,6 +248,8 @@ public:
 
 private:
     void UndoOrRedo(bool undo);
+    // The idle turn's clean-up of the document's structure.
+    void AutoClean();
     void RegisterDocumentMenuCommands();
     // A command whose state rule is answered once per counted change.
     void OnDocumentCommand(unsigned id, Handler handler, UpdateRule rule);
@@ -298,8 +300,9 @@ private:
     bool m_modified = false;
     // Owned; deleted by the event loop, as it may be inside its own work.
     CDocumentSocket* m_controlLink = nullptr;
-    // A change the idle clean-up has not seen yet.
-    bool m_structureChanged = false;
+    // A structure the idle clean-up has not seen yet (a new document's, whose
+    // tree may come unmarked), or a clean-up that stopped short of relaxing it.
+    bool m_structureChanged = true;
     std::string m_pathName;
     // Counted selections since the document was made: the menu states' age.
     long m_changeCount = 0;

@@ -51,8 +51,10 @@ unsigned Flags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
-// The Windows virtual-key code the tools know, else Qt's code.
-unsigned VirtualKey(int key)
+// The Windows virtual-key code of a key the tools know; 0 for any other key,
+// which is left to Qt: a typed character's code would be taken for a tool key
+// ("." is Delete's 46).
+unsigned ToolKey(int key)
 {
     switch (key) {
     case Qt::Key_Backspace: return 8;
@@ -66,7 +68,7 @@ unsigned VirtualKey(int key)
     case Qt::Key_Right: return 39;
     case Qt::Key_Down: return 40;
     case Qt::Key_Delete: return 46;
-    default: return static_cast<unsigned>(key);
+    default: return 0;
     }
 }
 
@@ -380,11 +382,12 @@ void CViewerView::wheelEvent(QWheelEvent* event)
 
 void CViewerView::keyPressEvent(QKeyEvent* event)
 {
-    if (m_currentTool == nullptr)
+    const unsigned key = ToolKey(event->key());
+    if (m_currentTool == nullptr || key == 0)
         return QOpenGLWidget::keyPressEvent(event);
     const unsigned flags = Flags(Qt::NoButton, event->modifiers());
     const unsigned repeat = static_cast<unsigned>(std::max(1, event->count()));
-    m_currentTool->OnKeyDown(VirtualKey(event->key()), repeat, flags);
+    m_currentTool->OnKeyDown(key, repeat, flags);
     if (!event->text().isEmpty())
         m_currentTool->OnChar(event->text().at(0).unicode(), repeat, flags);
 }
@@ -395,9 +398,10 @@ void CViewerView::keyReleaseEvent(QKeyEvent* event)
     // ends the key's turn.
     if (event->isAutoRepeat())
         return;
-    if (m_currentTool == nullptr)
+    const unsigned key = ToolKey(event->key());
+    if (m_currentTool == nullptr || key == 0)
         return QOpenGLWidget::keyReleaseEvent(event);
-    m_currentTool->OnKeyUp(VirtualKey(event->key()), 1, Flags(Qt::NoButton, event->modifiers()));
+    m_currentTool->OnKeyUp(key, 1, Flags(Qt::NoButton, event->modifiers()));
 }
 
 void CViewerView::focusInEvent(QFocusEvent* event)

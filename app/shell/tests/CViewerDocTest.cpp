@@ -9,6 +9,7 @@
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Atom3d.h"
 #include "datamodel/molecule/Bond.h"
+#include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -192,18 +193,53 @@ protected:
     uint32_t m_sketched = 0;
 };
 
-TEST_F(IdleClean, CleansASketchedAtomOnceOnTheNextIdleTurn)
+TEST_F(IdleClean, EachFirstTurnAfterInputCleansAgainUntilTheStructureIsRelaxed)
 {
     const Point3d sketched = SketchedPosition();
     m_doc.DoIdleWork(0);
-    const Point3d cleaned = SketchedPosition();
+    Point3d cleaned = SketchedPosition();
     EXPECT_GT((cleaned - sketched).Length(), 0.1);
-    // Not again on the later turns, nor on the first turn after the next input.
+    // Not on the later turns.
     m_doc.DoIdleWork(1);
+    m_doc.DoIdleWork(2);
+    EXPECT_EQ((SketchedPosition() - cleaned).Length(), 0.0);
+    // 100 cycles leave the crowded carbon short of its place: the next
+    // input's turn goes on.
+    m_doc.DoIdleWork(0);
+    EXPECT_GT((SketchedPosition() - cleaned).Length(), 0.0);
+    // Relaxed within a few turns; then a turn moves nothing.
+    int turns = 1;
+    for (; turns < 100; ++turns) {
+        cleaned = SketchedPosition();
+        m_doc.DoIdleWork(0);
+        if ((SketchedPosition() - cleaned).Length() == 0.0)
+            break;
+    }
+    EXPECT_LT(turns, 100);
     m_doc.DoIdleWork(0);
     EXPECT_EQ((SketchedPosition() - cleaned).Length(), 0.0);
     // The clean-up adds no Undo item of its own.
     EXPECT_EQ(m_doc.GetProcessor().UndoName(), "Sketch Atom");
+
+    // An atom moved by another road than a command: the next turn cleans.
+    auto* atom = dynamic_cast<Atom3d*>(Object::GetObject(m_sketched));
+    ASSERT_NE(atom, nullptr);
+    atom->SetXYZ(cleaned + Point3d(0.5, 0, 0));
+    m_doc.DoIdleWork(0);
+    EXPECT_GT((SketchedPosition() - (cleaned + Point3d(0.5, 0, 0))).Length(), 0.1);
+}
+
+TEST_F(IdleClean, AFileJustOpenedIsCleanedAtItsFirstTurn)
+{
+    CViewerDoc opened(m_io);
+    ASSERT_TRUE(opened.OnOpenDocument(PathOf("butane.mol")));
+    opened.GetChemDoc().SetAutoClean(true);
+    const Object* molecule =
+        DescendentIterator(opened.GetChemDoc().GetTreeRoot(), Molecule::classType, false).GetNext();
+    ASSERT_NE(molecule, nullptr);
+    ASSERT_FALSE(molecule->HasProperty("Clean Energy"));
+    opened.DoIdleWork(0);
+    EXPECT_TRUE(molecule->HasProperty("Clean Energy"));
 }
 
 TEST_F(IdleClean, WaitsForTheDocumentsOption)

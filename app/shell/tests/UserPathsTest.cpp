@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QKeySequence>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -143,6 +145,30 @@ std::vector<std::pair<Atom*, QPointF>> UserPathProjectedAtoms(CViewerView& view)
         atoms.emplace_back(atom, QPointF(screen.GetX(), screen.GetY()));
     }
     return atoms;
+}
+
+// The place of atom in the tree's walk, which stays through an undo.
+int UserPathIndexOf(CViewerView& view, const Bondable* atom)
+{
+    int index = 0;
+    for (const auto& [each, point] : UserPathProjectedAtoms(view)) {
+        if (each == atom)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+// The dihedral a-b-c-d in degrees.
+double UserPathDihedral(const Point3d& a, const Point3d& b, const Point3d& c, const Point3d& d)
+{
+    const Point3d ab = b - a;
+    const Point3d bc = c - b;
+    const Point3d cd = d - c;
+    const Point3d n1 = CrossProduct(ab, bc);
+    const Point3d n2 = CrossProduct(bc, cd);
+    const double y = DotProduct(CrossProduct(n1, n2), bc) / bc.Length();
+    return std::atan2(y, DotProduct(n1, n2)) * 180.0 / M_PI;
 }
 
 // Records the hints the document sends its views.
@@ -417,10 +443,22 @@ TEST_F(UserPaths, RotateAndTorsionDragsAreOneUndoStepEach)
     EXPECT_EQ(Entries(*view), entries + 1);
     EXPECT_NE(std::vector<double>(matrix, matrix + 16), start);
 
-    // A bond whose atoms both have other bonds, alone under the pointer.
+    // Bonds whose atoms both have other bonds, each alone under the pointer,
+    // with room for a drag to the left: where to press, and the atoms of the
+    // dihedral about the bond by their place in the tree's walk.
     Click(CTorsionTool::toolId);
-    QPoint press;
-    Bond* twisted = nullptr;
+    struct Twist {
+        QPoint press;
+        std::array<int, 4> ends;
+    };
+    std::vector<Twist> twists;
+    const auto neighbour = [](Bondable* atom, const Bondable* other) {
+        for (int i = 0; i < atom->GetNumBonds(); ++i) {
+            if (atom->GetAttached(i) != other)
+                return atom->GetAttached(i);
+        }
+        return static_cast<Bondable*>(nullptr);
+    };
     DescendentIterator bonds(view->GetDocument().GetChemDoc().GetTreeRoot(), Bond::classType, false);
     while (Object* object = bonds.GetNext()) {
         auto* bond = static_cast<Bond*>(object);
@@ -430,7 +468,7 @@ TEST_F(UserPaths, RotateAndTorsionDragsAreOneUndoStepEach)
         middle *= 0.5;
         view->GetRenderer()->ModelToScreen(middle);
         const QPoint point(static_cast<int>(middle.GetX()), static_cast<int>(middle.GetY()));
-        if (!view->rect().adjusted(60, 20, -20, -20).contains(point))
+        if (!view->rect().adjusted(130, 20, -20, -20).contains(point))
             continue;
         OIDArray hits;
         view->PickObjects(point.x(), point.y(), 4, hits);
@@ -439,27 +477,38 @@ TEST_F(UserPaths, RotateAndTorsionDragsAreOneUndoStepEach)
             const Object* hit = Object::GetObject(oid);
             bondsHit += hit != nullptr && hit->IsA(Bond::classType) ? 1 : 0;
         }
-        if (bondsHit == 1 && std::find(hits.begin(), hits.end(), bond->GetOID()) != hits.end()) {
-            twisted = bond;
-            press = point;
+        if (bondsHit != 1 || std::find(hits.begin(), hits.end(), bond->GetOID()) == hits.end())
+            continue;
+        twists.push_back({point,
+                          {UserPathIndexOf(*view, neighbour(bond->GetAtom1(), bond->GetAtom2())),
+                           UserPathIndexOf(*view, bond->GetAtom1()), UserPathIndexOf(*view, bond->GetAtom2()),
+                           UserPathIndexOf(*view, neighbour(bond->GetAtom2(), bond->GetAtom1()))}});
+        if (twists.size() == 12)
             break;
+    }
+    ASSERT_FALSE(twists.empty());
+    const auto dihedral = [&](const Twist& twist) {
+        const std::vector<std::pair<Atom*, QPointF>> atoms = UserPathProjectedAtoms(*view);
+        return UserPathDihedral(atoms[twist.ends[0]].first->GetXYZ(), atoms[twist.ends[1]].first->GetXYZ(),
+                                atoms[twist.ends[2]].first->GetXYZ(), atoms[twist.ends[3]].first->GetXYZ());
+    };
+    // Drags of long and of short steps: every step joins the first one's
+    // entry, and one Undo turns the bond back.
+    for (const Twist& twist : twists) {
+        for (const int moves : {6, 12}) {
+            SCOPED_TRACE(std::to_string(twist.press.x()) + "," + std::to_string(twist.press.y()) + " in " +
+                         std::to_string(moves) + " moves");
+            const double unturned = dihedral(twist);
+            entries = Entries(*view);
+            UserPathDrag(view, twist.press, twist.press - QPoint(120, 7), moves);
+            EXPECT_EQ(Entries(*view), entries + 1);
+            EXPECT_GT(std::abs(std::remainder(dihedral(twist) - unturned, 360.0)), 10.0);
+            view->GetDocument().OnCmdMsg(CommandIds::editUndo, nullptr);
+            EXPECT_NEAR(std::remainder(dihedral(twist) - unturned, 360.0), 0.0, 1e-3);
+            while (Entries(*view) > entries)
+                view->GetDocument().OnCmdMsg(CommandIds::editUndo, nullptr);
         }
     }
-    ASSERT_NE(twisted, nullptr);
-    std::vector<Point3d> before;
-    for (const auto& [atom, point] : UserPathProjectedAtoms(*view))
-        before.push_back(atom->GetXYZ());
-    entries = Entries(*view);
-    UserPathDrag(view, press, press - QPoint(40, 0), 4);
-    EXPECT_EQ(Entries(*view), entries + 1);
-    int moved = 0;
-    int index = 0;
-    for (const auto& [atom, point] : UserPathProjectedAtoms(*view)) {
-        const Point3d then = before[index++];
-        const Point3d now = atom->GetXYZ();
-        moved += std::hypot(now.GetX() - then.GetX(), now.GetY() - then.GetY(), now.GetZ() - then.GetZ()) > 1e-3;
-    }
-    EXPECT_GT(moved, 0);
 }
 
 TEST_F(UserPaths, AHeldArrowKeyIsOneUndoStepAndOneFullUpdate)
@@ -484,6 +533,86 @@ TEST_F(UserPaths, AHeldArrowKeyIsOneUndoStepAndOneFullUpdate)
     // Six turns of 10 degrees about y, in one entry.
     view->GetDocument().OnCmdMsg(CommandIds::editUndo, nullptr);
     EXPECT_EQ(Entries(*view), entries);
+}
+
+// What a key pressed over the view can change: the model (through the
+// history), the view's matrix and size.
+struct UserPathState {
+    std::size_t entries = 0;
+    int atoms = 0;
+    std::vector<double> matrix;
+    double viewSize = 0;
+};
+
+UserPathState UserPathStateOf(CViewerView& view)
+{
+    ChemDoc& chem = view.GetDocument().GetChemDoc();
+    const double* matrix = *chem.GetMatrix();
+    return {view.GetDocument().GetProcessor().UndoEntries().size(),
+            chem.GetTreeRoot()->GetNumDescendents(Atom::classType), std::vector<double>(matrix, matrix + 16),
+            chem.GetViewSize()};
+}
+
+TEST_F(UserPaths, OnlyTheToolKeysActOnTheModelOrTheView)
+{
+    CViewerView* view = Open("1orc.pdb");
+    ASSERT_NE(view, nullptr);
+    // An atom selected by a click, for Delete to take.
+    Click(CSelectTool::toolId);
+    QPoint atomPoint;
+    for (const auto& [atom, point] : UserPathProjectedAtoms(*view)) {
+        if (view->rect().adjusted(100, 100, -100, -100).contains(point.toPoint())) {
+            atomPoint = point.toPoint();
+            break;
+        }
+    }
+    ASSERT_FALSE(atomPoint.isNull());
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, atomPoint);
+    ASSERT_TRUE(view->GetDocument().IsAnySelected());
+    Click(CRotateTool::toolId);
+    FocusView(view);
+    // Each key alone: whether it changed the model, the view, the history;
+    // then the document as it was.
+    struct Changed {
+        bool model;
+        bool view;
+        bool history;
+    };
+    const auto press = [&](const std::function<void()>& key) {
+        const UserPathState before = UserPathStateOf(*view);
+        key();
+        const UserPathState after = UserPathStateOf(*view);
+        if (after.entries > before.entries)
+            view->GetDocument().OnCmdMsg(CommandIds::editUndo, nullptr);
+        return Changed{after.atoms != before.atoms,
+                       after.matrix != before.matrix || after.viewSize != before.viewSize,
+                       after.entries != before.entries};
+    };
+    const struct {
+        Qt::Key key;
+        bool model;
+        bool view;
+    } toolKeys[] = {{Qt::Key_Backspace, true, false}, {Qt::Key_Delete, true, false}, {Qt::Key_PageUp, false, true},
+                    {Qt::Key_PageDown, false, true},  {Qt::Key_Left, false, true},    {Qt::Key_Up, false, true},
+                    {Qt::Key_Right, false, true},     {Qt::Key_Down, false, true},    {Qt::Key_Shift, false, false},
+                    {Qt::Key_Control, false, false},  {Qt::Key_Escape, false, false}};
+    for (const auto& row : toolKeys) {
+        SCOPED_TRACE(QKeySequence(row.key).toString().toStdString());
+        const Changed changed = press([&] { QTest::keyClick(view, row.key); });
+        EXPECT_EQ(changed.model, row.model);
+        EXPECT_EQ(changed.view, row.view);
+        EXPECT_EQ(changed.history, row.model || row.view);
+    }
+    ASSERT_TRUE(view->GetDocument().IsAnySelected());
+    // A typed character acts on nothing: "." is not Delete, "%" no arrow,
+    // "!" no Page Up.
+    for (char typed = ' '; typed <= '~'; ++typed) {
+        SCOPED_TRACE(std::string(1, typed));
+        const Changed changed = press([&] { QTest::keyClick(view, typed); });
+        EXPECT_FALSE(changed.model);
+        EXPECT_FALSE(changed.view);
+        EXPECT_FALSE(changed.history);
+    }
 }
 
 TEST_F(UserPaths, FitToScreenFromItsKeyAndItsItemRefitsAZoomedMolecule)

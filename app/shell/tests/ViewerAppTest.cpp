@@ -10,12 +10,18 @@
 #include "app/shell/CViewerView.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/MessageBox.h"
+#include "app/shell/tests/FocusView.h"
 #include "app/shell/tests/SettleEvents.h"
 #include "chemistry/AttachChemistryDLL.h"
 #include "commands/AttachCmdDLL.h"
+#include "commands/CmdSproutRing.h"
 #include "core/AttachCoreDLL.h"
+#include "datamodel/molecule/Atom.h"
+#include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/AttachDataModelDLL.h"
 #include "datamodel/objects/ChemDoc.h"
+#include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "datamodel/objects/TreeWalks.h"
 #include "import/formats/AttachImportDLL.h"
@@ -23,18 +29,23 @@
 #include "renderer/AttachRendererDLL.h"
 #include "tests/support/DisplayDriver.h"
 
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWindow>
@@ -48,6 +59,7 @@
 #include <string>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
@@ -79,6 +91,18 @@ public:
     std::vector<long> counts;
 };
 
+// Runs the event loop until the document's last wanted turn (count 3) came,
+// however slow a loaded machine makes each turn, then a while longer to let
+// any unwanted turn show.
+void SettleIdleTurns(const IdleDoc& doc)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while ((doc.counts.empty() || doc.counts.back() < 3) && waited.elapsed() < 10000)
+        QApplication::processEvents();
+    SettleEvents(300);
+}
+
 class ViewerApp : public testing::Test {
 protected:
     ~ViewerApp() override
@@ -106,7 +130,7 @@ TEST_F(ViewerApp, IdleCountStartsAfterInputAndRisesWhileWanted)
     SettleEvents(300);
     doc->counts.clear();
     PressKey(&Frame());
-    SettleEvents(300);
+    SettleIdleTurns(*doc);
     EXPECT_EQ(doc->counts, (std::vector<long>{0, 1, 2, 3}));
 
     // None while a window holds the mouse.
@@ -118,7 +142,7 @@ TEST_F(ViewerApp, IdleCountStartsAfterInputAndRisesWhileWanted)
     EXPECT_TRUE(doc->counts.empty());
     view->releaseMouse();
     PressKey(&Frame());
-    SettleEvents(300);
+    SettleIdleTurns(*doc);
     EXPECT_EQ(doc->counts, (std::vector<long>{0, 1, 2, 3}));
     doc->OnCloseDocument();
 }
@@ -173,6 +197,94 @@ TEST_F(ViewerApp, IdleTurnsAfterMouseMovesWalkNoTree)
     EXPECT_EQ(turnsAfterInput, 100);
     EXPECT_EQ(GetTreeWalkCount() - walks, 0);
     EXPECT_TRUE(enabledNow(CViewerView::idAnimate));
+    doc->OnCloseDocument();
+}
+
+// Ctrl+O over a view with its atoms selected: the file dialog takes the keys'
+// releases, and is cancelled. The arrow pressed next turns the view, as no
+// Ctrl is held, and leaves the atoms where they were.
+TEST_F(ViewerApp, AnArrowAfterTheOpenDialogTurnsTheView)
+{
+    CViewerDoc* doc = app->OpenDocumentFile(ZYL_PDB_DIR "/1orc.pdb");
+    ASSERT_NE(doc, nullptr);
+    doc->RunCommandLine("selectall");
+    ASSERT_TRUE(doc->IsAnySelected());
+    auto* view = dynamic_cast<CViewerView*>(Frame().GetActiveFrame()->widget());
+    ASSERT_NE(view, nullptr);
+    // Xvfb has no window manager to make the window active.
+    QApplication::setActiveWindow(&Frame());
+    FocusView(view);
+    ChemDoc& chem = doc->GetChemDoc();
+    const Object* atom = DescendentIterator(chem.GetTreeRoot(), Atom::classType, false).GetNext();
+    ASSERT_NE(atom, nullptr);
+    const Point3d position = static_cast<const Atom*>(atom)->GetXYZ();
+    const double* matrix = *chem.GetMatrix();
+    const std::vector<double> before(matrix, matrix + 16);
+
+    // The dialog as a user finds it: the window on top that takes the keys.
+    bool cancelled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll.stop();
+        QTest::keyRelease(dialog, Qt::Key_O, Qt::ControlModifier);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        cancelled = true;
+    });
+    poll.start(50);
+    QTest::keyPress(view, Qt::Key_O, Qt::ControlModifier);
+    poll.stop();
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(app->GetDocTemplate(0).GetDocuments().size(), 1u);
+
+    const std::size_t entries = doc->GetProcessor().UndoEntries().size();
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(doc->GetProcessor().UndoEntries().size(), entries + 1);
+    EXPECT_EQ(doc->GetProcessor().UndoName(), "Rotate");
+    EXPECT_NE(std::vector<double>(matrix, matrix + 16), before);
+    EXPECT_EQ(static_cast<const Atom*>(atom)->GetXYZ().Distance(position), 0.0);
+}
+
+// The automatic clean-up on, a ring of eight carbons sketched flat: each
+// mouse move over the view brings the first idle turn after input, whose
+// 100-cycle clean-up relaxes the ring further.
+TEST_F(ViewerApp, EachReturnToIdleRelaxesAStrainedRingFurther)
+{
+    QPointer<CViewerDoc> doc(new CViewerDoc(app->GetMoleculeIO()));
+    CChildFrame* child = app->GetDocTemplate(0).CreateNewFrame(*doc, *Frame().GetMdiArea());
+    auto* view = dynamic_cast<CViewerView*>(child->widget());
+    ASSERT_NE(view, nullptr);
+    SettleEvents(300);
+    ChemDoc& chem = doc->GetChemDoc();
+    chem.SetAutoClean(true);
+    OrdCollection none;
+    CmdSproutRing ring(nullptr, none, Point3d(), Point3d(), 8, 0, 1);
+    ASSERT_TRUE(doc->ExecuteCommand(&ring, false, true));
+    // The energy the last clean-up left on the molecule.
+    const auto energy = [&] {
+        float value = 0;
+        const Object* molecule = DescendentIterator(chem.GetTreeRoot(), Molecule::classType, false).GetNext();
+        return molecule != nullptr && molecule->GetProperty("Clean Energy", value) ? std::optional(value)
+                                                                                   : std::nullopt;
+    };
+    EXPECT_FALSE(energy());
+    std::vector<float> energies;
+    for (int move = 0; move < 4; ++move) {
+        QTest::mouseMove(view, QPoint(20 + 10 * move, 20));
+        SettleEvents(200);
+        ASSERT_TRUE(energy()) << move;
+        energies.push_back(*energy());
+    }
+    SCOPED_TRACE(testing::PrintToString(energies));
+    for (std::size_t i = 1; i < energies.size(); ++i)
+        EXPECT_LT(energies[i], energies[i - 1]);
+    // No turn without input.
+    SettleEvents(300);
+    EXPECT_EQ(energy(), energies.back());
     doc->OnCloseDocument();
 }
 
