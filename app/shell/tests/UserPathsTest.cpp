@@ -537,6 +537,15 @@ TEST_F(UserPaths, AHeldArrowKeyIsOneUndoStepAndOneFullUpdate)
 
 // What a key pressed over the view can change: the model (through the
 // history), the view's matrix and size.
+// Where an atom away from the view's edges is drawn; null when none is.
+QPoint UserPathCentralAtomPoint(CViewerView& view)
+{
+    for (const auto& [atom, point] : UserPathProjectedAtoms(view))
+        if (view.rect().adjusted(100, 100, -100, -100).contains(point.toPoint()))
+            return point.toPoint();
+    return {};
+}
+
 struct UserPathState {
     std::size_t entries = 0;
     int atoms = 0;
@@ -559,13 +568,7 @@ TEST_F(UserPaths, OnlyTheToolKeysActOnTheModelOrTheView)
     ASSERT_NE(view, nullptr);
     // An atom selected by a click, for Delete to take.
     Click(CSelectTool::toolId);
-    QPoint atomPoint;
-    for (const auto& [atom, point] : UserPathProjectedAtoms(*view)) {
-        if (view->rect().adjusted(100, 100, -100, -100).contains(point.toPoint())) {
-            atomPoint = point.toPoint();
-            break;
-        }
-    }
+    const QPoint atomPoint = UserPathCentralAtomPoint(*view);
     ASSERT_FALSE(atomPoint.isNull());
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, atomPoint);
     ASSERT_TRUE(view->GetDocument().IsAnySelected());
@@ -716,13 +719,7 @@ TEST_F(UserPaths, TheSelectionMoveKeepsItsCursorAndALostGrabEndsTheDrag)
     ASSERT_NE(view, nullptr);
     Click(CSelectTool::toolId);
     // An atom near the centre, selected by a click.
-    QPoint atomPoint;
-    for (const auto& [atom, point] : UserPathProjectedAtoms(*view)) {
-        if (view->rect().adjusted(100, 100, -100, -100).contains(point.toPoint())) {
-            atomPoint = point.toPoint();
-            break;
-        }
-    }
+    const QPoint atomPoint = UserPathCentralAtomPoint(*view);
     ASSERT_FALSE(atomPoint.isNull());
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, atomPoint);
     ASSERT_TRUE(view->GetDocument().GetChemDoc().GetTreeRoot()->IsAnySelected());
