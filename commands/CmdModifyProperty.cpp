@@ -37,10 +37,13 @@ bool CmdModifyProperty::Do(ChemDoc* doc)
     Object* object = m_object.GetObject(*doc->GetTreeRoot());
     if (object == nullptr)
         return false;
+    SetErrorMessage({});
     bool anyTaken = false;
     for (size_t i = 0; i < m_names.size(); ++i) {
         m_results[i] = object->SetPropertyFromString(m_names[i], m_values[i]);
         anyTaken = anyTaken || m_results[i];
+        if (!m_results[i] && GetErrorMessage().empty())
+            SetErrorMessage(object->GetPropertyRefusal(m_names[i], m_values[i]));
     }
     return anyTaken;
 }

@@ -2,7 +2,7 @@
 // Writes several named values on one object (the properties dialog), keeping
 // whether each value was taken. A run succeeds when any value was taken, so
 // a partly refused change still gets its undo entry; the flags name the
-// refused ones.
+// refused ones and the error text holds the first reason the object gave.
 
 #include "datamodel/objects/Command.h"
 #include "datamodel/objects/OIV.h"

@@ -50,7 +50,7 @@ private:
 };
 
 // Sets the value on each object and counts the objects that took it; a
-// refusal does not stop the walk.
+// refusal does not stop the walk, and the first reason given is kept.
 class SetterEnumerator : public Enumerator {
 public:
     SetterEnumerator(const std::string& name, const std::string& value)
@@ -61,14 +61,18 @@ public:
     {
         if (object->SetPropertyFromString(m_name, m_value))
             ++m_accepted;
+        else if (m_refusal.empty())
+            m_refusal = object->GetPropertyRefusal(m_name, m_value);
         return true;
     }
     int GetAccepted() const { return m_accepted; }
+    const std::string& GetRefusal() const { return m_refusal; }
 
 private:
     std::string m_name;
     std::string m_value;
     int m_accepted = 0;
+    std::string m_refusal;
 };
 
 } // namespace
@@ -251,7 +255,11 @@ bool CmdSetProperty::AccessProperties(const TreeRoot& root)
 {
     const std::unique_ptr<Enumerator> enumerator(CreateEnumerator());
     auto& setter = static_cast<SetterEnumerator&>(*enumerator);
-    if (!EnumerateObjects(root, setter))
+    SetErrorMessage({});
+    const bool anyResolved = EnumerateObjects(root, setter);
+    if (setter.GetAccepted() == 0)
+        SetErrorMessage(setter.GetRefusal());
+    if (!anyResolved)
         return false;
     m_changeCount = setter.GetAccepted();
     // A run that changed anything has an undo entry to make.

@@ -95,7 +95,8 @@ public:
     std::string GetResultString(const char* separator) const override;
 };
 
-// Sets "name=value" on every object; succeeds when any object took it.
+// Sets "name=value" on every object; succeeds when any object took it. When
+// none did, the error text is the first reason an object gave for refusing.
 class CmdSetProperty : public CmdProperty {
 public:
     explicit CmdSetProperty(const std::string& specification);

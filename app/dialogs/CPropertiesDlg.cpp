@@ -185,11 +185,13 @@ bool CPropertiesDlg::ApplyChanges()
     }
     bool applied = true;
     int refusedRow = -1;
+    std::string refusal;
     if (!rows.empty()) {
         CmdModifyProperty command(object, names, values);
         const bool ran = m_document->ExecuteCommand(&command, false, true);
         std::vector<bool> results;
         command.GetResults(results);
+        refusal = command.GetErrorMessage();
         // A run that took some values succeeds: the refused ones are still
         // shown.
         for (size_t i = 0; i < results.size() && refusedRow < 0; ++i)
@@ -204,7 +206,7 @@ bool CPropertiesDlg::ApplyChanges()
     FillGrid();
     if (!applied) {
         m_grid->setCurrentCell(refusedRow, 1);
-        ShowMessage(failedMessage);
+        ShowMessage(refusal.empty() ? std::string(failedMessage) : refusal);
     }
     return applied;
 }

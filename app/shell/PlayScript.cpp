@@ -87,7 +87,12 @@ bool RunLine(CViewerDoc& doc, const std::string& line, bool& stop)
         return false;
     }
     try {
-        return command->Execute(&doc.GetChemDoc()) && command->GetUpdateHint() != Command::updateNothing;
+        if (command->Execute(&doc.GetChemDoc()))
+            return command->GetUpdateHint() != Command::updateNothing;
+        // A failing command does not stop the replay; its reason is shown.
+        if (const std::string reason = command->GetErrorMessage(); !reason.empty())
+            ShowMessage(reason);
+        return false;
     } catch (const std::exception& error) {
         // A failing command does not stop the replay.
         ShowMessage(error.what());

@@ -1,7 +1,7 @@
 // A probe radius whose solvent surface over 1aon would keep the program busy
 // for hours: the Properties dialog's command and the script's "setproperty"
-// refuse it at once and leave the document as it was; a stored document keeps
-// it, and its surface is not built but shows why.
+// refuse it at once, saying why, and leave the document as it was; a stored
+// document keeps it, and its surface is not built but shows why.
 
 #include "commands/CmdModifyProperty.h"
 #include "commands/CmdProperty.h"
@@ -60,10 +60,12 @@ TEST_F(SurfaceProbeRadius, ThePropertyRefusesItAndTheDocumentStaysAsItWas)
     std::vector<bool> results;
     dialogs.GetResults(results);
     EXPECT_EQ(results, std::vector<bool>{false});
+    EXPECT_EQ(dialogs.GetErrorMessage(), SolidSurface::probeRadiusRefusedMessage);
 
-    std::unique_ptr<Command> script(CmdSetProperty::Create("SolidSurface : Probe Radius=20"));
+    std::unique_ptr<Command> script(CmdSetProperty::Create("SolidSurface Probe Radius=1.40 : Probe Radius=20"));
     EXPECT_FALSE(script->Do(doc));
     EXPECT_EQ(static_cast<CmdSetProperty&>(*script).GetChangeCount(), 0);
+    EXPECT_EQ(script->GetErrorMessage(), SolidSurface::probeRadiusRefusedMessage);
 
     EXPECT_EQ(surface->GetProbeRadius(), SolidSurface::defaultProbeRadius);
     EXPECT_EQ(DocumentText::Describe(*doc), before);

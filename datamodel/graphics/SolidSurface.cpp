@@ -595,16 +595,26 @@ bool SolidSurface::SetPropertyFromString(const std::string& name, const std::str
     if (EqualsNoCase(name, volumeName) || EqualsNoCase(name, areaName))
         return false;
     if (EqualsNoCase(name, probeRadiusName)) {
+        if (!GetPropertyRefusal(name, value).empty())
+            return false;
         float radius = 0.0f;
         const bool taken = ObjectProperty::ScanFloat(value, radius);
-        if (taken && IsValidProbeRadius(radius) && !IsProbeRadiusWithinReach(radius))
-            return false;
         if (taken)
             SetProbeRadius(radius);
         SetRegenerate(true);
         return taken;
     }
     return Surface::SetPropertyFromString(name, value);
+}
+
+std::string SolidSurface::GetPropertyRefusal(const std::string& name, const std::string& value) const
+{
+    if (!EqualsNoCase(name, probeRadiusName))
+        return Surface::GetPropertyRefusal(name, value);
+    float radius = 0.0f;
+    if (ObjectProperty::ScanFloat(value, radius) && IsValidProbeRadius(radius) && !IsProbeRadiusWithinReach(radius))
+        return probeRadiusRefusedMessage;
+    return {};
 }
 
 void SolidSurface::PrepareForStoring()

@@ -27,6 +27,9 @@ public:
     // build busy for minutes.
     static constexpr const char* probeRadiusTooLargeMessage =
         "The probe radius is too large for a solvent surface over this many atoms: the surface is not built.";
+    // The reason a property change to such a radius is refused.
+    static constexpr const char* probeRadiusRefusedMessage =
+        "The probe radius is too large for a solvent surface over this many atoms: the radius is left as it was.";
 
     SolidSurface();
     SolidSurface(Object* parent, const OrdCollection& atoms);
@@ -80,6 +83,7 @@ public:
     ObjectProperty GetPropertyAsObjectProperty(const std::string& name) const override;
     std::string GetPropertyAsString(const std::string& name) const override;
     bool SetPropertyFromString(const std::string& name, const std::string& value) override;
+    std::string GetPropertyRefusal(const std::string& name, const std::string& value) const override;
 
     // Storing serves a pending rebuild first. Surface's form, then the probe
     // radius (double), the mapped-colours flag (byte), the scheme (text),

@@ -364,6 +364,11 @@ std::string Object::GetPropertyAsString(const std::string& name) const
     return {};
 }
 
+std::string Object::GetPropertyRefusal(const std::string&, const std::string&) const
+{
+    return {};
+}
+
 bool Object::SetPropertyFromString(const std::string& name, const std::string& value)
 {
     if (name.empty())

@@ -96,6 +96,9 @@ public:
     virtual std::string GetPropertyAsString(const std::string& name) const;
     // True when the value was taken.
     virtual bool SetPropertyFromString(const std::string& name, const std::string& value);
+    // Why SetPropertyFromString refuses a value, for the user; empty where the
+    // object gives no reason.
+    virtual std::string GetPropertyRefusal(const std::string& name, const std::string& value) const;
     virtual void DisplayExtents(DisplayList3D& list);
     virtual void DisplayAllExtents(DisplayList3D& list, bool selectedOnly);
     // Draws the object when it is active, visible, not clipped and has a display

@@ -15,9 +15,11 @@
 #include "commands/CmdCreateSphere.h"
 #include "commands/CmdDelete.h"
 #include "datamodel/molecule/Atom.h"
+#include "datamodel/graphics/SolidSurface.h"
 #include "datamodel/molecule/Element.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/Importer.h"
 #include "import/formats/MoleculeIO.h"
@@ -192,6 +194,28 @@ TEST_F(PropertiesDialog, APartialRefusalPointsAtItsRow)
     EXPECT_EQ(atom->GetPropertyAsString("Name"), "XX");
     EXPECT_EQ(grid.GetValue(RowOf(grid, "ID"), 1).toStdString(), atom->GetPropertyAsString("ID"));
     EXPECT_EQ(UndoSteps(), 1);
+    atom = nullptr;
+}
+
+TEST_F(PropertiesDialog, ARefusalWithAReasonShowsIt)
+{
+    delete document;
+    document = new CViewerDoc(*io);
+    ASSERT_TRUE(document->OnOpenDocument(ZYL_PDB_DIR "/1aon.pdb"));
+    OrdCollection atoms;
+    DescendentIterator walk(Root(), Atom::classType, false);
+    for (Object* object = walk.GetNext(); object != nullptr; object = walk.GetNext())
+        atoms.Add(object);
+    auto* surface = new SolidSurface(Root(), atoms);
+    surface->SetDisplayStyle(1);
+
+    CPropertiesDlg dialog(document, surface, nullptr);
+    CPropertyGrid& grid = *dialog.GetGrid();
+    Edit(grid, "Probe Radius", "20");
+    EXPECT_FALSE(dialog.ApplyChanges());
+    EXPECT_EQ(messages, std::vector<std::string>{SolidSurface::probeRadiusRefusedMessage});
+    EXPECT_EQ(surface->GetProbeRadius(), SolidSurface::defaultProbeRadius);
+    EXPECT_EQ(UndoSteps(), 0);
     atom = nullptr;
 }
 

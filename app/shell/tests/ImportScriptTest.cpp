@@ -66,13 +66,21 @@ public:
     HowBadly WantsCheckpoint() const override { return wantsCheckpoint; }
 };
 
-// "fail": fails.
+// "fail [reason]": fails, giving the reason as its error text.
 class FailCommand : public Command {
 public:
-    static Command* Create(const char*) { return new FailCommand; }
+    explicit FailCommand(std::string reason) : m_reason(std::move(reason)) {}
+    static Command* Create(const char* args) { return new FailCommand(args); }
     Command* Copy() const override { return new FailCommand(*this); }
-    bool Do(ChemDoc*) override { return false; }
+    bool Do(ChemDoc*) override
+    {
+        SetErrorMessage(m_reason);
+        return false;
+    }
     std::string GetName() const override { return "Fail"; }
+
+private:
+    std::string m_reason;
 };
 
 CViewerDoc* toClose = nullptr;
@@ -225,6 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ScriptCase{"UnknownKeywordStopsKeepingEarlier", "size 7\nbogus 1\nsize 8\n", 7,
                                "Script replay error:  bogus\n"},
                     ScriptCase{"FailingCommandGoesOn", "fail\nsize 9\n", 9, ""},
+                    ScriptCase{"FailingCommandSaysWhyAndGoesOn", "fail no such radius\nsize 9\n", 9,
+                               "no such radius"},
                     ScriptCase{"ElevenCharactersDifferPlaysPlain", "# ORXUpdatX other\nsize 4\n", 4, ""},
                     ScriptCase{"LongLineStopsNamingIt", LongLine(), 2,
                                "Script replay error:  line 2 is longer than 16383 characters\n"},
