@@ -20,6 +20,7 @@
 #include "app/shell/DocumentMenuIds.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "app/shell/tests/FocusView.h"
+#include "app/shell/tests/ClickPaths.h"
 #include "app/shell/tests/SettleEvents.h"
 #include "app/shell/CViewerStatusBar.h"
 #include "commands/CmdFitView.h"
@@ -90,20 +91,6 @@ std::multimap<unsigned, QAction*> UserPathActions(CMainFrame& frame)
             found.emplace(action->data().toUInt(), action);
     }
     return found;
-}
-
-// The button of a visible toolbar that runs id.
-QToolButton* UserPathButton(CMainFrame& frame, unsigned id)
-{
-    for (QToolBar* toolbar : frame.findChildren<QToolBar*>()) {
-        if (!toolbar->isVisible())
-            continue;
-        for (QAction* action : toolbar->actions()) {
-            if (action->data().toUInt() == id)
-                return qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
-        }
-    }
-    return nullptr;
 }
 
 // The menu bar's item of id.
@@ -213,7 +200,7 @@ protected:
     // Clicks the toolbar button of id, as the idle turn then shows it.
     void Click(unsigned id)
     {
-        QToolButton* button = UserPathButton(frame, id);
+        QToolButton* button = ShownToolButton(frame, id);
         ASSERT_NE(button, nullptr) << id;
         QTest::mouseClick(button, Qt::LeftButton);
         frame.UpdateAllCommandUI();
@@ -286,7 +273,7 @@ TEST_F(UserPaths, ToolbarButtonsShowPicturesAndTheirTextAsTip)
              CSelectTool::toolId, CRotateTool::toolId, CTranslateTool::toolId, CZoomTool::toolId,
              CTorsionTool::toolId, CViewerView::idFitToScreen, CViewerView::idCenter, CViewerView::idSpin,
              CViewerView::idStart, CViewerView::idStop, CommandIds::fileOpen}) {
-        QToolButton* button = UserPathButton(frame, id);
+        QToolButton* button = ShownToolButton(frame, id);
         ASSERT_NE(button, nullptr) << id;
         EXPECT_FALSE(button->icon().isNull()) << id;
         EXPECT_FALSE(button->toolTip().isEmpty()) << id;
@@ -303,7 +290,7 @@ TEST_F(UserPaths, EachToolIsChosenByItsButtonAndShowsItsHint)
         Click(id);
         ASSERT_NE(view->GetCurrentTool(), nullptr);
         EXPECT_EQ(view->GetCurrentTool()->GetToolId(), id);
-        EXPECT_TRUE(UserPathButton(frame, id)->isChecked()) << id;
+        EXPECT_TRUE(ShownToolButton(frame, id)->isChecked()) << id;
         const std::string prompt = view->GetCurrentTool()->GetPrompt();
         EXPECT_NE(frame.GetStatusBar()->GetPaneText(0), "");
         EXPECT_TRUE(prompt.ends_with(frame.GetStatusBar()->GetPaneText(0))) << prompt;
@@ -535,17 +522,21 @@ TEST_F(UserPaths, AHeldArrowKeyIsOneUndoStepAndOneFullUpdate)
     EXPECT_EQ(Entries(*view), entries);
 }
 
-// What a key pressed over the view can change: the model (through the
-// history), the view's matrix and size.
-// Where an atom away from the view's edges is drawn; null when none is.
-QPoint UserPathCentralAtomPoint(CViewerView& view)
+// Clicks an atom drawn away from the view's edges and returns where; null,
+// with no click, when none is.
+QPoint UserPathClickCentralAtom(CViewerView& view)
 {
-    for (const auto& [atom, point] : UserPathProjectedAtoms(view))
-        if (view.rect().adjusted(100, 100, -100, -100).contains(point.toPoint()))
+    for (const auto& [atom, point] : UserPathProjectedAtoms(view)) {
+        if (view.rect().adjusted(100, 100, -100, -100).contains(point.toPoint())) {
+            QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, point.toPoint());
             return point.toPoint();
+        }
+    }
     return {};
 }
 
+// What a key pressed over the view can change: the model (through the
+// history), the view's matrix and size.
 struct UserPathState {
     std::size_t entries = 0;
     int atoms = 0;
@@ -568,9 +559,8 @@ TEST_F(UserPaths, OnlyTheToolKeysActOnTheModelOrTheView)
     ASSERT_NE(view, nullptr);
     // An atom selected by a click, for Delete to take.
     Click(CSelectTool::toolId);
-    const QPoint atomPoint = UserPathCentralAtomPoint(*view);
+    const QPoint atomPoint = UserPathClickCentralAtom(*view);
     ASSERT_FALSE(atomPoint.isNull());
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, atomPoint);
     ASSERT_TRUE(view->GetDocument().IsAnySelected());
     Click(CRotateTool::toolId);
     FocusView(view);
@@ -646,7 +636,9 @@ TEST_F(UserPaths, FitToScreenFromItsKeyAndItsItemRefitsAZoomedMolecule)
     // Its menu item.
     zoomed = zoomIn();
     frame.UpdateAllCommandUI();
-    fit->trigger();
+    ASSERT_TRUE(ClickMenuItem(*frame.menuBar(), "View", [](const QAction& item) {
+        return item.data().toUInt() == CViewerView::idFitToScreen;
+    }));
     view->repaint();
     EXPECT_GT(chem.GetViewSize(), zoomed * 2);
     // What the fit command gives, and the molecule spans the view.
@@ -701,7 +693,10 @@ TEST_F(UserPaths, TheWindowMenuListsTheWindowsAndActivatesOneThatDraws)
     EXPECT_FALSE(listed[0]->isChecked());
     EXPECT_TRUE(listed[1]->isChecked());
 
-    listed[0]->trigger();
+    // Opening the menu lists its windows afresh.
+    const QString firstWindow = listed[0]->text();
+    ASSERT_TRUE(ClickMenuItem(*frame.menuBar(), "Window",
+                              [&firstWindow](const QAction& item) { return item.text() == firstWindow; }));
     SettleEvents(50);
     EXPECT_EQ(frame.GetActiveFrame()->widget(), first);
     EXPECT_GT(UserPathModelShare(*first), 0.02);
@@ -719,9 +714,8 @@ TEST_F(UserPaths, TheSelectionMoveKeepsItsCursorAndALostGrabEndsTheDrag)
     ASSERT_NE(view, nullptr);
     Click(CSelectTool::toolId);
     // An atom near the centre, selected by a click.
-    const QPoint atomPoint = UserPathCentralAtomPoint(*view);
+    const QPoint atomPoint = UserPathClickCentralAtom(*view);
     ASSERT_FALSE(atomPoint.isNull());
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, atomPoint);
     ASSERT_TRUE(view->GetDocument().GetChemDoc().GetTreeRoot()->IsAnySelected());
     // Pressing on the selection moves it, with the move cursor throughout.
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, atomPoint);

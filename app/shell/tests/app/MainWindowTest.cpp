@@ -7,7 +7,9 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerStatusBar.h"
+#include "app/shell/CommandIds.h"
 #include "app/shell/MessageBox.h"
+#include "app/shell/tests/ClickPaths.h"
 #include "app/shell/tests/SettleEvents.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -26,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -74,24 +77,29 @@ protected:
         ADD_FAILURE() << "no menu " << title.toStdString();
         return nullptr;
     }
+    // The item's text as shown, without its key and '&'.
+    static QString Shown(const QAction& action) { return action.text().section('\t', 0, 0).remove('&'); }
     // The item of the menu, found by its text as shown.
     static QAction* Item(const QString& menuTitle, const QString& text)
     {
         if (QMenu* menu = Menu(menuTitle)) {
             for (QAction* action : menu->actions()) {
-                if (action->text().section('\t', 0, 0).remove('&') == text)
+                if (Shown(*action) == text)
                     return action;
             }
         }
         ADD_FAILURE() << "no item " << text.toStdString() << " in " << menuTitle.toStdString();
         return nullptr;
     }
+    // Clicks the item, which must be enabled, in its menu opened by a click.
     static void Choose(const QString& menuTitle, const QString& text)
     {
         QAction* action = Item(menuTitle, text);
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->isEnabled()) << text.toStdString();
-        action->trigger();
+        ASSERT_TRUE(ClickMenuItem(*Frame().menuBar(), menuTitle,
+                                  [&text](const QAction& item) { return Shown(item) == text; }))
+            << text.toStdString();
         SettleEvents(100);
     }
     // File > Open of one file of the test data.
@@ -180,7 +188,11 @@ TEST_F(MainWindow, FullScreenOnAndOffGivesEveryWindowItsPlacementBack)
         const QRect frame = Frame().geometry();
         Choose("View", "Full Screen");
         ASSERT_TRUE(Frame().IsFullScreen());
-        Choose("View", "Full Screen");
+        // The menu bar is hidden: the full screen toolbar's button leaves.
+        QToolButton* leave = ShownToolButton(Frame(), CommandIds::fullScreen);
+        ASSERT_NE(leave, nullptr);
+        QTest::mouseClick(leave, Qt::LeftButton);
+        SettleEvents(100);
         ASSERT_FALSE(Frame().IsFullScreen());
         EXPECT_EQ(Placements(), before);
         EXPECT_EQ(Frame().geometry(), frame);
@@ -325,7 +337,7 @@ TEST_F(MainWindow, HelpWithoutABrowserSaysSoNamingThePage)
     // answer on a desktop without one).
     qputenv("PATH", bin.path().toUtf8());
     for (const char* item : {"Help Topics", "Getting Started..."})
-        EXPECT_EQ(AnswerMessageBox([item] { Item("Help", item)->trigger(); }, 5000), noProgram) << item;
+        EXPECT_EQ(AnswerMessageBox([item] { Choose("Help", item); }, 5000), noProgram) << item;
 
     QFile opener(bin.filePath("xdg-open"));
     ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
@@ -333,7 +345,7 @@ TEST_F(MainWindow, HelpWithoutABrowserSaysSoNamingThePage)
     opener.close();
     opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const char* item : {"Help Topics", "Getting Started..."})
-        EXPECT_EQ(AnswerMessageBox([item] { Item("Help", item)->trigger(); }, 10000), noProgram) << item;
+        EXPECT_EQ(AnswerMessageBox([item] { Choose("Help", item); }, 10000), noProgram) << item;
 }
 
 } // namespace

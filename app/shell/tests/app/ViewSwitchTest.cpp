@@ -7,6 +7,7 @@
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerView.h"
+#include "app/shell/tests/ClickPaths.h"
 #include "app/shell/tests/SettleEvents.h"
 
 #include <QAction>
@@ -98,32 +99,12 @@ protected:
         SettleEvents(200);
         return doc;
     }
-    static QMenu* MenuTitled(const QString& title)
-    {
-        for (QAction* action : Frame().menuBar()->actions())
-            if (action->text() == title)
-                return action->menu();
-        return nullptr;
-    }
-    // Opens the menu as a click on its title does and clicks the item whose
-    // text ends with name.
+    // Clicks the item of the menu whose text ends with name.
     static void ClickMenuItem(const QString& title, const QString& name)
     {
-        QMenu* menu = MenuTitled(title);
-        ASSERT_NE(menu, nullptr) << title.toStdString();
-        const QRect titleArea = Frame().menuBar()->actionGeometry(menu->menuAction());
-        QTest::mouseClick(Frame().menuBar(), Qt::LeftButton, Qt::NoModifier, titleArea.center());
-        QElapsedTimer waited;
-        waited.start();
-        while (!menu->isVisible() && waited.elapsed() < 5000)
-            QApplication::processEvents();
-        ASSERT_TRUE(menu->isVisible()) << title.toStdString();
-        QAction* item = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->isVisible() && action->text().endsWith(" " + name))
-                item = action;
-        ASSERT_NE(item, nullptr) << name.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        ASSERT_TRUE(::ClickMenuItem(*Frame().menuBar(), title,
+                                    [&name](const QAction& item) { return item.text().endsWith(" " + name); }))
+            << title.toStdString() << " > " << name.toStdString();
     }
     static QString FileName(const std::string& path) { return QFileInfo(QString::fromStdString(path)).fileName(); }
 
