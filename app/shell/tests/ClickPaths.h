@@ -47,6 +47,21 @@ inline bool ClickMenuItem(QMenuBar& bar, const QString& title, const std::functi
     return false;
 }
 
+// Clicks the item of the command id in the menu bar's menu that holds it;
+// false when no menu does.
+inline bool ClickMenuCommand(QMenuBar& bar, unsigned id)
+{
+    const auto isCommand = [id](const QAction& item) { return item.data().toUInt() == id; };
+    for (QAction* top : bar.actions()) {
+        if (top->menu() == nullptr)
+            continue;
+        for (QAction* action : top->menu()->actions())
+            if (isCommand(*action))
+                return ClickMenuItem(bar, top->text(), isCommand);
+    }
+    return false;
+}
+
 // The button of the command id on a shown toolbar of window; null when none.
 inline QToolButton* ShownToolButton(QWidget& window, unsigned id)
 {

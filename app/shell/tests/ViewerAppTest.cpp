@@ -12,6 +12,7 @@
 #include "app/shell/MessageBox.h"
 #include "app/shell/tests/FocusView.h"
 #include "app/shell/tests/SettleEvents.h"
+#include "app/shell/tests/ClickPaths.h"
 #include "chemistry/AttachChemistryDLL.h"
 #include "commands/AttachCmdDLL.h"
 #include "commands/CmdSproutRing.h"
@@ -447,7 +448,7 @@ TEST_F(ViewerApp, SendHandsANativeCopyToTheMailProgram)
     ASSERT_TRUE(send->isEnabled());
 
     qputenv("PATH", bin.path().toUtf8() + ":" + restore.path);
-    send->trigger();
+    ASSERT_TRUE(ClickMenuCommand(*Frame().menuBar(), CommandIds::fileSendMail));
     QElapsedTimer clock;
     clock.start();
     while (!QFileInfo::exists(record) && clock.elapsed() < 10000)
@@ -471,7 +472,7 @@ TEST_F(ViewerApp, SendHandsANativeCopyToTheMailProgram)
     // Only the folder without it on the path.
     QFile::remove(bin.filePath("xdg-email"));
     qputenv("PATH", bin.path().toUtf8());
-    send->trigger();
+    ASSERT_TRUE(ClickMenuCommand(*Frame().menuBar(), CommandIds::fileSendMail));
     SettleEvents(50);
     EXPECT_EQ(messages, std::vector<std::string>{"No mail program answered: the document was not sent."});
 }

@@ -10,6 +10,7 @@
 #include "app/shell/CommandRegistry.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/tests/SettleEvents.h"
+#include "app/shell/tests/ClickPaths.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
 
@@ -409,9 +410,7 @@ TEST_F(ApplicationCommands, HelpTopicsFromTheBuildTreeOpensThePageBesideTheProgr
 {
     std::vector<QUrl> opened;
     CViewerApp::urlOpener = [&](const QUrl& url, std::function<void(int)>) { opened.push_back(url); };
-    QAction* help = App().GetMainFrame()->FindAction(CommandIds::helpTopics);
-    ASSERT_NE(help, nullptr);
-    help->trigger();
+    ASSERT_TRUE(ClickMenuCommand(*App().GetMainFrame()->menuBar(), CommandIds::helpTopics));
     ASSERT_EQ(opened.size(), 1u);
     const QFileInfo page(opened.front().toLocalFile());
     EXPECT_EQ(page.canonicalFilePath(),

@@ -14,6 +14,7 @@
 #include "app/shell/MessageBox.h"
 #include "app/shell/tests/Butane.h"
 #include "app/shell/tests/SettleEvents.h"
+#include "app/shell/tests/ClickPaths.h"
 #include "commands/CmdSelect.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/objects/ChemDoc.h"
@@ -203,7 +204,7 @@ TEST_F(MenuTables, TheTreeToolsSwitchAnActiveHierarchyWindowsMode)
     // As the idle turn leaves the item.
     Frame().UpdateAllCommandUI();
     ASSERT_TRUE(hierarchy->isEnabled());
-    hierarchy->trigger();
+    ASSERT_TRUE(ClickMenuCommand(*Frame().menuBar(), CommandIds::newHierarchyWindow));
     SettleEvents(20);
     // A click into the hierarchy window makes it the active one.
     QWidget* tree = nullptr;
