@@ -25,6 +25,7 @@
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -181,11 +182,17 @@ int main(int argc, char** argv)
     const std::filesystem::path settings = std::filesystem::temp_directory_path() / "startup-bench-settings";
     std::filesystem::create_directories(settings);
     setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+    // A display server left without clients resets itself, its keyboard map
+    // compiled again, and each repetition's start after the first would wait
+    // for that; on a desktop the program never finds its server resetting.
+    // So one client stays connected through the whole run.
+    xcb_connection_t* display = xcb_connect(nullptr, nullptr);
     AttachBenchLibraries();
     AttachRendererDLL();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    xcb_disconnect(display);
     std::filesystem::remove_all(settings);
     return 0;
 }
