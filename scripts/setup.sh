@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     locales libjemalloc-dev
     libosmesa6-dev libglu1-mesa-dev libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
-    qt6-base-dev libqt6opengl6-dev libgl1-mesa-dri xvfb xauth
+    qt6-base-dev libqt6opengl6-dev libxcb1-dev libgl1-mesa-dri xvfb xauth
     libcurl4-openssl-dev ca-certificates python3
     libgsf-1-dev
     libpng-dev libjpeg62-turbo-dev libgif-dev
