@@ -70,7 +70,7 @@ bool SelectionCounts::IsUpToDate(const TreeRoot* root) const
 
 const Object* SelectionCounts::GetSingleTopmost() const
 {
-    return m_topmost.size() == 1 ? ObjectOf(Base::GetObject(*m_topmost.begin())) : nullptr;
+    return m_topmost.size() == 1 ? ObjectOf(Base::GetObject(m_topmost.Any())) : nullptr;
 }
 
 void SelectionCounts::OnTreeEvent(Event& event)
@@ -149,9 +149,9 @@ void SelectionCounts::Recount(const TreeRoot& root)
             const bool isObject = lastCount != nullptr;
             if (isObject && selected) {
                 ++*lastCount;
-                m_selected.insert(child->GetOID());
+                m_selected.Insert(child->GetOID());
                 if (!place.selectedParent)
-                    m_topmost.insert(child->GetOID());
+                    m_topmost.Insert(child->GetOID());
             }
             if (child->GetNumChildren() > 0)
                 pending.push_back({child, active, isObject && selected});
@@ -165,12 +165,12 @@ void SelectionCounts::CountSelectionChange(const TreeNode& node)
     if (object != nullptr && object != m_root) {
         const uint32_t oid = object->GetOID();
         const bool selected = object->IsSelected();
-        if (selected != (m_selected.count(oid) != 0)) {
+        if (selected != m_selected.Contains(oid)) {
             m_perClass[object->GetClassInstance()] += selected ? 1 : -1;
             if (selected)
-                m_selected.insert(oid);
+                m_selected.Insert(oid);
             else
-                m_selected.erase(oid);
+                m_selected.Erase(oid);
         }
         SetTopmost(*object);
     }
@@ -184,7 +184,7 @@ void SelectionCounts::CountSelectionChange(const TreeNode& node)
 void SelectionCounts::SetTopmost(const Object& object)
 {
     if (IsTopmostSelected(object))
-        m_topmost.insert(object.GetOID());
+        m_topmost.Insert(object.GetOID());
     else
-        m_topmost.erase(object.GetOID());
+        m_topmost.Erase(object.GetOID());
 }

@@ -9,9 +9,10 @@
 // or a new root) has the next Update count the whole tree. Any event, a
 // change of visibility too, tells that what was read of the tree is old.
 
+#include "app/shell/OidSet.h"
+
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace Orlun_MolecularDataModel {
 class Base;
@@ -57,8 +58,8 @@ private:
 
     PerClass m_perClass;
     // Identifiers of the objects counted as selected, and of the topmost ones.
-    std::unordered_set<uint32_t> m_selected;
-    std::unordered_set<uint32_t> m_topmost;
+    OidSet m_selected;
+    OidSet m_topmost;
     bool m_recount = true;
     // An event since the last Update.
     bool m_changed = true;
