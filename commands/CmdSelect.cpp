@@ -58,13 +58,27 @@ CmdSelectCore::CmdSelectCore() = default;
 
 CmdSelectCore::CmdSelectCore(Object* object, int extend) : m_extend(extend)
 {
-    if (object != nullptr)
-        m_objects.push_back(OIV(object));
+    if (object == nullptr)
+        return;
+    OIV::Array one;
+    one.push_back(OIV(object));
+    m_objects = std::make_shared<const OIV::Array>(std::move(one));
 }
 
-CmdSelectCore::CmdSelectCore(const OrdCollection& objects, int extend) : m_objects(objects), m_extend(extend) {}
+CmdSelectCore::CmdSelectCore(const OrdCollection& objects, int extend)
+    : m_objects(std::make_shared<const OIV::Array>(objects)), m_extend(extend)
+{
+}
 
-CmdSelectCore::CmdSelectCore(const OIV::Array& objects, int extend) : m_objects(objects), m_extend(extend) {}
+CmdSelectCore::CmdSelectCore(const OIV::Array& objects, int extend)
+    : m_objects(std::make_shared<const OIV::Array>(objects)), m_extend(extend)
+{
+}
+
+CmdSelectCore::CmdSelectCore(OIV::Array&& objects, int extend)
+    : m_objects(std::make_shared<const OIV::Array>(std::move(objects))), m_extend(extend)
+{
+}
 
 CmdSelectCore::~CmdSelectCore() = default;
 
@@ -75,7 +89,7 @@ Command::UpdateHint CmdSelectCore::GetUpdateHint() const
 
 void CmdSelectCore::SetOivArray(OIV::Array& objects)
 {
-    m_objects = objects;
+    m_objects = std::make_shared<const OIV::Array>(objects);
 }
 
 bool CmdSelectCore::TargetTreeRoot(ChemDoc* doc)
@@ -128,7 +142,7 @@ OIV::Array CmdSelectCore::WithoutFlaggedDescendants(TreeRoot& root, const OrdCol
              up = up->GetParent()) {
         }
     }
-    OIV::Array kept;
+    std::vector<const Object*> kept;
     kept.reserve(static_cast<size_t>(candidates.GetSize()));
     for (int i = 0; i < candidates.GetSize(); ++i) {
         const Object* object = candidates.GetAt(i);
@@ -138,9 +152,11 @@ OIV::Array CmdSelectCore::WithoutFlaggedDescendants(TreeRoot& root, const OrdCol
         if (object->IsA(BaseCollection::classType))
             continue;
         if (object->GetNumChildren() == 0 || holdsFlag.count(object) == 0)
-            kept.push_back(OIV(object));
+            kept.push_back(object);
     }
-    return kept;
+    OIV::Array references;
+    references.AddObjects(kept);
+    return references;
 }
 
 CmdSelect::CmdSelect() = default;
@@ -157,6 +173,11 @@ CmdSelect::CmdSelect(const OrdCollection& objects, int extend, int propagateUp)
 
 CmdSelect::CmdSelect(const OIV::Array& objects, int extend, int propagateUp)
     : CmdSelectCore(objects, extend), m_propagateUp(propagateUp)
+{
+}
+
+CmdSelect::CmdSelect(OIV::Array&& objects, int extend, int propagateUp)
+    : CmdSelectCore(std::move(objects), extend), m_propagateUp(propagateUp)
 {
 }
 
@@ -181,7 +202,7 @@ CmdSelect* CmdSelect::CreateSelectParent(ChemDoc* doc, int extend)
         }
         parents = distinct;
     }
-    return new CmdSelect(parents, extend, 0);
+    return new CmdSelect(std::move(parents), extend, 0);
 }
 
 CmdSelect* CmdSelect::CreateSelectParent(ChemDoc* doc, const OIV::Array& objects, int extend)
@@ -196,7 +217,7 @@ CmdSelect* CmdSelect::CreateSelectParent(ChemDoc* doc, const OIV::Array& objects
         }
         parents = distinct;
     }
-    return new CmdSelect(parents, extend, 0);
+    return new CmdSelect(std::move(parents), extend, 0);
 }
 
 CmdSelect* CmdSelect::CreateInvertSelection(ChemDoc* doc)
@@ -209,7 +230,7 @@ CmdSelect* CmdSelect::CreateInvertSelection(ChemDoc* doc)
         inverted = WithoutFlaggedDescendants(root, unselected,
                                              [](const Object& object) { return object.IsSelected(); });
     }
-    return new CmdSelect(inverted, 0, 0);
+    return new CmdSelect(std::move(inverted), 0, 0);
 }
 
 Command* CmdSelect::Copy() const

@@ -8,6 +8,8 @@
 #include "datamodel/objects/Command.h"
 #include "datamodel/objects/OIV.h"
 
+#include <memory>
+
 namespace Orlun_MolecularDataModel {
 class Object;
 class OrdCollection;
@@ -27,6 +29,7 @@ public:
     CmdSelectCore(Object* object, int extend);
     CmdSelectCore(const OrdCollection& objects, int extend);
     CmdSelectCore(const OIV::Array& objects, int extend);
+    CmdSelectCore(OIV::Array&& objects, int extend);
     CmdSelectCore(const CmdSelectCore& other) = default;
     CmdSelectCore& operator=(const CmdSelectCore& other) = default;
     ~CmdSelectCore() override;
@@ -36,7 +39,7 @@ public:
 protected:
     void SetOivArray(OIV::Array& objects);
     void SetExtend(int extend);
-    const OIV::Array& GetOivArray() const { return m_objects; }
+    const OIV::Array& GetOivArray() const { return *m_objects; }
     // References to the candidates, in order, but for those that have
     // children and a descendant with the flag (selected, or visible), and
     // for named groups.
@@ -51,7 +54,9 @@ protected:
                        void (*setFlag)(Object& object, bool on)) const;
 
 private:
-    OIV::Array m_objects;
+    // Never changed in place: copies (the undo entry's) share a list that
+    // may name most of a large model.
+    std::shared_ptr<const OIV::Array> m_objects = std::make_shared<const OIV::Array>();
     int m_extend = 0;
 };
 
@@ -61,6 +66,7 @@ public:
     CmdSelect(Object* object, int extend, int propagateUp);
     CmdSelect(const OrdCollection& objects, int extend, int propagateUp);
     CmdSelect(const OIV::Array& objects, int extend, int propagateUp);
+    CmdSelect(OIV::Array&& objects, int extend, int propagateUp);
     CmdSelect(const CmdSelect& other) = default;
     CmdSelect& operator=(const CmdSelect& other) = default;
     ~CmdSelect() override;

@@ -4,7 +4,7 @@
 #include "datamodel/objects/TreeRoot.h"
 #include "datamodel/objects/TreeWalks.h"
 
-#include <algorithm>
+#include <vector>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -58,12 +58,9 @@ void SelectionCounts::Update(TreeRoot* root)
         m_topmost.clear();
     } else if (m_recount) {
         Recount(*root);
-    } else {
-        RecountChangedSelections();
     }
     m_recount = false;
     m_changed = false;
-    m_selectionChanged.clear();
 }
 
 bool SelectionCounts::IsUpToDate(const TreeRoot* root) const
@@ -73,7 +70,7 @@ bool SelectionCounts::IsUpToDate(const TreeRoot* root) const
 
 const Object* SelectionCounts::GetSingleTopmost() const
 {
-    return m_topmost.size() == 1 ? ObjectOf(Base::GetObject(*m_topmost.begin())) : nullptr;
+    return m_topmost.size() == 1 ? ObjectOf(Base::GetObject(m_topmost.Any())) : nullptr;
 }
 
 void SelectionCounts::OnTreeEvent(Event& event)
@@ -83,15 +80,14 @@ void SelectionCounts::OnTreeEvent(Event& event)
     // What is visible is not counted.
     if (counts->m_recount || event.GetEventType() == TreeNode::eventVisibilityChanged)
         return;
-    // Once more objects changed than a whole count meets, that count is the
-    // cheaper one.
-    if (event.GetEventType() != TreeNode::eventSelectionChanged ||
-        counts->m_selectionChanged.size() >= counts->m_objectCount) {
+    if (event.GetEventType() != TreeNode::eventSelectionChanged) {
         counts->m_recount = true;
-        counts->m_selectionChanged.clear();
         return;
     }
-    counts->m_selectionChanged.push_back(event.GetTreeNodeOID());
+    // Counted while the node is fresh in the cache: a command that selects
+    // most of a large tree would otherwise have every node fetched again.
+    if (const TreeNode* node = event.GetTreeNode(false))
+        counts->CountSelectionChange(*node);
 }
 
 void SelectionCounts::Follow(TreeRoot* root)
@@ -122,7 +118,6 @@ void SelectionCounts::Recount(const TreeRoot& root)
     m_perClass.clear();
     m_selected.clear();
     m_topmost.clear();
-    m_objectCount = 0;
     // Whether a node is active and selected is handed down the walk: asking
     // each node would climb to the root from each.
     struct Place {
@@ -152,14 +147,11 @@ void SelectionCounts::Recount(const TreeRoot& root)
             const bool active = place.active && child->IsObjectActive();
             const bool selected = active && child->IsSelected();
             const bool isObject = lastCount != nullptr;
-            if (isObject) {
-                ++m_objectCount;
-                if (selected) {
-                    ++*lastCount;
-                    m_selected.insert(child->GetOID());
-                    if (!place.selectedParent)
-                        m_topmost.insert(child->GetOID());
-                }
+            if (isObject && selected) {
+                ++*lastCount;
+                m_selected.Insert(child->GetOID());
+                if (!place.selectedParent)
+                    m_topmost.Insert(child->GetOID());
             }
             if (child->GetNumChildren() > 0)
                 pending.push_back({child, active, isObject && selected});
@@ -167,45 +159,32 @@ void SelectionCounts::Recount(const TreeRoot& root)
     }
 }
 
-void SelectionCounts::RecountChangedSelections()
+void SelectionCounts::CountSelectionChange(const TreeNode& node)
 {
-    std::sort(m_selectionChanged.begin(), m_selectionChanged.end());
-    m_selectionChanged.erase(std::unique(m_selectionChanged.begin(), m_selectionChanged.end()),
-                             m_selectionChanged.end());
-    std::vector<const TreeNode*> changed;
-    for (uint32_t oid : m_selectionChanged) {
-        const Base* base = Base::GetObject(oid);
-        if (base == nullptr || !base->IsA(TreeNode::classType))
-            continue;
-        changed.push_back(static_cast<const TreeNode*>(base));
-        const Object* object = ObjectOf(base);
-        if (object == nullptr || object == m_root)
-            continue;
+    const Object* object = ObjectOf(&node);
+    if (object != nullptr && object != m_root) {
+        const uint32_t oid = object->GetOID();
         const bool selected = object->IsSelected();
-        if (selected == (m_selected.count(oid) != 0))
-            continue;
-        m_perClass[object->GetClassInstance()] += selected ? 1 : -1;
-        if (selected)
-            m_selected.insert(oid);
-        else
-            m_selected.erase(oid);
+        if (selected != m_selected.Contains(oid)) {
+            m_perClass[object->GetClassInstance()] += selected ? 1 : -1;
+            if (selected)
+                m_selected.Insert(oid);
+            else
+                m_selected.Erase(oid);
+        }
+        SetTopmost(*object);
     }
-    // Whether an object is topmost depends on its parent: the children of
-    // each changed node are looked at again as well.
-    for (const TreeNode* node : changed) {
-        if (node != m_root)
-            if (const Object* object = ObjectOf(node))
-                SetTopmost(*object);
-        for (int i = 0; i < node->GetNumChildren(); ++i)
-            if (const Object* child = ObjectOf(node->GetChild(i)))
-                SetTopmost(*child);
-    }
+    // Whether an object is topmost depends on its parent, so its children
+    // are looked at again; a later change of either side is an event of its own.
+    for (int i = 0; i < node.GetNumChildren(); ++i)
+        if (const Object* child = ObjectOf(node.GetChild(i)))
+            SetTopmost(*child);
 }
 
 void SelectionCounts::SetTopmost(const Object& object)
 {
     if (IsTopmostSelected(object))
-        m_topmost.insert(object.GetOID());
+        m_topmost.Insert(object.GetOID());
     else
-        m_topmost.erase(object.GetOID());
+        m_topmost.Erase(object.GetOID());
 }

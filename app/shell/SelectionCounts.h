@@ -4,21 +4,21 @@
 // many of them are selected; and the topmost selected objects, those whose
 // parent is not selected. The root itself is never counted.
 //
-// The tree's events say what changed. When only selections changed, the
-// objects they name are counted again; anything else (objects made, deleted,
-// moved or activated, or a new root) counts the whole tree. Any event, a
+// The tree's events say what changed. A change of selection is counted as
+// its event comes; anything else (objects made, deleted, moved or activated,
+// or a new root) has the next Update count the whole tree. Any event, a
 // change of visibility too, tells that what was read of the tree is old.
 
-#include <cstddef>
+#include "app/shell/OidSet.h"
+
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
 namespace Orlun_MolecularDataModel {
 class Base;
 class Event;
 class Object;
+class TreeNode;
 class TreeRoot;
 } // namespace Orlun_MolecularDataModel
 
@@ -51,17 +51,15 @@ private:
     void Follow(TreeRoot* root);
     void Unfollow();
     void Recount(const TreeRoot& root);
-    void RecountChangedSelections();
+    // The node's selection changed: its own count and whether it and its
+    // children are topmost.
+    void CountSelectionChange(const Orlun_MolecularDataModel::TreeNode& node);
     void SetTopmost(const Object& object);
 
     PerClass m_perClass;
     // Identifiers of the objects counted as selected, and of the topmost ones.
-    std::unordered_set<uint32_t> m_selected;
-    std::unordered_set<uint32_t> m_topmost;
-    // Objects whose selection changed since the last count.
-    std::vector<uint32_t> m_selectionChanged;
-    // How many objects the last whole count met.
-    std::size_t m_objectCount = 0;
+    OidSet m_selected;
+    OidSet m_topmost;
     bool m_recount = true;
     // An event since the last Update.
     bool m_changed = true;

@@ -292,7 +292,7 @@ int OIV::Array::AddObjects(const BaseCollection& collection)
     std::vector<const Object*> objects;
     ObjectCollector collector(objects);
     const bool result = collection.Enumerate(collector);
-    AddReferences(objects);
+    AddObjects(objects);
     return result ? 1 : 0;
 }
 
@@ -304,11 +304,11 @@ int OIV::Array::AddObjects(const Iterator& iterator)
     std::vector<const Object*> objects;
     ObjectCollector collector(objects);
     const bool result = walk->Enumerate(collector);
-    AddReferences(objects);
+    AddObjects(objects);
     return result ? 1 : 0;
 }
 
-void OIV::Array::AddReferences(const std::vector<const Object*>& objects)
+void OIV::Array::AddObjects(const std::vector<const Object*>& objects)
 {
     PathMaker paths;
     reserve(size() + objects.size());

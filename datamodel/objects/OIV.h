@@ -87,7 +87,9 @@ public:
     explicit Array(const BaseCollection& collection);
     explicit Array(const Iterator& iterator);
     Array(const Array& other) = default;
+    Array(Array&& other) noexcept = default;
     Array& operator=(const Array& other) = default;
+    Array& operator=(Array&& other) noexcept = default;
     // Emptied, then filled from the collection.
     Array& operator=(const BaseCollection& collection);
 
@@ -98,6 +100,9 @@ public:
     int AddObjects(const BaseCollection& collection);
     // The same over a copy of the iterator; 0 when it cannot be copied.
     int AddObjects(const Iterator& iterator);
+    // A reference to each object, paths made in one pass per parent: fastest
+    // with the objects in tree order.
+    void AddObjects(const std::vector<const Object*>& objects);
 
     // Feeds the enumerator every reference that resolves, with its index in the
     // array (so indices of references that do not resolve are skipped). Returns
@@ -109,10 +114,6 @@ public:
     // Appends the current identifier of every reference that resolves; returns
     // how many were appended.
     int GetObjects(const TreeRoot& root, OIDArray& oids) const;
-
-private:
-    // A reference to each object, paths made in one pass per parent.
-    void AddReferences(const std::vector<const Object*>& objects);
 };
 
 } // namespace Orlun_MolecularDataModel

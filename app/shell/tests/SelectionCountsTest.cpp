@@ -7,10 +7,12 @@
 #include "app/shell/SelectionCounts.h"
 #include "commands/CmdDelete.h"
 #include "commands/CmdHydrogens.h"
+#include "commands/CmdSelect.h"
 #include "commands/CmdVisible.h"
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DescendentIterator.h"
+#include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "datamodel/objects/TreeWalks.h"
 #include "import/formats/Importer.h"
@@ -46,6 +48,17 @@ WalkedSelection WalkSelection(TreeRoot& root)
             walked.topmost.insert(object->GetOID());
     }
     return walked;
+}
+
+// What Undo must give back, whether or not it rebuilds the tree.
+std::set<std::string> SelectedPaths(TreeRoot& root)
+{
+    std::set<std::string> paths;
+    DescendentIterator walk(&root, false);
+    while (const Object* object = walk.GetNext())
+        if (object->IsSelected())
+            paths.insert(object->GetInvariant());
+    return paths;
 }
 
 Object* FirstAtomOf(ChemDoc& chem)
@@ -96,10 +109,10 @@ const CountsStep countsSteps[] = {
 
 class SelectionCountsTest : public testing::Test {
 protected:
-    SelectionCountsTest()
+    explicit SelectionCountsTest(const char* path = ZYL_PDB_DIR "/1orc.pdb")
     {
         RegisterFileFormats(io);
-        EXPECT_TRUE(doc.OnOpenDocument(ZYL_PDB_DIR "/1orc.pdb"));
+        EXPECT_TRUE(doc.OnOpenDocument(path));
     }
 
     void ExpectCountsOfTheTree(const std::string& when)
@@ -139,6 +152,46 @@ TEST_F(SelectionCountsTest, ASelectionAloneIsCountedWithoutAWalk)
     counts.Update(doc.GetChemDoc().GetTreeRoot());
     EXPECT_EQ(GetTreeWalkCount(), walks);
     ExpectCountsOfTheTree("a residue selected");
+}
+
+class TwoChainSelectionCountsTest : public SelectionCountsTest {
+protected:
+    TwoChainSelectionCountsTest() : SelectionCountsTest(ZYL_PDB_DIR "/1hpv.pdb") {}
+};
+
+// Inverting selects most of the tree through events while other objects
+// lose their selection: counted as the events come, the counts must still
+// agree with the tree, and again after Undo and Redo.
+TEST_F(TwoChainSelectionCountsTest, InvertSetItsUndoAndRedoEqualAWalk)
+{
+    ChemDoc& chem = doc.GetChemDoc();
+    OrdCollection ca;
+    DescendentIterator atoms(chem.GetTreeRoot(), Atom::classType, false);
+    while (Object* atom = atoms.GetNext())
+        if (atom->GetLabel() == "CA")
+            ca.Add(atom);
+    CmdSelect selectCA(ca, 0, 0);
+    ASSERT_TRUE(doc.ExecuteCommand(&selectCA));
+    counts.Update(chem.GetTreeRoot());
+    ExpectCountsOfTheTree("every CA selected");
+    const std::set<std::string> caSelected = SelectedPaths(*chem.GetTreeRoot());
+
+    const std::unique_ptr<CmdSelect> invert(CmdSelect::CreateInvertSelection(&chem));
+    ASSERT_TRUE(doc.ExecuteCommand(invert.get()));
+    counts.Update(chem.GetTreeRoot());
+    ExpectCountsOfTheTree("the selection inverted");
+    const std::set<std::string> inverted = SelectedPaths(*chem.GetTreeRoot());
+    EXPECT_GT(inverted.size(), caSelected.size());
+
+    ASSERT_TRUE(doc.GetProcessor().Undo());
+    counts.Update(chem.GetTreeRoot());
+    ExpectCountsOfTheTree("the inversion undone");
+    EXPECT_EQ(SelectedPaths(*chem.GetTreeRoot()), caSelected);
+
+    ASSERT_TRUE(doc.GetProcessor().Redo());
+    counts.Update(chem.GetTreeRoot());
+    ExpectCountsOfTheTree("the inversion redone");
+    EXPECT_EQ(SelectedPaths(*chem.GetTreeRoot()), inverted);
 }
 
 } // namespace
