@@ -191,13 +191,15 @@ TEST_F(ChargedAtomsAgainstRDKit, WrittenSmilesIsTheOneRDKitReadsToTheFormula)
     const std::vector<Molecule*> molecules = Read();
     ASSERT_EQ(molecules.size(), m_records.size());
     for (size_t m = 0; m < molecules.size(); ++m) {
-        if (m_records[m].smiles != "-")
+        if (m_records[m].smiles != "-") {
             EXPECT_EQ(WrittenSmiles(molecules[m]), m_records[m].smiles + " " + m_records[m].name + "\n");
+        }
     }
     ASSERT_TRUE(CmdHydrogens(CmdHydrogens::hAdd, Atom::AllAtoms).Do(m_doc.get()));
     for (size_t m = 0; m < molecules.size(); ++m) {
-        if (m_records[m].drawn != "-")
+        if (m_records[m].drawn != "-") {
             EXPECT_EQ(WrittenSmiles(molecules[m]), m_records[m].drawn + " " + m_records[m].name + "\n");
+        }
     }
 }
 

@@ -177,8 +177,9 @@ TEST_F(SpaceGroupFixture, EveryRowIsAGemmiSettingWithItsOperators)
             ours.insert(KeyOfMatrix(op.matrix));
         }
         EXPECT_EQ(ours.size(), ops.size()) << "operators equal modulo the lattice";
-        if (axes.empty())
+        if (axes.empty()) {
             EXPECT_EQ(ours, match->operators);
+        }
     }
 }
 
@@ -187,8 +188,9 @@ TEST(SpaceGroupTable, SettingsPerGroupAreTheSpecifiedOnes)
     std::map<int, int> rowsPerGroup;
     for (int r = 1; r <= rowCount; ++r) {
         ++rowsPerGroup[rows[r].number];
-        if (r > 1)
+        if (r > 1) {
             EXPECT_LE(rows[r - 1].number, rows[r].number) << "ordered by group";
+        }
     }
     const std::set<int> sixCells = {5, 7, 8, 9, 12, 13, 14, 15};
     const std::set<int> sixAxes = {26, 28, 29, 30, 31, 33, 36, 38, 39, 40, 41, 46,
@@ -442,10 +444,11 @@ TEST(SpaceGroupTable, TheTextsOfFilesFindGemmisSetting)
         const int row = FindRowByNumber(entry.GetNumber(), entry.GetQualifier().c_str(), entry.GetChoice());
         EXPECT_EQ(std::string(rows[row].spacedSymbol), f.at(2));
         const std::string ext = f.at(3);
-        if (ext == "H" || ext == "R")
+        if (ext == "H" || ext == "R") {
             EXPECT_EQ(entry.GetQualifier(), ext == "H" ? "Hexagonal" : "Rhombohedral");
-        else if (ext == "1" || ext == "2")
+        } else if (ext == "1" || ext == "2") {
             EXPECT_EQ(entry.GetQualifier(), ext == "1" ? "Origin-1" : "Origin-2");
+        }
         ++count;
     }
     EXPECT_GT(count, 20);

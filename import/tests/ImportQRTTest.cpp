@@ -163,8 +163,9 @@ TEST_F(ImportQRTTest, RealFilesReadAsTheirLinesSay)
             EXPECT_NEAR(atom->GetCharge(), want.charge, 1e-6) << where;
             EXPECT_TRUE(Near(atom->GetXYZ(), want.position, 1e-4)) << where;
             // An atom without a label answers its element and ID.
-            if (want.label != "-")
+            if (want.label != "-") {
                 EXPECT_EQ(atom->GetLabel(), want.label) << where;
+            }
         }
         std::vector<std::pair<int, int>> bonds;
         for (const Bond* bond : QrtObjects<Bond>(&root)) {

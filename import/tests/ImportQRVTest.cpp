@@ -139,10 +139,11 @@ TEST_P(RealFileRoundTrip, NativeFileHoldsTheStreamAndReadsBack)
     ASSERT_TRUE(ImportQRV::ImportStream(PathOf("one.qrv"), again));
     EXPECT_EQ(again.GetTreeRoot()->GetNumDescendents(), doc.GetTreeRoot()->GetNumDescendents());
     EXPECT_TRUE(ContentText(GetParam(), again) == ContentText(GetParam(), doc));
-    if (GetParam() == "1aon.pdb")
+    if (GetParam() == "1aon.pdb") {
         EXPECT_NE(ContentText(GetParam(), again).find("CRYST1  255.260  265.250  184.400  90.00  90.00  90.00 P 21 21 2"),
                   std::string::npos)
             << "the cell's geometry and group are kept";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealFileRoundTrip, testing::Values("1aon.pdb", "2jo4.pdb", "cdk2.sdf"),

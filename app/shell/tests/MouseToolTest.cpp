@@ -349,8 +349,9 @@ TEST_F(MouseToolTest, BoxAndLassoSelectWhatTheyEncloseAndEscCancels)
         EXPECT_GT(Selected(), 0);
         for (uint32_t oid : expected) {
             const Object* object = Object::GetObject(oid);
-            if (object != nullptr && object->IsA(Atom::classType))
+            if (object != nullptr && object->IsA(Atom::classType)) {
                 EXPECT_TRUE(object->IsSelected());
+            }
         }
         EXPECT_TRUE(doc->IsModified());
         // Esc ends a band without selecting.

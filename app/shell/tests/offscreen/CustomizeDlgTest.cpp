@@ -99,8 +99,9 @@ TEST_F(CustomizeDlg, OffersTheViewsToolsAndHierarchyCommandsWithTheirPictures)
     EXPECT_EQ(Texts(*toolbar),
               (std::vector<std::string>{"Torsion", "Fit to Screen", "Fast forward", "Visibility Mode", "Customize..."}));
     for (const QAction* action : toolbar->actions()) {
-        if (action->data().toUInt() != CommandIds::customize)
+        if (action->data().toUInt() != CommandIds::customize) {
             EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        }
     }
 }
 

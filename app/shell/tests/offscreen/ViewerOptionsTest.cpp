@@ -192,8 +192,9 @@ void CheckNumbers()
         CViewerOptions options;
         const std::string before = Text(options);
         EXPECT_EQ(options.ParseOption(c.name, c.value), c.accepted) << c.name << " '" << c.value << "'";
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(Text(options), before) << c.name << " '" << c.value << "'";
+        }
     }
     CViewerOptions options;
     ASSERT_TRUE(options.ParseOption("LineWidth", "2.5"));
