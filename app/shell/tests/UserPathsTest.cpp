@@ -206,6 +206,21 @@ protected:
         frame.UpdateAllCommandUI();
     }
 
+    // With the select tool, a click on an atom drawn away from the view's
+    // edges; where it clicked, null when no atom is drawn there or none
+    // ended selected.
+    QPoint SelectCentralAtom(CViewerView& view)
+    {
+        Click(CSelectTool::toolId);
+        for (const auto& [atom, point] : UserPathProjectedAtoms(view)) {
+            if (view.rect().adjusted(100, 100, -100, -100).contains(point.toPoint())) {
+                QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, point.toPoint());
+                return view.GetDocument().IsAnySelected() ? point.toPoint() : QPoint();
+            }
+        }
+        return {};
+    }
+
     static std::size_t Entries(CViewerView& view) { return view.GetDocument().GetProcessor().UndoEntries().size(); }
 
     CViewerDoc::MoleculeIO io;
@@ -522,19 +537,6 @@ TEST_F(UserPaths, AHeldArrowKeyIsOneUndoStepAndOneFullUpdate)
     EXPECT_EQ(Entries(*view), entries);
 }
 
-// Clicks an atom drawn away from the view's edges and returns where; null,
-// with no click, when none is.
-QPoint UserPathClickCentralAtom(CViewerView& view)
-{
-    for (const auto& [atom, point] : UserPathProjectedAtoms(view)) {
-        if (view.rect().adjusted(100, 100, -100, -100).contains(point.toPoint())) {
-            QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, point.toPoint());
-            return point.toPoint();
-        }
-    }
-    return {};
-}
-
 // What a key pressed over the view can change: the model (through the
 // history), the view's matrix and size.
 struct UserPathState {
@@ -558,10 +560,7 @@ TEST_F(UserPaths, OnlyTheToolKeysActOnTheModelOrTheView)
     CViewerView* view = Open("1orc.pdb");
     ASSERT_NE(view, nullptr);
     // An atom selected by a click, for Delete to take.
-    Click(CSelectTool::toolId);
-    const QPoint atomPoint = UserPathClickCentralAtom(*view);
-    ASSERT_FALSE(atomPoint.isNull());
-    ASSERT_TRUE(view->GetDocument().IsAnySelected());
+    ASSERT_FALSE(SelectCentralAtom(*view).isNull());
     Click(CRotateTool::toolId);
     FocusView(view);
     // Each key alone: whether it changed the model, the view, the history;
@@ -712,11 +711,9 @@ TEST_F(UserPaths, TheSelectionMoveKeepsItsCursorAndALostGrabEndsTheDrag)
 {
     CViewerView* view = Open("1orc.pdb");
     ASSERT_NE(view, nullptr);
-    Click(CSelectTool::toolId);
     // An atom near the centre, selected by a click.
-    const QPoint atomPoint = UserPathClickCentralAtom(*view);
+    const QPoint atomPoint = SelectCentralAtom(*view);
     ASSERT_FALSE(atomPoint.isNull());
-    ASSERT_TRUE(view->GetDocument().GetChemDoc().GetTreeRoot()->IsAnySelected());
     // Pressing on the selection moves it, with the move cursor throughout.
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, atomPoint);
     auto* select = static_cast<CSelectTool*>(view->GetCurrentTool());
