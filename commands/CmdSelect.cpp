@@ -4,11 +4,11 @@
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/objects/BaseCollection.h"
 #include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/SetCollection.h"
 #include "datamodel/objects/TreeRoot.h"
 
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -128,34 +128,75 @@ void CmdSelectCore::SetExtend(int extend)
     m_extend = extend;
 }
 
-OIV::Array CmdSelectCore::WithoutFlaggedDescendants(TreeRoot& root, const OrdCollection& candidates,
-                                                    bool (*hasFlag)(const Object& object))
+OIV::Array CmdSelectCore::InvertedReferences(const TreeRoot& root, bool (*hasFlag)(const Object& object))
 {
-    // The ancestors of every flagged object, found in one walk, so that the
-    // candidates are sifted in linear time.
+    // One walk in tree order, the order the references keep, that makes each
+    // path from its parent's as it goes down. Whether an object with children
+    // holds a flagged descendant is known only past its subtree: such
+    // references are dropped at the end. Reading flags changes nothing, so
+    // the walk needs no guard against nodes going.
+    OIV::Array references;
+    std::vector<std::pair<size_t, const Object*>> withChildren;
     std::unordered_set<const TreeNode*> holdsFlag;
-    DescendentIterator walk(&root, false);
-    while (const Object* object = walk.GetNext()) {
-        if (!hasFlag(*object))
+    struct Place {
+        const TreeNode* node;
+        int next;
+        size_t pathLength;
+    };
+    std::string path = "/";
+    std::vector<Place> pending{{&root, 0, path.size()}};
+    while (!pending.empty()) {
+        Place& place = pending.back();
+        if (place.next >= place.node->GetNumChildren()) {
+            pending.pop_back();
             continue;
-        for (const TreeNode* up = object->GetParent(); up != nullptr && holdsFlag.insert(up).second;
-             up = up->GetParent()) {
         }
-    }
-    std::vector<const Object*> kept;
-    kept.reserve(static_cast<size_t>(candidates.GetSize()));
-    for (int i = 0; i < candidates.GetSize(); ++i) {
-        const Object* object = candidates.GetAt(i);
+        const int index = place.next++;
+        const TreeNode* child = place.node->GetChild(index);
+        if (child == nullptr)
+            continue;
+        path.resize(place.pathLength);
+        TreeNode::AppendInvariantStep(path, index);
+        if (child->GetNumChildren() > 0)
+            pending.push_back({child, 0, path.size()});
+        if (!child->IsA(Object::classType))
+            continue;
+        const auto* object = static_cast<const Object*>(child);
+        const bool flagged = hasFlag(*object);
+        if (flagged) {
+            for (const TreeNode* up = object->GetParent(); up != nullptr && holdsFlag.insert(up).second;
+                 up = up->GetParent()) {
+            }
+            if (object->IsA(Atom::classType) || object->IsA(Bond::classType))
+                continue;
+        }
         // A named group passes the change on to its members, which would
         // undo the inversion of those already flagged; they are candidates
         // of their own.
         if (object->IsA(BaseCollection::classType))
             continue;
-        if (object->GetNumChildren() == 0 || holdsFlag.count(object) == 0)
-            kept.push_back(object);
+        if (object->GetNumChildren() > 0)
+            withChildren.push_back({references.size(), object});
+        references.AddObject(*object, path);
     }
-    OIV::Array references;
-    references.AddObjects(kept);
+    std::vector<size_t> dropped;
+    for (const auto& [at, object] : withChildren)
+        if (holdsFlag.count(object) != 0)
+            dropped.push_back(at);
+    if (!dropped.empty()) {
+        size_t kept = 0;
+        auto drop = dropped.begin();
+        for (size_t at = 0; at < references.size(); ++at) {
+            if (drop != dropped.end() && *drop == at) {
+                ++drop;
+                continue;
+            }
+            if (kept != at)
+                references[kept] = std::move(references[at]);
+            ++kept;
+        }
+        references.resize(kept);
+    }
     return references;
 }
 
@@ -224,11 +265,7 @@ CmdSelect* CmdSelect::CreateInvertSelection(ChemDoc* doc)
 {
     OIV::Array inverted;
     if (doc != nullptr && doc->GetTreeRoot() != nullptr) {
-        TreeRoot& root = *doc->GetTreeRoot();
-        OrdCollection unselected;
-        root.GetUnselectedSet(unselected, ClassTypeArray{Atom::classType, Bond::classType}, TreeRoot::allObjects);
-        inverted = WithoutFlaggedDescendants(root, unselected,
-                                             [](const Object& object) { return object.IsSelected(); });
+        inverted = InvertedReferences(*doc->GetTreeRoot(), [](const Object& object) { return object.IsSelected(); });
     }
     return new CmdSelect(std::move(inverted), 0, 0);
 }

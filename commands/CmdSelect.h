@@ -40,11 +40,10 @@ protected:
     void SetOivArray(OIV::Array& objects);
     void SetExtend(int extend);
     const OIV::Array& GetOivArray() const { return *m_objects; }
-    // References to the candidates, in order, but for those that have
-    // children and a descendant with the flag (selected, or visible), and
-    // for named groups.
-    static OIV::Array WithoutFlaggedDescendants(TreeRoot& root, const OrdCollection& candidates,
-                                                bool (*hasFlag)(const Object& object));
+    // What inverting a flag (selected, or visible) sets, in tree order: every
+    // object but the atoms and bonds with the flag, the named groups and the
+    // objects with children and a descendant with the flag.
+    static OIV::Array InvertedReferences(const TreeRoot& root, bool (*hasFlag)(const Object& object));
     int GetExtend() const { return m_extend; }
     // The list made of the tree root alone; false when there is no tree.
     bool TargetTreeRoot(ChemDoc* doc);

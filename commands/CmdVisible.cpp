@@ -2,8 +2,6 @@
 
 #include "commands/ScriptWords.h"
 #include "commands/VisibilityTests.h"
-#include "datamodel/molecule/Atom.h"
-#include "datamodel/molecule/Bond.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/OrdCollection.h"
 #include "datamodel/objects/TreeRoot.h"
@@ -57,11 +55,7 @@ Command* CmdVisible::CreateInvertVisibility(ChemDoc* doc)
 {
     OIV::Array inverted;
     if (doc != nullptr && doc->GetTreeRoot() != nullptr) {
-        TreeRoot& root = *doc->GetTreeRoot();
-        OrdCollection invisible;
-        root.GetInvisibleSet(invisible, ClassTypeArray{Atom::classType, Bond::classType}, TreeRoot::allObjects);
-        inverted = WithoutFlaggedDescendants(root, invisible,
-                                             [](const Object& object) { return object.IsVisible(); });
+        inverted = InvertedReferences(*doc->GetTreeRoot(), [](const Object& object) { return object.IsVisible(); });
     }
     return new CmdVisible(inverted, 0);
 }

@@ -2,76 +2,44 @@
 
 void OidSet::Insert(uint32_t oid)
 {
-    if ((m_size + 1) * 2 > m_slots.size())
-        Grow();
-    uint32_t& slot = m_slots[SlotOf(oid)];
-    if (slot == oid)
+    const std::size_t page = oid >> pageBits;
+    if (page >= m_pages.size())
+        m_pages.resize(page + 1);
+    if (m_pages[page] == nullptr)
+        m_pages[page] = std::make_unique<Page>();
+    uint64_t& word = m_pages[page]->words[WordOf(oid)];
+    if ((word & BitOf(oid)) != 0)
         return;
-    slot = oid;
+    word |= BitOf(oid);
+    ++m_pages[page]->count;
     ++m_size;
 }
 
 void OidSet::Erase(uint32_t oid)
 {
-    if (m_size == 0)
+    if (!Contains(oid))
         return;
-    std::size_t hole = SlotOf(oid);
-    if (m_slots[hole] != oid)
-        return;
-    // The entries after it in its run move back into the hole where their
-    // own probe passes it, so that no run is broken.
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t next = (hole + 1) & mask; m_slots[next] != 0; next = (next + 1) & mask) {
-        const std::size_t home = Home(m_slots[next]);
-        if (((next - home) & mask) >= ((next - hole) & mask)) {
-            m_slots[hole] = m_slots[next];
-            hole = next;
-        }
-    }
-    m_slots[hole] = 0;
+    std::unique_ptr<Page>& page = m_pages[oid >> pageBits];
+    page->words[WordOf(oid)] &= ~BitOf(oid);
+    if (--page->count == 0)
+        page.reset();
     --m_size;
 }
 
 void OidSet::clear()
 {
-    m_slots.clear();
+    m_pages.clear();
     m_size = 0;
-    m_shift = 64;
 }
 
 uint32_t OidSet::Any() const
 {
-    if (m_size != 0)
-        for (const uint32_t oid : m_slots)
-            if (oid != 0)
-                return oid;
+    for (std::size_t page = 0; page < m_pages.size(); ++page) {
+        if (m_pages[page] == nullptr)
+            continue;
+        for (std::size_t word = 0; word < wordsPerPage; ++word)
+            if (const uint64_t bits = m_pages[page]->words[word]; bits != 0)
+                return static_cast<uint32_t>((page << pageBits) + word * 64 + static_cast<unsigned>(__builtin_ctzll(bits)));
+    }
     return 0;
-}
-
-std::size_t OidSet::Home(uint32_t oid) const
-{
-    // Identifiers come in runs: multiplying spreads them over the table.
-    return static_cast<std::size_t>((uint64_t{oid} * 0x9E3779B97F4A7C15ull) >> m_shift);
-}
-
-std::size_t OidSet::SlotOf(uint32_t oid) const
-{
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = Home(oid);
-    while (m_slots[slot] != 0 && m_slots[slot] != oid)
-        slot = (slot + 1) & mask;
-    return slot;
-}
-
-void OidSet::Grow()
-{
-    std::vector<uint32_t> old(m_slots.empty() ? 16 : m_slots.size() * 2, 0);
-    old.swap(m_slots);
-    m_shift = 64;
-    for (std::size_t size = m_slots.size(); size > 1; size /= 2)
-        --m_shift;
-    m_size = 0;
-    for (const uint32_t oid : old)
-        if (oid != 0)
-            Insert(oid);
 }

@@ -10,10 +10,12 @@
 #include "datamodel/molecule/Atom.h"
 #include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Molecule.h"
+#include "datamodel/objects/BaseCollection.h"
 #include "datamodel/objects/OrdCollection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -245,6 +247,46 @@ TEST_F(SelectCommands, InvertSelectionFlipsEveryAtomAndBond)
         EXPECT_NE(object->IsSelected(), before.count(object) != 0) << object->GetCommonName();
     }
     EXPECT_GT(atomsAndBonds, 1000);
+}
+
+// The references of an inversion, made in one walk, against the list made
+// the long way: the unselected set of atoms and bonds, less named groups and
+// the objects with a selected descendant, each path made by climbing.
+struct InvertedList : CmdSelectCore {
+    using CmdSelectCore::GetOivArray;
+    using CmdSelectCore::InvertedReferences;
+};
+
+TEST_F(SelectCommands, InvertedReferencesAreTheUnselectedSetLessWhatHoldsTheSelection)
+{
+    for (Object* object : SomeAtoms())
+        object->Select(true);
+    // A whole residue, selected as the object it is.
+    Object* residue = SomeAtoms().front()->GetParent();
+    residue->Select(true);
+    OrdCollection unselected;
+    root->GetUnselectedSet(unselected, ClassTypeArray{Atom::classType, Bond::classType}, TreeRoot::allObjects);
+    std::vector<const Object*> expected;
+    for (int i = 0; i < unselected.GetSize(); ++i) {
+        const Object* object = unselected.GetAt(i);
+        if (object->IsA(BaseCollection::classType))
+            continue;
+        const std::set<const Object*> subtree = Subtree(const_cast<Object*>(object));
+        bool holdsSelection = false;
+        for (const Object* below : subtree)
+            holdsSelection = holdsSelection || (below != object && below->IsSelected());
+        if (!holdsSelection)
+            expected.push_back(object);
+    }
+    const OIV::Array references =
+        InvertedList::InvertedReferences(*root, [](const Object& object) { return object.IsSelected(); });
+    ASSERT_EQ(references.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(references[i], OIV(expected[i])) << i;
+        EXPECT_EQ(references[i].GetObject(*root), expected[i]) << i;
+    }
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), residue), 0);
+    EXPECT_GT(expected.size(), 1000U);
 }
 
 TEST_F(SelectCommands, InvertVisibilityFlipsEveryAtom)

@@ -7,10 +7,10 @@
 #include "datamodel/objects/TreeRoot.h"
 #include "platform/CArchive.h"
 
-#include <charconv>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace Orlun_MolecularDataModel {
 
@@ -78,11 +78,8 @@ private:
             }
         }
         known.next = index + 1;
-        char digits[16];
-        const auto result = std::to_chars(digits, digits + sizeof digits, index);
         std::string path = known.path;
-        path.append(digits, result.ptr);
-        path += '/';
+        TreeNode::AppendInvariantStep(path, index);
         return path;
     }
 
@@ -126,6 +123,17 @@ OIV& OIV::operator=(const OIV& other)
     m_data = other.m_data;
     if (m_data != nullptr)
         ++m_data->useCount;
+    return *this;
+}
+
+OIV::OIV(OIV&& other) noexcept : m_data(std::exchange(other.m_data, nullptr)) {}
+
+OIV& OIV::operator=(OIV&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_data = std::exchange(other.m_data, nullptr);
+    }
     return *this;
 }
 
@@ -277,11 +285,8 @@ int OIV::Array::AddObjects(const TreeRoot& root, const OIDArray& oids)
         if (parentPath.empty())
             continue;
         index = up->GetChild(index + 1) == object ? index + 1 : up->FindChildIndex(object);
-        char digits[16];
-        const auto written = std::to_chars(digits, digits + sizeof digits, index);
-        std::string path;
-        path.reserve(parentPath.size() + static_cast<size_t>(written.ptr - digits) + 1);
-        path.append(parentPath).append(digits, written.ptr).push_back('/');
+        std::string path = parentPath;
+        TreeNode::AppendInvariantStep(path, index);
         reference.m_data = new Data{std::move(path), 1, oid};
     }
     return static_cast<int>(size());
@@ -306,6 +311,11 @@ int OIV::Array::AddObjects(const Iterator& iterator)
     const bool result = walk->Enumerate(collector);
     AddObjects(objects);
     return result ? 1 : 0;
+}
+
+void OIV::Array::AddObject(const Object& object, std::string invariant)
+{
+    emplace_back().m_data = new Data{std::move(invariant), 1, object.GetOID()};
 }
 
 void OIV::Array::AddObjects(const std::vector<const Object*>& objects)

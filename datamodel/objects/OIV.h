@@ -46,6 +46,9 @@ public:
     OIV(const TreeRoot& root, uint32_t oid);
     OIV(const OIV& other);
     OIV& operator=(const OIV& other);
+    // Moves leave other empty; arrays grow without touching every record.
+    OIV(OIV&& other) noexcept;
+    OIV& operator=(OIV&& other) noexcept;
     virtual ~OIV();
 
     // Reads a path and an int32; a non-empty path replaces the reference by a
@@ -103,6 +106,9 @@ public:
     // A reference to each object, paths made in one pass per parent: fastest
     // with the objects in tree order.
     void AddObjects(const std::vector<const Object*>& objects);
+    // A reference to an object whose path a walk down from the root has
+    // made (TreeNode::AppendInvariantStep), so that no climb makes it again.
+    void AddObject(const Object& object, std::string invariant);
 
     // Feeds the enumerator every reference that resolves, with its index in the
     // array (so indices of references that do not resolve are skipped). Returns

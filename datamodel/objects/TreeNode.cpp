@@ -947,13 +947,17 @@ std::string TreeNode::GetInvariant() const
     IntArray positions;
     GetTreePosition(positions, true);
     std::string path = "/";
-    for (int position : positions) {
-        char digits[16];
-        const auto result = std::to_chars(digits, digits + sizeof digits, position);
-        path.append(digits, result.ptr);
-        path += '/';
-    }
+    for (int position : positions)
+        AppendInvariantStep(path, position);
     return path;
+}
+
+void TreeNode::AppendInvariantStep(std::string& path, int index)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, index);
+    path.append(digits, result.ptr);
+    path += '/';
 }
 
 TreeNode* TreeNode::FindInvariant(const char* path)
@@ -1210,16 +1214,27 @@ void TreeNode::ProcessEvent(TreeNode* node, unsigned type, unsigned short eventT
     for (TreeNode* level = node; level != nullptr; level = level->m_parent) {
         const uint32_t levelOID = level->GetOID();
         uint64_t handled = 0;
+        // Only a callback can change the registrations: after one, the next
+        // is found again by serial; until then the next in line is it.
+        size_t at = 0;
+        bool called = true;
         while (level->m_events != nullptr) {
             const std::vector<Event>& registrations = *level->m_events;
-            auto next = std::upper_bound(registrations.begin(), registrations.end(), handled,
-                                         [](uint64_t serial, const Event& e) { return serial < e.m_serial; });
-            if (next == registrations.end())
+            if (called) {
+                at = static_cast<size_t>(
+                    std::upper_bound(registrations.begin(), registrations.end(), handled,
+                                     [](uint64_t serial, const Event& e) { return serial < e.m_serial; }) -
+                    registrations.begin());
+                called = false;
+            }
+            if (at >= registrations.size())
                 break;
+            const Event* next = &registrations[at++];
             handled = next->m_serial;
             if (next->m_callback == nullptr || !Matches(*next, type, eventType, attribute, any) ||
                 (!next->m_treeEvent && next->m_treeNodeOID != nodeOID))
                 continue;
+            called = true;
             Event record(*next);
             record.m_classType = type;
             record.m_eventType = eventType;

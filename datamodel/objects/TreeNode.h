@@ -180,6 +180,8 @@ public:
     int GetTreePosition(IntArray& positions, bool fromRoot) const;
     // "/" and each index from the root's child down, each followed by "/".
     std::string GetInvariant() const;
+    // Extends a node's path to that of its child at index.
+    static void AppendInvariantStep(std::string& path, int index);
     // Relative to this node: "" gives null, "/" this node, "/3/1/" the second
     // child of the fourth child; null when an index is outside the children.
     TreeNode* FindInvariant(const char* path);

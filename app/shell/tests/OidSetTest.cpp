@@ -1,6 +1,6 @@
 // The identifier set against std::set over long runs of inserts and erases,
-// for identifiers in one dense run (as a model's objects) and spread out:
-// erasing must keep every other entry findable.
+// for identifiers in one dense run (as a model's objects), spread out and at
+// the top of the range: erasing must keep every other entry findable.
 
 #include "app/shell/OidSet.h"
 #include "core/Random.h"
@@ -25,6 +25,7 @@ const KeyRange keyRanges[] = {
     {"a dense run", 1000, 1, 3000},
     {"a power-of-two stride", 64, 1024, 3000},
     {"a few keys", 1, 7, 20},
+    {"the top of the range", 4294967295u - 7 * 2999, 7, 3000},
 };
 
 TEST(OidSet, AgreesWithAnOrderedSetThroughInsertsAndErases)
