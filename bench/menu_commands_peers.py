@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""The peer's time for what MenuCommandsBench's Select > Parent does on
-1aon.pdb: PyMOL's cmd.select("s", "byres name CA"), every residue of a CA.
+"""The peer's times for what MenuCommandsBench's Select > Parent and
+Select > Invert Set do on 1aon.pdb: PyMOL's cmd.select("s", "byres name CA"),
+every residue of a CA, and with every CA selected cmd.select("s", "not ca").
 Run with Debian's pymol, from the repository's folder:
     /usr/bin/python3 -m pymol -cq bench/menu_commands_peers.py
 """
@@ -14,15 +15,22 @@ PDB = os.path.join("datamodel", "tests", "data", "pdb", "1aon.pdb")
 REPETITIONS = 5
 
 
-def main():
-    cmd.load(PDB, "groel")
+def timed(name, expression, before=None):
     times = []
     for _ in range(REPETITIONS):
+        if before:
+            cmd.select(*before)
         start = time.perf_counter()
-        count = cmd.select("s", "byres name CA")
+        count = cmd.select("s", expression)
         times.append(time.perf_counter() - start)
     print("%-32s first %.3f ms  median %.3f ms  (%d atoms)" %
-          ('select("s", "byres name CA")', times[0] * 1e3, statistics.median(times) * 1e3, count))
+          (name, times[0] * 1e3, statistics.median(times) * 1e3, count))
+
+
+def main():
+    cmd.load(PDB, "groel")
+    timed('select("s", "byres name CA")', "byres name CA")
+    timed('select("s", "not ca")', "not ca", before=("ca", "name CA"))
 
 
 main()
