@@ -29,6 +29,7 @@
 #include <QColorDialog>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -210,9 +211,12 @@ TEST_F(PropertiesDialog, ARefusalWithAReasonShowsIt)
     surface->SetDisplayStyle(1);
 
     CPropertiesDlg dialog(document, surface, nullptr);
+    dialog.show();
     CPropertyGrid& grid = *dialog.GetGrid();
     Edit(grid, "Probe Radius", "20");
-    EXPECT_FALSE(dialog.ApplyChanges());
+    auto* apply = dialog.findChild<QPushButton*>("1029");
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
     EXPECT_EQ(messages, std::vector<std::string>{SolidSurface::probeRadiusRefusedMessage});
     EXPECT_EQ(surface->GetProbeRadius(), SolidSurface::defaultProbeRadius);
     EXPECT_EQ(UndoSteps(), 0);

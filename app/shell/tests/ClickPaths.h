@@ -12,6 +12,17 @@
 #include <QToolButton>
 
 #include <functional>
+#include <vector>
+
+// The menu once it shows, waiting for it a while; null when it does not.
+inline QMenu* ShownMenu(QMenu* menu)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!menu->isVisible() && waited.elapsed() < 5000)
+        QApplication::processEvents();
+    return menu->isVisible() ? menu : nullptr;
+}
 
 // The menu of the title (compared without '&'), opened by a click; null when
 // the bar has no such menu or it did not open.
@@ -21,11 +32,7 @@ inline QMenu* OpenMenuByClick(QMenuBar& bar, const QString& title)
         if (top->menu() == nullptr || QString(top->text()).remove('&') != QString(title).remove('&'))
             continue;
         QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, bar.actionGeometry(top).center());
-        QElapsedTimer waited;
-        waited.start();
-        while (!top->menu()->isVisible() && waited.elapsed() < 5000)
-            QApplication::processEvents();
-        return top->menu()->isVisible() ? top->menu() : nullptr;
+        return ShownMenu(top->menu());
     }
     return nullptr;
 }
@@ -47,17 +54,40 @@ inline bool ClickMenuItem(QMenuBar& bar, const QString& title, const std::functi
     return false;
 }
 
-// Clicks the item of the command id in the menu bar's menu that holds it;
-// false when no menu does.
+// Clicks the item of the command id wherever it sits: the menu's title on
+// the bar, each submenu's entry on the way down, then the item; false when
+// no menu holds it or a step did not show.
 inline bool ClickMenuCommand(QMenuBar& bar, unsigned id)
 {
-    const auto isCommand = [id](const QAction& item) { return item.data().toUInt() == id; };
+    // The entries from a menu down to the item.
+    std::function<bool(const QMenu&, std::vector<QAction*>&)> find = [&](const QMenu& menu,
+                                                                         std::vector<QAction*>& path) {
+        for (QAction* action : menu.actions()) {
+            path.push_back(action);
+            if (action->menu() != nullptr ? find(*action->menu(), path) : action->data().toUInt() == id)
+                return true;
+            path.pop_back();
+        }
+        return false;
+    };
     for (QAction* top : bar.actions()) {
-        if (top->menu() == nullptr)
+        std::vector<QAction*> path;
+        if (top->menu() == nullptr || !find(*top->menu(), path))
             continue;
-        for (QAction* action : top->menu()->actions())
-            if (isCommand(*action))
-                return ClickMenuItem(bar, top->text(), isCommand);
+        QMenu* menu = OpenMenuByClick(bar, top->text());
+        for (QAction* step : path) {
+            if (menu == nullptr)
+                break;
+            if (!step->isVisible()) {
+                menu->close();
+                break;
+            }
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(step).center());
+            if (step->menu() == nullptr)
+                return true;
+            menu = ShownMenu(step->menu());
+        }
+        return false;
     }
     return false;
 }

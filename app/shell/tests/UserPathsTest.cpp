@@ -667,6 +667,56 @@ double UserPathModelShare(CViewerView& view)
     return static_cast<double>(model) / (picture.width() * picture.height());
 }
 
+// Edit > Select > Invert Set and View > Visibility > Invert Set chosen from
+// their menus after a click picked one atom: every other atom takes the flag,
+// the view shows it, and Edit > Undo gives the one atom back. Undo rebuilds
+// the tree, so atoms are found again by their place in the walk.
+TEST_F(UserPaths, InvertSetAndInvertVisibilityFromTheirMenus)
+{
+    CViewerView* view = Open("1orc.pdb");
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(SelectCentralAtom(*view).isNull());
+    const auto atoms = [&] {
+        std::vector<Atom*> found;
+        for (const auto& entry : UserPathProjectedAtoms(*view))
+            found.push_back(entry.first);
+        return found;
+    };
+    const auto flagged = [&](bool (*has)(const Atom&)) {
+        std::vector<bool> flags;
+        for (const Atom* atom : atoms())
+            flags.push_back(has(*atom));
+        return flags;
+    };
+    const auto selected = [](const Atom& atom) { return atom.IsSelected(); };
+    const auto visible = [](const Atom& atom) { return atom.IsVisible(); };
+    const std::vector<bool> one = flagged(selected);
+    ASSERT_EQ(std::count(one.begin(), one.end(), true), 1);
+    std::vector<bool> allButOne = one;
+    allButOne.flip();
+    QMenuBar& bar = *frame.menuBar();
+    const auto choose = [&](unsigned id) {
+        frame.UpdateAllCommandUI();
+        EXPECT_TRUE(ClickMenuCommand(bar, id)) << id;
+        view->repaint();
+    };
+
+    choose(Ids::selectInvert);
+    EXPECT_EQ(flagged(selected), allButOne);
+    choose(CommandIds::editUndo);
+    EXPECT_EQ(flagged(selected), one);
+
+    choose(Ids::hide);
+    EXPECT_EQ(flagged(visible), allButOne);
+    const double shownAllButOne = UserPathModelShare(*view);
+    choose(Ids::visibilityInvert);
+    EXPECT_EQ(flagged(visible), one);
+    EXPECT_LT(UserPathModelShare(*view), shownAllButOne / 5);
+    choose(CommandIds::editUndo);
+    EXPECT_EQ(flagged(visible), allButOne);
+    EXPECT_NEAR(UserPathModelShare(*view), shownAllButOne, shownAllButOne / 100);
+}
+
 TEST_F(UserPaths, TheWindowMenuListsTheWindowsAndActivatesOneThatDraws)
 {
     CViewerView* first = Open("1orc.pdb");
