@@ -2,6 +2,7 @@
 
 #include "renderer/CDC.h"
 #include "renderer/GLFunctions.h"
+#include "renderer/GlyphAtlas.h"
 #include "renderer/TubeFrame.h"
 #include "renderer/ViewFrame.h"
 
@@ -50,6 +51,15 @@ bool IsCornerOf(const TriangleMeshPrimitive& mesh, int index)
 bool HasCorners(const TriangleMeshPrimitive& mesh, const TriangleIndex& t)
 {
     return IsCornerOf(mesh, t.a) && IsCornerOf(mesh, t.b) && IsCornerOf(mesh, t.c);
+}
+
+// The first column (or row) of pixels that a bitmap call from a raster
+// position puts a bitmap's bits in: its origin taken from the position,
+// rounded down after a hair more, as the GL driver does, in single
+// precision as it keeps the position.
+int BitmapPixel(float raster, float origin)
+{
+    return static_cast<int>(std::floor(raster + 1e-4f - origin));
 }
 
 } // namespace
@@ -487,11 +497,18 @@ void CRenderGL::Do3DPrimitives(const DisplayList3D& list, const Matrix4x4& t)
     }
     for (int i = 0; i < list.GetNumArcs(); ++i)
         Arc(list.GetArc(i));
-    for (int i = 0; i < list.GetNumRect2D(); ++i)
-        Rect2D(list.GetRect2D(i));
+    if (m_selectionMode) {
+        for (int i = 0; i < list.GetNumRect2D(); ++i)
+            Rect2D(list.GetRect2D(i));
+    } else {
+        m_raster = RasterProjection::Current(gl);
+        for (int i = 0; i < list.GetNumRect2D(); ++i)
+            AddMarker(m_raster, list.GetRect2D(i));
+    }
     for (int i = 0; i < list.GetNumText3D(); ++i)
         if (!list.GetText3D(i).GetIsAnnotation())
             Text3D(list.GetText3D(i));
+    FlushRects();
     EnableLighting(true);
 
     const Point3d eye = EyePoint();
@@ -545,6 +562,8 @@ void CRenderGL::Do2DPrimitives(const DisplayList3D& list, const Matrix4x4& s, co
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_FOG);
     gl.Disable(GL_CULL_FACE);
+    if (!m_selectionMode)
+        m_raster = RasterProjection::Current(gl);
     for (int i = 0; i < list.GetNumText3D(); ++i)
         if (list.GetText3D(i).GetIsAnnotation())
             Text2D(list.GetText3D(i));
@@ -566,6 +585,7 @@ void CRenderGL::Do2DPrimitives(const DisplayList3D& list, const Matrix4x4& s, co
     for (int i = 0; i < list.GetNumTextCallouts(); ++i)
         TextCallout(list.GetTextCallout(i), s, inverseS);
     TrackBall();
+    FlushRects();
     EnableLighting(true);
     gl.PopAttrib();
 }
@@ -880,6 +900,13 @@ void CRenderGL::Arc(const ArcPrimitive& arc)
 void CRenderGL::Rect2D(const Rect2DPrimitive& marker)
 {
     const GLFunctions& gl = *m_gl;
+    if (!m_selectionMode) {
+        AddMarker(RasterProjection::Current(gl), marker);
+        return;
+    }
+    // Only a raster position inside the pick volume makes a hit.
+    if (MissesPickVolume(marker.GetCoord(), 0.0))
+        return;
     LoadName(marker.GetID());
     SetColor(gl, marker.GetColor());
     gl.RasterPos3fv(marker.GetCoord());
@@ -887,6 +914,17 @@ void CRenderGL::Rect2D(const Rect2DPrimitive& marker)
     const int h = std::min(marker.GetHeight(), 8);
     if (w > 0 && h > 0)
         gl.Bitmap(w, h, w / 2.0f, h / 2.0f, 0.0f, 0.0f, solidPattern.data());
+}
+
+void CRenderGL::AddMarker(const RasterProjection& raster, const Rect2DPrimitive& marker)
+{
+    const int w = std::min(marker.GetWidth(), 8);
+    const int h = std::min(marker.GetHeight(), 8);
+    if (w <= 0 || h <= 0)
+        return;
+    const RasterPoint at = raster.Project(marker.GetCoord());
+    if (at.valid)
+        m_rects.AddSolid(BitmapPixel(at.x, w / 2.0f), BitmapPixel(at.y, h / 2.0f), w, h, at.z, marker.GetColor());
 }
 
 // ---- Lit primitives ----
@@ -1195,14 +1233,47 @@ void CRenderGL::DrawText(unsigned int base, std::string_view text)
     // draws nothing.
     if (base == 0 || text.empty())
         return;
+    FlushRects();
     const GLFunctions& gl = *m_gl;
     const GLint previous = SetListBase(base);
     gl.CallLists(static_cast<GLsizei>(std::min<std::size_t>(text.size(), INT32_MAX)), GL_UNSIGNED_BYTE, text.data());
     SetListBase(previous);
 }
 
+GlyphAtlas* CRenderGL::DrawingAtlas(unsigned int base, int family, int size)
+{
+    return m_selectionMode || base == 0 ? nullptr : GetGlyphAtlas(family, size);
+}
+
+void CRenderGL::AddText(GlyphAtlas& atlas, std::string_view text, const RasterPoint& at, const Color& color)
+{
+    if (!at.valid)
+        return;
+    if (const GlyphAtlas::Cell* strip = atlas.FindOrAddStrip(*m_gl, text)) {
+        m_rects.AddCell(atlas, *strip, BitmapPixel(at.x, 0.0f) + strip->left, BitmapPixel(at.y, 0.0f) + strip->bottom,
+                        at.z, color);
+        return;
+    }
+    // Each glyph's bitmap call moves the raster position on by its advance.
+    float pen = at.x;
+    for (const char byte : text) {
+        const GlyphAtlas::Glyph& glyph = atlas.GetGlyph(static_cast<unsigned char>(byte));
+        const GlyphAtlas::Cell& cell = glyph.cell;
+        if (cell.width > 0)
+            m_rects.AddCell(atlas, cell, BitmapPixel(pen, static_cast<float>(-cell.left)),
+                            BitmapPixel(at.y, static_cast<float>(-cell.bottom)), at.z, color);
+        pen += static_cast<float>(glyph.advance);
+    }
+}
+
+void CRenderGL::FlushRects()
+{
+    m_rects.Draw(*m_gl, m_view.windowSize.cx, m_view.windowSize.cy);
+}
+
 void CRenderGL::FillAndOutline(const UnlitShapePrimitive& shape, const std::vector<Point2d>& corners)
 {
+    FlushRects();
     const GLFunctions& gl = *m_gl;
     if (shape.GetIsFilled()) {
         SetColor(gl, shape.GetBackgroundColor());
@@ -1225,15 +1296,20 @@ void CRenderGL::Text3D(const Text3DPrimitive& text)
 {
     const GLFunctions& gl = *m_gl;
     const int family = text.GetFontFamily();
-    const unsigned int base = m_selectionMode ? CreatePolygonFont(family) : CreateBitmapFont(family, text.GetSize());
-    LoadName(text.GetID());
-    gl.PushMatrix();
     // At the position, but with the model's turn taken out: the text faces
     // the viewer.
     double eye[3];
     TransformPoint(text.GetPosition(), m_modelView, eye);
+    const Point3d anchor(eye[0], eye[1], eye[2] + text.GetZOffset());
+    const unsigned int base = m_selectionMode ? CreatePolygonFont(family) : CreateBitmapFont(family, text.GetSize());
+    if (GlyphAtlas* atlas = DrawingAtlas(base, family, text.GetSize())) {
+        AddText(*atlas, text.GetText(), m_raster.ProjectEye(anchor), text.GetColor());
+        return;
+    }
+    LoadName(text.GetID());
+    gl.PushMatrix();
     Matrix4x4 facing;
-    facing.SetTranslation(eye[0], eye[1], eye[2] + text.GetZOffset());
+    facing.SetTranslation(anchor.GetX(), anchor.GetY(), anchor.GetZ());
     gl.LoadMatrixd(facing);
     // Pixels of the family's outline to model units.
     const double scale = FamilyScale(family) * text.GetSize() * m_view.viewSize /
@@ -1257,6 +1333,10 @@ void CRenderGL::Text2D(std::string_view text, double x, double y, int family, in
 {
     const GLFunctions& gl = *m_gl;
     const unsigned int base = m_selectionMode ? CreatePolygonFont(family) : CreateBitmapFont(family, size);
+    if (GlyphAtlas* atlas = DrawingAtlas(base, family, size)) {
+        AddText(*atlas, text, m_raster.Project(Point3d(x, y, 0.0)), color);
+        return;
+    }
     gl.PushMatrix();
     LoadName(id);
     gl.Translated(x, y, 0.0);
@@ -1271,6 +1351,7 @@ void CRenderGL::Text2D(std::string_view text, double x, double y, int family, in
 
 void CRenderGL::StrokeLine(const UnlitLinePrimitive& line, unsigned int mode, std::size_t count)
 {
+    FlushRects();
     const GLFunctions& gl = *m_gl;
     LoadName(line.GetID());
     SetColor(gl, line.GetColor());
@@ -1354,9 +1435,12 @@ void CRenderGL::Text2DBox(const Point2d& position, std::string_view text, unsign
         return;
     }
     const GLFunctions& gl = *m_gl;
-    const bool drawing = draw && base != 0;
+    // Words drawn from the atlas, or else from the font's lists.
+    GlyphAtlas* atlas = draw ? DrawingAtlas(base, family, size) : nullptr;
+    const bool drawing = draw && base != 0 && atlas == nullptr;
     GLint previousBase = 0;
     if (drawing) {
+        FlushRects();
         previousBase = SetListBase(base);
         SetColor(gl, color);
     }
@@ -1391,7 +1475,9 @@ void CRenderGL::Text2DBox(const Point2d& position, std::string_view text, unsign
             x = 0.0;
             y -= lineHeight;
         }
-        if (drawing) {
+        if (atlas != nullptr) {
+            AddText(*atlas, word, m_raster.Project(Point3d(position.GetX() + x, position.GetY() + y, 0.0)), color);
+        } else if (drawing) {
             gl.PushMatrix();
             gl.Translated(position.GetX() + x, position.GetY() + y, 0.0);
             gl.Scaled(scale, scale, 1.0);
@@ -1485,6 +1571,7 @@ void CRenderGL::TrackBall()
                                      Color(0, 180, 0), 2, 2);
     if (m_trackBallRadius <= 0)
         return;
+    FlushRects();
     const GLFunctions& gl = *m_gl;
     // The circle is not the last primitive's: clicking it picks nothing.
     LoadName(0);

@@ -10,15 +10,19 @@
 // overlay on top, for one view or the two of a stereo pair. Lines, dashes
 // and dots are drawn from vertex arrays kept while the list is unchanged;
 // spheres, tubes, cones and meshes are gathered into triangle arrays and
-// drawn in batches. Picking draws each primitive under its own name.
+// drawn in batches; markers and texts are gathered as rectangles in window
+// pixels, placed where bitmap calls from their raster positions would put
+// them. Picking draws each primitive under its own name.
 
 #include "core/GraphicsAttributes.h"
 #include "renderer/CRender3D.h"
 #include "renderer/CylinderTessellation.h"
 #include "renderer/LineArrays.h"
+#include "renderer/RasterProjection.h"
 #include "renderer/SphereTessellation.h"
 #include "renderer/TriangleBatch.h"
 #include "renderer/ViewState.h"
+#include "renderer/WindowRectBatch.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +31,7 @@
 #include <vector>
 
 struct GLFunctions;
+class GlyphAtlas;
 
 class CRenderGL : public CRender3D {
     PLATFORM_DECLARE_RUNTIME_CLASS(CRenderGL)
@@ -166,6 +171,10 @@ public:
     virtual void BitmapStringRectangle(int family, int size, std::string_view text,
                                        Orlun_MolecularDataModel::Point2d& lo,
                                        Orlun_MolecularDataModel::Point2d& hi) const = 0;
+    // The glyphs of the bitmap font in one texture, which texts are drawn
+    // from; null while the font is not made, or when its glyphs did not fit
+    // in one texture (the font's lists then draw them).
+    virtual GlyphAtlas* GetGlyphAtlas(int family, int size) = 0;
     virtual unsigned int CreatePolygonFont(int family) = 0;
     virtual int GetPolygonHeight(int family) const = 0;
     // The text's width and character height in pixels of the outline
@@ -216,6 +225,9 @@ protected:
     virtual void Arc(const Orlun_MolecularDataModel::ArcPrimitive& arc);
     // A solid marker of at most 8 x 8 pixels centred on its point.
     virtual void Rect2D(const Orlun_MolecularDataModel::Rect2DPrimitive& marker);
+    // When drawing, the marker as a rectangle of the batch, placed from its
+    // raster position under raster.
+    void AddMarker(const RasterProjection& raster, const Orlun_MolecularDataModel::Rect2DPrimitive& marker);
     // Opaque spheres as the hemisphere that faces the viewer.
     virtual void Sphere(const Orlun_MolecularDataModel::SpherePrimitive& sphere, bool fast);
     virtual void Ellipsoid(const Orlun_MolecularDataModel::EllipsoidPrimitive& ellipsoid, bool fast);
@@ -341,6 +353,18 @@ private:
     // Calls one list from base for each byte of text; nothing for base 0,
     // which a font without lists has.
     void DrawText(unsigned int base, std::string_view text);
+    // The atlas a text of the font whose first list is base is drawn from:
+    // null when picking, for a font without lists, or when the font has no
+    // atlas (its lists then draw it).
+    GlyphAtlas* DrawingAtlas(unsigned int base, int family, int size);
+    // The text as rectangles of the batch, its glyphs where bitmap calls from
+    // the raster position at would put them: one rectangle of its strip, or
+    // one a glyph when it has none. Nothing when at is invalid.
+    void AddText(GlyphAtlas& atlas, std::string_view text, const RasterPoint& at,
+                 const Orlun_MolecularDataModel::Color& color);
+    // Draws the gathered markers and glyphs; everything else drawn after
+    // them in a pass must wait for them, as it would have in list order.
+    void FlushRects();
     // The first count points of the line, in its colour and width, as a
     // primitive of the GL mode.
     void StrokeLine(const Orlun_MolecularDataModel::UnlitLinePrimitive& line, unsigned int mode, std::size_t count);
@@ -390,4 +414,8 @@ private:
     BatchSpace m_batchSpace = BatchSpace::Model;
     // The last list's lines, dashes and dots, kept while it stays unchanged.
     LineArrays m_lineArrays;
+    // The markers and glyphs of the current pass, and where their raster
+    // positions fall in it.
+    WindowRectBatch m_rects;
+    RasterProjection m_raster;
 };

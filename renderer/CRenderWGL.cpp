@@ -132,6 +132,12 @@ unsigned int CRenderWGL::CreateBitmapFont(int family, int size)
     return m_fonts.CreateBitmapFont(*GetGL(), family, size, GetFontScale()).base;
 }
 
+GlyphAtlas* CRenderWGL::GetGlyphAtlas(int family, int size)
+{
+    GlyphAtlas& atlas = m_fonts.GetBitmapFont(family, size).atlas;
+    return atlas.GetTexture() != 0 ? &atlas : nullptr;
+}
+
 int CRenderWGL::GetBitmapHeight(int family, int size) const
 {
     const FontCache::Entry& font = m_fonts.GetBitmapFont(family, size);

@@ -58,6 +58,7 @@ public:
     // The fonts: a bitmap font is made at its size bucket's nominal size
     // times the font scale in force then, and keeps that size.
     unsigned int CreateBitmapFont(int family, int size) override;
+    GlyphAtlas* GetGlyphAtlas(int family, int size) override;
     int GetBitmapHeight(int family, int size) const override;
     int GetBitmapDescent(int family, int size) const override;
     int GetBitmapAscent(int family, int size) const override;

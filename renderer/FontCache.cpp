@@ -40,6 +40,11 @@ const FontCache::Entry& FontCache::GetBitmapFont(int family, int size) const
     return m_bitmapFonts[FontFace::FamilyIndex(family) * numBuckets + Bucket(size)];
 }
 
+FontCache::Entry& FontCache::GetBitmapFont(int family, int size)
+{
+    return m_bitmapFonts[FontFace::FamilyIndex(family) * numBuckets + Bucket(size)];
+}
+
 const FontCache::Entry& FontCache::GetPolygonFont(int family) const
 {
     return m_polygonFonts[FontFace::FamilyIndex(family)];
@@ -55,8 +60,9 @@ const FontCache::Entry& FontCache::CreateBitmapFont(const GLFunctions& gl, int f
     FontFace face;
     if (!face.Open(family, points) || !Begin(gl, face, entry))
         return entry;
+    std::array<FontFace::Bitmap, numCharacters> glyphs;
     for (int c = 0; c < numCharacters; ++c) {
-        const FontFace::Bitmap glyph = face.RenderBitmap(static_cast<uint8_t>(c));
+        const FontFace::Bitmap& glyph = glyphs[c] = face.RenderBitmap(static_cast<uint8_t>(c));
         gl.NewList(entry.base + c, GL_COMPILE);
         if (glyph.width > 0 || entry.advances[c] != 0)
             gl.Bitmap(glyph.width, glyph.height, static_cast<GLfloat>(glyph.xOrigin),
@@ -64,6 +70,7 @@ const FontCache::Entry& FontCache::CreateBitmapFont(const GLFunctions& gl, int f
                       glyph.rows.empty() ? nullptr : glyph.rows.data());
         gl.EndList();
     }
+    entry.atlas.Create(gl, glyphs, entry.advances);
     return entry;
 }
 
@@ -97,6 +104,7 @@ void FontCache::Release(const GLFunctions& gl)
     const auto release = [&gl](Entry& entry) {
         if (entry.created)
             gl.DeleteLists(entry.base, numCharacters);
+        entry.atlas.Release(gl);
         entry = Entry{};
     };
     for (Entry& entry : m_bitmapFonts)

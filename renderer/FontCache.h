@@ -4,9 +4,11 @@
 // 256 display lists, one per character code, made on first use and kept
 // until the context goes. A bitmap character's list draws its glyph at the
 // raster position and moves that on by the advance; an outline character's
-// list draws its filled glyph, one em tall, and moves the model-view on.
+// list draws its filled glyph, one em tall, and moves the model-view on. A
+// bitmap font also keeps its glyphs in one texture.
 
 #include "renderer/FontFace.h"
+#include "renderer/GlyphAtlas.h"
 
 #include <array>
 
@@ -28,6 +30,9 @@ public:
         FontFace::Metrics metrics;
         // Pixels, at the size the font was made.
         std::array<int, 256> advances{};
+        // A bitmap font's glyphs in one texture, which texts are drawn
+        // from; without a texture when they did not fit in one.
+        GlyphAtlas atlas;
     };
 
     // 0 up to 8 points, 1 up to 12, 2 up to 16, 3 above.
@@ -48,10 +53,11 @@ public:
     const Entry& CreatePolygonFont(const GLFunctions& gl, int family);
     // The entries as they are, without making them.
     const Entry& GetBitmapFont(int family, int size) const;
+    Entry& GetBitmapFont(int family, int size);
     const Entry& GetPolygonFont(int family) const;
 
-    // Deletes every created entry's lists and marks it uncreated; the
-    // context must be current.
+    // Deletes every created entry's lists and texture and marks it
+    // uncreated; the context must be current.
     void Release(const GLFunctions& gl);
 
 private:

@@ -9,7 +9,9 @@ class CDC;
 
 // X(result, name, parameters) for each function glName.
 #define ZYL_GL_FUNCTIONS(X)                                                                                     \
+    X(void, AlphaFunc, (GLenum, GLclampf))                                                                      \
     X(void, Begin, (GLenum mode))                                                                               \
+    X(void, BindTexture, (GLenum, GLuint))                                                                      \
     X(void, Bitmap, (GLsizei, GLsizei, GLfloat, GLfloat, GLfloat, GLfloat, const GLubyte*))                     \
     X(void, BlendFunc, (GLenum, GLenum))                                                                        \
     X(void, CallLists, (GLsizei, GLenum, const void*))                                                          \
@@ -21,6 +23,7 @@ class CDC;
     X(void, ColorMaterial, (GLenum, GLenum))                                                                    \
     X(void, ColorPointer, (GLint, GLenum, GLsizei, const void*))                                                \
     X(void, DeleteLists, (GLuint, GLsizei))                                                                     \
+    X(void, DeleteTextures, (GLsizei, const GLuint*))                                                           \
     X(void, DepthFunc, (GLenum))                                                                                \
     X(void, Disable, (GLenum))                                                                                  \
     X(void, DisableClientState, (GLenum))                                                                       \
@@ -37,12 +40,16 @@ class CDC;
     X(void, Fogfv, (GLenum, const GLfloat*))                                                                    \
     X(void, Fogi, (GLenum, GLint))                                                                              \
     X(GLuint, GenLists, (GLsizei))                                                                              \
+    X(void, GenTextures, (GLsizei, GLuint*))                                                                    \
+    X(void, GetClipPlane, (GLenum, GLdouble*))                                                                  \
+    X(void, GetDoublev, (GLenum, GLdouble*))                                                                    \
     X(GLenum, GetError, ())                                                                                     \
     X(void, GetFloatv, (GLenum, GLfloat*))                                                                      \
     X(void, GetIntegerv, (GLenum, GLint*))                                                                      \
     X(void, GetLightfv, (GLenum, GLenum, GLfloat*))                                                             \
     X(void, Hint, (GLenum, GLenum))                                                                             \
     X(void, InitNames, ())                                                                                      \
+    X(GLboolean, IsEnabled, (GLenum))                                                                           \
     X(void, LightModelfv, (GLenum, const GLfloat*))                                                             \
     X(void, LightModeli, (GLenum, GLint))                                                                       \
     X(void, Lightfv, (GLenum, GLenum, const GLfloat*))                                                          \
@@ -57,6 +64,8 @@ class CDC;
     X(void, MultMatrixd, (const GLdouble*))                                                                     \
     X(void, NewList, (GLuint, GLenum))                                                                          \
     X(void, NormalPointer, (GLenum, GLsizei, const void*))                                                      \
+    X(void, Ortho, (GLdouble, GLdouble, GLdouble, GLdouble, GLdouble, GLdouble))                                \
+    X(void, PixelStorei, (GLenum, GLint))                                                                       \
     X(void, PointSize, (GLfloat))                                                                               \
     X(void, PopAttrib, ())                                                                                      \
     X(void, PopMatrix, ())                                                                                      \
@@ -70,6 +79,10 @@ class CDC;
     X(void, Scissor, (GLint, GLint, GLsizei, GLsizei))                                                          \
     X(void, SelectBuffer, (GLsizei, GLuint*))                                                                   \
     X(void, ShadeModel, (GLenum))                                                                               \
+    X(void, TexCoordPointer, (GLint, GLenum, GLsizei, const void*))                                             \
+    X(void, TexImage2D, (GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*))           \
+    X(void, TexParameteri, (GLenum, GLenum, GLint))                                                             \
+    X(void, TexSubImage2D, (GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*))        \
     X(void, Translated, (GLdouble, GLdouble, GLdouble))                                                         \
     X(void, Translatef, (GLfloat, GLfloat, GLfloat))                                                            \
     X(void, Vertex2d, (GLdouble, GLdouble))                                                                     \

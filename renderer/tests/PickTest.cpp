@@ -82,6 +82,29 @@ TEST(Pick, SphereAndLabelTwice)
     EXPECT_EQ(oids, OIDArray{5});
 }
 
+// A marker is hit at its point: a click on it, or a rectangle over several,
+// which come in list order.
+TEST(Pick, MarkersAtTheirPoints)
+{
+    Scene scene(pickSceneSize, pickSceneSize);
+    DisplayList3D list;
+    list.Add(Rect2DPrimitive(Point3d(-3, 0, 0), colour, 5, 5, 1));
+    list.Add(Rect2DPrimitive(Point3d(0, 0, 0), colour, 5, 5, 2));
+    list.Add(Rect2DPrimitive(Point3d(3, 0, 0), colour, 5, 5, 3));
+    list.Add(Rect2DPrimitive(Point3d(0, 3, 0), colour, 5, 5, 4));
+    OIDArray oids;
+    scene.renderer.Pick(list, Click(0, 0), oids);
+    EXPECT_EQ(oids, OIDArray{2});
+    scene.renderer.Pick(list, Click(3, 0), oids);
+    EXPECT_EQ(oids, OIDArray{3});
+    scene.renderer.Pick(list, Click(1.5, 0), oids);
+    EXPECT_TRUE(oids.empty());
+    const CRect band(static_cast<int>(PickWindowX(-4)), static_cast<int>(WindowY(1)), static_cast<int>(PickWindowX(4)),
+                     static_cast<int>(WindowY(-1)));
+    scene.renderer.Pick(list, band, oids);
+    EXPECT_EQ(oids, (OIDArray{1, 2, 3}));
+}
+
 // A bond drawn as one line with an identifier for each end: each half is
 // its end's.
 TEST(Pick, TwoIdentifierLinePicksByHalf)
@@ -229,6 +252,7 @@ TEST(Pick, CullingKeepsEveryHitInOrder)
         list.Add(LinePrimitive(a, at(), colour, 1, id, id + 1));
         id += 2;
         list.Add(DotPrimitive(at(), colour, 1, id++));
+        list.Add(Rect2DPrimitive(at(), colour, 5, 5, id++));
         list.Add(ConePrimitive(at(), at(), colour, 0.2, id++));
         list.Add(TrianglePrimitive(a, at(), at(), Point3d(0, 0, 1), colour, id++));
         list.Add(EllipsoidPrimitive(at(), Point3d(0.5, 0.2, 0.1), Matrix4x4(Matrix4x4::IdentityMatrix), colour, id++));
