@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """PyMOL beside ViewBench and PictureBench on GroEL-GroES (1aon.pdb) as
-lines: 20 times (turn y, 5; refresh) in a window, and a 1600 x 1200 PNG
-without ray tracing. Wall time of each, first run and median. Run in the
-same Xvfb as ViewBench, with Debian's pymol:
+lines: 20 times (turn y, 5; refresh) in a window, plain, with every atom
+selected (`select all`, its indicators shown) and with every atom labelled
+with its element (`label all, elem`), and a 1600 x 1200 PNG without ray
+tracing. Wall time of each, first run and median. Run in the same Xvfb as
+ViewBench, with Debian's pymol:
     xvfb-run -a -s "-screen 0 1024x768x24" /usr/bin/python3 bench/view_peers.py
 """
 import os
@@ -45,6 +47,14 @@ def main():
         first, median = timed(work)
         print(f"{name}: first {first:.3f} s, median {median:.3f} s")
     os.remove(picture)
+    cmd.select("sele", "all")
+    cmd.enable("sele")
+    first, median = timed(spin)
+    print(f"pymol 20 x (turn y, 5; refresh), every atom selected: first {first:.3f} s, median {median:.3f} s")
+    cmd.delete("sele")
+    cmd.label("all", "elem")
+    first, median = timed(spin)
+    print(f"pymol 20 x (turn y, 5; refresh), every atom labelled: first {first:.3f} s, median {median:.3f} s")
     cmd.quit()
 
 

@@ -7,11 +7,27 @@
 
 using namespace Orlun_MolecularDataModel;
 
+namespace {
+
+// The viewport reaches this far past the window: a point is dropped whole
+// when its centre leaves the viewport, while a marker whose raster position
+// lies on the window's edge shows its part inside.
+constexpr int margin = 8;
+
+} // namespace
+
 void WindowRectBatch::AddSolid(int x, int y, int width, int height, float depth, const Color& color)
 {
+    const auto x0 = static_cast<float>(x);
+    const auto y0 = static_cast<float>(y);
+    if (width == height) {
+        // A point of size w covers the w x w pixels centred on it.
+        StartRun(width, 0);
+        AddVertex(x0 + width / 2.0f, y0 + height / 2.0f, depth, 0.0f, 0.0f, color);
+        return;
+    }
     const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    Add(0, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),
-        static_cast<float>(y + height), depth, none, color);
+    AddQuad(0, x0, y0, x0 + static_cast<float>(width), y0 + static_cast<float>(height), depth, none, color);
 }
 
 void WindowRectBatch::AddCell(const GlyphAtlas& atlas, const GlyphAtlas::Cell& cell, int x, int y, float depth,
@@ -21,46 +37,53 @@ void WindowRectBatch::AddCell(const GlyphAtlas& atlas, const GlyphAtlas::Cell& c
     const auto u = [&atlas](int texel) { return static_cast<float>(texel) / static_cast<float>(atlas.GetWidth()); };
     const auto v = [&atlas](int texel) { return static_cast<float>(texel) / static_cast<float>(atlas.GetHeight()); };
     const float texCoords[4] = {u(cell.x), v(cell.y), u(cell.x + cell.width), v(cell.y + cell.height)};
-    Add(atlas.GetTexture(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + cell.width),
-        static_cast<float>(y + cell.height), depth, texCoords, color);
+    AddQuad(atlas.GetTexture(), static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + cell.width),
+            static_cast<float>(y + cell.height), depth, texCoords, color);
 }
 
-void WindowRectBatch::Add(unsigned int texture, float x0, float y0, float x1, float y1, float depth,
-                          const float texCoords[4], const Color& color)
+void WindowRectBatch::StartRun(int pointSize, unsigned int texture)
 {
-    if (m_runs.empty() || m_runs.back().texture != texture)
-        m_runs.push_back(Run{texture, m_vertices.size()});
-    // Counter-clockwise in the window, so that culling keeps them; unlit
-    // colours are opaque whatever their alpha. A depth d is the eye's z of
-    // -d in the projection of Draw.
-    const uint8_t r = color.GetR();
-    const uint8_t g = color.GetG();
-    const uint8_t b = color.GetB();
-    const float corners[4][4] = {{x0, y0, texCoords[0], texCoords[1]},
-                                 {x1, y0, texCoords[2], texCoords[1]},
-                                 {x1, y1, texCoords[2], texCoords[3]},
-                                 {x0, y1, texCoords[0], texCoords[3]}};
-    for (const auto& corner : corners)
-        m_vertices.push_back(Vertex{{corner[0], corner[1], -depth}, {corner[2], corner[3]}, {r, g, b, 255}});
+    if (m_runs.empty() || m_runs.back().pointSize != pointSize || m_runs.back().texture != texture)
+        m_runs.push_back(Run{pointSize, texture, m_vertices.size()});
+}
+
+void WindowRectBatch::AddVertex(float x, float y, float depth, float u, float v, const Color& color)
+{
+    // Unlit colours are opaque whatever their alpha. A depth d is the eye's
+    // z of -d in the projection of Draw.
+    m_vertices.push_back(Vertex{{x, y, -depth}, {u, v}, {color.GetR(), color.GetG(), color.GetB(), 255}});
+}
+
+void WindowRectBatch::AddQuad(unsigned int texture, float x0, float y0, float x1, float y1, float depth,
+                              const float texCoords[4], const Color& color)
+{
+    StartRun(0, texture);
+    // Counter-clockwise in the window, so that culling keeps it.
+    AddVertex(x0, y0, depth, texCoords[0], texCoords[1], color);
+    AddVertex(x1, y0, depth, texCoords[2], texCoords[1], color);
+    AddVertex(x1, y1, depth, texCoords[2], texCoords[3], color);
+    AddVertex(x0, y1, depth, texCoords[0], texCoords[3], color);
 }
 
 void WindowRectBatch::Draw(const GLFunctions& gl, int windowWidth, int windowHeight)
 {
     if (IsEmpty())
         return;
-    gl.PushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
+    gl.PushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_POINT_BIT);
     // The raster positions were cut already; the rectangles themselves are
     // not, nor fogged.
     for (int i = 0; i < CRenderGL::numClipPlanes; ++i)
         gl.Disable(GL_CLIP_PLANE0 + i);
     gl.Disable(GL_FOG);
     gl.Disable(GL_LIGHTING);
-    gl.Viewport(0, 0, windowWidth, windowHeight);
+    // Every fragment is opaque: blending would only read the picture back.
+    gl.Disable(GL_BLEND);
+    gl.Viewport(-margin, -margin, windowWidth + 2 * margin, windowHeight + 2 * margin);
     gl.MatrixMode(GL_PROJECTION);
     gl.PushMatrix();
     gl.LoadIdentity();
     // Window pixels, and the depth range of 0 to 1 as eye z from 0 to -1.
-    gl.Ortho(0.0, windowWidth, 0.0, windowHeight, 0.0, 1.0);
+    gl.Ortho(-margin, windowWidth + margin, -margin, windowHeight + margin, 0.0, 1.0);
     gl.MatrixMode(GL_MODELVIEW);
     gl.PushMatrix();
     gl.LoadIdentity();
@@ -98,11 +121,15 @@ void WindowRectBatch::DrawRun(const GLFunctions& gl, const Run& run, std::size_t
         gl.Disable(GL_TEXTURE_2D);
         gl.Disable(GL_ALPHA_TEST);
     }
-    // As for lines: the software rasteriser holds a whole draw at once.
-    constexpr std::size_t batch = 4 * 16384;
-    for (std::size_t done = run.first; done < end; done += batch) {
-        gl.DrawArrays(GL_QUADS, static_cast<GLint>(done), static_cast<GLsizei>(std::min(batch, end - done)));
-        if (end - done > batch)
+    if (run.pointSize > 0)
+        gl.PointSize(static_cast<GLfloat>(run.pointSize));
+    const GLenum mode = run.pointSize > 0 ? GL_POINTS : GL_QUADS;
+    // As for lines: the software rasteriser holds a whole draw at once. A
+    // multiple of 4, so that a part ends on a whole quad.
+    constexpr std::size_t part = 65536;
+    for (std::size_t done = run.first; done < end; done += part) {
+        gl.DrawArrays(mode, static_cast<GLint>(done), static_cast<GLsizei>(std::min(part, end - done)));
+        if (end - done > part)
             gl.Flush();
     }
 }
