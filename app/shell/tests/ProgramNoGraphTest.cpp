@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -183,6 +184,33 @@ TEST_F(NoGraphScripts, PictureThatCannotBeMadeExitsOneWithItsReason)
         std::filesystem::remove(PathOf("after.pdb"));
     }
     EXPECT_FALSE(std::filesystem::exists(PathOf("huge.png")));
+}
+
+// Selection markers and labels, over lines and in front of and behind
+// spheres, some cut by the picture's edge: the pixels the program drew
+// before it batched them (tests/data/pictures).
+TEST_F(NoGraphScripts, MarkersAndLabelsKeepTheirPixels)
+{
+    const struct {
+        const char* name;
+        const char* lines;
+    } pictures[] = {
+        {"marked-lines.bmp", "selectall\nlabel Atom Element\n"},
+        {"labelled-balls.bmp", "selectall\nlabel Atom Element\natomstyle BallandStick\nunselectall\n"},
+    };
+    for (const auto& picture : pictures) {
+        const std::string path = PathOf(picture.name);
+        const ProgramRun run =
+            RunScript(std::string(picture.lines) + "rotate 20 35 0\nfitview\nsave \"" + path + "\" bmp 240 180\n");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto bytes = [](const std::string& file) {
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string expected = bytes(ZYL_APP_DATA_DIR "/pictures/" + std::string(picture.name));
+        ASSERT_FALSE(expected.empty()) << picture.name;
+        EXPECT_TRUE(bytes(path) == expected) << picture.name;
+    }
 }
 
 // Reading a file neither draws off screen nor fetches anything: the
