@@ -5,7 +5,6 @@
 // planes and the view's edges deciding through the raster position alone.
 
 #include "core/Random.h"
-#include "renderer/FontCache.h"
 #include "renderer/GlyphAtlas.h"
 #include "renderer/tests/OffscreenScene.h"
 
@@ -13,6 +12,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,16 +75,6 @@ Color RandomColor(Draws& draw)
     return Color(component(), component(), component());
 }
 
-// After a frame of the backdrop: its 3-D pass set up again and the bitmap
-// calls made as one marker or label would make them, unlit.
-void BeginBitmapCalls(Scene& scene)
-{
-    Point3d any;
-    scene.renderer.ModelToScreen(any);
-    scene.gl.Viewport(0, 0, scene.Width(), scene.Height());
-    scene.gl.Disable(GL_LIGHTING);
-}
-
 std::vector<uint8_t> Pixels(const Scene& scene)
 {
     return scene.dc.GetPixels();
@@ -105,6 +95,42 @@ int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     return n;
 }
 
+// One frame of the backdrop and what add puts in the list; another of the
+// backdrop alone, then the bitmap calls of call made after it with the
+// 3-D pass set up again, unlit; and the backdrop's own frame.
+struct FramePair {
+    std::vector<uint8_t> batched;
+    std::vector<uint8_t> called;
+    std::vector<uint8_t> backdrop;
+};
+
+FramePair DrawBoth(const Setting& setting, const std::function<void(DisplayList3D&)>& add,
+                   const std::function<void(Scene&)>& call)
+{
+    FramePair frames;
+    DisplayList3D backdrop;
+    AddBackdrop(backdrop);
+    Scene scene(sceneWidth, sceneHeight);
+    Configure(scene, setting);
+    scene.renderer.Render(&backdrop);
+    frames.backdrop = Pixels(scene);
+    Point3d any;
+    scene.renderer.ModelToScreen(any);
+    scene.gl.Viewport(0, 0, scene.Width(), scene.Height());
+    scene.gl.Disable(GL_LIGHTING);
+    call(scene);
+    scene.gl.Finish();
+    frames.called = Pixels(scene);
+
+    DisplayList3D list;
+    AddBackdrop(list);
+    add(list);
+    scene.renderer.Render(&list);
+    frames.batched = Pixels(scene);
+    EXPECT_EQ(scene.Error(), GLenum(GL_NO_ERROR));
+    return frames;
+}
+
 const Setting settings[] = {
     {"perspective", CRender3D::Perspective, false, false},
     {"orthographic", CRender3D::Orthographic, false, false},
@@ -118,6 +144,11 @@ TEST(BitmapCall, MarkersHaveTheBitmapsPixels)
 {
     // Odd, even, over eight and thin markers.
     const int sizes[][2] = {{5, 5}, {4, 4}, {20, 20}, {8, 3}, {1, 1}, {7, 2}};
+    const std::array<GLubyte, 64> ones = [] {
+        std::array<GLubyte, 64> bits{};
+        bits.fill(0xFF);
+        return bits;
+    }();
     for (const Setting& setting : settings) {
         Draws random(17);
         std::vector<Rect2DPrimitive> markers;
@@ -125,47 +156,24 @@ TEST(BitmapCall, MarkersHaveTheBitmapsPixels)
             const auto& size = sizes[i % std::size(sizes)];
             markers.emplace_back(RandomPoint(random), RandomColor(random), size[0], size[1], i + 1);
         }
-
-        Scene batched(sceneWidth, sceneHeight);
-        Configure(batched, setting);
-        DisplayList3D list;
-        AddBackdrop(list);
-        for (const Rect2DPrimitive& marker : markers)
-            list.Add(marker);
-        batched.renderer.Render(&list);
-
-        Scene called(sceneWidth, sceneHeight);
-        Configure(called, setting);
-        DisplayList3D backdrop;
-        AddBackdrop(backdrop);
-        called.renderer.Render(&backdrop);
-        BeginBitmapCalls(called);
-        const std::array<GLubyte, 64> ones = [] {
-            std::array<GLubyte, 64> bits{};
-            bits.fill(0xFF);
-            return bits;
-        }();
-        for (const Rect2DPrimitive& marker : markers) {
-            const int w = std::min(marker.GetWidth(), 8);
-            const int h = std::min(marker.GetHeight(), 8);
-            called.gl.Color3ub(marker.GetColor().GetR(), marker.GetColor().GetG(), marker.GetColor().GetB());
-            called.gl.RasterPos3fv(marker.GetCoord());
-            called.gl.Bitmap(w, h, w / 2.0f, h / 2.0f, 0.0f, 0.0f, ones.data());
-        }
-        called.gl.Finish();
-
-        const std::vector<uint8_t> expected = Pixels(called);
-        EXPECT_EQ(Differences(Pixels(batched), expected), 0) << setting.name;
+        const FramePair frames = DrawBoth(
+            setting,
+            [&](DisplayList3D& list) {
+                for (const Rect2DPrimitive& marker : markers)
+                    list.Add(marker);
+            },
+            [&](Scene& called) {
+                for (const Rect2DPrimitive& marker : markers) {
+                    const int w = std::min(marker.GetWidth(), 8);
+                    const int h = std::min(marker.GetHeight(), 8);
+                    called.gl.Color3ub(marker.GetColor().GetR(), marker.GetColor().GetG(), marker.GetColor().GetB());
+                    called.gl.RasterPos3fv(marker.GetCoord());
+                    called.gl.Bitmap(w, h, w / 2.0f, h / 2.0f, 0.0f, 0.0f, ones.data());
+                }
+            });
+        EXPECT_EQ(Differences(frames.batched, frames.called), 0) << setting.name;
         // Markers were drawn, and some hidden.
-        EXPECT_GT(Differences(Pixels(batched), [&] {
-                      Scene bare(sceneWidth, sceneHeight);
-                      Configure(bare, setting);
-                      bare.renderer.Render(&backdrop);
-                      return Pixels(bare);
-                  }()),
-                  1000)
-            << setting.name;
-        EXPECT_EQ(batched.Error(), GLenum(GL_NO_ERROR));
+        EXPECT_GT(Differences(frames.batched, frames.backdrop), 1000) << setting.name;
     }
 }
 
@@ -180,34 +188,22 @@ TEST(BitmapCall, LabelsHaveTheGlyphsPixels)
         for (int i = 0; i < 120; ++i)
             labels.emplace_back(texts[i % std::size(texts)], RandomPoint(random), 0.0, RandomColor(random),
                                 static_cast<TextPrimitive::FontFamily>(1 + i % 3), sizes[i % 2], i + 1);
-
-        Scene batched(sceneWidth, sceneHeight);
-        Configure(batched, setting);
-        DisplayList3D list;
-        AddBackdrop(list);
-        for (const Text3DPrimitive& label : labels)
-            list.Add(label);
-        batched.renderer.Render(&list);
-
-        Scene called(sceneWidth, sceneHeight);
-        Configure(called, setting);
-        DisplayList3D backdrop;
-        AddBackdrop(backdrop);
-        called.renderer.Render(&backdrop);
-        std::vector<unsigned int> bases;
-        for (const Text3DPrimitive& label : labels)
-            bases.push_back(called.renderer.CreateBitmapFont(label.GetFontFamily(), label.GetSize()));
-        BeginBitmapCalls(called);
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            const Text3DPrimitive& label = labels[i];
-            called.gl.Color3ub(label.GetColor().GetR(), label.GetColor().GetG(), label.GetColor().GetB());
-            called.gl.RasterPos3fv(label.GetPosition());
-            CallText(called.gl, bases[i], label.GetText());
-        }
-        called.gl.Finish();
-
-        EXPECT_EQ(Differences(Pixels(batched), Pixels(called)), 0) << setting.name;
-        EXPECT_EQ(batched.Error(), GLenum(GL_NO_ERROR));
+        const FramePair frames = DrawBoth(
+            setting,
+            [&](DisplayList3D& list) {
+                for (const Text3DPrimitive& label : labels)
+                    list.Add(label);
+            },
+            [&](Scene& called) {
+                for (const Text3DPrimitive& label : labels) {
+                    const unsigned int base = called.renderer.CreateBitmapFont(label.GetFontFamily(), label.GetSize());
+                    called.gl.Color3ub(label.GetColor().GetR(), label.GetColor().GetG(), label.GetColor().GetB());
+                    called.gl.RasterPos3fv(label.GetPosition());
+                    CallText(called.gl, base, label.GetText());
+                }
+            });
+        EXPECT_EQ(Differences(frames.batched, frames.called), 0) << setting.name;
+        EXPECT_GT(Differences(frames.batched, frames.backdrop), 500) << setting.name;
     }
 }
 
