@@ -110,8 +110,9 @@ template <typename Visit>
 void ForEachChild(const Object* parent, unsigned classType, Visit visit)
 {
     for (int i = 0; i < parent->GetNumChildren(); ++i) {
-        auto* child = static_cast<Object*>(parent->GetChild(i));
-        if (child->IsA(classType))
+        // Null for a bare tree node, which holds nothing of the format.
+        Object* child = parent->GetChild(i);
+        if (child != nullptr && child->IsA(classType))
             visit(child);
     }
 }
@@ -397,7 +398,7 @@ bool ImportQuendra::Writer::HasObjects(const Object* object)
                                      PlaneMonitor::classType};
     for (int i = 0; i < object->GetNumChildren(); ++i)
         for (unsigned kind : kinds)
-            if (static_cast<Object*>(object->GetChild(i))->IsA(kind))
+            if (const Object* child = object->GetChild(i); child != nullptr && child->IsA(kind))
                 return true;
     return false;
 }

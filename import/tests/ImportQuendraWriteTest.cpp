@@ -403,6 +403,35 @@ TEST_F(ImportQuendraWriteTest, NothingToWriteIsRefusedWithAMessage)
     EXPECT_EQ(chm.GetErrorMessage(), "Cannot export this type of file.");
 }
 
+// A bare tree node (no model object) holds nothing of the format: at the top
+// of the tree and among a topology's children, both writers pass over it.
+TEST_F(ImportQuendraWriteTest, BareTreeNodesAreLeftOut)
+{
+    TreeRoot* root = m_doc.GetTreeRoot();
+    new TreeNode(root);
+    auto* molecule = new Molecule(new Query(root));
+    auto* carbon = new Atom3d(molecule, "C");
+    auto* oxygen = new Atom3d(molecule, "O");
+    oxygen->SetXYZ(Point3d(1.2, 0, 0));
+    carbon->MakeBond(oxygen, Bond::Double);
+    new TreeNode(molecule);
+    (new Atom3d(new Molecule(root), "N"))->SetXYZ(Point3d(0, 1, 0));
+
+    ImportQuendraChm chm;
+    const struct {
+        const char* name;
+        Importer* handler;
+        int atoms; // read back: the molecule's, the query's
+    } writers[] = {{"compound", &m_handler, 1}, {"query", &chm, 2}};
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const std::string written = ReadText::Export(*writer.handler, root);
+        ChemDoc again;
+        ASSERT_TRUE(ReadText::Import(*writer.handler, written, again.GetTreeRoot())) << written;
+        EXPECT_EQ(again.GetTreeRoot()->GetNumDescendents(Atom3d::classType), writer.atoms) << written;
+    }
+}
+
 TEST_F(ImportQuendraWriteTest, HeaderUsesTheClockAndTheCLocale)
 {
     const char* saved = std::setlocale(LC_ALL, nullptr);
