@@ -250,6 +250,11 @@ void Clean2dTo3d::SproutHydrogensOnChiralAtoms(const OrdCollection* collection)
     }
 }
 
+void Clean2dTo3d::PlaceLeftOutHydrogens(Atom3d* carbon)
+{
+    carbon->PlaceHydrogens();
+}
+
 bool Clean2dTo3d::Clean()
 {
     SetDoTorsionEnergy(false);

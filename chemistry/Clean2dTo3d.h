@@ -34,6 +34,9 @@ public:
     void SetApplyTo(const OrdCollection* atoms, const OrdCollection* fixed) override;
 
 protected:
+    // A carbon's hydrogens are placed again, never added or deleted: a read
+    // keeps the atoms its file holds.
+    void PlaceLeftOutHydrogens(Atom3d* carbon) override;
     // Bonds sampled among the first ten atoms to 1.6 A on average; a sketch
     // with every atom at one point is scattered over a square instead.
     void CorrectScaling(const OrdCollection* atoms);

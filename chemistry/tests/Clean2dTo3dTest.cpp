@@ -280,6 +280,58 @@ TEST(Clean2dTo3d, HydrogensItMadeNeverStay)
     EXPECT_EQ(CountAtoms(*c.molecule, 1), hydrogens);
 }
 
+// A flat carbon with hydrogens; a second carbon with its own when given.
+Atom3d* CarbonWithHydrogens(Molecule& molecule, int hydrogens, double x = 0.0)
+{
+    Atom3d* carbon = NewAtom(molecule, "C", x, 0);
+    for (int i = 0; i < hydrogens; ++i) {
+        const double turn = 2.0 * M_PI * i / hydrogens;
+        carbon->MakeBond(NewAtom(molecule, "H", x + std::cos(turn), std::sin(turn)), Bond::Single);
+    }
+    return carbon;
+}
+
+// Hydrogens on carbon stay out of the clean-up and are placed again at its
+// end. A read keeps the atoms its file holds: a carbon short of hydrogens
+// gets none, and one with too many keeps them.
+TEST(Clean2dTo3d, HydrogensOfCarbonArePlacedAgainNeverAddedOrDeleted)
+{
+    const struct {
+        const char* name;
+        void (*make)(Molecule&);
+        bool everyHydrogenPlaced; // 1.0 from its carbon
+    } rows[] = {
+        {"methylidyne", [](Molecule& m) { CarbonWithHydrogens(m, 1); }, true},
+        {"ethane",
+         [](Molecule& m) { CarbonWithHydrogens(m, 3)->MakeBond(CarbonWithHydrogens(m, 3, 1.5), Bond::Single); },
+         true},
+        // Four free directions for five hydrogens.
+        {"carbon with five hydrogens", [](Molecule& m) { CarbonWithHydrogens(m, 5); }, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Object root;
+        auto* molecule = new Molecule(&root);
+        row.make(*molecule);
+        const int carbons = CountAtoms(*molecule, 6);
+        const int hydrogens = CountAtoms(*molecule, 1);
+        Clean2dTo3d to3d;
+        to3d.SetApplyTo(molecule);
+        to3d.Clean();
+        EXPECT_EQ(CountAtoms(*molecule, 6), carbons);
+        EXPECT_EQ(CountAtoms(*molecule, 1), hydrogens);
+        if (!row.everyHydrogenPlaced)
+            continue;
+        DescendentIterator walk(molecule, Atom3d::classType, false);
+        while (Object* object = walk.GetNext()) {
+            const auto* atom = static_cast<Atom3d*>(object);
+            if (atom->GetAtomicNumber() == 1) {
+                EXPECT_NEAR(Distance(atom->GetXYZ(), atom->GetAttached(0)->GetXYZ()), 1.0, 1e-4);
+            }
+        }
+    }
+}
+
 // Atoms at the corners of an icosahedron about a centre atom bonded to all,
 // neighbouring corners bonded: a metal cluster, about the most bonds per atom
 // a drawn molecule has.
