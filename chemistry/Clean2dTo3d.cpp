@@ -84,7 +84,7 @@ bool Clean2dTo3d::IsWithinReach(Object* object)
                 terms += (bonds - 1.0) * std::max(bond->GetAtom2()->GetNumBonds() - 1, 0);
         }
     }
-    return terms <= maxTermsPerAtom * atoms;
+    return terms <= maxTermsPerAtom * atoms && terms + atomWork * atoms <= maxWork;
 }
 
 void Clean2dTo3d::SetApplyTo(Object* object)

@@ -354,7 +354,30 @@ void MakeCentredCluster(Molecule& molecule)
     }
 }
 
-TEST(Clean2dTo3d, OnlyMoleculesWithFarMoreTermsPerAtomThanADrawnOneAreOutOfReach)
+// Thirty atoms at one point, each bonded to every other.
+void MakeStackedAtoms(Molecule& molecule)
+{
+    std::vector<Atom3d*> atoms;
+    for (int i = 0; i < 30; ++i) {
+        atoms.push_back(NewAtom(molecule, "C"));
+        for (int j = 0; j < i; ++j)
+            atoms[static_cast<size_t>(j)]->MakeBond(atoms.back(), Bond::Single);
+    }
+}
+
+// A flat zig-zag chain of two thousand carbons.
+void MakeLongChain(Molecule& molecule)
+{
+    Atom3d* last = nullptr;
+    for (int i = 0; i < 2000; ++i) {
+        Atom3d* atom = NewAtom(molecule, "C", 5 + 1.25 * i, i % 2 == 0 ? 0.0 : 0.72);
+        if (last != nullptr)
+            last->MakeBond(atom, Bond::Single);
+        last = atom;
+    }
+}
+
+TEST(Clean2dTo3d, OnlyMoleculesWithFarMoreTermsThanADrawnOneAreOutOfReach)
 {
     const struct {
         const char* name;
@@ -369,15 +392,13 @@ TEST(Clean2dTo3d, OnlyMoleculesWithFarMoreTermsPerAtomThanADrawnOneAreOutOfReach
          },
          true},
         {"centred icosahedral cluster", MakeCentredCluster, true},
-        // Thirty atoms at one point, each bonded to every other.
-        {"stacked atoms bonded to one another",
+        {"long chain", MakeLongChain, true},
+        {"stacked atoms bonded to one another", MakeStackedAtoms, false},
+        // Ordinary atoms bring down the terms per atom, not the work.
+        {"stacked atoms bonded to one another beside a long chain",
          [](Molecule& m) {
-             std::vector<Atom3d*> atoms;
-             for (int i = 0; i < 30; ++i) {
-                 atoms.push_back(NewAtom(m, "C"));
-                 for (int j = 0; j < i; ++j)
-                     atoms[static_cast<size_t>(j)]->MakeBond(atoms.back(), Bond::Single);
-             }
+             MakeStackedAtoms(m);
+             MakeLongChain(m);
          },
          false},
     };
