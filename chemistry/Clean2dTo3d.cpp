@@ -84,7 +84,7 @@ bool Clean2dTo3d::IsWithinReach(Object* object)
                 terms += (bonds - 1.0) * std::max(bond->GetAtom2()->GetNumBonds() - 1, 0);
         }
     }
-    return terms <= maxTermsPerAtom * atoms;
+    return terms <= maxTermsPerAtom * atoms && terms + atomWork * atoms <= maxWork;
 }
 
 void Clean2dTo3d::SetApplyTo(Object* object)
@@ -248,6 +248,11 @@ void Clean2dTo3d::SproutHydrogensOnChiralAtoms(const OrdCollection* collection)
         if (chosen != nullptr)
             SetZ(chosen, chosen->GetXYZ().GetZ() + here.GetZ() - lift);
     }
+}
+
+void Clean2dTo3d::PlaceLeftOutHydrogens(Atom3d* carbon)
+{
+    carbon->PlaceHydrogens();
 }
 
 bool Clean2dTo3d::Clean()

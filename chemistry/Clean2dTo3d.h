@@ -19,10 +19,12 @@ public:
     // Deletes the hydrogens it made that are still there.
     ~Clean2dTo3d() override;
 
-    // Whether the atoms below object carry no more angle and torsion terms
-    // per atom than a drawn molecule: stacked atoms bonded to one another
-    // carry thousands each and would keep the staged clean-up busy for
-    // minutes, so such a sketch is better left flat.
+    // Whether the staged clean-up of the atoms below object ends in a few
+    // seconds at most, and they look drawn: no more angle and torsion terms
+    // per atom than a drawn molecule has. Stacked atoms bonded to one another
+    // carry thousands each and would keep the clean-up busy for minutes,
+    // also among thousands of ordinary atoms; such a sketch is better left
+    // flat.
     static bool IsWithinReach(Object* object);
 
     // The staged clean-up; always true.
@@ -34,6 +36,9 @@ public:
     void SetApplyTo(const OrdCollection* atoms, const OrdCollection* fixed) override;
 
 protected:
+    // A carbon's hydrogens are placed again, never added or deleted: a read
+    // keeps the atoms its file holds.
+    void PlaceLeftOutHydrogens(Atom3d* carbon) override;
     // Bonds sampled among the first ten atoms to 1.6 A on average; a sketch
     // with every atom at one point is scattered over a square instead.
     void CorrectScaling(const OrdCollection* atoms);
@@ -47,6 +52,12 @@ private:
     // Far above a drawn molecule's terms per atom: about 25 for organic
     // skeletons, 40 for a closo-borane, 130 for a centred 13-atom cluster.
     static constexpr double maxTermsPerAtom = 250.0;
+    // The work in all, in terms: an atom's bond and non-bonded terms cost
+    // about as much as twelve torsions. The bound is about three seconds'
+    // work (a flat chain of 18,000 atoms); a drawn molecule of 999 atoms stays
+    // below 40,000.
+    static constexpr double atomWork = 12.0;
+    static constexpr double maxWork = 250000.0;
 
     // The partner hydrogen of a wedged centre: made when exactly one is
     // missing, else its only hydrogen; null when neither.

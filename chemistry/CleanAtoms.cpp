@@ -94,6 +94,11 @@ void CleanAtoms::SetApplyTo(Object* object)
     SetApplyTo(&move, nullptr);
 }
 
+void CleanAtoms::PlaceLeftOutHydrogens(Atom3d* carbon)
+{
+    carbon->UpdateHydrogens(Atom::AllAtoms, true);
+}
+
 void CleanAtoms::UpdateCoords(double step)
 {
     auto move = [step](double force) { return std::clamp(force * step, -maximumMove, maximumMove); };
@@ -113,7 +118,7 @@ void CleanAtoms::Finished()
         m_atoms[i]->SetXYZ(m_positions[i].ToPoint());
     for (size_t i = 0; i < m_atoms.size(); ++i) {
         if (m_placeHydrogens[i] && m_atoms[i]->GetNumHydrogens() > 0)
-            m_atoms[i]->UpdateHydrogens(Atom::AllAtoms, true);
+            PlaceLeftOutHydrogens(m_atoms[i]);
     }
     if (!m_updateProperty)
         return;

@@ -30,6 +30,9 @@ protected:
     void Finished() override;
     // No coordinate moves more than 0.5 A in one step.
     void UpdateCoords(double step) override;
+    // The write-back's step for a carbon whose hydrogens stayed out: they are
+    // made up to its valence (those in excess go) and placed again.
+    virtual void PlaceLeftOutHydrogens(Atom3d* carbon);
 
 private:
     // A carbon whose hydrogens stay out of the set.

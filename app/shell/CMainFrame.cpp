@@ -367,10 +367,13 @@ CMainFrame::CMainFrame(CCmdTarget* application)
                   const CChildFrame* frame = GetActiveFrame();
                   ui.Enable(frame != nullptr && frame->GetDocTemplate().CanCreateView());
               });
-    for (const auto& [id, mode] : {std::pair(CommandIds::windowTileHorz, 0), std::pair(CommandIds::windowTileVert, 1),
-                                   std::pair(CommandIds::windowCascade, 2)})
-        OnCommand(id, [this, mode](unsigned) { ArrangeWindows(mode); },
+    for (const auto& arrangement : {std::pair(CommandIds::windowTileHorz, 0), std::pair(CommandIds::windowTileVert, 1),
+                                    std::pair(CommandIds::windowCascade, 2)}) {
+        // A plain copy: clang 14 captures no structured binding.
+        const int mode = arrangement.second;
+        OnCommand(arrangement.first, [this, mode](unsigned) { ArrangeWindows(mode); },
                   [this](CCmdUI& ui) { ui.Enable(GetActiveFrame() != nullptr); });
+    }
     OnCommand(CommandIds::newHierarchyWindow, [this](unsigned) { OnNewHierarchyWindow(); },
               [this](CCmdUI& ui) { ui.Enable(GetActiveDocument() != nullptr); });
     OnCommand(CommandIds::customize, [this](unsigned) { OnCustomize(); });

@@ -40,7 +40,12 @@ bool ImportConnection::Test(CArchive& ar)
 {
     CTextArchiveParser lines(ar);
     std::string first;
-    lines.ReadString(first, 256);
+    try {
+        lines.ReadString(first, 256);
+    } catch (const CException&) {
+        // Bytes that are no text (a control character) are no connection file.
+        return false;
+    }
     return StartsWithHeader(first);
 }
 
@@ -48,12 +53,21 @@ bool ImportConnection::Import(CArchive& ar, Object*)
 {
     CTextArchiveParser lines(ar);
     std::string line;
-    if (!lines.CheckNextCharacter('#') || !lines.ReadString(line, 1024) || !StartsWithHeader(line)) {
+    bool headed = false;
+    try {
+        headed = lines.CheckNextCharacter('#') && lines.ReadString(line, 1024) && StartsWithHeader(line);
+        // One character more than each field may hold tells a longer one.
+        if (headed)
+            lines.ReadString(line, maxLine + 2);
+    } catch (const CException&) {
+        // Bytes that are no text (a control character): no header, or no
+        // connection line.
+        line.clear();
+    }
+    if (!headed) {
         SetErrorMessage("Not a connection file: its first line does not begin with \"# ORXStart\".");
         return false;
     }
-    // One character more than each field may hold tells a longer one.
-    lines.ReadString(line, maxLine + 2);
     std::string_view rest = line;
     const std::string host(ScanWord(rest, maxField + 1));
     int port = 0;

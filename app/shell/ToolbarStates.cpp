@@ -86,6 +86,8 @@ std::vector<ToolbarState> Decode(std::string_view text, const std::function<bool
         if (line.empty() || line.size() > maxNameBytes)
             continue;
         toolbar.name = line;
+        // As the list is written: a carriage return would end the line.
+        std::replace(toolbar.name.begin(), toolbar.name.end(), '\r', ' ');
         while (!commands.empty()) {
             std::string_view entry = TakeField(commands, ',');
             unsigned command = 0;

@@ -280,6 +280,58 @@ TEST(Clean2dTo3d, HydrogensItMadeNeverStay)
     EXPECT_EQ(CountAtoms(*c.molecule, 1), hydrogens);
 }
 
+// A flat carbon with hydrogens; a second carbon with its own when given.
+Atom3d* CarbonWithHydrogens(Molecule& molecule, int hydrogens, double x = 0.0)
+{
+    Atom3d* carbon = NewAtom(molecule, "C", x, 0);
+    for (int i = 0; i < hydrogens; ++i) {
+        const double turn = 2.0 * M_PI * i / hydrogens;
+        carbon->MakeBond(NewAtom(molecule, "H", x + std::cos(turn), std::sin(turn)), Bond::Single);
+    }
+    return carbon;
+}
+
+// Hydrogens on carbon stay out of the clean-up and are placed again at its
+// end. A read keeps the atoms its file holds: a carbon short of hydrogens
+// gets none, and one with too many keeps them.
+TEST(Clean2dTo3d, HydrogensOfCarbonArePlacedAgainNeverAddedOrDeleted)
+{
+    const struct {
+        const char* name;
+        void (*make)(Molecule&);
+        bool everyHydrogenPlaced; // 1.0 from its carbon
+    } rows[] = {
+        {"methylidyne", [](Molecule& m) { CarbonWithHydrogens(m, 1); }, true},
+        {"ethane",
+         [](Molecule& m) { CarbonWithHydrogens(m, 3)->MakeBond(CarbonWithHydrogens(m, 3, 1.5), Bond::Single); },
+         true},
+        // Four free directions for five hydrogens.
+        {"carbon with five hydrogens", [](Molecule& m) { CarbonWithHydrogens(m, 5); }, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Object root;
+        auto* molecule = new Molecule(&root);
+        row.make(*molecule);
+        const int carbons = CountAtoms(*molecule, 6);
+        const int hydrogens = CountAtoms(*molecule, 1);
+        Clean2dTo3d to3d;
+        to3d.SetApplyTo(molecule);
+        to3d.Clean();
+        EXPECT_EQ(CountAtoms(*molecule, 6), carbons);
+        EXPECT_EQ(CountAtoms(*molecule, 1), hydrogens);
+        if (!row.everyHydrogenPlaced)
+            continue;
+        DescendentIterator walk(molecule, Atom3d::classType, false);
+        while (Object* object = walk.GetNext()) {
+            const auto* atom = static_cast<Atom3d*>(object);
+            if (atom->GetAtomicNumber() == 1) {
+                EXPECT_NEAR(Distance(atom->GetXYZ(), atom->GetAttached(0)->GetXYZ()), 1.0, 1e-4);
+            }
+        }
+    }
+}
+
 // Atoms at the corners of an icosahedron about a centre atom bonded to all,
 // neighbouring corners bonded: a metal cluster, about the most bonds per atom
 // a drawn molecule has.
@@ -302,7 +354,30 @@ void MakeCentredCluster(Molecule& molecule)
     }
 }
 
-TEST(Clean2dTo3d, OnlyMoleculesWithFarMoreTermsPerAtomThanADrawnOneAreOutOfReach)
+// Thirty atoms at one point, each bonded to every other.
+void MakeStackedAtoms(Molecule& molecule)
+{
+    std::vector<Atom3d*> atoms;
+    for (int i = 0; i < 30; ++i) {
+        atoms.push_back(NewAtom(molecule, "C"));
+        for (int j = 0; j < i; ++j)
+            atoms[static_cast<size_t>(j)]->MakeBond(atoms.back(), Bond::Single);
+    }
+}
+
+// A flat zig-zag chain of two thousand carbons.
+void MakeLongChain(Molecule& molecule)
+{
+    Atom3d* last = nullptr;
+    for (int i = 0; i < 2000; ++i) {
+        Atom3d* atom = NewAtom(molecule, "C", 5 + 1.25 * i, i % 2 == 0 ? 0.0 : 0.72);
+        if (last != nullptr)
+            last->MakeBond(atom, Bond::Single);
+        last = atom;
+    }
+}
+
+TEST(Clean2dTo3d, OnlyMoleculesWithFarMoreTermsThanADrawnOneAreOutOfReach)
 {
     const struct {
         const char* name;
@@ -317,15 +392,13 @@ TEST(Clean2dTo3d, OnlyMoleculesWithFarMoreTermsPerAtomThanADrawnOneAreOutOfReach
          },
          true},
         {"centred icosahedral cluster", MakeCentredCluster, true},
-        // Thirty atoms at one point, each bonded to every other.
-        {"stacked atoms bonded to one another",
+        {"long chain", MakeLongChain, true},
+        {"stacked atoms bonded to one another", MakeStackedAtoms, false},
+        // Ordinary atoms bring down the terms per atom, not the work.
+        {"stacked atoms bonded to one another beside a long chain",
          [](Molecule& m) {
-             std::vector<Atom3d*> atoms;
-             for (int i = 0; i < 30; ++i) {
-                 atoms.push_back(NewAtom(m, "C"));
-                 for (int j = 0; j < i; ++j)
-                     atoms[static_cast<size_t>(j)]->MakeBond(atoms.back(), Bond::Single);
-             }
+             MakeStackedAtoms(m);
+             MakeLongChain(m);
          },
          false},
     };

@@ -1,7 +1,8 @@
 // A probe radius whose solvent surface over 1aon would keep the program busy
 // for hours: the Properties dialog's command and the script's "setproperty"
 // refuse it at once, saying why, and leave the document as it was; a stored
-// document keeps it, and its surface is not built but shows why.
+// document keeps it, and its surface, solvent or open, is not built but shows
+// why.
 
 #include "commands/CmdModifyProperty.h"
 #include "commands/CmdProperty.h"
@@ -102,6 +103,35 @@ TEST_F(SurfaceProbeRadius, AStoredDocumentKeepsItAndTheSurfaceShowsWhyItIsNotBui
     ChemDoc reloaded;
     ArchiveBytes::Load(again, [&](CArchive& ar) { reloaded.Serialize(ar); });
     EXPECT_EQ(CommandDocs::Below<SolidSurface>(reloaded.GetTreeRoot()).at(0)->GetProbeRadius(), 20.0);
+}
+
+// An open surface of any style searches as far as the probe radius from its
+// atoms and its vertices for the atoms that cut it: stored with such a
+// radius, it is not built either.
+TEST_F(SurfaceProbeRadius, AStoredOpenSurfaceOfAnyStyleIsNotBuiltEither)
+{
+    for (const int style : {2, 3}) {
+        SCOPED_TRACE(style);
+        surface->SetDisplayStyle(style);
+        surface->EnableOpenSurface(style);
+        surface->SetProbeRadius(20.0);
+        const ArchiveBytes::Bytes stored = CommandDocs::Bytes(*doc);
+        surface->SetProbeRadius(SolidSurface::defaultProbeRadius);
+        surface->DisableOpenSurface(style);
+        surface->SetDisplayStyle(1);
+
+        ChemDoc loaded;
+        ArchiveBytes::Load(stored, [&](CArchive& ar) { loaded.Serialize(ar); });
+        const std::vector<SolidSurface*> surfaces = CommandDocs::Below<SolidSurface>(loaded.GetTreeRoot());
+        ASSERT_EQ(surfaces.size(), 1u);
+        ASSERT_TRUE(surfaces[0]->CheckOpenSurface(style));
+        DisplayList3D list;
+        surfaces[0]->NormalDisplay(list);
+        EXPECT_EQ(surfaces[0]->GetTriangleMesh().GetNumTriangles(), 0);
+        EXPECT_EQ(surfaces[0]->GetNumNeighboringAtoms(), 0);
+        ASSERT_EQ(list.GetNumText3D(), 1);
+        EXPECT_STREQ(list.GetText3D(0).GetText(), SolidSurface::probeRadiusTooLargeMessage);
+    }
 }
 
 } // namespace

@@ -299,13 +299,15 @@ void SolidSurface::RegenerateMesh()
         return;
 
     const std::vector<const Atom*> atoms = MonitoredAtoms();
-    if (style == 1 && !IsProbeRadiusWithinReach(m_probeRadius)) {
+    // The solvent surface rolls the probe; an open surface searches that far
+    // from every atom and every vertex for the atoms that cut it.
+    const bool open = CheckOpenSurface(style);
+    if ((style == 1 || open) && !IsProbeRadiusWithinReach(m_probeRadius)) {
         m_probeRadiusRefused = true;
         SetRegenerate(false);
         return;
     }
 
-    const bool open = CheckOpenSurface(style);
     if (open && m_neighboringAtoms.empty())
         FindNeighboringAtoms(atoms);
     if (style == 1)

@@ -23,13 +23,13 @@ class SolidSurface : public Surface {
 
 public:
     static constexpr double defaultProbeRadius = 1.4;
-    // Shown in place of a solvent surface whose probe radius would keep the
-    // build busy for minutes.
+    // Shown in place of a solvent or open surface whose probe radius would
+    // keep the build busy for minutes.
     static constexpr const char* probeRadiusTooLargeMessage =
-        "The probe radius is too large for a solvent surface over this many atoms: the surface is not built.";
+        "The probe radius is too large for a surface over this many atoms: the surface is not built.";
     // The reason a property change to such a radius is refused.
     static constexpr const char* probeRadiusRefusedMessage =
-        "The probe radius is too large for a solvent surface over this many atoms: the radius is left as it was.";
+        "The probe radius is too large for a surface over this many atoms: the radius is left as it was.";
 
     SolidSurface();
     SolidSurface(Object* parent, const OrdCollection& atoms);
@@ -40,7 +40,8 @@ public:
     // single precision) is ignored; the surface command offers a narrower range.
     void SetProbeRadius(double radius);
     // Whether a solvent surface over the atoms with this radius is built;
-    // one past the work the builder can finish is not.
+    // one past the work the builder can finish is not, nor an open surface of
+    // any style (its opening searches as far).
     bool IsProbeRadiusWithinReach(double radius) const;
     void SetDisplayStyle(int style) override;
     // Always raises regenerate.

@@ -89,6 +89,9 @@ public:
     // along a free valence direction. Returns the number added, or minus the
     // excess; 0 when the set leaves the atom out.
     int UpdateHydrogens(HydrogenSet set, bool add) override;
+    // Places the hydrogen neighbours as UpdateHydrogens does, without adding
+    // or deleting any.
+    void PlaceHydrogens();
     // Deletes the hydrogen neighbours, whatever the set.
     void RemoveHydrogens(HydrogenSet set) override;
     bool IsHBondDonor() const override;
@@ -224,6 +227,9 @@ private:
     double BondValenceSum() const;
     // GetNumHydrogensToSprout, the valence directions counted.
     int HydrogensToSprout(int directions) const;
+    // Each hydrogen neighbour 1.0 from the atom along the next free one of
+    // the valence directions (GetValenceSproutVectors).
+    void PlaceHydrogensAlong(const Point3d::Array& directions);
 
     static uint8_t m_cpkScaleDefault;
     static uint8_t m_ballSizeDefault;

@@ -426,7 +426,23 @@ int Atom3d::UpdateHydrogens(HydrogenSet set, bool add)
             return excess > 0 ? -excess : added;
     }
 
-    // Every hydrogen neighbour along a free direction, 1.0 from the atom.
+    PlaceHydrogensAlong(directions);
+    return excess > 0 ? -excess : added;
+}
+
+void Atom3d::PlaceHydrogens()
+{
+    if (GetElementType() == hydrogen)
+        return;
+    Point3d::Array directions;
+    if (GetValenceSproutVectors(directions) > 0)
+        PlaceHydrogensAlong(directions);
+}
+
+void Atom3d::PlaceHydrogensAlong(const Point3d::Array& directions)
+{
+    // The directions after the bonds to heavy atoms are free.
+    const uint32_t oid = GetOID();
     const Point3d here = GetXYZ();
     const int firstFree = GetNumBonds() - GetNumHydrogens();
     int k = 0;
@@ -438,10 +454,10 @@ int Atom3d::UpdateHydrogens(HydrogenSet set, bool add)
         if (free >= directions.size())
             break;
         neighbour->SetXYZ(here + directions[free]);
-        if (!alive())
+        // A listener of the move may delete this atom.
+        if (GetObject(oid) != this)
             break;
     }
-    return excess > 0 ? -excess : added;
 }
 
 void Atom3d::RemoveHydrogens(HydrogenSet)

@@ -86,6 +86,23 @@ std::unique_ptr<TreeRoot> ReadLegacyRoot(CArchive& ar)
     return std::unique_ptr<TreeRoot>(root);
 }
 
+// What reads or writes a document takes the root's children for model
+// objects: a bare tree node among them (only a made-up or damaged stream
+// holds one) hands its children on to the root, after the others, and goes,
+// with any child that refuses the root as its parent.
+void LiftBareTopNodes(TreeRoot& root)
+{
+    for (int i = 0; i < root.GetNumChildren();) {
+        TreeNode* node = root.TreeNode::GetChild(i);
+        if (node->IsA(Object::classType)) {
+            ++i;
+            continue;
+        }
+        node->MoveChildren(&root);
+        delete node;
+    }
+}
+
 // Old streams keep the positions of the decorated annotations as fractions of
 // the view size: every one is scaled, hidden and unselected ones too, or they
 // would stay by the corner once shown.
@@ -270,6 +287,7 @@ void ChemDoc::Read(CArchive& ar)
         view.viewSize = GetViewSize();
     if (ar.GetObjectSchema() <= lastFractionalSchema)
         RescaleAnnotations(*root, view.viewSize);
+    LiftBareTopNodes(*root);
 
     // The whole stream has been read: only now does the document change.
     m_root = std::move(root);

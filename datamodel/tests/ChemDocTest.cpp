@@ -347,6 +347,35 @@ TEST(ChemDocStream, RootThatNamesAParentIsRejected)
     ExpectRejected(*doc, WithKeyedTree(*doc, *root), CArchiveException::badIndex);
 }
 
+// Whatever reads or writes a document takes the root's children for model
+// objects: a bare tree node there hands its children on to the root, after
+// the others, and goes. Below an object a bare node stays.
+TEST(ChemDocStream, BareTreeNodesAtTheTopHandTheirChildrenToTheRoot)
+{
+    ChemDoc doc;
+    TreeRoot* root = doc.GetTreeRoot();
+    auto* first = new Object(root);
+    first->SetLabel("first");
+    (new TreeNode(first))->SetClipped(true);
+    auto* bare = new TreeNode(root);
+    (new Object(bare))->SetLabel("inner");
+    (new Object(new TreeNode(bare)))->SetLabel("nested");
+    (new Object(root))->SetLabel("last");
+
+    ChemDoc back;
+    Read(back, Write(doc));
+    std::vector<std::string> top;
+    for (int i = 0; i < back.GetTreeRoot()->GetNumChildren(); ++i) {
+        const TreeNode* child = back.GetTreeRoot()->TreeNode::GetChild(i);
+        ASSERT_TRUE(child->IsA(Object::classType)) << i;
+        top.push_back(static_cast<const Object*>(child)->GetLabel());
+    }
+    EXPECT_EQ(top, (std::vector<std::string>{"first", "last", "inner", "nested"}));
+    const TreeNode* kept = back.GetTreeRoot()->TreeNode::GetChild(0)->GetChild(0);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->IsClipped());
+}
+
 // A shape of the graphics subsystem that this build does not know: stored under
 // its own name before those of its bases.
 class UnknownShape : public DecoratedAnnotation {

@@ -215,9 +215,9 @@ bool ImportBrisel::Import(CArchive& ar, Object* parent)
         std::string notes;
         read = ReadKeywordRecords(ar, &scratch, parent, atoms, notes);
         if (read) {
+            SetErrorMessage(notes);
             PostProcess(&scratch);
             Cleanup(&scratch);
-            SetErrorMessage(notes);
         }
     } catch (const CException& e) {
         SetErrorMessage(e.GetMessage());

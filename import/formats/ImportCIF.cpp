@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -375,10 +376,14 @@ CifTokenizer::Token ImportCIF::ReadLoop(CifTokenizer& tokens, ReadState& state)
 void ImportCIF::ReadAtom(AtomLoop& loop, ReadState& state)
 {
     double position[3];
-    for (int axis = 0; axis < 3; ++axis)
+    for (int axis = 0; axis < 3; ++axis) {
         if (!loop.Given(static_cast<Role>(xRole + axis)) || !ReadNumber(loop.values[xRole + axis], position[axis]))
             throw CStrException("Line " + std::to_string(loop.rowLine) +
                                 ": the atom's coordinates do not read as numbers.");
+        // Positions are kept in single precision.
+        if (std::fabs(position[axis]) > std::numeric_limits<float>::max())
+            throw CStrException("Line " + std::to_string(loop.rowLine) + ": the atom's coordinates are too large.");
+    }
     static const std::string unnamed;
     const std::string& atomLabel = loop.Given(labelRole) ? loop.values[labelRole] : unnamed;
 
@@ -462,7 +467,12 @@ void ImportCIF::FinishBlock(ReadState& state)
                 DescendentIterator atoms(cell, Atom3d::classType, false);
                 for (Object* object = atoms.GetNext(); object != nullptr; object = atoms.GetNext()) {
                     auto* atom = static_cast<Atom3d*>(object);
-                    atom->SetXYZ(atom->GetXYZ() * fracToCart);
+                    const Point3d position = atom->GetXYZ() * fracToCart;
+                    if (!std::isfinite(position.GetX()) || !std::isfinite(position.GetY()) ||
+                        !std::isfinite(position.GetZ()))
+                        throw CStrException("The atom \"" + atom->GetLabel() +
+                                            "\" lies too far out in its cell for a position.");
+                    atom->SetXYZ(position);
                 }
                 cell->Build(Cell3d::BuildInfo(Cell::DefaultPacking, 0.001, true, LatticeOffset(1, 1, 1)));
             }

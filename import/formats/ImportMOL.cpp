@@ -53,6 +53,8 @@ constexpr float defaultLocationRadius = 1.5f;
 constexpr int maxListEntries = 5;
 
 constexpr std::string_view recordEnd = "$$$$";
+// Where the program line gives the dimension code, "2D" or "3D".
+constexpr size_t dimensionColumn = 20;
 
 constexpr char atomError[] = "Unrecognizable MDL Mol file format (Atom).";
 constexpr char bondError[] = "Unrecognizable MDL Mol file format (Bond).";
@@ -283,7 +285,8 @@ public:
     const std::string& GetFailure() const { return m_failure; }
 
 private:
-    bool ReadHeader(int& atomCount, int& bondCount, int& listCount);
+    // stated3D tells whether the program line gives the dimension code "3D".
+    bool ReadHeader(int& atomCount, int& bondCount, int& listCount, bool& stated3D);
     bool ReadAtoms(int atomCount);
     bool ReadBonds(int bondCount);
     bool ReadAtomLists(int listCount);
@@ -350,20 +353,23 @@ bool ImportMOL::RecordReader::Read(Object* parent)
     int atomCount = 0;
     int bondCount = 0;
     int listCount = 0;
-    if (!ReadHeader(atomCount, bondCount, listCount))
+    bool stated3D = false;
+    if (!ReadHeader(atomCount, bondCount, listCount, stated3D))
         return false;
     m_molecule = new Molecule(parent);
     m_molecule->SetLabel(m_title);
+    if (stated3D)
+        m_handler.m_stated3D.push_back(m_molecule->GetOID());
     if (!ReadAtoms(atomCount) || !ReadBonds(bondCount) || !ReadAtomLists(listCount) || !ReadProperties())
         return false;
     Finish();
     return true;
 }
 
-bool ImportMOL::RecordReader::ReadHeader(int& atomCount, int& bondCount, int& listCount)
+bool ImportMOL::RecordReader::ReadHeader(int& atomCount, int& bondCount, int& listCount, bool& stated3D)
 {
-    // The program line (its dimension code is not needed), the comment and
-    // the counts line.
+    // The program line, with its dimension code, the comment and the counts
+    // line.
     std::string lines[3];
     bool blank = IsBlankLine(m_title);
     for (std::string& line : lines) {
@@ -377,6 +383,7 @@ bool ImportMOL::RecordReader::ReadHeader(int& atomCount, int& bondCount, int& li
         }
         blank = blank && IsBlankLine(line);
     }
+    stated3D = Column(lines[0], dimensionColumn, 2) == "3D";
     const std::string_view counts = lines[2];
     if (counts.find("V3000") != std::string_view::npos)
         return Fail(v3000Error);
@@ -908,7 +915,7 @@ bool ImportMOL::Test(CArchive& ar)
     } catch (const CException&) {
         return false;
     }
-    return line.find("2D") == 20 || line.find("3D") == 20;
+    return line.find("2D") == dimensionColumn || line.find("3D") == dimensionColumn;
 }
 
 bool ImportMOL::Import(CArchive& ar, Object* parent)
@@ -926,6 +933,7 @@ bool ImportMOL::Import(CArchive& ar, Object* parent)
     int read = 0;
     m_endOfRecord = false;
     m_endOfData = false;
+    m_stated3D.clear();
     // PostProcess perceives every molecule's rings; a direct ImportMol call
     // still gets its flags from the reader.
     struct ReadingWholeFile {
@@ -972,7 +980,14 @@ bool ImportMOL::Import(CArchive& ar, Object* parent)
     }
     SetErrorMessage(messages);
     PostProcess(parent);
+    m_stated3D.clear();
     return true;
+}
+
+bool ImportMOL::IsReadFlat(const Molecule& molecule) const
+{
+    return Importer::IsReadFlat(molecule) &&
+           std::find(m_stated3D.begin(), m_stated3D.end(), molecule.GetOID()) == m_stated3D.end();
 }
 
 bool ImportMOL::ImportNextMolecule(CTextArchiveParser& parser, Object* parent)

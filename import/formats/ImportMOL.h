@@ -17,6 +17,7 @@
 
 #include "import/formats/Importer.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,10 @@ public:
 private:
     class RecordReader;
 
+    // Flat only when the record does not state "3D": a file that says it
+    // holds 3-D data is no drawing, even with every z at 0.
+    bool IsReadFlat(const Molecule& molecule) const override;
+
     // The text of one record of the object under the title; false, with the
     // message set, when the object does not fit the format. What the record
     // leaves out is added to notes.
@@ -164,6 +169,9 @@ private:
     std::string m_recordTitle;
     // Set while Import reads: the pass after reading perceives the rings.
     bool m_ringsPerceivedLater = false;
+    // The molecules of the records read whose program line gives "3D", by
+    // identifier, until the pass after reading has run.
+    std::vector<uint32_t> m_stated3D;
 };
 
 } // namespace Orlun_MolecularDataModel

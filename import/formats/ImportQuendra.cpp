@@ -12,6 +12,7 @@
 #include "platform/CException.h"
 #include "platform/NumberText.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -638,10 +639,10 @@ bool ImportQuendra::ParseFragBond(bool queryForm)
         return false;
     if (!Expect(tokenCloseParen))
         return false;
-    Bond::BondType bondType = Bond::Single;
-    // A query bond of several types, or of any type, keeps them as its list.
-    std::string typeList;
-    int typeWords = 0;
+    // The type words in order: a plain bond takes the last one, a query bond
+    // (several words, or any type) keeps them as its list.
+    std::vector<std::string> typeWords;
+    std::vector<Bond::BondType> wordTypes;
     bool anyType = false;
     for (;;) {
         const CPDTokenType type = GetToken();
@@ -651,20 +652,15 @@ bool ImportQuendra::ParseFragBond(bool queryForm)
             return false;
         const bool any = queryForm && type == tokenWord && m_tokenizer->GetTokenText() == "ANY";
         if (type == keySingle || type == keyAromatic || type == keyDouble || type == keyTriple || any) {
-            typeList += m_tokenizer->GetTokenText() + " ";
-            ++typeWords;
+            typeWords.push_back(m_tokenizer->GetTokenText());
+            wordTypes.push_back(type == keyAromatic ? Bond::Aromatic
+                                : type == keyDouble ? Bond::Double
+                                : type == keyTriple ? Bond::Triple
+                                                    : Bond::Single);
             anyType = anyType || any;
-        }
-        if (type == keySingle)
-            bondType = Bond::Single;
-        else if (type == keyAromatic)
-            bondType = Bond::Aromatic;
-        else if (type == keyDouble)
-            bondType = Bond::Double;
-        else if (type == keyTriple)
-            bondType = Bond::Triple;
-        else if (!any && !ParseFragPropIgnore())
+        } else if (!ParseFragPropIgnore()) {
             return false;
+        }
     }
     const auto a = m_objectMap.find(first);
     const auto b = m_objectMap.find(second);
@@ -673,16 +669,28 @@ bool ImportQuendra::ParseFragBond(bool queryForm)
     // A name may stand for a point that replaced its atom: no bond to it.
     if (!a->second->IsA(Bondable::classType) || !b->second->IsA(Bondable::classType))
         return false;
-    // The file holds a query bond's list, not the type it is drawn with:
-    // single, as the molecule readers make query bonds.
-    const bool query = queryForm && (typeWords > 1 || anyType);
-    Bond* bond = static_cast<Bondable*>(a->second)->MakeBond(static_cast<Bondable*>(b->second),
-                                                             query ? Bond::Single : bondType);
+    const bool query = queryForm && (typeWords.size() > 1 || anyType);
+    Bond::BondType bondType = wordTypes.empty() ? Bond::Single : wordTypes.back();
+    size_t listStart = 0;
+    if (query) {
+        // The writer puts the type a query bond is drawn with in front of its
+        // list when the list names it; any other list is drawn single, as the
+        // molecule readers make query bonds.
+        const bool typeInFront =
+            std::find(typeWords.begin() + 1, typeWords.end(), typeWords.front()) != typeWords.end();
+        bondType = typeInFront ? wordTypes.front() : Bond::Single;
+        listStart = typeInFront ? 1 : 0;
+    }
+    Bond* bond = static_cast<Bondable*>(a->second)->MakeBond(static_cast<Bondable*>(b->second), bondType);
     if (bond == nullptr)
         return false;
     bond->SetLabel(name);
-    if (query)
-        (new QueryBond(bond))->SetList(typeList);
+    if (query) {
+        std::string list;
+        for (size_t i = listStart; i < typeWords.size(); ++i)
+            list += typeWords[i] + " ";
+        (new QueryBond(bond))->SetList(list);
+    }
     return true;
 }
 

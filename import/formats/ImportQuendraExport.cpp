@@ -98,6 +98,48 @@ void AppendCoordinateLine(std::string& text, const Point3d& position)
     text.append(line, at);
 }
 
+const char* BondTypeWord(Bond::BondType type)
+{
+    switch (type) {
+    case Bond::Double:
+        return "DOUBLE";
+    case Bond::Triple:
+        return "TRIPLE";
+    case Bond::Aromatic:
+        return "AROMATIC";
+    default:
+        return "SINGLE";
+    }
+}
+
+// A query bond's list as the reader takes it: the words it knows, upper-cased
+// and each once. When the list names the bond's own type, that word goes in
+// front as well, and the reader takes the first word that the list repeats
+// for the type; a list without it reads back single, as the molecule readers
+// draw query bonds. A list of no known word leaves the bond's own type.
+std::string QueryBondWords(const std::string& list, const std::string& typeWord)
+{
+    static const char* const known[] = {"SINGLE", "DOUBLE", "TRIPLE", "AROMATIC", "ANY"};
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start < list.size()) {
+        const size_t end = std::min(list.find_first_of(" ,", start), list.size());
+        std::string word = list.substr(start, end - start);
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (std::find(std::begin(known), std::end(known), word) != std::end(known) &&
+            std::find(words.begin(), words.end(), word) == words.end())
+            words.push_back(word);
+        start = end + 1;
+    }
+    if (words.empty())
+        return typeWord;
+    std::string text = std::find(words.begin(), words.end(), typeWord) != words.end() ? typeWord : "";
+    for (const std::string& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
 template <typename Visit>
 void ForEach(const Object* start, unsigned classType, Visit visit)
 {
@@ -110,8 +152,9 @@ template <typename Visit>
 void ForEachChild(const Object* parent, unsigned classType, Visit visit)
 {
     for (int i = 0; i < parent->GetNumChildren(); ++i) {
-        auto* child = static_cast<Object*>(parent->GetChild(i));
-        if (child->IsA(classType))
+        // Null for a bare tree node, which holds nothing of the format.
+        Object* child = parent->GetChild(i);
+        if (child != nullptr && child->IsA(classType))
             visit(child);
     }
 }
@@ -314,23 +357,11 @@ bool ImportQuendra::Writer::ExportTopology(Object* object, bool queryForm)
         // The format bonds atoms only.
         if (a == nullptr || b == nullptr || !a->IsA(Atom::classType) || !b->IsA(Atom::classType))
             return;
-        std::string type = "SINGLE";
-        if (bond->GetType() == Bond::Double)
-            type = "DOUBLE";
-        else if (bond->GetType() == Bond::Triple)
-            type = "TRIPLE";
-        else if (bond->GetType() == Bond::Aromatic)
-            type = "AROMATIC";
+        std::string type = BondTypeWord(bond->GetType());
         if (queryForm) {
             DescendentIterator queries(bond, QueryBond::classType, false);
-            if (Object* query = queries.GetNext()) {
-                // The type words, each one the reader knows.
-                type = static_cast<QueryBond*>(query)->GetList();
-                while (!type.empty() && type.back() == ' ')
-                    type.pop_back();
-                std::transform(type.begin(), type.end(), type.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-            }
+            if (Object* query = queries.GetNext())
+                type = QueryBondWords(static_cast<QueryBond*>(query)->GetList(), type);
         }
         const std::string nameA = AtomName(a);
         const std::string nameB = AtomName(b);
@@ -397,7 +428,7 @@ bool ImportQuendra::Writer::HasObjects(const Object* object)
                                      PlaneMonitor::classType};
     for (int i = 0; i < object->GetNumChildren(); ++i)
         for (unsigned kind : kinds)
-            if (static_cast<Object*>(object->GetChild(i))->IsA(kind))
+            if (const Object* child = object->GetChild(i); child != nullptr && child->IsA(kind))
                 return true;
     return false;
 }

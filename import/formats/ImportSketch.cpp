@@ -190,6 +190,7 @@ bool ImportSketch::Test(CArchive& ar)
 bool ImportSketch::Import(CArchive& ar, Object* target)
 {
     ClearData();
+    SetErrorMessage("");
     TreeRoot scratch;
     m_target = &scratch;
     m_archive = &ar;
@@ -217,10 +218,13 @@ bool ImportSketch::Import(CArchive& ar, Object* target)
         Stop();
     }
     const std::string offset = std::to_string(m_recordOffset);
+    // What post-processing noted (a molecule left flat) stays beside the damage.
+    const std::string processingNote = read ? GetErrorMessage() : std::string();
     if (!m_damaged)
-        SetErrorMessage(read ? "" : "The sketch file holds no objects.");
+        SetErrorMessage(read ? processingNote : "The sketch file holds no objects.");
     else if (read)
-        SetErrorMessage("Sketch file damaged at offset " + offset + ": the objects before it were read.");
+        SetErrorMessage("Sketch file damaged at offset " + offset + ": the objects before it were read." +
+                        (processingNote.empty() ? "" : "\n" + processingNote));
     else
         SetErrorMessage("Sketch file not read properly (offset " + offset + ").");
     // The reading state points into the scratch tree.

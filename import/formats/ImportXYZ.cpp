@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,10 @@ bool ImportXYZ::ParseAtomLine(std::string_view line, std::string& symbol, Point3
     double y = 0.0;
     double z = 0.0;
     if (symbol.empty() || !ScanReal(line, x) || !ScanReal(line, y) || !ScanReal(line, z))
+        return false;
+    // Positions are kept in single precision.
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (std::fabs(x) > largest || std::fabs(y) > largest || std::fabs(z) > largest)
         return false;
     position = Point3d(x, y, z);
     return true;

@@ -151,7 +151,7 @@ void Importer::PostProcess(Object* parent)
 
     for (Molecule* molecule : molecules) {
         // Decided before hydrogens are added: they need not lie in the plane.
-        const bool flat = molecule->Is2D() && !molecule->HasProperty("3DMol");
+        const bool flat = IsReadFlat(*molecule);
         for (int i = 0; i < molecule->GetNumChildren(); ++i) {
             Object* child = molecule->GetChild(i);
             if (child == nullptr)
@@ -180,6 +180,11 @@ void Importer::PostProcess(Object* parent)
     FreeExtraBelow(parent, true);
 }
 
+bool Importer::IsReadFlat(const Molecule& molecule) const
+{
+    return molecule.Is2D() && !molecule.HasProperty("3DMol");
+}
+
 void Importer::ProcessChemistry(Molecule& molecule, bool flat)
 {
     // Aromaticity always, but for "pdb" files only when the option is on.
@@ -194,13 +199,20 @@ void Importer::ProcessChemistry(Molecule& molecule, bool flat)
         GasteigerCharge(rings.GetAtoms(), true); // the atoms the rings walked
     if (flat && GetConvert2DMoleculesTo3D()) {
         if (!Clean2dTo3d::IsWithinReach(&molecule)) {
-            SetErrorMessage(leftFlatMessage);
+            AppendNote(leftFlatMessage);
             return;
         }
         Clean2dTo3d to3d;
         to3d.SetApplyTo(&molecule);
         to3d.Clean();
     }
+}
+
+void Importer::AppendNote(const std::string& note)
+{
+    if (m_errorMessage.find(note) != std::string::npos)
+        return;
+    m_errorMessage += (m_errorMessage.empty() ? "" : "\n") + note;
 }
 
 bool Importer::GetAddHydrogens() { return LibraryOptions().GetAddHydrogens(); }

@@ -114,6 +114,14 @@ protected:
     friend class MoleculeIO;
 
     void SetErrorMessage(const std::string& message) { m_errorMessage = message; }
+    // Whether a molecule just read is a flat drawing, to be turned 3-D: every
+    // atom at z = 0 and no "3DMol" mark. A reader whose file states its
+    // dimension knows more.
+    virtual bool IsReadFlat(const Molecule& molecule) const;
+    // A note of a read that succeeded, on a line of its own after the reader's
+    // own notes; a note already there is not repeated. Post-processing notes
+    // this way, so a reader sets its own notes before it post-processes.
+    void AppendNote(const std::string& note);
 
     // Cuts a fixed-width field out of a line: copies at most n-1 characters of
     // src into dst (which holds n bytes), terminates the text and removes the

@@ -11,10 +11,14 @@
 #include "datamodel/objects/DescendentIterator.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/ImportMOL.h"
+#include "import/formats/ImportPDB.h"
+#include "import/formats/ImportXYZ.h"
 #include "import/tests/MolText.h"
+#include "import/tests/ReadText.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -148,6 +152,66 @@ TEST_F(Convert2dTo3d, WedgedCentresHaveTheHandednessOfRdkitsEmbedding)
         largemol += c.file == "largemol.mol" ? 1 : 0;
     }
     EXPECT_EQ(largemol, 88);
+}
+
+// A record whose program line states "3D" holds 3-D data even with every z
+// at 0, and is never taken for a drawing; "2D" or no code leaves it to the
+// coordinates.
+TEST_F(Convert2dTo3d, ARecordStating3DIsNoDrawing)
+{
+    const struct {
+        const char* code;
+        bool turned3D;
+    } rows[] = {{"3D", false}, {"2D", true}, {"  ", true}};
+    Importer::SetConvert2DMoleculesTo3D(true);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        const std::string text = std::string("propane\n  Tessalyne         ") + row.code +
+                                 "                             0\n\n" +
+                                 "  3  2  0  0  0  0  0  0  0  0999 V2000\n" + MolText::AtomLine(0, 0, 0, "C") +
+                                 MolText::AtomLine(1.3, 0.75, 0, "C") + MolText::AtomLine(2.6, 0, 0, "C") +
+                                 MolText::BondLine(1, 2, 1) + MolText::BondLine(2, 3, 1) + "M  END\n";
+        TreeRoot root;
+        ImportMOL reader;
+        ASSERT_TRUE(MolText::Read(reader, text, &root)) << reader.GetErrorMessage();
+        const std::vector<Molecule*> read = MolText::Molecules(&root);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0]->Is2D(), !row.turned3D);
+    }
+}
+
+// A 3-D molecule whose every z is below the files' last decimal is written
+// flat; read back, it has the atoms it had (a record that says "3D" stays as
+// it is, a flat file is turned 3-D without hydrogens added or deleted).
+TEST_F(Convert2dTo3d, ANearlyFlatMoleculeWrittenReadsBackWithItsAtoms)
+{
+    ImportMOL mol;
+    ImportXYZ xyz;
+    ImportPDB pdb;
+    Importer* const writers[] = {&mol, &xyz, &pdb};
+    Importer::SetConvert2DMoleculesTo3D(true);
+    for (Importer* writer : writers) {
+        SCOPED_TRACE(writer->GetFileType());
+        // Methylidyne, and a carbon with five hydrogens.
+        TreeRoot root;
+        auto* molecule = new Molecule(&root);
+        auto* lone = new Atom3d(molecule, "C");
+        lone->SetXYZ(Point3d(0, 0, 0.00001));
+        auto* h = new Atom3d(molecule, "H");
+        h->SetXYZ(Point3d(1.09, 0, 0));
+        lone->MakeBond(h, Bond::Single);
+        auto* crowded = new Atom3d(molecule, "C");
+        crowded->SetXYZ(Point3d(5, 0, 0));
+        for (int i = 0; i < 5; ++i) {
+            auto* hydrogen = new Atom3d(molecule, "H");
+            hydrogen->SetXYZ(Point3d(5 + std::cos(1.2566 * i), std::sin(1.2566 * i), 0));
+            crowded->MakeBond(hydrogen, Bond::Single);
+        }
+        const std::string written = ReadText::Export(*writer, &root);
+        TreeRoot back;
+        ASSERT_TRUE(ReadText::Import(*writer, written, &back)) << writer->GetErrorMessage();
+        EXPECT_EQ(back.GetNumDescendents(Atom3d::classType), 8) << written;
+    }
 }
 
 } // namespace

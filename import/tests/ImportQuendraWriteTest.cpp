@@ -220,13 +220,13 @@ void BuildTopologyQuery(Object* root)
     atoms[1]->SetFormalCharge(1, 1);
     auto* either = new QueryAtom(atoms[1], QueryOp::Or);
     either->SetList("C N");
-    // Query bonds are single, as the molecule readers make them.
+    // Query bonds drawn with a type their lists name, and one of any type.
     const struct {
         Bond::BondType type;
         const char* list;
     } bonds[] = {
         {Bond::Single, nullptr},   {Bond::Double, nullptr},         {Bond::Triple, nullptr},
-        {Bond::Aromatic, nullptr}, {Bond::Single, "Single double"}, {Bond::Single, "Single Aromatic"},
+        {Bond::Aromatic, nullptr}, {Bond::Double, "Single double"}, {Bond::Aromatic, "Single Aromatic"},
         {Bond::Single, "Any"},
     };
     for (size_t i = 0; i < std::size(bonds); ++i) {
@@ -308,6 +308,41 @@ TEST_F(ImportQuendraWriteTest, QueryBondsOfAMolFileReadBackSingleWithTheirLists)
         ChemDoc again;
         ASSERT_TRUE(ReadText::Import(chm, written, again.GetTreeRoot())) << chm.GetErrorMessage();
         EXPECT_EQ(QuendraBondRows(again.GetTreeRoot()), QuendraBondRows(doc.GetTreeRoot())) << written;
+    }
+}
+
+// A query bond keeps the type it is drawn with through a query file when its
+// list names that type; any other list reads back single, as the molecule
+// readers draw query bonds.
+TEST_F(ImportQuendraWriteTest, QueryBondsKeepTheTypeTheirListsName)
+{
+    const struct {
+        Bond::BondType type;
+        const char* list;
+        const char* row; // read back: type and list
+    } cases[] = {
+        {Bond::Double, "Double Aromatic", "4 DOUBLE AROMATIC "},
+        {Bond::Aromatic, "Single Aromatic", "3 SINGLE AROMATIC "},
+        {Bond::Triple, "Triple,double", "6 TRIPLE DOUBLE "},
+        {Bond::Single, "Single double", "1 SINGLE DOUBLE "},
+        {Bond::Single, "Double Aromatic", "1 DOUBLE AROMATIC "},
+        {Bond::Double, "Single Aromatic", "1 SINGLE AROMATIC "},
+        {Bond::Double, "Any", "1 ANY "},
+        {Bond::Double, "double Double aromatic", "4 DOUBLE AROMATIC "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        ChemDoc doc;
+        auto* molecule = new Molecule(new Query(doc.GetTreeRoot()));
+        auto* carbon = new Atom3d(molecule, "C");
+        auto* nitrogen = new Atom3d(molecule, "N");
+        nitrogen->SetXYZ(Point3d(1.4, 0, 0));
+        (new QueryBond(carbon->MakeBond(nitrogen, c.type)))->SetList(c.list);
+        ImportQuendraChm chm;
+        const std::string written = ReadText::Export(chm, doc.GetTreeRoot());
+        ChemDoc again;
+        ASSERT_TRUE(ReadText::Import(chm, written, again.GetTreeRoot())) << chm.GetErrorMessage();
+        EXPECT_EQ(QuendraBondRows(again.GetTreeRoot()), std::vector<std::string>{c.row}) << written;
     }
 }
 
@@ -401,6 +436,35 @@ TEST_F(ImportQuendraWriteTest, NothingToWriteIsRefusedWithAMessage)
     ASSERT_TRUE(Read(ReadText::TestFile("quendra/query.chm")));
     EXPECT_FALSE(chm.Export(ar, m_doc.GetTreeRoot()));
     EXPECT_EQ(chm.GetErrorMessage(), "Cannot export this type of file.");
+}
+
+// A bare tree node (no model object) holds nothing of the format: at the top
+// of the tree and among a topology's children, both writers pass over it.
+TEST_F(ImportQuendraWriteTest, BareTreeNodesAreLeftOut)
+{
+    TreeRoot* root = m_doc.GetTreeRoot();
+    new TreeNode(root);
+    auto* molecule = new Molecule(new Query(root));
+    auto* carbon = new Atom3d(molecule, "C");
+    auto* oxygen = new Atom3d(molecule, "O");
+    oxygen->SetXYZ(Point3d(1.2, 0, 0));
+    carbon->MakeBond(oxygen, Bond::Double);
+    new TreeNode(molecule);
+    (new Atom3d(new Molecule(root), "N"))->SetXYZ(Point3d(0, 1, 0));
+
+    ImportQuendraChm chm;
+    const struct {
+        const char* name;
+        Importer* handler;
+        int atoms; // read back: the molecule's, the query's
+    } writers[] = {{"compound", &m_handler, 1}, {"query", &chm, 2}};
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        const std::string written = ReadText::Export(*writer.handler, root);
+        ChemDoc again;
+        ASSERT_TRUE(ReadText::Import(*writer.handler, written, again.GetTreeRoot())) << written;
+        EXPECT_EQ(again.GetTreeRoot()->GetNumDescendents(Atom3d::classType), writer.atoms) << written;
+    }
 }
 
 TEST_F(ImportQuendraWriteTest, HeaderUsesTheClockAndTheCLocale)

@@ -128,6 +128,8 @@ TEST_F(ImportXYZTest, BadInputFailsWithItsMessage)
         {"1\nx\nC nan 0 0\n", atom.c_str()},
         {"1\nx\nC 0 inf 0\n", atom.c_str()},
         {"1\nx\nC 0 0 1e999\n", atom.c_str()},
+        // Beyond single precision, which positions are kept in.
+        {"1\nx\nC 1e39 0 0\n", atom.c_str()},
         {"3\nx\nC 0 0 0\n", atom.c_str()},
         {"1000000000\nx\nC 0 0 0\n", atom.c_str()},
         {"1\n", atom.c_str()},

@@ -112,6 +112,21 @@ TEST_F(ConnectionFiles, WithoutHeaderFailsSayingWhy)
     }
 }
 
+// Bytes that are no text (NULs inside a line) are refused, never thrown.
+TEST_F(ConnectionFiles, ControlCharactersAreRefused)
+{
+    const std::string nuls(2, '\0');
+    const std::string text = "# ORXStart\n" + nuls + "localhost 4040 viewer\n";
+    CMemFile file(text.data(), text.size());
+    CArchive ar(&file, CArchive::load);
+    EXPECT_FALSE(handler.Test(ar));
+    EXPECT_FALSE(Import("# ORXStart\nlocalhost" + nuls + " 4040 viewer\n"));
+    EXPECT_EQ(handler.GetErrorMessage(), "Invalid connection information");
+    EXPECT_FALSE(Import("# ORX" + nuls + "Start\nlocalhost 4040 viewer\n"));
+    EXPECT_EQ(handler.GetErrorMessage(), "Not a connection file: its first line does not begin with \"# ORXStart\".");
+    EXPECT_TRUE(questions.empty());
+}
+
 TEST_F(ConnectionFiles, ContentTestAndTypes)
 {
     const std::pair<const char*, bool> firsts[] = {

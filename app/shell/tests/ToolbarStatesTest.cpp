@@ -49,6 +49,15 @@ TEST(ToolbarStates, EncodingKeepsOneLinePerToolbar)
     EXPECT_EQ(decoded[1].name, std::string(255, 'x'));
 }
 
+// A stored name with a carriage return reads as it is written again.
+TEST(ToolbarStates, ACarriageReturnInANameReadsAsABlank)
+{
+    const std::vector<ToolbarState> decoded = ToolbarStates::Decode("toolbars 1\n60104\t57601\tMain \rTools\n", Known);
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0].name, "Main  Tools");
+    EXPECT_EQ(ToolbarStates::Decode(ToolbarStates::Encode(decoded), Known), decoded);
+}
+
 TEST(ToolbarStates, DamagedListKeepsItsValidPart)
 {
     const std::string text = "toolbars 1\n"
