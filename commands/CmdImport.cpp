@@ -134,6 +134,7 @@ bool CmdImport::Do(ChemDoc* doc)
 {
     if (doc == nullptr)
         return false;
+    SetErrorMessage("");
     ChemDoc scratch;
     std::string typeWord;
     if (!Read(scratch, typeWord))
@@ -184,10 +185,9 @@ bool CmdImport::Read(ChemDoc& scratch, std::string& typeWord)
 bool CmdImport::ReadArchive(ChemDoc& scratch)
 {
     if (!m_handler) {
-        if (m_registry->ImportMol(scratch, *m_archive, m_fileType))
-            return true;
+        const bool read = m_registry->ImportMol(scratch, *m_archive, m_fileType);
         SetErrorMessage(m_registry->GetErrorMessage());
-        return false;
+        return read;
     }
     bool read = false;
     try {
@@ -199,8 +199,7 @@ bool CmdImport::ReadArchive(ChemDoc& scratch)
         if (!IsEndOfData(error))
             throw;
     }
-    if (!read)
-        SetErrorMessage(m_handler->GetErrorMessage());
+    SetErrorMessage(m_handler->GetErrorMessage());
     return read;
 }
 
@@ -224,25 +223,24 @@ bool CmdImport::ReadFile(ChemDoc& scratch, std::string& typeWord)
         if (m_handler) {
             CArchive ar(file.get(), CArchive::load, 4096);
             read = m_handler->ImportChemDoc(ar, scratch);
-            if (!read)
-                SetErrorMessage(m_handler->GetErrorMessage());
+            SetErrorMessage(m_handler->GetErrorMessage());
         } else if (!typeWord.empty()) {
             file->SeekToBegin();
             {
                 CArchive ar(file.get(), CArchive::load, 4096);
                 read = m_registry->ImportMol(scratch, ar, typeWord);
             }
-            if (!read) {
+            if (read) {
+                SetErrorMessage(m_registry->GetErrorMessage());
+            } else {
                 const std::string byType = m_registry->GetErrorMessage();
                 file->SeekToBegin();
                 read = m_registry->ImportMol(scratch, *file);
-                if (!read)
-                    SetErrorMessage(byType.empty() ? "Invalid file format" : byType);
+                SetErrorMessage(read ? m_registry->GetErrorMessage() : byType.empty() ? "Invalid file format" : byType);
             }
         } else {
             read = m_registry->ImportMol(scratch, *file);
-            if (!read)
-                SetErrorMessage(m_registry->GetErrorMessage());
+            SetErrorMessage(m_registry->GetErrorMessage());
         }
     } catch (const CArchiveException& error) {
         if (!IsEndOfData(error))

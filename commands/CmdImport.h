@@ -8,6 +8,10 @@
 // The styles are applied in the scratch document, before the objects move:
 // there they reach the new objects alone, whatever the user has selected, and
 // their suitability tests see only what was read.
+//
+// A read that succeeds with a reader's note (a damaged file read in part, a
+// flat molecule left flat) keeps the note as its error message: a caller
+// that sees success and a message tells the user of the note.
 
 #include "datamodel/objects/Command.h"
 #include "import/formats/Importer.h"

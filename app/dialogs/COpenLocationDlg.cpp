@@ -226,6 +226,8 @@ bool COpenLocationDlg::Read(const std::string& url)
             if (m_target != nullptr) {
                 CmdImport command(m_target->GetMoleculeIO(), url.c_str(), CmdImport::pasteFrom);
                 ok = m_target->ExecuteCommand(&command, false, true);
+                if (const std::string note = command.GetErrorMessage(); ok && !note.empty())
+                    ShowMessage(CViewerDoc::ReadNoteText(url, note));
             }
         } else if (Opener()) {
             ok = Opener()(url);

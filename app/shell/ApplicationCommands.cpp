@@ -9,14 +9,13 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/DesktopProgram.h"
 #include "app/shell/MessageBox.h"
-#include "datamodel/objects/ChemDoc.h"
-#include "datamodel/objects/TreeRoot.h"
 #include "import/url/CURLHandler.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QSettings>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -120,10 +119,20 @@ CViewerDoc* CViewerApp::OpenDocumentFile(const std::string& path)
     CViewerDoc* doc = molecules.OpenDocumentFile(path, m_io, *m_mainFrame->GetMdiArea());
     if (doc == nullptr)
         return nullptr;
-    if (CViewerDoc::IsNativeDocument(path))
-        doc->GetChemDoc().GetTreeRoot()->UnSelect(true);
     AddToRecentFileList(path);
+    if (const std::string note = doc->TakeReadNote(); !note.empty())
+        ShowOverWindow(CViewerDoc::ReadNoteText(path, note));
     return doc;
+}
+
+void CViewerApp::ShowOverWindow(const std::string& text)
+{
+    // At start-up the message waits for the main window to show: once the
+    // event loop runs. A run that exits after its script has none.
+    if (m_mainFrame->isVisible() || m_exitAfterScript)
+        ShowMessage(text);
+    else
+        QTimer::singleShot(0, this, [text] { ShowMessage(text); });
 }
 
 void CViewerApp::AddToRecentFileList(const std::string& path)

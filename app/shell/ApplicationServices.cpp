@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -293,9 +294,9 @@ bool AskYesNo(const std::string& text)
     return YesNoHook()(text);
 }
 
-void SetYesNoHook(std::function<bool(const std::string&)> hook)
+std::function<bool(const std::string&)> SetYesNoHook(std::function<bool(const std::string&)> hook)
 {
-    YesNoHook() = hook ? std::move(hook) : AskWithDialog;
+    return std::exchange(YesNoHook(), hook ? std::move(hook) : AskWithDialog);
 }
 
 bool PauseSeconds(double seconds)

@@ -92,9 +92,10 @@ bool HasMemoryFor(double fraction, double bytes);
 // Where the available bytes come from: tests replace it; null restores the
 // system's figure.
 void SetAvailableMemorySource(std::function<double()> source);
-// A Yes/No question; tests replace the dialog (null restores it).
+// A Yes/No question; tests replace the dialog (null restores it). Returns
+// the hook it replaces.
 bool AskYesNo(const std::string& text);
-void SetYesNoHook(std::function<bool(const std::string&)> hook);
+std::function<bool(const std::string&)> SetYesNoHook(std::function<bool(const std::string&)> hook);
 // Waits in steps of 50 ms while the program handles its events; Esc ends
 // the wait early and other input is held back. False when Esc ended it.
 bool PauseSeconds(double seconds);

@@ -32,10 +32,12 @@
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QSettings>
 
 #include <charconv>
 #include <optional>
+#include <utility>
 
 using namespace Orlun_MolecularDataModel;
 
@@ -107,6 +109,7 @@ CViewerApp::CViewerApp(int& argc, char** argv) : QApplication(argc, argv)
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(0);
     QObject::connect(&m_idleTimer, &QTimer::timeout, &m_idleTimer, [this] { IdleTurn(); });
+    CViewerDoc::SetChangeNotice([this] { OnDocumentChanged(); });
     RegisterApplicationCommands();
     OnCommand(CommandIds::appExit, [this](unsigned) {
         if (m_mainFrame != nullptr)
@@ -119,6 +122,7 @@ CViewerApp::CViewerApp(int& argc, char** argv) : QApplication(argc, argv)
 CViewerApp::~CViewerApp()
 {
     SetReplayHost(nullptr);
+    CViewerDoc::SetChangeNotice({});
     ImportConnection::SetOpener(nullptr);
     // The windows go before the documents they show.
     m_mainFrame.reset();
@@ -137,8 +141,7 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
 {
     RegisterFileFormats(m_io);
     SetMoleculeIOHook(ApplicationIO);
-    static AppProgramServices programServices;
-    ProgramServices::Set(&programServices);
+    ProgramServices::Set(&m_programServices);
     RegisterScriptCommands(*CommandRegistry::GetCommandRegistry());
     CViewerDoc::SetSaveDialog([this](const std::string& defaultName, const std::string& filter, int& filterIndex) {
         const QStringList filters = DialogFilter(filter).split(";;");
@@ -165,23 +168,36 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
     });
     CViewerDoc::SetClipboard([](QMimeData* data) { QGuiApplication::clipboard()->setMimeData(data); },
                              [] { return QGuiApplication::clipboard()->mimeData(); });
+    // What another program puts on the clipboard changes Paste's state.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { StartIdleTurns(); });
+    m_exitAfterScript = commandLine.exitAfterScript;
     static CScriptReplayHost replayHost;
+    // A run that exits after its script has written its messages to stderr.
+    replayHost.SetShowMessagesAfterReplay(!m_exitAfterScript);
     SetReplayHost(&replayHost);
     ImportConnection::SetOpener(&CViewerApp::OpenControlConnection);
-    SetMessageHook([this](const std::string& text) {
-        QMessageBox::warning(m_mainFrame.get(), "Calyxor", QString::fromStdString(text));
-    });
-    SetQuestionHook([this](const std::string& text) {
-        switch (QMessageBox::question(m_mainFrame.get(), "Calyxor", QString::fromStdString(text),
-                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-        case QMessageBox::Yes:
-            return Answer::yes;
-        case QMessageBox::No:
-            return Answer::no;
-        default:
-            return Answer::cancel;
-        }
-    });
+    if (m_exitAfterScript) {
+        // No one is there to answer: messages go to stderr, and every
+        // question is answered No.
+        SetMessageHook({});
+        SetQuestionHook([](const std::string&) { return Answer::cancel; });
+        SetYesNoHook([](const std::string&) { return false; });
+    } else {
+        SetMessageHook([this](const std::string& text) {
+            QMessageBox::warning(m_mainFrame.get(), "Calyxor", QString::fromStdString(text));
+        });
+        SetQuestionHook([this](const std::string& text) {
+            switch (QMessageBox::question(m_mainFrame.get(), "Calyxor", QString::fromStdString(text),
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+            case QMessageBox::Yes:
+                return Answer::yes;
+            case QMessageBox::No:
+                return Answer::no;
+            default:
+                return Answer::cancel;
+            }
+        });
+    }
     if (!openDialog) {
         openDialog = [this](const QString& filter, QString& selected) -> std::optional<std::vector<std::string>> {
             const QStringList chosen = QFileDialog::getOpenFileNames(m_mainFrame.get(), "Open", QString(), filter, &selected);
@@ -208,9 +224,13 @@ bool CViewerApp::InitInstance(const CViewerCommandLineInfo& commandLine)
     m_mainFrame->SetFileOpener([this](const std::string& path) { OpenDocumentFile(path); });
     m_mainFrame->SetCloseCheck([this] {
         // Every road out of the program leaves the documents under remote
-        // control to their service, without a question.
+        // control to their service, without a question; an exit the user
+        // cancels leaves them guarded again.
         CViewerDoc::controlledDocsNotModified = true;
-        return SaveAllModified();
+        const bool closing = SaveAllModified();
+        if (!closing)
+            CViewerDoc::controlledDocsNotModified = false;
+        return closing;
     });
     m_mainFrame->SetCloseStores([this](const QByteArray& placement) { m_windowPlacement = placement; },
                                 [this] {
@@ -331,15 +351,26 @@ bool CViewerApp::OnIdle(long count)
     if (QWidget::mouseGrabber() != nullptr)
         return false;
     bool more = false;
-    if (CViewerDoc* doc = m_mainFrame != nullptr ? m_mainFrame->GetActiveDocument() : nullptr)
-        more = doc->DoIdleWork(count);
-    // The items follow their state rules once after input, and ask for one
-    // more turn.
-    if (count == 0 && m_mainFrame != nullptr) {
-        m_mainFrame->UpdateAllCommandUI();
-        return true;
+    {
+        const QScopedValueRollback inTurn(m_inIdleTurn, true);
+        if (CViewerDoc* doc = m_mainFrame != nullptr ? m_mainFrame->GetActiveDocument() : nullptr)
+            more = doc->DoIdleWork(count);
     }
-    return more;
+    if (m_mainFrame == nullptr)
+        return more;
+    // The items follow their state rules once after input or a change, and
+    // after what the turn's own work changed; the first turn asks for one
+    // more.
+    const bool changedInTurn = std::exchange(m_changedInTurn, false);
+    if (count == 0 || changedInTurn)
+        m_mainFrame->UpdateAllCommandUI();
+    return count == 0 || more;
+}
+
+void CViewerApp::RunIdleTurnNow()
+{
+    m_idleCount = 0;
+    IdleTurn();
 }
 
 void CViewerApp::IdleTurn()
@@ -348,12 +379,29 @@ void CViewerApp::IdleTurn()
         m_idleTimer.start();
 }
 
+void CViewerApp::StartIdleTurns()
+{
+    m_idleCount = 0;
+    m_idleTimer.start();
+}
+
+void CViewerApp::OnDocumentChanged()
+{
+    // What the idle turn's own work changes (its clean-up, a queued remote
+    // line) is shown by that turn, and starts no other: a clean-up that
+    // stopped short goes on at the next input, not in a loop of its own.
+    if (m_inIdleTurn)
+        m_changedInTurn = true;
+    else
+        StartIdleTurns();
+}
+
 bool CViewerApp::notify(QObject* receiver, QEvent* event)
 {
-    if (IsInput(event->type())) {
-        m_idleCount = 0;
-        m_idleTimer.start();
-    }
+    // The remote-control link posts an empty User event once its lines ran:
+    // an edit from it is followed by the idle work as input would be.
+    if (IsInput(event->type()) || (receiver == this && event->type() == QEvent::User))
+        StartIdleTurns();
     return QApplication::notify(receiver, event);
 }
 

@@ -3,6 +3,7 @@
 // templates and the main window, runs the idle turns, and keeps its settings
 // in an INI file of the user's configuration folder ("Norvane", "Calyxor").
 
+#include "app/shell/AppProgramServices.h"
 #include "app/shell/CCmdTarget.h"
 #include "app/shell/CViewerDoc.h"
 #include "app/shell/DocTemplate.h"
@@ -57,6 +58,8 @@ public:
     // One idle turn: count is 0 on the first turn after input and rises
     // while turns return true. Nothing while a window holds the mouse.
     bool OnIdle(long count);
+    // A first turn at once, as after input, and the turns it asks for later.
+    void RunIdleTurnNow();
 
     void LoadSettings();
     void SaveSettings();
@@ -75,6 +78,8 @@ public:
     bool untouched = true;
     // Set when the command line's script could not be read.
     bool scriptFailed = false;
+    // The pictures that the program could not make since it started.
+    int GetFailedPictures() const { return m_programServices.GetFailedPictures(); }
     // Where scripts are looked for and saved.
     std::string scriptDirectory;
 
@@ -123,14 +128,25 @@ private:
     void OpenWebAddress(const char* address);
     void OpenUrl(const QUrl& url, std::function<void(int exitCode)> failed);
     void IdleTurn();
+    // A message over the main window, at once when it is shown.
+    void ShowOverWindow(const std::string& text);
+    // The next idle turns start from a first one.
+    void StartIdleTurns();
+    // A document changed: input or none, the windows follow.
+    void OnDocumentChanged();
 
     Orlun_MolecularDataModel::MoleculeIO m_io;
+    AppProgramServices m_programServices;
     std::vector<std::unique_ptr<DocTemplate>> m_templates;
     std::unique_ptr<CMainFrame> m_mainFrame;
     QByteArray m_windowPlacement;
     QString m_openFilter;
     QTimer m_idleTimer;
     long m_idleCount = 0;
+    bool m_exitAfterScript = false;
+    bool m_inIdleTurn = false;
+    // A document changed inside the running idle turn.
+    bool m_changedInTurn = false;
     // Most recent first.
     std::vector<std::string> m_recentFiles;
 };

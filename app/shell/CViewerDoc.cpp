@@ -37,6 +37,18 @@ QPointer<CViewerDoc>& BeingImported()
     return importing;
 }
 
+std::function<void()>& ChangeNotice()
+{
+    static std::function<void()> notice;
+    return notice;
+}
+
+void NoticeChange()
+{
+    if (ChangeNotice())
+        ChangeNotice()();
+}
+
 } // namespace
 
 CViewerDoc::CViewerDoc(const MoleculeIO& io) : m_io(io), m_previous(Active())
@@ -125,6 +137,18 @@ void CViewerDoc::UpdateDocument(int hint)
     }
     if (redrawn)
         CountSelection();
+    NoticeChange();
+}
+
+void CViewerDoc::SetTitle(const std::string& title)
+{
+    m_title = title;
+    NoticeChange();
+}
+
+void CViewerDoc::SetChangeNotice(std::function<void()> notice)
+{
+    ChangeNotice() = std::move(notice);
 }
 
 bool CViewerDoc::OnOpenDocument(const std::string& path)
@@ -157,6 +181,7 @@ bool CViewerDoc::ImportFile(const std::string& path)
         ShowMessage("Could not read file: " + path + "\r\n" + import.GetErrorMessage());
         return false;
     }
+    m_readNote = import.GetErrorMessage();
     m_processor.Reset();
     m_modified = false;
     CountSelection();
@@ -166,6 +191,11 @@ bool CViewerDoc::ImportFile(const std::string& path)
     if (m_title == CommandIds::scriptTargetMarker)
         AddPendingClose(this);
     return true;
+}
+
+std::string CViewerDoc::ReadNoteText(const std::string& source, const std::string& note)
+{
+    return "Read " + source + " with a note:\r\n" + note;
 }
 
 bool CViewerDoc::OpenNativeDocument(const std::string& path)
@@ -180,6 +210,9 @@ bool CViewerDoc::OpenNativeDocument(const std::string& path)
         ShowMessage("Could not read file: " + path);
         return false;
     }
+    // A document opens with nothing selected, whatever it was saved with:
+    // before its history starts and its views draw it.
+    GetChemDoc().GetTreeRoot()->UnSelect(true);
     m_processor.Reset();
     m_modified = false;
     nativeFile = true;
@@ -205,10 +238,15 @@ void CViewerDoc::CountSelection()
 {
     ++m_changeCount;
     m_selectionCounts.Update(GetChemDoc().GetTreeRoot());
-    if (const Object* topmost = m_selectionCounts.GetSingleTopmost())
+    // An object without a name (a PDB file's crystal cell, which holds its
+    // molecules) stands for what is selected below it.
+    const Object* topmost = m_selectionCounts.GetSingleTopmost();
+    if (topmost != nullptr && !topmost->GetLabel().empty())
         m_selectionText = topmost->GetCommonName() + ": " + topmost->GetLabel();
+    else if (m_selectionCounts.GetSelectedCount() > 1)
+        m_selectionText = "Multiple objects selected";
     else
-        m_selectionText = m_selectionCounts.GetTopmostCount() > 1 ? "Multiple objects selected" : "";
+        m_selectionText = topmost != nullptr ? topmost->GetCommonName() : "";
 }
 
 const SelectionCounts& CViewerDoc::Counts()

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CArchive;
@@ -77,6 +78,12 @@ public:
     // its history afresh; on failure the reader's message is shown. The
     // active document, when untouched and empty, closes at the next idle turn.
     bool OnOpenDocument(const std::string& path);
+    // The note of the reader that opened the document (a file read only in
+    // part, a molecule left flat), for the caller to show once the document
+    // is in its window; empty without one, and after it was taken.
+    std::string TakeReadNote() { return std::exchange(m_readNote, {}); }
+    // What the user is shown of a read of source that left note.
+    static std::string ReadNoteText(const std::string& source, const std::string& note);
     // Runs one script line through the history; its result text, empty when
     // the line makes no command.
     std::string RunCommandLine(const char* line);
@@ -91,7 +98,8 @@ public:
     bool IsAnySelectedOfClass(unsigned classType);
     // What the status bar shows of the selected objects whose parent is not
     // selected: one object's common name and label, "Multiple objects
-    // selected", or nothing.
+    // selected", or nothing. An object without a label is named by its
+    // class alone, and stands for the objects selected below it.
     const std::string& GetSelectionText();
     // Rises at each count: what is known of the tree as of a count holds
     // while it stays.
@@ -127,7 +135,12 @@ public:
     CDocumentSocket* GetControlLink() const { return m_controlLink; }
     void SetModifiedFlag(bool modified) { m_modified = modified; }
     const std::string& GetTitle() const { return m_title; }
-    void SetTitle(const std::string& title) { m_title = title; }
+    void SetTitle(const std::string& title);
+
+    // Called after each change that the windows show (an update of the
+    // document, a new title), whatever road it took: the windowed program
+    // then has its windows follow, input or none.
+    static void SetChangeNotice(std::function<void()> notice);
 
     const std::vector<View*>& GetViews() const { return m_views; }
     void AddView(View* view);
@@ -304,6 +317,7 @@ private:
     // tree may come unmarked), or a clean-up that stopped short of relaxing it.
     bool m_structureChanged = true;
     std::string m_pathName;
+    std::string m_readNote;
     // Counted selections since the document was made: the menu states' age.
     long m_changeCount = 0;
     std::unordered_map<unsigned, MenuState> m_menuStates;

@@ -680,7 +680,7 @@ void CViewerView::RunIdleOnce()
 {
     // Menus and toolbars follow a tick at once, not at the next input.
     if (CViewerApp* app = GetApp())
-        app->OnIdle(0);
+        app->RunIdleTurnNow();
 }
 
 template <typename Fn>

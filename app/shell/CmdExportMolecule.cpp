@@ -241,8 +241,10 @@ bool CmdExportMolecule::WritePicture(const ChemDoc& doc)
         format = ImageWriterLibrary::jpeg;
     else if (m_type == "png")
         format = ImageWriterLibrary::png;
-    if (!ProgramServices::Get().WritePicture(doc, ImageWriterLibrary::Get(), format, m_width, m_height, m_path)) {
-        SetErrorMessage("The picture could not be drawn or written.");
+    std::string reason;
+    if (!ProgramServices::Get().WritePicture(doc, ImageWriterLibrary::Get(), format, m_width, m_height, m_path,
+                                             reason)) {
+        SetErrorMessage("Could not write the picture " + m_path + ": " + reason + ".");
         return false;
     }
     return true;

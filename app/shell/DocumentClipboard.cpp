@@ -131,8 +131,11 @@ bool CViewerDoc::PasteMimeData(const QMimeData& data)
             else
                 command = std::make_unique<CmdImport>(m_io, ImportMOL(), &*ar, CmdImport::pasteFrom);
         }
-        if (ExecuteCommand(command.get(), false, true))
+        if (ExecuteCommand(command.get(), false, true)) {
+            if (const std::string note = command->GetErrorMessage(); !note.empty())
+                ShowMessage(ReadNoteText("the clipboard", note));
             return true;
+        }
         const std::string reason = command->GetErrorMessage();
         ShowMessage(reason.empty() ? "Error with clipboard format" : reason);
         return false;
@@ -157,6 +160,8 @@ void CViewerDoc::OnPasteFrom()
         if (!ExecuteCommand(&import, false, true)) {
             m_modified = wasModified;
             ShowMessage("Could not read file: " + path + "\r\n" + import.GetErrorMessage());
+        } else if (const std::string note = import.GetErrorMessage(); !note.empty()) {
+            ShowMessage(ReadNoteText(path, note));
         }
     }
 }

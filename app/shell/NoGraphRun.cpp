@@ -71,6 +71,9 @@ bool OpenOne(const MoleculeIO& io, const std::string& path, std::ostream& out, s
     const ObjectCounts counts = CountObjects(doc.GetTreeRoot());
     out << path << ": " << counts.atoms << " atoms, " << counts.bonds << " bonds, " << counts.residues
         << " residues, " << counts.chains << " chains, read in " << NumberText::Format("%.3f", elapsed.count()) << " s\n";
+    // A file read in part, or a molecule left flat: what was read stays.
+    if (const std::string note = import.GetErrorMessage(); !note.empty())
+        err << path << ": " << note << '\n';
     return true;
 }
 

@@ -9,8 +9,9 @@
 #include <vector>
 
 // Prints "<path>: N atoms, N bonds, N residues, N chains, read in S s" to out
-// for each file read, and the reader's message to err for each that failed.
-// 0 when every file was read, else 1.
+// for each file read, and "<path>: " with the reader's message to err for
+// each that failed or was read with a note (a file read only in part). 0
+// when every file was read, else 1.
 int RunNoGraph(const Orlun_MolecularDataModel::MoleculeIO& io, const std::vector<std::string>& paths,
                std::ostream& out, std::ostream& err);
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <string>
 #include <thread>
 
 using namespace Orlun_MolecularDataModel;
@@ -34,12 +35,27 @@ public:
     UpdateHint GetUpdateHint() const override { return updateNothing; }
 };
 
+// Counts the nesting, and tells the host where the outermost replay begins
+// and ends, also when an exception ends it.
 class DepthGuard {
 public:
-    DepthGuard() { ++depth; }
-    ~DepthGuard() { --depth; }
+    DepthGuard() : m_host(depth == 0 ? host : nullptr)
+    {
+        ++depth;
+        if (m_host != nullptr)
+            m_host->BeginReplay();
+    }
+    ~DepthGuard()
+    {
+        --depth;
+        if (m_host != nullptr)
+            m_host->EndReplay();
+    }
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    ReplayHost* m_host;
 };
 
 void ReportReplayError(const std::string& what)
@@ -66,9 +82,14 @@ bool HasWord(const std::string& line)
     return std::any_of(line.begin(), line.end(), [](char c) { return !CommandRegistry::IsBlank(c); });
 }
 
-// Runs one command line, which holds a word, on doc's model; true when it
+void ShowLineMessage(int lineNumber, const std::string& text)
+{
+    ShowMessage("Line " + std::to_string(lineNumber) + ": " + text);
+}
+
+// Runs line lineNumber, which holds a word, on doc's model; true when it
 // changed the model. Sets stop on a line that makes no command.
-bool RunLine(CViewerDoc& doc, const std::string& line, bool& stop)
+bool RunLine(CViewerDoc& doc, const std::string& line, int lineNumber, bool& stop)
 {
     size_t start = 0;
     while (CommandRegistry::IsBlank(line[start]))
@@ -87,15 +108,14 @@ bool RunLine(CViewerDoc& doc, const std::string& line, bool& stop)
         return false;
     }
     try {
-        if (command->Execute(&doc.GetChemDoc()))
-            return command->GetUpdateHint() != Command::updateNothing;
-        // A failing command does not stop the replay; its reason is shown.
-        if (const std::string reason = command->GetErrorMessage(); !reason.empty())
-            ShowMessage(reason);
-        return false;
+        const bool done = command->Execute(&doc.GetChemDoc());
+        // A failing command does not stop the replay; its reason is shown,
+        // as is the note of one that succeeded with a message.
+        if (const std::string message = command->GetErrorMessage(); !message.empty())
+            ShowLineMessage(lineNumber, message);
+        return done && command->GetUpdateHint() != Command::updateNothing;
     } catch (const std::exception& error) {
-        // A failing command does not stop the replay.
-        ShowMessage(error.what());
+        ShowLineMessage(lineNumber, error.what());
         return false;
     }
 }
@@ -150,7 +170,7 @@ bool PlayScript(CViewerDoc* doc, CTextArchiveParser& lines, int delayMs, int lin
         if (!HasWord(line) || line[0] == '#')
             continue;
         bool stop = false;
-        changed = RunLine(*target, line, stop) || changed;
+        changed = RunLine(*target, line, lineNumber, stop) || changed;
         if (stop)
             break;
         if (target == nullptr)

@@ -8,7 +8,9 @@
 // Replay stops at Esc, at a line that makes no command, at a line longer than
 // maxScriptLine characters and when scripts nest deeper than maxScriptDepth
 // (a script loading itself); each stop but Esc is a replay error, shown as
-// "Script replay error:  ...". A command that fails does not stop it.
+// "Script replay error:  ...". A command that fails does not stop it: its
+// reason is shown as "Line N: reason", and so is the note of a command that
+// succeeded with one (a file read only in part).
 
 #include <string>
 
@@ -37,6 +39,10 @@ public:
     // The open document titled title, whatever the case, its first view
     // activated; null without one.
     virtual CViewerDoc* ActivateDocumentByTitle(const std::string& title) = 0;
+    // Around the outermost replay: in between, nothing may wait for the
+    // user's answer. The base does nothing.
+    virtual void BeginReplay() {}
+    virtual void EndReplay() {}
 };
 
 // The host, not owned; null removes it. Returns the one it replaces.

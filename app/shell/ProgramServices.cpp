@@ -61,8 +61,9 @@ float ProgramServices::GetPerspectiveAngle()
 }
 
 bool ProgramServices::WritePicture(const ChemDoc&, const ImageWriterLibrary&, ImageWriterLibrary::Format, int, int,
-                                   const std::string&)
+                                   const std::string&, std::string& reason)
 {
+    reason = "the program draws no pictures here";
     return false;
 }
 

@@ -40,9 +40,11 @@ public:
     virtual float GetPerspectiveAngle();
     // Draws chemDoc off-screen at width x height and writes it with library's
     // writer of format, after asking when the picture would take much of the
-    // free memory. False when refused or failed, with no file at path changed.
+    // free memory. False when refused or failed, with no file at path changed
+    // and the reason in reason ("the picture writer failed").
     virtual bool WritePicture(const ChemDoc& chemDoc, const ImageWriterLibrary& library,
-                              ImageWriterLibrary::Format format, int width, int height, const std::string& path);
+                              ImageWriterLibrary::Format format, int width, int height, const std::string& path,
+                              std::string& reason);
     // Sets the preference named name to value in chemDoc's record (the
     // program-wide one for null) and applies it; false, with nothing changed,
     // for an unknown name or a rejected value.

@@ -43,6 +43,7 @@ public:
     // Every class in the tree has an entry, counted or not.
     const PerClass& GetPerClass() const { return m_perClass; }
     long GetTopmostCount() const { return static_cast<long>(m_topmost.size()); }
+    long GetSelectedCount() const { return static_cast<long>(m_selected.size()); }
     // The one topmost selected object; null unless there is exactly one.
     const Object* GetSingleTopmost() const;
 

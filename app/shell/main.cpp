@@ -120,7 +120,7 @@ int main(int argc, char** argv)
         return 1;
     if (commandLine.exitAfterScript) {
         app.ExitInstance();
-        return app.scriptFailed || GetReplayErrorCount() != replayErrors ? 1 : 0;
+        return app.scriptFailed || GetReplayErrorCount() != replayErrors || app.GetFailedPictures() > 0 ? 1 : 0;
     }
     // The dialogs' placements, the URL history's default and the tip of the day.
     QSettings dialogSettings(QSettings::IniFormat, QSettings::UserScope, "Norvane", "Calyxor");

@@ -11,6 +11,7 @@
 #include "import/formats/ImportMOL.h"
 #include "import/formats/ImportPDB.h"
 #include "import/formats/ImportQRV.h"
+#include "import/formats/ImportSketch.h"
 #include "import/formats/MoleculeIO.h"
 #include "import/tests/ScriptedPeer.h"
 #include "platform/CArchive.h"
@@ -123,6 +124,56 @@ TEST_F(ImportTest, FailuresReportWhyAndLeaveTheDocumentAlone)
         EXPECT_FALSE(Load(doc, row.path));
         EXPECT_NE(m_message.find(row.message), std::string::npos) << m_message;
         EXPECT_TRUE(CommandDocs::Bytes(doc) == before);
+    }
+}
+
+// A sketch read only in part: what was read comes in, and the reader's note
+// is the command's message beside its success, whichever road the bytes took.
+TEST_F(ImportTest, AFileReadInPartPassesTheReadersNoteOn)
+{
+    MoleculeIO io;
+    io.RegisterImporter(new ImportSketch);
+    const std::string seed = ReadAll(ZYL_SKETCH_SEED);
+    const std::string cutShort = ReadAll(ZYL_SKETCH_CUT_SHORT);
+    enum class Road { path, archiveByType, archiveByHandler };
+    const struct {
+        const char* name;
+        std::string bytes;
+        Road road;
+        bool whole;
+    } rows[] = {
+        {"the whole seed by its path", seed, Road::path, true},
+        {"its first 100 bytes by their path", seed.substr(0, 100), Road::path, false},
+        {"its first 200 bytes by their path", seed.substr(0, 200), Road::path, false},
+        {"the fuzzer's file by its path", cutShort, Road::path, false},
+        {"the fuzzer's file as data of type skc", cutShort, Road::archiveByType, false},
+        {"the fuzzer's file as clipboard sketch data", cutShort, Road::archiveByHandler, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ChemDoc target;
+        CMemFile file(row.bytes.data(), row.bytes.size());
+        CArchive ar(&file, CArchive::load);
+        std::unique_ptr<CmdImport> command;
+        const std::string path = Write("cut.skc", row.bytes);
+        switch (row.road) {
+        case Road::path:
+            command = std::make_unique<CmdImport>(io, path.c_str(), CmdImport::loadMolecule);
+            break;
+        case Road::archiveByType:
+            command = std::make_unique<CmdImport>(io, &ar, "skc", CmdImport::pasteFrom);
+            break;
+        case Road::archiveByHandler:
+            command = std::make_unique<CmdImport>(io, ImportSketch(), &ar, CmdImport::paste);
+            break;
+        }
+        ASSERT_TRUE(command->Do(&target)) << command->GetErrorMessage();
+        EXPECT_GT(target.GetTreeRoot()->GetNumDescendents(Atom::classType), 0);
+        if (row.whole)
+            EXPECT_EQ(command->GetErrorMessage(), "");
+        else
+            EXPECT_TRUE(command->GetErrorMessage().starts_with("Sketch file damaged at offset "))
+                << command->GetErrorMessage();
     }
 }
 

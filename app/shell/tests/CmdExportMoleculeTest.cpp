@@ -41,7 +41,7 @@ public:
         std::string path;
     };
     bool WritePicture(const ChemDoc&, const ImageWriterLibrary&, ImageWriterLibrary::Format format, int width,
-                      int height, const std::string& path) override
+                      int height, const std::string& path, std::string&) override
     {
         pictures.push_back({format, width, height, path});
         return true;

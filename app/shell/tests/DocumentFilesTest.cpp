@@ -9,6 +9,7 @@
 #include "core/GraphicsAttributes.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DataModelOptions.h"
+#include "datamodel/molecule/Atom.h"
 #include "datamodel/objects/TreeRoot.h"
 #include "import/formats/Importer.h"
 #include "import/formats/ImportQRV.h"
@@ -81,8 +82,9 @@ void SetSettings(ChemDoc& doc, const GraphicsAttributes& attributes)
 class RefusingServices : public ProgramServices {
 public:
     bool WritePicture(const ChemDoc&, const ImageWriterLibrary&, ImageWriterLibrary::Format, int, int,
-                      const std::string&) override
+                      const std::string&, std::string& reason) override
     {
+        reason = "refused";
         return false;
     }
 };
@@ -236,6 +238,46 @@ TEST_F(DocumentFiles, IsNativeDocument)
     EXPECT_FALSE(reopened.nativeFile);
 }
 
+// A native document opens with nothing selected, whatever it was saved with,
+// and Undo brings no selection back.
+TEST_F(DocumentFiles, NativeDocumentOpensWithNothingSelected)
+{
+    auto doc = Open(ZYL_PDB_DIR "/1orc.pdb");
+    doc->GetChemDoc().GetTreeRoot()->Select(true);
+    doc->UpdateDocument(0);
+    ASSERT_TRUE(doc->IsAnySelected());
+    ASSERT_TRUE(doc->OnSaveDocument(PathOf("selected.qrv")));
+
+    auto reopened = Open(PathOf("selected.qrv"));
+    EXPECT_TRUE(reopened->nativeFile);
+    EXPECT_FALSE(reopened->IsAnySelected());
+    EXPECT_FALSE(reopened->GetProcessor().CanUndo());
+    EXPECT_EQ(reopened->GetSelectionText(), "");
+}
+
+// A file read only in part opens with what was read; the reader's note waits
+// for the caller that puts the document in its window, and Paste From shows
+// it at once.
+TEST_F(DocumentFiles, AFileReadInPartKeepsItsNoteForTheWindow)
+{
+    const std::string cut = PathOf("cut.skc");
+    std::filesystem::copy_file(ZYL_SKETCH_CUT_SHORT, cut);
+    auto doc = Open(cut);
+    EXPECT_EQ(doc->GetChemDoc().GetTreeRoot()->GetNumDescendents(Atom::classType), 6);
+    EXPECT_FALSE(doc->IsModified());
+    const std::string note = doc->TakeReadNote();
+    EXPECT_TRUE(note.starts_with("Sketch file damaged at offset ")) << note;
+    EXPECT_EQ(doc->TakeReadNote(), "");
+    EXPECT_TRUE(m_messages.empty());
+
+    CViewerDoc pasted(m_io);
+    CViewerDoc::SetPasteFromDialog([&](const std::string&, int&) { return std::vector<std::string>{cut}; });
+    pasted.OnPasteFrom();
+    CViewerDoc::SetPasteFromDialog({});
+    EXPECT_EQ(pasted.GetChemDoc().GetTreeRoot()->GetNumDescendents(Atom::classType), 6);
+    EXPECT_EQ(m_messages, std::vector<std::string>{CViewerDoc::ReadNoteText(cut, note)});
+}
+
 TEST_F(DocumentFiles, NativeRoundTripKeepsModelAndViewSettings)
 {
     for (const char* path : {ZYL_PDB_DIR "/1orc.pdb", ZYL_PDB_DIR "/2jo4.pdb", ZYL_MDL_DIR "/cdk2.sdf"}) {
@@ -346,13 +388,16 @@ TEST_F(DocumentFiles, FailuresReturnFalseAndKeepTheOldFile)
     EXPECT_EQ(Bytes(old), "old bytes\n");
     EXPECT_FALSE(m_messages.empty());
 
-    // A picture the writer or the memory guard refuses.
+    // A picture the writer or the memory guard refuses: the message says why.
     RefusingServices refusing;
     ProgramServices::Set(&refusing);
+    m_messages.clear();
     const bool pictured = doc->ExportToFile(old, "png");
     ProgramServices::Set(nullptr);
     EXPECT_FALSE(pictured);
     EXPECT_EQ(Bytes(old), "old bytes\n");
+    EXPECT_EQ(m_messages, std::vector<std::string>{"Could not create file: " + old + "\nCould not write the picture " +
+                                                   old + ": refused."});
 
     // A native save into a folder that is missing or cannot be written.
     EXPECT_FALSE(doc->OnSaveDocument(PathOf("missing/x.qrv")));

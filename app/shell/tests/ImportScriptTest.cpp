@@ -99,7 +99,8 @@ public:
     std::string GetName() const override { return "Close"; }
 };
 
-// Esc pressed before a set look; documents found by title.
+// Esc pressed before a set look; documents found by title; the outermost
+// replays counted.
 class FakeHost : public ReplayHost {
 public:
     void ForgetEscape() override { ++forgotten; }
@@ -112,6 +113,8 @@ public:
             std::exchange(closeInWait, nullptr)->OnCloseDocument();
         return true;
     }
+    void BeginReplay() override { ++begun; }
+    void EndReplay() override { ++ended; }
     CViewerDoc* ActivateDocumentByTitle(const std::string& title) override
     {
         for (CViewerDoc* doc : documents) {
@@ -126,6 +129,9 @@ public:
     int looks = 0;
     int forgotten = 0;
     int repaints = 0;
+    // Outermost replays begun and ended.
+    int begun = 0;
+    int ended = 0;
     std::vector<int> waits;
     std::vector<CViewerDoc*> documents;
     // Closed by the next wait, as a window event can close it.
@@ -154,6 +160,7 @@ protected:
         });
         savedHost = SetReplayHost(&host);
         startFolder = QDir::currentPath();
+        replayErrorsBefore = GetReplayErrorCount();
     }
     void TearDown() override
     {
@@ -192,6 +199,7 @@ protected:
     QuestionHook savedQuestions;
     ReplayHost* savedHost = nullptr;
     QString startFolder;
+    int replayErrorsBefore = 0;
 };
 
 struct ScriptCase {
@@ -233,8 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ScriptCase{"UnknownKeywordStopsKeepingEarlier", "size 7\nbogus 1\nsize 8\n", 7,
                                "Script replay error:  bogus\n"},
                     ScriptCase{"FailingCommandGoesOn", "fail\nsize 9\n", 9, ""},
-                    ScriptCase{"FailingCommandSaysWhyAndGoesOn", "fail no such radius\nsize 9\n", 9,
-                               "no such radius"},
+                    ScriptCase{"FailingCommandSaysWhyAndGoesOn", "size 2\nfail no such radius\nsize 9\n", 9,
+                               "Line 2: no such radius"},
+                    ScriptCase{"FailingLineAfterHeaderCountsIt", "# ORX Script\nfail no such radius\nsize 9\n", 9,
+                               "Line 2: no such radius"},
                     ScriptCase{"ElevenCharactersDifferPlaysPlain", "# ORXUpdatX other\nsize 4\n", 4, ""},
                     ScriptCase{"LongLineStopsNamingIt", LongLine(), 2,
                                "Script replay error:  line 2 is longer than 16383 characters\n"},
@@ -261,6 +271,19 @@ TEST(ImportScriptTest, ContentTestTakesTenCharactersOfTheUpdateHeader)
     std::vector<std::string> types;
     script.AppendFileTypeFilter(types);
     EXPECT_EQ(types, (std::vector<std::string>{"ozc", "log"}));
+}
+
+// A file read in part comes in with what was read; the reader's note is said
+// as a failing line's reason is, and the replay goes on.
+TEST_F(ScriptFiles, AFileReadInPartIsNotedAndTheReplayGoesOn)
+{
+    std::filesystem::copy_file(ZYL_SKETCH_CUT_SHORT, PathOf("cut.skc"));
+    const std::unique_ptr<CViewerDoc> doc = Open("s.ozc", "load cut.skc\nsize 4\n");
+    EXPECT_EQ(doc->GetChemDoc().GetTreeRoot()->GetNumDescendents(Atom::classType), 6);
+    EXPECT_FLOAT_EQ(doc->GetChemDoc().GetViewSize(), 4.0f);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("Line 1: Sketch file damaged at offset ")) << messages[0];
+    EXPECT_EQ(GetReplayErrorCount(), replayErrorsBefore);
 }
 
 TEST_F(ScriptFiles, EscStopsBetweenCommands)
@@ -310,6 +333,8 @@ TEST_F(ScriptFiles, FolderComesBackWhenTheReplayThrows)
     }
     EXPECT_EQ(watched, nullptr);
     EXPECT_EQ(QDir::currentPath(), before);
+    EXPECT_EQ(host.begun, 1);
+    EXPECT_EQ(host.ended, 1);
 }
 
 TEST_F(ScriptFiles, DocumentClosedDuringTheWaitEndsTheReplay)
@@ -463,6 +488,9 @@ TEST_F(ScriptFiles, ScriptLoadingItselfStopsAtTheNestingLimit)
 {
     const std::unique_ptr<CViewerDoc> doc = Open("self.ozc", "size 3\nload self.ozc\n");
     EXPECT_FLOAT_EQ(doc->GetChemDoc().GetViewSize(), 3.0f);
+    // The host hears of the outermost replay alone.
+    EXPECT_EQ(host.begun, 1);
+    EXPECT_EQ(host.ended, 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages.front(), "Script replay error:  scripts nested more than 16 deep\n");
 }

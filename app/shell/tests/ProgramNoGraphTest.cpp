@@ -105,6 +105,29 @@ TEST_F(NoGraphFailures, DamagedFileExitsOneWithTheReadersMessage)
     EXPECT_EQ(run.output.find("atoms"), std::string::npos) << run.output;
 }
 
+// A file read only in part opens with what was read, and the reader's note
+// reaches the user beside the counts, and from a script's line; the run
+// still succeeds.
+TEST_F(NoGraphFailures, AFileReadInPartIsCountedWithItsNote)
+{
+    const std::string cut = PathOf("cut.skc");
+    std::filesystem::copy_file(ZYL_SKETCH_CUT_SHORT, cut);
+    const ProgramRun read = RunProgram("", {"-NoGraph", cut});
+    EXPECT_EQ(read.status, 0) << read.output;
+    EXPECT_NE(read.output.find(cut + ": 6 atoms, 2 bonds,"), std::string::npos) << read.output;
+    EXPECT_NE(read.output.find(cut + ": Sketch file damaged at offset "), std::string::npos) << read.output;
+
+    const std::string script = PathOf("s.ozc");
+    std::ofstream(script) << "load cut.skc\nsaveurl out.xyz\n";
+    const ProgramRun played = RunProgram("", {"-NoGraph", "-Script", script, "-Exit"});
+    EXPECT_EQ(played.status, 0) << played.output;
+    EXPECT_NE(played.output.find("Line 1: Sketch file damaged at offset "), std::string::npos) << played.output;
+    std::ifstream saved(PathOf("out.xyz"));
+    long atoms = 0;
+    ASSERT_TRUE(saved >> atoms);
+    EXPECT_EQ(atoms, 6);
+}
+
 // What Pillow reads of a picture: its format, size, and how many pixels
 // differ clearly from the corner's (the background).
 struct NoGraphPicture {

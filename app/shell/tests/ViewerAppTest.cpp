@@ -9,6 +9,9 @@
 #include "app/shell/CViewerCommandLineInfo.h"
 #include "app/shell/CViewerView.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/CViewerSrvrItem.h"
+#include "app/shell/CViewerStatusBar.h"
+#include "app/shell/DocumentMenuIds.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/tests/FocusView.h"
 #include "app/shell/tests/SettleEvents.h"
@@ -30,6 +33,8 @@
 #include "renderer/AttachRendererDLL.h"
 #include "tests/support/DisplayDriver.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -323,6 +328,20 @@ public:
         }
     }
 
+    // Sends lines on the document connection until count more bytes came
+    // back on it.
+    void Send(const char* lines, size_t count)
+    {
+        const size_t expected = linkBytes.size() + count;
+        m_link->write(lines);
+        QElapsedTimer clock;
+        clock.start();
+        while (linkBytes.size() < expected && clock.elapsed() < 30000) {
+            QApplication::processEvents();
+            linkBytes += m_link->readAll().toStdString();
+        }
+    }
+
     std::string controlBytes;
     std::string linkBytes;
 
@@ -407,6 +426,95 @@ TEST_F(ViewerApp, EveryRoadOutLeavesAControlledDocumentUnasked)
     }
     CViewerDoc::controlledDocsNotModified = false;
     SetQuestionHook(saved);
+}
+
+// Runs the event loop, without input, until ready() or a while has passed.
+bool SettleUntil(const std::function<bool()>& ready)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!ready() && waited.elapsed() < 10000)
+        QApplication::processEvents();
+    return ready();
+}
+
+// What a line of the service changes shows at once: Delete's button and the
+// selection pane follow the line, with no input to start the idle turn.
+TEST_F(ViewerApp, WhatTheServiceChangesShowsWithoutInput)
+{
+    ControlService service;
+    service.Exchange("ok\r\nnew d4\r\n", 14 + 4, 13);
+    service.Send("ok\r\nload " ZYL_PDB_DIR "/1orc.pdb\r\n", 12);
+    SettleEvents(100);
+    QAction* remove = Frame().FindAction(DocumentMenuIds::editDelete);
+    ASSERT_NE(remove, nullptr);
+    const CViewerStatusBar& status = *Frame().GetStatusBar();
+    ASSERT_FALSE(remove->isEnabled());
+    ASSERT_EQ(status.GetPaneText(1), "");
+
+    service.Send("selectall\r\n", 12);
+    EXPECT_TRUE(SettleUntil([&] { return remove->isEnabled(); }));
+    EXPECT_NE(status.GetPaneText(1), "");
+    service.Send("unselectall\r\n", 12);
+    EXPECT_TRUE(SettleUntil([&] { return !remove->isEnabled(); }));
+    EXPECT_EQ(status.GetPaneText(1), "");
+    // And a title the service sets.
+    service.Send("settitle Shown\r\n", 4);
+    EXPECT_TRUE(SettleUntil([&] { return Frame().GetActiveFrame()->windowTitle() == "Shown"; }));
+}
+
+// What another program puts on the clipboard enables Paste without input.
+TEST_F(ViewerApp, PasteFollowsTheClipboardWithoutInput)
+{
+    ASSERT_NE(app->OpenDocumentFile(ZYL_PDB_DIR "/1orc.pdb"), nullptr);
+    QApplication::clipboard()->clear();
+    QAction* paste = Frame().FindAction(CommandIds::editPaste);
+    ASSERT_NE(paste, nullptr);
+    ASSERT_TRUE(SettleUntil([&] { return !paste->isEnabled(); }));
+    auto* data = new QMimeData;
+    data->setData(CViewerSrvrItem::molfileText, QByteArray("molecule\n"));
+    QApplication::clipboard()->setMimeData(data);
+    EXPECT_TRUE(SettleUntil([&] { return paste->isEnabled(); }));
+    QApplication::clipboard()->clear();
+}
+
+// An exit cancelled at another document's question leaves the document the
+// service controls guarded: closing it later asks.
+TEST_F(ViewerApp, ACancelledExitLeavesControlledDocumentsGuarded)
+{
+    std::vector<std::string> questions;
+    const QuestionHook saved = SetQuestionHook([&](const std::string& text) {
+        questions.push_back(text);
+        return Answer::cancel;
+    });
+    ControlService service;
+    service.Exchange("ok\r\nnew d5\r\n", 14 + 4, 13);
+    ASSERT_EQ(app->GetDocTemplate(0).GetDocuments().size(), 1u);
+    const QPointer<CViewerDoc> controlled = app->GetDocTemplate(0).GetDocuments().front();
+    controlled->SetTitle("controlled");
+    controlled->RunCommandLine("load " ZYL_PDB_DIR "/1orc.pdb");
+    const QPointer<CViewerDoc> other = app->OpenDocumentFile(ZYL_PDB_DIR "/1hpv.pdb");
+    ASSERT_NE(other, nullptr);
+    other->UpdateDocument(0);
+    ASSERT_TRUE(controlled->IsModified());
+
+    Frame().RunCommand(CommandIds::appExit);
+    SettleEvents(50);
+    ASSERT_TRUE(Frame().isVisible());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("1hpv.pdb"), std::string::npos) << questions[0];
+
+    EXPECT_TRUE(controlled->IsModified());
+    controlled->ActivateFirstView();
+    SettleEvents(50);
+    ASSERT_EQ(Frame().GetActiveDocument(), controlled);
+    Frame().RunCommand(CommandIds::fileClose);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_NE(questions[1].find("controlled"), std::string::npos) << questions[1];
+    EXPECT_NE(controlled, nullptr);
+    SetQuestionHook(saved);
+    for (CViewerDoc* doc : app->GetDocTemplate(0).GetDocuments())
+        doc->SetModifiedFlag(false);
 }
 
 // File > Send hands a native copy to xdg-email, here a stand-in on the path

@@ -2,15 +2,20 @@
 // files, Close All, Getting Started and the About box.
 
 #include "app/shell/ApplicationServices.h"
+#include "app/shell/CChildFrame.h"
 #include "app/shell/CAboutDlg.h"
 #include "app/shell/CMainFrame.h"
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerPrintDialog.h"
+#include "app/shell/CViewerStatusBar.h"
+#include "app/shell/CViewerView.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/CommandRegistry.h"
+#include "app/shell/DocumentMenuIds.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/tests/SettleEvents.h"
 #include "app/shell/tests/ClickPaths.h"
+#include "datamodel/molecule/Atom.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/TreeRoot.h"
 
@@ -27,10 +32,12 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -120,6 +127,116 @@ TEST_F(ApplicationCommands, ANativeDocumentOpensUnselected)
     // Open already: its window comes to the front.
     EXPECT_EQ(App().OpenDocumentFile(native), opened);
     EXPECT_EQ(OpenCount(), 1u);
+}
+
+// The pixels of the active 3-D view in the selection's colour.
+long SelectionPixels()
+{
+    CChildFrame* frame = GetApp()->GetMainFrame()->GetActiveFrame();
+    auto* view = frame != nullptr ? dynamic_cast<CViewerView*>(frame->widget()) : nullptr;
+    if (view == nullptr)
+        return -1;
+    const QImage picture = view->grabFramebuffer();
+    long count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            count += pixel.red() >= 240 && pixel.green() >= 240 && pixel.blue() <= 60 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// A native document saved with its atoms selected, opened again by File >
+// Open and by the recent-file list: nothing is drawn selected, and Delete is
+// greyed.
+TEST_F(ApplicationCommands, ANativeDocumentOpensUndrawnSelectedByEveryRoad)
+{
+    CMainFrame& frame = *App().GetMainFrame();
+    CViewerDoc* doc = App().OpenDocumentFile(ZYL_PDB_DIR "/1orc.pdb");
+    ASSERT_NE(doc, nullptr);
+    doc->RunCommandLine("selectall");
+    SettleEvents(100);
+    // What the probe sees of a selection.
+    ASSERT_GT(SelectionPixels(), 100);
+    const std::string native = m_folder.filePath("selected.qrv").toStdString();
+    ASSERT_TRUE(doc->OnSaveDocument(native));
+    const std::function<bool()> roads[] = {
+        [&] {
+            ChooseInOpen({native});
+            return ClickMenuCommand(*frame.menuBar(), CommandIds::fileOpen);
+        },
+        [&] { return ClickMenuCommand(*frame.menuBar(), CommandIds::firstRecentFile); },
+    };
+    for (const auto& road : roads) {
+        for (CViewerDoc* open : App().GetDocuments())
+            open->OnCloseDocument();
+        SettleEvents(50);
+        ASSERT_TRUE(road());
+        SettleEvents(200);
+        ASSERT_EQ(OpenCount(), 1u);
+        EXPECT_EQ(SelectionPixels(), 0);
+        QAction* remove = frame.FindAction(DocumentMenuIds::editDelete);
+        ASSERT_NE(remove, nullptr);
+        EXPECT_FALSE(remove->isEnabled());
+        EXPECT_EQ(frame.GetStatusBar()->GetPaneText(1), "");
+    }
+}
+
+// A file read only in part opens in its window with what was read, and the
+// reader's note is shown over it.
+TEST_F(ApplicationCommands, AFileReadInPartOpensWithItsNote)
+{
+    const std::string cut = m_folder.filePath("cut.skc").toStdString();
+    ASSERT_TRUE(QFile::copy(ZYL_SKETCH_CUT_SHORT, QString::fromStdString(cut)));
+    ChooseInOpen({cut});
+    ASSERT_TRUE(ClickMenuCommand(*App().GetMainFrame()->menuBar(), CommandIds::fileOpen));
+    SettleEvents(50);
+    ASSERT_EQ(OpenCount(), 1u);
+    CViewerDoc* doc = App().GetDocTemplate(0).GetDocuments().front();
+    EXPECT_EQ(doc->GetChemDoc().GetTreeRoot()->GetNumDescendents(Orlun_MolecularDataModel::Atom::classType), 6);
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("Read " + cut + " with a note:\r\nSketch file damaged at offset "))
+        << messages[0];
+}
+
+// A script opened by File > Open waits on no dialog while it plays: each
+// failing line's reason and each reader's note goes to the status bar at
+// once, and all are shown together once the replay has ended.
+TEST_F(ApplicationCommands, AScriptWaitsOnNoDialogAndSaysItsMessagesOnceAfter)
+{
+    QFile broken(m_folder.filePath("broken.xyz"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("x\nnot a molecule\n");
+    broken.close();
+    ASSERT_TRUE(QFile::copy(ZYL_SKETCH_CUT_SHORT, m_folder.filePath("cut.skc")));
+    QFile script(m_folder.filePath("s.ozc"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("load broken.xyz\npause 0.3\nload cut.skc\nmessage Done\n");
+    script.close();
+    ChooseInOpen({script.fileName().toStdString()});
+    CMainFrame& frame = *App().GetMainFrame();
+    // What the status bar shows while the script pauses.
+    std::set<std::string> shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] { shown.insert(frame.GetStatusBar()->GetPaneText(0)); });
+    look.start(20);
+    ASSERT_TRUE(ClickMenuCommand(*frame.menuBar(), CommandIds::fileOpen));
+    look.stop();
+    EXPECT_TRUE(shown.contains("Line 1: Unrecognizable XYZ file format (nLines).")) << testing::PrintToString(shown);
+    // The replay has ended: nothing was shown over the window yet.
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_EQ(OpenCount(), 1u);
+    EXPECT_EQ(App().GetDocTemplate(0).GetDocuments().front()->GetChemDoc().GetTreeRoot()->GetNumDescendents(
+                  Orlun_MolecularDataModel::Atom::classType),
+              6);
+    SettleEvents(100);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with("Line 1: Unrecognizable XYZ file format (nLines).\n\nLine 3: Sketch file "
+                                        "damaged at offset "))
+        << messages[0];
+    EXPECT_TRUE(messages[0].ends_with("\n\nDone\n")) << messages[0];
 }
 
 TEST_F(ApplicationCommands, NewOpensAnEmptyDocumentAndCloseAllAppliesToOne)

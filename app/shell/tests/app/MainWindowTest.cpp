@@ -8,6 +8,7 @@
 #include "app/shell/CViewerApp.h"
 #include "app/shell/CViewerStatusBar.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/DocumentMenuIds.h"
 #include "app/shell/MessageBox.h"
 #include "app/shell/tests/ClickPaths.h"
 #include "app/shell/tests/SettleEvents.h"
@@ -297,6 +298,34 @@ TEST_F(MainWindow, SelectionPaneShowsItsTextWhole)
     ASSERT_TRUE(pane->isVisible());
     EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()), pane->contentsRect().width());
     EXPECT_GE(pane->width(), 140);
+}
+
+// Select All on a PDB file names a selection of many objects, not the crystal
+// cell that holds them, which has no name; the cell selected alone is named
+// by its class.
+TEST_F(MainWindow, SelectAllNamesManyObjects)
+{
+    Open("1orc.pdb");
+    CViewerDoc* doc = Frame().GetActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(ClickMenuCommand(*Frame().menuBar(), DocumentMenuIds::selectAll));
+    const CViewerStatusBar& status = *Frame().GetStatusBar();
+    QElapsedTimer clock;
+    clock.start();
+    while (status.GetPaneText(1) == "" && clock.elapsed() < 5000)
+        SettleEvents(20);
+    EXPECT_EQ(status.GetPaneText(1), "Multiple objects selected");
+
+    Orlun_MolecularDataModel::TreeNode* cell = doc->GetChemDoc().GetTreeRoot()->GetChild(0);
+    ASSERT_EQ(cell->GetNumChildren(), 1);
+    doc->GetChemDoc().GetTreeRoot()->UnSelect(true);
+    cell->Select(false);
+    doc->UpdateDocument(0);
+    QTest::keyClick(&Frame(), Qt::Key_Shift);
+    clock.restart();
+    while (status.GetPaneText(1) != "Cell" && clock.elapsed() < 5000)
+        SettleEvents(20);
+    EXPECT_EQ(status.GetPaneText(1), "Cell");
 }
 
 // The text of the message box that comes up within the time, closed with

@@ -8,6 +8,7 @@
 #include "app/shell/CmdSetOption.h"
 #include "app/shell/CmdSpin.h"
 #include "app/shell/CViewerDoc.h"
+#include "app/shell/MessageBox.h"
 #include "app/shell/RegisterFileFormats.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/DataModelOptions.h"
@@ -202,4 +203,38 @@ TEST_F(AppProgramServicesTest, SaveAsPicturesTakeTheSaveImageSize)
     EXPECT_FALSE(doc->ExportToFile(PathOf("old.png"), "png"));
     EXPECT_EQ(Text(PathOf("old.png")), "old");
     CViewerDoc::SetPictureSizeDialog({});
+}
+
+// A picture that Save As could not make says why, as the program without a
+// window does, and is counted.
+TEST_F(AppProgramServicesTest, AFailedPictureNamesItsReason)
+{
+    std::vector<std::string> messages;
+    const MessageHook saved = SetMessageHook([&](const std::string& text) { messages.push_back(text); });
+    CViewerDoc::SetPictureSizeDialog([](CViewerDoc&, int& width, int& height) {
+        width = 16;
+        height = 12;
+        return true;
+    });
+    SetYesNoHook([](const std::string&) { return false; });
+    const struct {
+        std::string path;
+        double memory;
+        const char* reason;
+    } rows[] = {
+        {PathOf("missing/p.png"), 1.0e12, "the picture writer failed"},
+        {PathOf("big.png"), 10.0, "it would take up too much of the free memory"},
+    };
+    for (const auto& row : rows) {
+        SetAvailableMemorySource([&] { return row.memory; });
+        messages.clear();
+        EXPECT_FALSE(doc->ExportToFile(row.path, "png"));
+        EXPECT_EQ(messages, std::vector<std::string>{"Could not create file: " + row.path +
+                                                     "\nCould not write the picture " + row.path + ": " +
+                                                     row.reason + "."});
+    }
+    EXPECT_EQ(m_services.GetFailedPictures(), 2);
+    EXPECT_TRUE(FolderEntries().empty());
+    CViewerDoc::SetPictureSizeDialog({});
+    SetMessageHook(saved);
 }

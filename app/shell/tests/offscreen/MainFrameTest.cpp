@@ -95,13 +95,25 @@ TEST_F(MainFrame, SelectionPaneNamesTheTopmostSelection)
     while (molecule->GetNumChildren() == 1)
         molecule = molecule->GetChild(0);
     ASSERT_GE(molecule->GetNumChildren(), 2);
-    auto* first = static_cast<Object*>(molecule->GetChild(0));
+    // A child without a label (the chain's sequence) is named by its class
+    // alone, never by a class and an empty name.
+    auto* unnamed = static_cast<Object*>(molecule->GetChild(0));
+    ASSERT_EQ(unnamed->GetLabel(), "");
+    ASSERT_EQ(unnamed->GetNumChildren(), 0);
+    unnamed->Select(true);
+    doc->UpdateDocument(0);
+    m_frame->UpdateSelectionPane();
+    EXPECT_EQ(Pane(1), unnamed->GetCommonName());
+    unnamed->UnSelect(true);
+
+    auto* first = static_cast<Object*>(molecule->GetChild(1));
+    ASSERT_NE(first->GetLabel(), "");
     first->Select(true);
     doc->UpdateDocument(0);
     m_frame->UpdateSelectionPane();
     EXPECT_EQ(Pane(1), first->GetCommonName() + ": " + first->GetLabel());
 
-    molecule->GetChild(1)->Select(true);
+    molecule->GetChild(0)->Select(true);
     doc->UpdateDocument(0);
     m_frame->UpdateSelectionPane();
     EXPECT_EQ(Pane(1), "Multiple objects selected");
