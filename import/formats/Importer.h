@@ -70,12 +70,11 @@ public:
     virtual bool IsExporter() const { return false; }
     // After a read, the common pass over the molecules built below parent, in
     // depth-first order: each is found flat or not before anything is added
-    // (every atom at z = 0 and no "3DMol" property), its conformations are
-    // hidden, hydrogens are added when the option says so, and then its
-    // chemistry follows. Last, each Cell3d child of parent is shown (display
-    // style 1) or not (0) by the DisplayUnitCell option; deeper cells keep
-    // their style. Then every node below parent frees its arrays' extra room
-    // (TreeNode::FreeExtra).
+    // (IsReadFlat), its conformations are hidden, hydrogens are added when
+    // the option says so, and then its chemistry follows. Last, each Cell3d
+    // child of parent is shown (display style 1) or not (0) by the
+    // DisplayUnitCell option; deeper cells keep their style. Then every node
+    // below parent frees its arrays' extra room (TreeNode::FreeExtra).
     virtual void PostProcess(Object* parent);
 
     // The message of the last failure; the base never clears it.
