@@ -18,7 +18,8 @@ void ReadToolbarStates(const uint8_t* data, size_t size)
     std::set<unsigned> numbers;
     for (const ToolbarState& toolbar : toolbars) {
         Require(numbers.insert(toolbar.number).second, "a number is read twice");
-        Require(toolbar.number >= ToolbarStates::firstStandard && toolbar.number <= ToolbarStates::lastUser,
+        Require((toolbar.number >= ToolbarStates::firstStandard && toolbar.number <= ToolbarStates::lastUser) ||
+                    toolbar.number == ToolbarStates::animationToolbar,
                 "a number outside the toolbars' range");
         Require(!toolbar.name.empty() && toolbar.name.size() <= ToolbarStates::maxNameBytes, "a name out of bounds");
         for (unsigned command : toolbar.commands)

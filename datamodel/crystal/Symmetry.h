@@ -7,6 +7,7 @@
 
 #include "datamodel/objects/Base.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -26,9 +27,9 @@ public:
                         Rhombohedral = 6 };
     // 3 lists the space groups; any other value the plane groups.
     enum SymType { PlaneGroups = 2, SpaceGroups = 3 };
-    // Stored only.
-    enum LatticeType { LatticeUnset = 0 };
-    enum SymCenterType { CenterUnset = 0 };
+    // Stored only, whatever 32-bit value a file gives.
+    enum LatticeType : int32_t { LatticeUnset = 0 };
+    enum SymCenterType : int32_t { CenterUnset = 0 };
 
     // Table number 0, no names, qualifier Origin-1, choice 1, no operators.
     Symmetry();

@@ -327,6 +327,20 @@ TEST(Symmetry, AStoredQualifierOutsideTheNamesReadsAsOrigin1)
     EXPECT_EQ(back->GetNumSymmetryOps(), 4);
 }
 
+// Lattice and centre types are stored only: whatever 32-bit value a file
+// holds is kept through reading, copying and storing.
+TEST(Symmetry, AnyStoredLatticeAndCentreTypeIsKept)
+{
+    const auto s = Loaded(14);
+    s->SetLatticeType(static_cast<Symmetry::LatticeType>(208));
+    s->SetCenterType(static_cast<Symmetry::SymCenterType>(-7));
+    const auto back = ReadBackSymmetry(WriteKeyed(*s));
+    ASSERT_NE(back, nullptr);
+    const Symmetry copy(*back);
+    EXPECT_EQ(copy.GetLatticeType(), 208);
+    EXPECT_EQ(copy.GetCenterType(), -7);
+}
+
 TEST(Symmetry, TextsIgnoreTheLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);

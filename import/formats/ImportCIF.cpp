@@ -29,6 +29,9 @@ namespace Orlun_MolecularDataModel {
 namespace {
 
 using Token = CifTokenizer::Token;
+
+// How far from its cell, in cells, a fractional position may lie.
+constexpr double maxCellsAway = 1e6;
 using Kind = CifTokenizer::Kind;
 
 // Cells with an edge this short or shorter are placeholders, not crystals.
@@ -467,11 +470,13 @@ void ImportCIF::FinishBlock(ReadState& state)
                 DescendentIterator atoms(cell, Atom3d::classType, false);
                 for (Object* object = atoms.GetNext(); object != nullptr; object = atoms.GetNext()) {
                     auto* atom = static_cast<Atom3d*>(object);
-                    const Point3d position = atom->GetXYZ() * fracToCart;
-                    if (!std::isfinite(position.GetX()) || !std::isfinite(position.GetY()) ||
-                        !std::isfinite(position.GetZ()))
-                        throw CStrException("The atom \"" + atom->GetLabel() +
-                                            "\" lies too far out in its cell for a position.");
+                    const Point3d fractional = atom->GetXYZ();
+                    const Point3d position = fractional * fracToCart;
+                    // The cell's build counts whole cells in ints: a position
+                    // millions of cells away (or none at all) is no crystal's.
+                    for (int axis = 0; axis < 3; ++axis)
+                        if (!(std::fabs(fractional[axis]) <= maxCellsAway) || !std::isfinite(position[axis]))
+                            throw CStrException("The atom \"" + atom->GetLabel() + "\" lies too far outside its cell.");
                     atom->SetXYZ(position);
                 }
                 cell->Build(Cell3d::BuildInfo(Cell::DefaultPacking, 0.001, true, LatticeOffset(1, 1, 1)));

@@ -266,7 +266,7 @@ TEST_F(ImportCIFTest, AFailureSaysWhyAndLeavesTheDocument)
                 cell + loop + "C1 0.1 0.2 0.3 O1 0.1 0.2\n_x 1\n", cell + loop + "C1 0.1 0.2 'x\n",
                 cell + loop + "C1 0.1 0.2\n;\n0.3\n", cell + "loop_\n_atom_site_label\n_atom_site_fract_x\nC1 0.1\n",
                 cell + loop + "C1 0.1 0.2 1e999\n", cell + loop + "C1 0.1 0.2 1e39\n",
-                cell + loop + "C1 0.1 0.2 1e38\n"});
+                cell + loop + "C1 0.1 0.2 1e38\n", cell + loop + "C1 0.1 0.2 2e6\n"});
 }
 
 TEST_F(ImportCIFTest, FailuresNameTheLine)
@@ -280,7 +280,7 @@ TEST_F(ImportCIFTest, FailuresNameTheLine)
     EXPECT_EQ(Message(), "Line 8: the atom's coordinates are too large.");
     EXPECT_FALSE(Read("data_x\n" + monoclinicCell + "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
                       "_atom_site_fract_z\nC1 0.1 0.2 1e38\n"));
-    EXPECT_EQ(Message(), "The atom \"C1\" lies too far out in its cell for a position.");
+    EXPECT_EQ(Message(), "The atom \"C1\" lies too far outside its cell.");
     EXPECT_FALSE(Read("data_x\n"));
     EXPECT_EQ(Message(), "The file holds no atom sites.");
     EXPECT_FALSE(Read("loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
