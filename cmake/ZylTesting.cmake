@@ -33,9 +33,13 @@ endfunction()
 # zyl_add_display_test(<test name> <test program> <screen, e.g. 800x600x24>)
 # Runs the program on an Xvfb display of its own, labelled app. Its main keeps
 # the display's GL driver loaded (tests/support/DisplayDriver.h), so that it
-# is checked for leaks like every other test program.
+# is checked for leaks like every other test program. The display's
+# authority file is named, so that xvfb-run makes no temporary folder: its
+# removal at exit sometimes fails on a busy machine and turns a passing run
+# into exit status 5.
 function(zyl_add_display_test name program screen)
-  add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${screen}" $<TARGET_FILE:${program}>)
+  add_test(NAME ${name} COMMAND xvfb-run -a -f ${CMAKE_CURRENT_BINARY_DIR}/${name}.Xauthority
+                                -s "-screen 0 ${screen}" $<TARGET_FILE:${program}>)
   set_tests_properties(${name} PROPERTIES LABELS app TIMEOUT 300)
 endfunction()
 

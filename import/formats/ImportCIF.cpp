@@ -29,10 +29,10 @@ namespace Orlun_MolecularDataModel {
 namespace {
 
 using Token = CifTokenizer::Token;
+using Kind = CifTokenizer::Kind;
 
 // How far from its cell, in cells, a fractional position may lie.
 constexpr double maxCellsAway = 1e6;
-using Kind = CifTokenizer::Kind;
 
 // Cells with an edge this short or shorter are placeholders, not crystals.
 constexpr double shortestCellLength = 1.0;

@@ -45,9 +45,12 @@ protected:
         const std::string errors = PathOf("errors.txt");
         // The GL driver, unloaded at exit, leaves blocks the leak checker
         // cannot name; the window test programs keep it loaded instead.
+        // A named authority file spares xvfb-run a temporary folder, whose
+        // removal sometimes fails and replaces the program's exit status.
         const std::string command = "ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME='" + m_folder.string() +
-                                    "' xvfb-run -a -s '-screen 0 800x600x24' timeout -k 5 60 '" ZYL_CALYXOR
-                                    "' -Script '" + path + "' -Exit >/dev/null 2>'" + errors + "'";
+                                    "' xvfb-run -a -f '" + PathOf("Xauthority") +
+                                    "' -s '-screen 0 800x600x24' timeout -k 5 60 '" ZYL_CALYXOR "' -Script '" + path +
+                                    "' -Exit >/dev/null 2>'" + errors + "'";
         const int status = std::system(command.c_str());
         std::ifstream in(errors);
         std::ostringstream text;

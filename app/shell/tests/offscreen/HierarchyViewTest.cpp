@@ -600,9 +600,13 @@ TEST_F(HierarchyView, ItemsOfDeletedObjectsDoNothing)
 
 TEST_F(HierarchyView, DeepTreesNeedNoDeepStack)
 {
-    Object* parent = &Root();
-    for (int level = 0; level < 100000; ++level)
+    // Built apart and then hung under the root: every node made under a
+    // listened-to tree sends its events up all its ancestors.
+    auto* branch = new Object(nullptr);
+    Object* parent = branch;
+    for (int level = 1; level < 100000; ++level)
         parent = new Object(parent);
+    branch->SetParent(&Root());
     MakeView();
     // Open down to the depth the tree control can lay out.
     const size_t open = CDMTreeView::maxOpenDepth + 1;
