@@ -35,13 +35,7 @@ std::string Regression(const char* name)
 std::string WrittenCompound(Object* root)
 {
     ImportQuendra compound;
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        compound.Export(ar, root);
-    }
-    const std::vector<uint8_t> bytes = file.Detach();
-    return {bytes.begin(), bytes.end()};
+    return ReaderStages::Written(compound, root);
 }
 
 // A compound (type byte 10) opened; a binary macromolecule file (7) opened,

@@ -66,13 +66,7 @@ std::unique_ptr<TreeRoot> Groel()
 std::string Written(Object* root)
 {
     ImportQuendra handler;
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        handler.Export(ar, root);
-    }
-    const std::vector<uint8_t> bytes = file.Detach();
-    return std::string(bytes.begin(), bytes.end());
+    return ReaderStages::Written(handler, root);
 }
 
 const std::string& GroelText()

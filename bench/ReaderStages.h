@@ -53,6 +53,19 @@ std::unique_ptr<Orlun_MolecularDataModel::TreeRoot> Read(Handler& handler, const
     return root;
 }
 
+// The tree under root as handler writes it.
+template <typename Handler>
+std::string Written(Handler& handler, Orlun_MolecularDataModel::Object* root)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        handler.Export(ar, root);
+    }
+    const std::vector<uint8_t> bytes = file.Detach();
+    return {bytes.begin(), bytes.end()};
+}
+
 // The whole read of text by a Timed reader (or one derived from it), with
 // what it built counted and the heap it holds per atom; missing says how to
 // get the input when there is none.
