@@ -1,14 +1,12 @@
 #include "commands/CmdFitView.h"
 
 #include "commands/ViewMoves.h"
-#include "core/DisplayList3D.h"
 #include "core/ExtentBox.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric.h"
 #include "datamodel/objects/Geometric2d.h"
 #include "datamodel/objects/TreeRoot.h"
 
-#include <cmath>
 #include <vector>
 
 using namespace Orlun_MolecularDataModel;
@@ -19,21 +17,8 @@ namespace {
 // dots go through the model matrix. Dots at no finite place are left out.
 Point3d MeasureDots(const ChemDoc* doc, Point3d& min, Point3d& max, bool selectedOnly, bool with3d, bool with2d)
 {
-    DisplayList3D list;
-    list.SetRenderMode(DisplayList3D::Fast);
-    doc->DisplayExtents(list, selectedOnly);
-    DisplayList3D::DotArray dots3d;
-    DisplayList3D::DotArray dots2d;
-    if (with3d)
-        list.GetPickDots(dots3d);
-    if (with2d)
-        list.GetPickDots2D(dots2d);
     ExtentBox box;
-    const Matrix4x4& matrix = *doc->GetMatrix();
-    for (const DotPrimitive& dot : dots3d)
-        box.Widen(dot.GetCoord() * matrix);
-    for (const DotPrimitive& dot : dots2d)
-        box.Widen(dot.GetCoord());
+    doc->WidenByExtents(box, with3d, with2d, selectedOnly);
     return box.GetBox(min, max);
 }
 

@@ -7,8 +7,11 @@
 #include "commands/CmdTranslate.h"
 #include "commands/CmdZoom.h"
 #include "core/DisplayList3D.h"
+#include "core/DotPrimitive.h"
+#include "core/ExtentBox.h"
 #include "core/LineSegmentPrimitive.h"
 #include "datamodel/molecule/Atom3d.h"
+#include "datamodel/molecule/Bond.h"
 #include "datamodel/molecule/Molecule.h"
 #include "datamodel/objects/ChemDoc.h"
 #include "datamodel/objects/Geometric2d.h"
@@ -127,6 +130,52 @@ TEST_F(ViewDoc, FitWithBothKindsOrNothingSelected)
         EXPECT_FLOAT_EQ(fresh.doc.GetViewSize(), both ? 51.0f : 55.0f);
         EXPECT_EQ(fresh.pins[1]->GetXY().GetX(), 30.0 - middle.GetX());
         EXPECT_EQ(fresh.pins[0]->GetXY().GetX(), both ? 10.0 : 10.0 - middle.GetX());
+    }
+}
+
+// Atoms and bonds are measured from their coordinates, every other object by
+// drawing its extents: the box is the one of drawing them all.
+TEST_F(ViewDoc, MeasuredExtentsAreTheDrawnOnes)
+{
+    atoms[0]->MakeBond(atoms[2], Bond::Single);
+    atoms[0]->MakeBond(atoms[3], Bond::Double);
+    atoms[3]->Select(false);
+    pins[1]->Select(false);
+    doc.SetMatrix(Matrix4x4(X, 30.0));
+    const struct {
+        bool with3d;
+        bool with2d;
+    } kinds[] = {{true, false}, {false, true}, {true, true}};
+    for (const bool selectedOnly : {false, true}) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::to_string(selectedOnly) + std::to_string(kind.with3d) + std::to_string(kind.with2d));
+            DisplayList3D list;
+            list.SetRenderMode(DisplayList3D::Fast);
+            doc.DisplayExtents(list, selectedOnly);
+            ExtentBox drawn;
+            DisplayList3D::DotArray dots;
+            if (kind.with3d) {
+                list.GetPickDots(dots);
+                for (const DotPrimitive& dot : dots)
+                    drawn.Widen(dot.GetCoord(), *doc.GetMatrix());
+            }
+            if (kind.with2d) {
+                list.GetPickDots2D(dots);
+                for (const DotPrimitive& dot : dots)
+                    drawn.Widen(dot.GetCoord());
+            }
+            ExtentBox measured;
+            doc.WidenByExtents(measured, kind.with3d, kind.with2d, selectedOnly);
+            Point3d drawnMin;
+            Point3d drawnMax;
+            Point3d min;
+            Point3d max;
+            ExpectPointNear(measured.GetBox(min, max), drawn.GetBox(drawnMin, drawnMax), "mean");
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_EQ(min[axis], drawnMin[axis]);
+                EXPECT_EQ(max[axis], drawnMax[axis]);
+            }
+        }
     }
 }
 

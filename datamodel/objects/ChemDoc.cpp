@@ -357,22 +357,34 @@ void ChemDoc::DisplayExtents(DisplayList3D& list, bool selectedOnly) const
 
 Point3d ChemDoc::GetBoundingBox(Point3d& min, Point3d& max, bool selectedOnly) const
 {
-    // Atoms and bonds give their points from their coordinates: a large
-    // model is not drawn to be measured.
-    std::vector<Point3d> scratch;
     ExtentBox box;
+    WidenByExtents(box, true, false, selectedOnly);
+    return box.GetBox(min, max);
+}
+
+void ChemDoc::WidenByExtents(ExtentBox& box, bool with3d, bool with2d, bool selectedOnly) const
+{
+    std::vector<Point3d> scratch;
+    // Atoms and bonds have no screen-space points.
+    ExtentBox atomsUnused;
     DisplayList3D list;
     list.SetRenderMode(DisplayList3D::Fast);
     {
         NoModifyScope drawing;
-        CollectExtents(*m_root, scratch, box, m_matrix, list, selectedOnly);
+        CollectExtents(*m_root, scratch, with3d ? box : atomsUnused, m_matrix, list, selectedOnly);
     }
     // The drawn objects' points come after those of every atom and bond.
     DisplayList3D::DotArray dots;
-    list.GetPickDots(dots);
-    for (const DotPrimitive& dot : dots)
-        box.Widen(dot.GetCoord(), m_matrix);
-    return box.GetBox(min, max);
+    if (with3d) {
+        list.GetPickDots(dots);
+        for (const DotPrimitive& dot : dots)
+            box.Widen(dot.GetCoord(), m_matrix);
+    }
+    if (with2d) {
+        list.GetPickDots2D(dots);
+        for (const DotPrimitive& dot : dots)
+            box.Widen(dot.GetCoord());
+    }
 }
 
 Point3d ChemDoc::GetCenterOfGeometry() const

@@ -30,6 +30,7 @@ class CArchive;
 namespace Orlun_MolecularDataModel {
 
 class DisplayList3D;
+class ExtentBox;
 class GraphicsAttributes;
 class TreeRoot;
 
@@ -90,6 +91,11 @@ public:
     // the view matrix); returns their mean. Points at no finite place are left
     // out. All three are the origin without points.
     Point3d GetBoundingBox(Point3d& min, Point3d& max, bool selectedOnly) const;
+    // Widens box by the pick points of DisplayExtents: with3d the 3-D ones in
+    // view coordinates, with2d the screen-space ones as they are. Atoms and
+    // bonds give theirs from their coordinates: a large model is not drawn to
+    // be measured.
+    void WidenByExtents(ExtentBox& box, bool with3d, bool with2d, bool selectedOnly) const;
     // The mean of all pick points in view coordinates; the origin without any.
     Point3d GetCenterOfGeometry() const;
     // Moves the centre of the bounding box to the origin of the view.
