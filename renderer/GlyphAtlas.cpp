@@ -23,9 +23,9 @@ int PowerOfTwoAtLeast(int n)
     return power;
 }
 
-// Places rectangles of the given sizes in rows across a width, from (x, y)
-// on in a row rowHeight high so far; false when one is wider than the
-// width. The cells receive their texels.
+// Places the cell in the rows across a width, at (x, y) in the current row
+// (rowHeight high so far) or at the start of the next; false when it is wider
+// than the width. The cell receives its texels' corner.
 bool PlaceInRow(int width, int& x, int& y, int& rowHeight, GlyphAtlas::Cell& cell)
 {
     if (cell.width > width)

@@ -498,7 +498,7 @@ TEST_F(ViewerApp, ACancelledExitLeavesControlledDocumentsGuarded)
     other->UpdateDocument(0);
     ASSERT_TRUE(controlled->IsModified());
 
-    Frame().RunCommand(CommandIds::appExit);
+    ASSERT_TRUE(ClickMenuCommand(*Frame().menuBar(), CommandIds::appExit));
     SettleEvents(50);
     ASSERT_TRUE(Frame().isVisible());
     ASSERT_EQ(questions.size(), 1u);
@@ -508,7 +508,7 @@ TEST_F(ViewerApp, ACancelledExitLeavesControlledDocumentsGuarded)
     controlled->ActivateFirstView();
     SettleEvents(50);
     ASSERT_EQ(Frame().GetActiveDocument(), controlled);
-    Frame().RunCommand(CommandIds::fileClose);
+    ASSERT_TRUE(ClickMenuCommand(*Frame().menuBar(), CommandIds::fileClose));
     ASSERT_EQ(questions.size(), 2u);
     EXPECT_NE(questions[1].find("controlled"), std::string::npos) << questions[1];
     EXPECT_NE(controlled, nullptr);
@@ -524,8 +524,9 @@ TEST_F(ViewerApp, SendHandsANativeCopyToTheMailProgram)
 {
     const QPointer<CViewerDoc> doc(app->OpenDocumentFile(ZYL_PDB_DIR "/1orc.pdb"));
     ASSERT_NE(doc, nullptr);
-    SettleEvents(50);
     doc->UpdateDocument(0);
+    // The menu follows the update in the idle turn it starts.
+    SettleEvents(50);
     const std::string title = doc->GetTitle();
     const std::string path = doc->GetPathName();
     QTemporaryDir bin;
